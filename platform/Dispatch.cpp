@@ -5,6 +5,8 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include "platform/Application.h"
+
 namespace Dispatch {
 
 bool isMainThread() {
@@ -24,7 +26,16 @@ void on_main(std::function<void()> work) {
   }
 }
 
-void async_global(std::function<void()> work) { QThreadPool::globalInstance()->start(std::move(work)); }
+void async_global(std::function<void()> work) {
+  // An exception ends this task only, when the application has a handler for it.
+  QThreadPool::globalInstance()->start([work = std::move(work)] {
+    try {
+      work();
+    } catch (...) {
+      Application::reportUncaughtException(std::current_exception());
+    }
+  });
+}
 
 void after(int milliseconds, std::function<void()> work) {
   QTimer::singleShot(milliseconds, QCoreApplication::instance(), std::move(work));

@@ -1,10 +1,12 @@
 #include "platform/HttpClient.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrlQuery>
+#include <unordered_map>
 
 #include "platform/Dispatch.h"
 
@@ -36,9 +38,33 @@ HttpFailureKind failureKindOf(QNetworkReply::NetworkError error) {
   }
 }
 
-// Form encoding of application/x-www-form-urlencoded: everything but the
-// unreserved characters is percent-escaped, so "+", "/" and "=" are too.
-QByteArray formEncode(const QString &text) { return QUrl::toPercentEncoding(text); }
+// Form encoding of application/x-www-form-urlencoded: the UTF-8 bytes, with
+// everything but the unreserved characters percent-escaped in upper-case hex,
+// so "+", "/" and "=" are too (as QUrl::toPercentEncoding does, at a fraction
+// of its cost: the form body of a large request is hundreds of kilobytes).
+bool isUnreserved(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+         c == '_' || c == '~';
+}
+
+void appendFormEncoded(QByteArray &out, const QString &text) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  const QByteArray utf8 = text.toUtf8();
+  const qsizetype start = out.size();
+  out.resize(start + utf8.size() * 3);
+  char *cursor = out.data() + start;
+  for (const char byte : utf8) {
+    const auto c = static_cast<unsigned char>(byte);
+    if (isUnreserved(c)) {
+      *cursor++ = byte;
+    } else {
+      *cursor++ = '%';
+      *cursor++ = hex[c >> 4];
+      *cursor++ = hex[c & 0xf];
+    }
+  }
+  out.truncate(cursor - out.constData());
+}
 
 }  // namespace
 
@@ -55,11 +81,19 @@ HttpRequest::~HttpRequest() {
   if (reply_) {
     reply_->disconnect(this);
     reply_->abort();
-    reply_->deleteLater();
+    // While the application object is being torn down no event can be
+    // posted any more (its post lock is held), so delete at once then.
+    if (QCoreApplication::closingDown()) {
+      delete reply_;
+    } else {
+      reply_->deleteLater();
+    }
   }
 }
 
-void HttpRequest::addPostValue(const QString &name, const QString &value) { postValues_.append({name, value}); }
+void HttpRequest::addPostValue(const QString &name, const QString &value) {
+  postValues_.append({name, value});
+}
 
 void HttpRequest::addRequestHeader(const QByteArray &name, const QByteArray &value) {
   // A non-null empty array keeps the header on the wire.
@@ -70,7 +104,9 @@ QByteArray HttpRequest::encodedBody() const {
   QByteArray body;
   for (const auto &[name, value] : postValues_) {
     if (!body.isEmpty()) body += '&';
-    body += formEncode(name) + '=' + formEncode(value);
+    appendFormEncoded(body, name);
+    body += '=';
+    appendFormEncoded(body, value);
   }
   return body;
 }
@@ -81,10 +117,24 @@ QByteArray HttpRequest::responseHeader(const QByteArray &name) const {
   return reply_ ? reply_->rawHeader(name) : QByteArray();
 }
 
+namespace {
+// Requests in flight, kept alive by this table rather than by queued events:
+// a queued event that owned the last reference would destroy the request
+// while the application object tears down its event queues, where no
+// destructor may touch them. Never destroyed, so nothing is torn down after
+// the application object is gone.
+std::unordered_map<HttpRequest *, std::shared_ptr<HttpRequest>> &inFlight() {
+  static auto *requests = new std::unordered_map<HttpRequest *, std::shared_ptr<HttpRequest>>();
+  return *requests;
+}
+}  // namespace
+
 void HttpRequest::startAsynchronous() {
-  selfWhileInFlight_ = shared_from_this();
-  auto self = selfWhileInFlight_;
-  Dispatch::on_main([self] { self->startOnMainThread(); });
+  auto self = shared_from_this();
+  Dispatch::on_main([self] {
+    inFlight()[self.get()] = self;
+    self->startOnMainThread();
+  });
 }
 
 void HttpRequest::startSynchronous() {
@@ -98,7 +148,8 @@ void HttpRequest::startSynchronous() {
 void HttpRequest::startOnMainThread() {
   if (cancelled_) return;
   QNetworkRequest request(url_);
-  request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+  request.setHeader(QNetworkRequest::ContentTypeHeader,
+                    QByteArrayLiteral("application/x-www-form-urlencoded"));
   // The session travels in our own header; the client's cookie store stays out of it.
   request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
   request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
@@ -169,9 +220,12 @@ void HttpRequest::clearDelegatesAndCancel() {
 }
 
 void HttpRequest::end() {
+  if (ended_) return;
+  ended_ = true;
   emit ended();
-  // Release the self-reference later: we may be inside one of our own slots.
-  if (auto keep = std::move(selfWhileInFlight_)) {
-    Dispatch::async_main([keep] {});
-  }
+  // Let go later: we may be inside one of our own slots. The weak reference
+  // keeps a late release from reaching a newer request at the same address.
+  Dispatch::async_main([weak = weak_from_this()] {
+    if (auto request = weak.lock()) inFlight().erase(request.get());
+  });
 }

@@ -114,10 +114,10 @@ class HttpRequest : public QObject, public std::enable_shared_from_this<HttpRequ
 
   QPointer<QNetworkReply> reply_;
   QTimer inactivityTimer_;
-  std::shared_ptr<HttpRequest> selfWhileInFlight_;
   bool timedOut_ = false;
   bool cancelled_ = false;
   bool finished_ = false;
+  bool ended_ = false;
 
   int statusCode_ = 0;
   QByteArray responseData_;

@@ -39,7 +39,7 @@ HttpConnector &HttpConnector::sharedHttpConnector() {
 }
 
 QString HttpConnector::encodeCompressedRequest(const QString &requestText) {
-  return QString::fromLatin1(Base64::encode(ZlibCodec::gzip(requestText.toUtf8())));
+  return QString::fromLatin1(Base64::encode(ZlibCodec::gzipUtf8(requestText)));
 }
 
 QString HttpConnector::decodeCompressedReply(const QByteArray &replyBytes) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QStringView>
 #include <optional>
 
 // The compression of the sales-server protocol.
@@ -9,6 +10,9 @@ namespace ZlibCodec {
 // Deflate in the gzip format: window bits 15 with the gzip wrapper, default
 // level, memory level 8, default strategy.
 QByteArray gzip(const QByteArray &data);
+// The same for the UTF-8 bytes of a text (as QString::toUtf8 makes them),
+// converted piece by piece instead of all at once.
+QByteArray gzipUtf8(QStringView text);
 
 // Inflate data with either a zlib or a gzip header (detected). Nothing when
 // the data is not one complete compressed stream.

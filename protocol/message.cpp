@@ -6,9 +6,10 @@
 #include <QJsonParseError>
 #include <QRegularExpression>
 #include <QVariantList>
-#include <cmath>
 
 #include "platform/UserDefaults.h"
+#include "protocol/JsonBodyWriter.h"
+#include "protocol/requests/RequestRegistry.h"
 
 namespace {
 
@@ -31,36 +32,6 @@ const QHash<QString, QString> &localTexts() {
 
 bool isJsonNull(const QVariant &value) { return value.typeId() == QMetaType::Nullptr; }
 
-// Whether the JSON writer can write the value: text keys and values that are
-// text, finite numbers, booleans, null, lists or dictionaries of these.
-bool isWritableJson(const QVariant &value) {
-  switch (value.typeId()) {
-    case QMetaType::Nullptr:
-    case QMetaType::QString:
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-      return true;
-    case QMetaType::Double:
-    case QMetaType::Float:
-      return std::isfinite(value.toDouble());
-    case QMetaType::QStringList:
-      return true;
-    case QMetaType::QVariantList: {
-      const QVariantList list = value.toList();
-      return std::all_of(list.begin(), list.end(), isWritableJson);
-    }
-    case QMetaType::QVariantMap: {
-      const QVariantMap map = value.toMap();
-      return std::all_of(map.begin(), map.end(), isWritableJson);
-    }
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 void message::registerClass(const QString &className, Factory factory) {
@@ -68,11 +39,15 @@ void message::registerClass(const QString &className, Factory factory) {
 }
 
 std::shared_ptr<message> message::createByName(const QString &className) {
+  registerRequestClasses();
   const auto it = registry().constFind(className);
   return it == registry().constEnd() ? nullptr : (*it)();
 }
 
-bool message::isRegistered(const QString &className) { return registry().contains(className); }
+bool message::isRegistered(const QString &className) {
+  registerRequestClasses();
+  return registry().contains(className);
+}
 
 QString message::getRespondDescription(const QString &code) {
   const auto &texts = localTexts();
@@ -94,15 +69,24 @@ QString message::getJSONHeader(const QVariantMap &header) {
 }
 
 QString message::bodyText(const QVariant &body) {
-  if (body.typeId() != QMetaType::QVariantMap || !isWritableJson(body)) return QStringLiteral("null");
-  const QByteArray json =
-      QJsonDocument(QJsonObject::fromVariantMap(body.toMap())).toJson(QJsonDocument::Indented);
-  return json.isEmpty() ? QStringLiteral("null") : QString::fromUtf8(json);
+  QString text;
+  if (body.typeId() != QMetaType::QVariantMap ||
+      !JsonBodyWriter::append(text, *static_cast<const QVariantMap *>(body.constData()))) {
+    return QStringLiteral("null");
+  }
+  return text;
 }
 
 QString message::getRequestJSONFromHeader_withBody(const QVariantMap &header, const QVariant &body) {
-  return QStringLiteral(R"({"@class":"com.tkrz.app.mapp.model.KVCDatapackage","header":{)") +
-         getJSONHeader(header) + QStringLiteral(R"(},"body":)") + bodyText(body) + QLatin1Char('}');
+  // One buffer for the whole envelope: the body is written straight into it.
+  QString envelope = QStringLiteral(R"({"@class":"com.tkrz.app.mapp.model.KVCDatapackage","header":{)");
+  envelope.append(getJSONHeader(header)).append(QStringView(u"},\"body\":"));
+  if (body.typeId() != QMetaType::QVariantMap ||
+      !JsonBodyWriter::append(envelope, *static_cast<const QVariantMap *>(body.constData()))) {
+    envelope.append(QLatin1StringView("null"));
+  }
+  envelope.append(QLatin1Char('}'));
+  return envelope;
 }
 
 void message::parse(const QString &reply) {

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
-
+#include "platform/Application.h"
 #include "tests/support/TestHome.h"
 
 int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  Application app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("salesapp-tests"));
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::AddGlobalTestEnvironment(new TestHomeEnvironment());

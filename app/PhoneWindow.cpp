@@ -1,0 +1,55 @@
+#include "app/PhoneWindow.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+// Larger values are typos, not phones.
+constexpr int kMaxSide = 4096;
+}  // namespace
+
+PhoneWindow::PhoneWindow(QSize size, QWidget *parent) : QWidget(parent), layout_(new QVBoxLayout(this)) {
+  setWindowTitle(QStringLiteral("salesapp"));
+  // Portrait phone: the screen never changes size.
+  setFixedSize(size);
+  QPalette background = palette();
+  background.setColor(QPalette::Window, Qt::white);
+  setPalette(background);
+  setAutoFillBackground(true);
+  layout_->setContentsMargins(0, 0, 0, 0);
+  layout_->setSpacing(0);
+}
+
+void PhoneWindow::setContent(QWidget *content) {
+  if (content_ == content) return;
+  delete content_;
+  content_ = content;
+  if (content_) layout_->addWidget(content_);
+}
+
+bool PhoneWindow::saveScreenshot(const QString &filePath) {
+  const QFileInfo file(filePath);
+  if (!QDir().mkpath(file.absolutePath())) return false;
+  return grab().save(file.absoluteFilePath(), "PNG");
+}
+
+std::optional<QSize> PhoneWindow::parseSize(const QString &text) {
+  static const QRegularExpression pattern(QStringLiteral("^(\\d{1,5})x(\\d{1,5})$"));
+  const QRegularExpressionMatch match = pattern.match(text.trimmed());
+  if (!match.hasMatch()) return std::nullopt;
+  const int width = match.captured(1).toInt();
+  const int height = match.captured(2).toInt();
+  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return std::nullopt;
+  return QSize(width, height);
+}
+
+void PhoneWindow::paintEvent(QPaintEvent *event) {
+  QWidget::paintEvent(event);
+  if (painted_) return;
+  painted_ = true;
+  QTimer::singleShot(0, this, &PhoneWindow::firstPainted);
+}

@@ -1,0 +1,56 @@
+#include "bench/RatioReporter.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+const std::string kOurs = "/ours/";
+const std::string kBaseline = "/baseline/";
+
+double nanoseconds(const benchmark::BenchmarkReporter::Run &run) {
+  return run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
+         benchmark::GetTimeUnitMultiplier(run.time_unit);
+}
+}  // namespace
+
+RatioReporter::RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
+void RatioReporter::ReportRuns(const std::vector<Run> &runs) {
+  ConsoleReporter::ReportRuns(runs);
+  for (const Run &run : runs) {
+    if (run.error_occurred) continue;
+    const std::string name = run.run_name.function_name;
+    if (std::find(order_.begin(), order_.end(), name) == order_.end()) order_.push_back(name);
+    if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min") {
+      fastest_[name] = nanoseconds(run);
+    } else if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+      singles_[name] = nanoseconds(run);
+    }
+  }
+}
+
+double RatioReporter::nanosecondsOf(const std::string &name) const {
+  if (const auto fastest = fastest_.find(name); fastest != fastest_.end()) return fastest->second;
+  const auto single = singles_.find(name);
+  return single == singles_.end() ? 0.0 : single->second;
+}
+
+void RatioReporter::printRatios(double target) const {
+  bool headerPrinted = false;
+  for (const std::string &name : order_) {
+    const auto at = name.find(kOurs);
+    if (at == std::string::npos) continue;
+    const std::string path = name.substr(0, at);
+    const std::string size = name.substr(at + kOurs.size());
+    const double ours = nanosecondsOf(name);
+    const double baseline = nanosecondsOf(path + kBaseline + size);
+    if (ours <= 0 || baseline <= 0) continue;
+    if (!headerPrinted) std::printf("\nours / baseline (target: within %.1f)\n", target);
+    headerPrinted = true;
+    const double ratio = ours / baseline;
+    std::printf("%s %s: ratio %.2f (ours %.1f us, baseline %.1f us)%s\n", path.c_str(), size.c_str(), ratio,
+                ours / 1000.0, baseline / 1000.0, ratio > target ? "  above target" : "");
+  }
+}

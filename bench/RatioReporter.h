@@ -1,0 +1,26 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+// Console output as usual; keeps the time of every benchmark (its "min"
+// aggregate over repetitions when it has one) so that each "<path>/ours/<size>" can be
+// set against its "<path>/baseline/<size>" at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  // Colours only on a terminal.
+  RatioReporter();
+  void ReportRuns(const std::vector<Run> &runs) override;
+
+  void printRatios(double target) const;
+
+ private:
+  double nanosecondsOf(const std::string &name) const;
+
+  std::vector<std::string> order_;
+  std::map<std::string, double> fastest_;
+  std::map<std::string, double> singles_;
+};

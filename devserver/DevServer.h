@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The local stand-in for the sales server. It answers business requests from
+// fixture files on loopback, hands out sessions at sign-in, answers the bare
+// photo-upload and payment-address forms with plain text, and records every
+// request so that tests can check what the application sent.
+namespace devserver {
+
+// One part of a multipart upload (the card reader's log upload).
+struct UploadedPart {
+  QString name;
+  QString fileName;
+  QString contentType;
+  QByteArray content;
+};
+
+struct RecordedRequest {
+  // The request path as it came, e.g. "//mapp/json.do" (Qt's client folds the
+  // doubled slash and sends "/mapp/json.do").
+  QString path;
+  QMap<QString, QString> headers;       // lower-cased names; "" when sent empty; absent headers are not here
+  QByteArray rawBody;                   // the form body exactly as received
+  QList<QPair<QString, QString>> form;  // decoded form fields, in order
+  QString envelopeText;                 // decoded "msg"/"xmlmsg"; empty when none or undecodable
+  QVariantMap envelope;                 // envelopeText as a JSON object (empty if not one)
+  QString bizCode;                      // envelope header "bizCode" ("" for bare-form requests)
+  QList<UploadedPart> parts;            // a multipart upload's parts, in order (rawBody stays empty)
+};
+
+struct ReplyOverride {
+  int httpStatus = 200;
+  // Answer these bytes as they are, instead of the encoded reply.
+  std::optional<QByteArray> rawBody = std::nullopt;
+  // The reply object {"header":{...},"body":...} to encode instead of the fixture.
+  std::optional<QVariantMap> reply = std::nullopt;
+  int delayMs = 0;           // wait before answering
+  bool hang = false;         // never answer (until stop())
+  bool zlibWrapper = false;  // compress the reply with the zlib wrapper instead of gzip
+};
+
+class DevServer {
+ public:
+  // One line per answered request, without any form value, cookie or other secret.
+  using RequestLogger = std::function<void(const QString &line)>;
+
+  explicit DevServer(const QString &fixturesDir = defaultFixturesDir());
+  ~DevServer();
+  DevServer(const DevServer &) = delete;
+  DevServer &operator=(const DevServer &) = delete;
+
+  // $SALESAPP_FIXTURES when set, else the fixtures folder of the source tree.
+  static QString defaultFixturesDir();
+
+  // Binds 127.0.0.1 (0 = a free port) and serves on threads of its own.
+  // Returns the bound port, or -1 when the port cannot be bound.
+  int start(int port = 0);
+  // Wakes hanging and delayed requests and returns once the server is down.
+  // Safe to call twice.
+  void stop();
+  // The bound port while serving, -1 otherwise.
+  int port() const;
+  QString baseUrl() const;  // "http://127.0.0.1:<port>/"
+
+  QList<RecordedRequest> requests() const;  // in arrival order
+  void clearRequests();
+  // True once at least `count` requests were recorded. On a thread with a Qt
+  // event loop the loop keeps running meanwhile, so requests that the caller's
+  // own thread still has to send can go out.
+  bool waitForRequests(int count, int timeoutMs) const;
+
+  // key: a business code, a bare-form field name, the first part name of a
+  // multipart upload ("logfile"), or "*" for every request;
+  // a specific key beats "*".
+  void setOverride(const QString &key, const ReplyOverride &reply);
+  void clearOverrides();
+
+  QStringList sessions() const;  // identityIds handed out so far
+
+  void setRequestLogger(RequestLogger logger);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d;
+};
+
+}  // namespace devserver

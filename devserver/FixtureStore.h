@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+namespace devserver {
+
+// The reply files of the business codes: <folder>/<code>.json, each a reply
+// object {"header":{"respCode","respMsg"},"body":...}. Files are read on every
+// request, so an edited fixture takes effect at once.
+class FixtureStore {
+ public:
+  enum class Status { Found, Missing, Invalid };
+  struct Fixture {
+    Status status = Status::Missing;
+    QJsonObject reply;
+    QString error;  // what is wrong with an invalid file
+  };
+
+  explicit FixtureStore(QString folder);
+
+  const QString &folder() const { return folder_; }
+  // A code that could step outside the folder ("../x", "a/b") counts as missing.
+  Fixture load(const QString &code) const;
+
+  static bool isPlainCode(const QString &code);
+
+ private:
+  QString folder_;
+};
+
+}  // namespace devserver

@@ -1,0 +1,100 @@
+#include "platform/Keychain.h"
+
+#include <qt6keychain/keychain.h>
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QMap>
+#include <memory>
+
+#include "platform/RunLoop.h"
+
+namespace {
+constexpr int kProbeTimeoutMs = 2000;
+int timeoutMs = 10000;
+bool inMemory = false;
+
+QMap<QString, QString> &memoryItems() {
+  static QMap<QString, QString> items;
+  return items;
+}
+
+struct JobOutcome {
+  bool finished = false;
+  QKeychain::Error error = QKeychain::OtherError;
+  QString text;
+};
+
+// Runs the job and waits for it. A job that outlives the time-out deletes
+// itself when it ends; its result is dropped then.
+std::shared_ptr<JobOutcome> runJob(QKeychain::Job *job, bool readsText) {
+  auto outcome = std::make_shared<JobOutcome>();
+  job->setAutoDelete(true);
+  job->setInsecureFallback(false);
+  QObject::connect(job, &QKeychain::Job::finished, [outcome, readsText](QKeychain::Job *done) {
+    outcome->finished = true;
+    outcome->error = done->error();
+    if (readsText) outcome->text = static_cast<QKeychain::ReadPasswordJob *>(done)->textData();
+  });
+  job->start();
+  RunLoop::waitUntil([outcome] { return outcome->finished; }, timeoutMs);
+  return outcome;
+}
+}  // namespace
+
+bool Keychain::isAvailable() {
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected()) return false;
+  // Asked with a short time-out: a bus without a secret store must not stall us.
+  QDBusMessage ask = QDBusMessage::createMethodCall(
+      QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+      QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+  ask << QStringLiteral("org.freedesktop.secrets");
+  const QDBusMessage answer = bus.call(ask, QDBus::Block, kProbeTimeoutMs);
+  return answer.type() == QDBusMessage::ReplyMessage && !answer.arguments().isEmpty() &&
+         answer.arguments().first().toBool();
+}
+
+std::optional<QString> Keychain::readItem(const QString &item) {
+  if (inMemory) {
+    const auto it = memoryItems().constFind(item);
+    return it == memoryItems().constEnd() ? std::nullopt : std::optional<QString>(*it);
+  }
+  if (!isAvailable()) return std::nullopt;
+  auto *job = new QKeychain::ReadPasswordJob(serviceName());
+  job->setKey(item);
+  const auto outcome = runJob(job, true);
+  if (!outcome->finished || outcome->error != QKeychain::NoError) return std::nullopt;
+  return outcome->text;
+}
+
+bool Keychain::writeItem(const QString &item, const QString &value) {
+  if (inMemory) {
+    memoryItems().insert(item, value);
+    return true;
+  }
+  if (!isAvailable()) return false;
+  auto *job = new QKeychain::WritePasswordJob(serviceName());
+  job->setKey(item);
+  job->setTextData(value);
+  const auto outcome = runJob(job, false);
+  return outcome->finished && outcome->error == QKeychain::NoError;
+}
+
+bool Keychain::removeItem(const QString &item) {
+  if (inMemory) return memoryItems().remove(item) > 0;
+  if (!isAvailable()) return false;
+  auto *job = new QKeychain::DeletePasswordJob(serviceName());
+  job->setKey(item);
+  const auto outcome = runJob(job, false);
+  return outcome->finished &&
+         (outcome->error == QKeychain::NoError || outcome->error == QKeychain::EntryNotFound);
+}
+
+void Keychain::useMemoryStore(bool memory) {
+  inMemory = memory;
+  memoryItems().clear();
+}
+
+void Keychain::setTimeoutMs(int ms) { timeoutMs = ms; }

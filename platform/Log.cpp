@@ -1,0 +1,99 @@
+#include "platform/Log.h"
+
+#include <QDebug>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSet>
+#include <QVariantList>
+#include <QVariantMap>
+
+namespace {
+
+// Passwords, session and device keys, SMS codes, bank-card numbers and the
+// customer's name, ID number and address, as the request tables name them.
+const QSet<QString> &secretKeys() {
+  static const QSet<QString> keys = [] {
+    const QStringList names = {
+        "passWord",     "passWd",     "authKey", "sessionId", "code",     "yzCode",      "phoneCode",
+        "identifyCode", "serverCode", "accNo",   "custName",  "custNo",   "custCertNum", "certNum",
+        "custAddr",     "idNum",      "name",    "address",   "cDCardId", "cardNo",
+    };
+    QSet<QString> lowered;
+    for (const QString &name : names) lowered.insert(name.toLower());
+    return lowered;
+  }();
+  return keys;
+}
+
+QMutex &sinkLock() {
+  static QMutex lock;
+  return lock;
+}
+
+Log::Sink &currentSink() {
+  static Log::Sink sink;
+  return sink;
+}
+
+bool isNull(const QVariant &value) { return value.typeId() == QMetaType::Nullptr; }
+
+QVariant redactedValue(const QVariant &value, const QStringList &alsoHidden);
+
+QVariantMap redactedMap(const QVariantMap &map, const QStringList &alsoHidden) {
+  QVariantMap out;
+  for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+    const bool hidden = Log::isSecretKey(it.key()) || alsoHidden.contains(it.key(), Qt::CaseInsensitive);
+    if (hidden && it.value().isValid() && !isNull(it.value())) {
+      out.insert(it.key(), Log::mask());
+    } else {
+      out.insert(it.key(), redactedValue(it.value(), alsoHidden));
+    }
+  }
+  return out;
+}
+
+QVariant redactedValue(const QVariant &value, const QStringList &alsoHidden) {
+  switch (value.typeId()) {
+    case QMetaType::QVariantMap:
+      return redactedMap(value.toMap(), alsoHidden);
+    case QMetaType::QVariantHash: {
+      const QVariantHash hash = value.toHash();
+      QVariantMap map;
+      for (auto it = hash.constBegin(); it != hash.constEnd(); ++it) map.insert(it.key(), it.value());
+      return redactedMap(map, alsoHidden);
+    }
+    case QMetaType::QVariantList: {
+      QVariantList out;
+      for (const QVariant &item : value.toList()) out.append(redactedValue(item, alsoHidden));
+      return out;
+    }
+    default:
+      return value;
+  }
+}
+
+}  // namespace
+
+void Log::info(const QString &line) {
+  Sink sink;
+  {
+    QMutexLocker locker(&sinkLock());
+    sink = currentSink();
+  }
+  if (sink) {
+    sink(line);
+  } else {
+    qInfo().noquote() << line;
+  }
+}
+
+void Log::setSink(Sink sink) {
+  QMutexLocker locker(&sinkLock());
+  currentSink() = std::move(sink);
+}
+
+bool Log::isSecretKey(const QString &key) { return secretKeys().contains(key.toLower()); }
+
+QVariant Log::redacted(const QVariant &value, const QStringList &alsoHidden) {
+  return redactedValue(value, alsoHidden);
+}

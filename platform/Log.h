@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+// Console logging. Everything that writes a request or a reply to the log
+// passes its data through redacted() first, so credentials and customer
+// identity data never reach the console.
+class Log {
+ public:
+  using Sink = std::function<void(const QString &line)>;
+
+  // Writes one line (to qInfo, or to the sink set for tests).
+  static void info(const QString &line);
+  // Replaces the output; an empty sink restores qInfo.
+  static void setSink(Sink sink);
+
+  // The value with every secret member replaced by "***", through nested
+  // dictionaries and lists. JSON null stays null: it reveals nothing.
+  // alsoHidden names further keys to hide for one caller.
+  static QVariant redacted(const QVariant &value, const QStringList &alsoHidden = {});
+  // Whether a member of this name holds a secret (case-insensitive).
+  static bool isSecretKey(const QString &key);
+
+  static QString mask() { return QStringLiteral("***"); }
+};

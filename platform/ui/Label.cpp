@@ -1,0 +1,220 @@
+#include "platform/ui/Label.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTextLayout>
+#include <cmath>
+
+#include "platform/ui/Font.h"
+
+namespace {
+constexpr int kLongPressMs = 500;
+
+Qt::TextElideMode elideModeFor(Label::LineBreakMode mode) {
+  switch (mode) {
+    case Label::LineBreakMode::TruncateHead:
+      return Qt::ElideLeft;
+    case Label::LineBreakMode::TruncateMiddle:
+      return Qt::ElideMiddle;
+    case Label::LineBreakMode::TruncateTail:
+      return Qt::ElideRight;
+    default:
+      return Qt::ElideNone;
+  }
+}
+}  // namespace
+
+Label::Label(QWidget *parent) : Label(QRectF(), parent) {}
+
+Label::Label(const QRectF &frame, QWidget *parent) : View(frame, parent), font_(Font::systemFont(17)) {
+  setUserInteractionEnabled(false);
+  longPressTimer_.setSingleShot(true);
+  longPressTimer_.setInterval(kLongPressMs);
+  connect(&longPressTimer_, &QTimer::timeout, this, [this] {
+    if (longPressHandler_) longPressHandler_();
+  });
+}
+
+void Label::setText(const QString &text) {
+  text_ = text;
+  update();
+}
+
+void Label::setFont(const QFont &font) {
+  font_ = font;
+  update();
+}
+
+void Label::setTextColor(const QColor &color) {
+  textColor_ = color;
+  update();
+}
+
+void Label::setTextAlignment(Qt::Alignment alignment) {
+  alignment_ = alignment & Qt::AlignHorizontal_Mask;
+  update();
+}
+
+void Label::setNumberOfLines(int lines) {
+  numberOfLines_ = std::max(0, lines);
+  update();
+}
+
+void Label::setLineBreakMode(LineBreakMode mode) {
+  lineBreakMode_ = mode;
+  update();
+}
+
+void Label::setAdjustsFontSizeToFitWidth(bool adjusts) {
+  adjustsFontSize_ = adjusts;
+  update();
+}
+
+void Label::setMinimumFontSize(double size) {
+  minimumFontSize_ = size;
+  update();
+}
+
+void Label::setTextShadowColor(const QColor &color) {
+  textShadowColor_ = color;
+  update();
+}
+
+void Label::setTextShadowOffset(const QPointF &offset) {
+  textShadowOffset_ = offset;
+  update();
+}
+
+void Label::setLongPressHandler(std::function<void()> handler) { longPressHandler_ = std::move(handler); }
+
+double Label::textWidth(const QString &text, const QFont &font) {
+  return QFontMetricsF(font).horizontalAdvance(text);
+}
+
+QFont Label::fontForDrawing() const {
+  if (!adjustsFontSize_ || numberOfLines_ != 1 || frame().width() <= 0) return font_;
+  QFont font = font_;
+  double size = Font::pointSize(font_);
+  const double minimum = std::max(1.0, minimumFontSize_);
+  while (size > minimum && textWidth(text_, font) > frame().width()) {
+    size = std::max(minimum, size - 1);
+    font = Font::withSize(font_, size);
+  }
+  return font;
+}
+
+QStringList Label::wrapLines(const QString &text, const QFont &font, double width, int maxLines,
+                             LineBreakMode mode) {
+  const QFontMetricsF metrics(font);
+  const Qt::TextElideMode elide = elideModeFor(mode);
+  if (maxLines == 1) {
+    QString line = text;
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (elide != Qt::ElideNone && width > 0) line = metrics.elidedText(line, elide, width);
+    return {line};
+  }
+  QStringList lines;
+  const QStringList paragraphs = text.split(QLatin1Char('\n'));
+  for (const QString &paragraph : paragraphs) {
+    QTextLayout layout(paragraph, font);
+    QTextOption option;
+    option.setWrapMode(mode == LineBreakMode::CharWrap ? QTextOption::WrapAnywhere
+                                                       : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    bool any = false;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width > 0 ? width : 1e6);
+      lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
+      any = true;
+    }
+    layout.endLayout();
+    if (!any) lines << QString();
+  }
+  if (maxLines > 0 && lines.size() > maxLines) {
+    // The last line shown takes the rest, cut as the mode says.
+    QString rest = QStringList(lines.mid(maxLines - 1)).join(QLatin1Char(' '));
+    lines = lines.mid(0, maxLines - 1);
+    const Qt::TextElideMode lastElide = elide == Qt::ElideNone ? Qt::ElideNone : Qt::ElideRight;
+    lines << (lastElide == Qt::ElideNone ? rest : metrics.elidedText(rest, lastElide, width));
+  }
+  return lines;
+}
+
+QStringList Label::layoutLines(double width) const {
+  return wrapLines(text_, fontForDrawing(), width, numberOfLines_, lineBreakMode_);
+}
+
+QSizeF Label::textSize(const QString &text, const QFont &font, const QSizeF &box, int numberOfLines,
+                       LineBreakMode mode) {
+  if (text.isEmpty()) return QSizeF(0, 0);
+  const QFontMetricsF metrics(font);
+  const double boxWidth = box.width() > 0 ? box.width() : 1e6;
+  const QStringList lines =
+      numberOfLines == 1 ? QStringList{text} : wrapLines(text, font, boxWidth, numberOfLines, mode);
+  double width = 0;
+  for (const QString &line : lines) width = std::max(width, metrics.horizontalAdvance(line));
+  double height = lines.size() * metrics.height();
+  if (box.height() > 0) {
+    // Only whole lines fit in a bounded box.
+    const int fitting = std::max(1, static_cast<int>(box.height() / metrics.height()));
+    height = std::min<double>(height, fitting * metrics.height());
+  }
+  if (box.width() > 0) width = std::min(width, box.width());
+  return QSizeF(std::ceil(width), std::ceil(height));
+}
+
+QSizeF Label::sizeThatFits(const QSizeF &box) const {
+  return textSize(text_, font_, box, numberOfLines_, lineBreakMode_);
+}
+
+void Label::sizeToFit() {
+  const QSizeF fitted = sizeThatFits(QSizeF(numberOfLines_ == 1 ? 0 : frame().width(), 0));
+  setFrame(QRectF(frame().topLeft(), fitted));
+}
+
+void Label::paintEvent(QPaintEvent *) {
+  QPainter painter(this);
+  paintBackground(painter);
+  drawTextInRect(painter, bounds());
+}
+
+void Label::drawTextInRect(QPainter &painter, const QRectF &rect) {
+  if (text_.isEmpty() || rect.width() <= 0) return;
+  const QFont font = fontForDrawing();
+  const QFontMetricsF metrics(font);
+  QStringList lines = layoutLines(rect.width());
+  const double lineHeight = metrics.height();
+  // Lines that do not fit the height are left out, the text stays centred.
+  const int fitting = std::max(1, static_cast<int>(rect.height() / lineHeight + 0.01));
+  if (lines.size() > fitting) lines = lines.mid(0, fitting);
+  const double blockHeight = lines.size() * lineHeight;
+  double y = rect.top() + (rect.height() - blockHeight) / 2;
+  painter.save();
+  painter.setFont(font);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.setClipRect(rect.adjusted(-1, -lineHeight, 1, lineHeight));
+  for (const QString &line : lines) {
+    const QRectF lineRect(rect.left(), y, rect.width(), lineHeight);
+    const int flags = static_cast<int>(alignment_ | Qt::AlignVCenter) | Qt::TextSingleLine;
+    if (textShadowColor_.isValid() && textShadowColor_.alpha() > 0) {
+      painter.setPen(textShadowColor_);
+      painter.drawText(lineRect.translated(textShadowOffset_), flags, line);
+    }
+    painter.setPen(textColor_);
+    painter.drawText(lineRect, flags, line);
+    y += lineHeight;
+  }
+  painter.restore();
+}
+
+void Label::mousePressEvent(QMouseEvent *event) {
+  if (longPressHandler_ && event->button() == Qt::LeftButton) longPressTimer_.start();
+  event->accept();
+}
+
+void Label::mouseReleaseEvent(QMouseEvent *event) {
+  longPressTimer_.stop();
+  event->accept();
+}

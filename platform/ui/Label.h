@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QFont>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+
+#include "platform/ui/View.h"
+
+// A text. Takes no touches unless user interaction is turned on, so a tap
+// goes to what lies beneath. The text is centred vertically, like the
+// platform's labels.
+class Label : public View {
+  Q_OBJECT
+
+ public:
+  enum class LineBreakMode { WordWrap, CharWrap, Clip, TruncateHead, TruncateTail, TruncateMiddle };
+
+  explicit Label(QWidget *parent = nullptr);
+  explicit Label(const QRectF &frame, QWidget *parent = nullptr);
+
+  QString text() const { return text_; }
+  void setText(const QString &text);
+  QFont font() const { return font_; }
+  void setFont(const QFont &font);
+  QColor textColor() const { return textColor_; }
+  void setTextColor(const QColor &color);
+  // Qt::AlignLeft, Qt::AlignHCenter or Qt::AlignRight.
+  Qt::Alignment textAlignment() const { return alignment_; }
+  void setTextAlignment(Qt::Alignment alignment);
+  // 0: as many lines as the text needs.
+  int numberOfLines() const { return numberOfLines_; }
+  void setNumberOfLines(int lines);
+  LineBreakMode lineBreakMode() const { return lineBreakMode_; }
+  void setLineBreakMode(LineBreakMode mode);
+  // One-line labels only: the font shrinks until the text fits the width,
+  // down to the minimum size.
+  bool adjustsFontSizeToFitWidth() const { return adjustsFontSize_; }
+  void setAdjustsFontSizeToFitWidth(bool adjusts);
+  double minimumFontSize() const { return minimumFontSize_; }
+  void setMinimumFontSize(double size);
+  // Shadow under the glyphs (an invalid colour draws none).
+  QColor textShadowColor() const { return textShadowColor_; }
+  void setTextShadowColor(const QColor &color);
+  QPointF textShadowOffset() const { return textShadowOffset_; }
+  void setTextShadowOffset(const QPointF &offset);
+
+  // The font the text is drawn with now (smaller than font() when shrunk).
+  QFont fontForDrawing() const;
+  // The lines as they are drawn into a box of this width.
+  QStringList layoutLines(double width) const;
+  // Size of the text laid out in a box, rounded up to whole points.
+  QSizeF sizeThatFits(const QSizeF &box) const;
+  // Resizes the frame to the text (one line unless lines are allowed).
+  void sizeToFit();
+
+  // Size of a text in a font within a box; 0 lines means unlimited.
+  static QSizeF textSize(const QString &text, const QFont &font, const QSizeF &box, int numberOfLines = 0,
+                         LineBreakMode mode = LineBreakMode::WordWrap);
+  // Width of a text on one line.
+  static double textWidth(const QString &text, const QFont &font);
+
+  // Called when the label is held down for half a second (needs user
+  // interaction on).
+  void setLongPressHandler(std::function<void()> handler);
+
+ protected:
+  void paintEvent(QPaintEvent *event) override;
+  void mousePressEvent(QMouseEvent *event) override;
+  void mouseReleaseEvent(QMouseEvent *event) override;
+  // Draws the text into the rectangle; subclasses move or decorate it.
+  virtual void drawTextInRect(QPainter &painter, const QRectF &rect);
+
+ private:
+  static QStringList wrapLines(const QString &text, const QFont &font, double width, int maxLines,
+                               LineBreakMode mode);
+
+  QString text_;
+  QFont font_;
+  QColor textColor_ = Qt::black;
+  Qt::Alignment alignment_ = Qt::AlignLeft;
+  int numberOfLines_ = 1;
+  LineBreakMode lineBreakMode_ = LineBreakMode::TruncateTail;
+  bool adjustsFontSize_ = false;
+  double minimumFontSize_ = 0;
+  QColor textShadowColor_;
+  QPointF textShadowOffset_{0, -1};
+  std::function<void()> longPressHandler_;
+  QTimer longPressTimer_;
+};

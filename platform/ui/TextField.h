@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QFont>
+#include <QList>
+#include <QPointer>
+
+#include "platform/ui/EdgeInsets.h"
+#include "platform/ui/View.h"
+
+class QLineEdit;
+class TextField;
+
+// What a screen may answer for its text fields. Every operation is optional:
+// the defaults allow everything and do nothing.
+class TextFieldDelegate {
+ public:
+  virtual ~TextFieldDelegate();
+  virtual bool textFieldShouldBeginEditing(TextField &) { return true; }
+  virtual void textFieldDidBeginEditing(TextField &) {}
+  virtual void textFieldDidEndEditing(TextField &) {}
+  // Replacing `length` characters at `location` by `replacement`.
+  virtual bool textField_shouldChangeCharactersInRange_replacementString(TextField &, int /*location*/,
+                                                                         int /*length*/,
+                                                                         const QString & /*replacement*/) {
+    return true;
+  }
+  virtual bool textFieldShouldClear(TextField &) { return true; }
+  virtual bool textFieldShouldReturn(TextField &) { return true; }
+
+ private:
+  friend class TextField;
+  QList<QPointer<TextField>> fields_;  // cleared of this delegate when it goes
+};
+
+// A one-line text input.
+class TextField : public View {
+  Q_OBJECT
+
+ public:
+  enum class BorderStyle { None, Line, Bezel, RoundedRect };
+  enum class ViewMode { Never, WhileEditing, UnlessEditing, Always };
+  enum class ReturnKeyType { Default, Go, Search, Send, Next, Done };
+  enum class KeyboardType { Default, NumbersAndPunctuation, NumberPad, PhonePad, EmailAddress, DecimalPad };
+
+  explicit TextField(QWidget *parent = nullptr);
+  explicit TextField(const QRectF &frame, QWidget *parent = nullptr);
+  ~TextField() override;
+
+  QString text() const;
+  void setText(const QString &text);
+  QString placeholder() const;
+  void setPlaceholder(const QString &placeholder);
+  QFont font() const;
+  void setFont(const QFont &font);
+  QColor textColor() const { return textColor_; }
+  void setTextColor(const QColor &color);
+  Qt::Alignment textAlignment() const;
+  void setTextAlignment(Qt::Alignment alignment);
+
+  BorderStyle borderStyle() const { return borderStyle_; }
+  void setBorderStyle(BorderStyle style);
+  ViewMode clearButtonMode() const { return clearButtonMode_; }
+  void setClearButtonMode(ViewMode mode);
+  // Whether the clear button shows now.
+  bool clearButtonShown() const;
+  ReturnKeyType returnKeyType() const { return returnKeyType_; }
+  void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
+  KeyboardType keyboardType() const { return keyboardType_; }
+  void setKeyboardType(KeyboardType type);
+  bool secureTextEntry() const { return secure_; }
+  void setSecureTextEntry(bool secure);
+  bool autocorrection() const { return autocorrection_; }
+  void setAutocorrection(bool enabled) { autocorrection_ = enabled; }
+
+  // A view at the left of the text, owned by the field.
+  QWidget *leftView() const { return leftView_; }
+  void setLeftView(QWidget *view);
+  ViewMode leftViewMode() const { return leftViewMode_; }
+  void setLeftViewMode(ViewMode mode);
+
+  TextFieldDelegate *delegate() const { return delegate_; }
+  void setDelegate(TextFieldDelegate *delegate);
+
+  bool isEditing() const { return editing_; }
+  bool isFirstResponder() const;
+  bool becomeFirstResponder();
+  bool resignFirstResponder();
+
+  // The return key, as the keyboard sends it.
+  void pressReturn();
+  // The clear button, as a tap on it.
+  void pressClear();
+
+  QLineEdit *lineEdit() const { return edit_; }
+
+ signals:
+  void textChanged(const QString &text);
+
+ protected:
+  void resizeEvent(QResizeEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+ private:
+  friend class TextFieldDelegate;
+  void applyStyle();
+  void layoutParts();
+  void setEditing(bool editing);
+
+  QLineEdit *edit_;
+  QColor textColor_ = Qt::black;
+  BorderStyle borderStyle_ = BorderStyle::None;
+  ViewMode clearButtonMode_ = ViewMode::Never;
+  ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
+  KeyboardType keyboardType_ = KeyboardType::Default;
+  bool secure_ = false;
+  bool autocorrection_ = true;
+  QPointer<QWidget> leftView_;
+  ViewMode leftViewMode_ = ViewMode::Never;
+  TextFieldDelegate *delegate_ = nullptr;
+  bool editing_ = false;
+  QString acceptedText_;
+};

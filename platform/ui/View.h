@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPointF>
+#include <QRectF>
+#include <QWidget>
+
+// The base of every view the screens are built from: a widget placed by a
+// frame in points inside its parent, found again by its tag.
+class View : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit View(QWidget *parent = nullptr);
+  explicit View(const QRectF &frame, QWidget *parent = nullptr);
+
+  // Frame in the parent's coordinates. Fractions are kept here and rounded
+  // only for the widget geometry.
+  QRectF frame() const;
+  void setFrame(const QRectF &frame);
+  QRectF bounds() const { return QRectF(QPointF(0, 0), frame().size()); }
+  QPointF center() const { return frame().center(); }
+  void setCenter(const QPointF &center);
+
+  // Makes this view a child of `parent` on top of its siblings, shown unless
+  // hidden.
+  void addSubview(QWidget *child);
+  void removeFromSuperview();
+
+  int tag() const { return tag_; }
+  void setTag(int tag) { tag_ = tag; }
+
+  QColor backgroundColor() const { return backgroundColor_; }
+  void setBackgroundColor(const QColor &color);
+
+  double alpha() const { return alpha_; }
+  void setAlpha(double alpha);
+
+  // Hidden as the view's own flag, whether or not the parent shows yet.
+  bool hidden() const { return hidden_; }
+  void setHidden(bool hidden);
+
+  // Off: touches pass through to what lies beneath.
+  bool userInteractionEnabled() const { return !testAttribute(Qt::WA_TransparentForMouseEvents); }
+  void setUserInteractionEnabled(bool enabled);
+
+  double cornerRadius() const { return cornerRadius_; }
+  void setCornerRadius(double radius);
+  double borderWidth() const { return borderWidth_; }
+  void setBorderWidth(double width);
+  QColor borderColor() const { return borderColor_; }
+  void setBorderColor(const QColor &color);
+
+  // Layer shadow; drawn while the opacity is above zero.
+  QColor shadowColor() const { return shadowColor_; }
+  void setShadowColor(const QColor &color);
+  QPointF shadowOffset() const { return shadowOffset_; }
+  void setShadowOffset(const QPointF &offset);
+  double shadowOpacity() const { return shadowOpacity_; }
+  void setShadowOpacity(double opacity);
+  double shadowRadius() const { return shadowRadius_; }
+  void setShadowRadius(double radius);
+
+  // This view or the first descendant with the tag, depth-first.
+  View *viewWithTag(int tag);
+
+  // A picture of the view as it looks now.
+  QImage renderImage();
+
+ protected:
+  void paintEvent(QPaintEvent *event) override;
+  // The background, border and corner radius; subclasses draw on top.
+  void paintBackground(QPainter &painter);
+
+ private:
+  void updateEffect();
+
+  QRectF frame_;
+  int tag_ = 0;
+  QColor backgroundColor_;
+  double alpha_ = 1.0;
+  bool hidden_ = false;
+  double cornerRadius_ = 0;
+  double borderWidth_ = 0;
+  QColor borderColor_ = Qt::black;
+  QColor shadowColor_ = Qt::black;
+  QPointF shadowOffset_{0, -3};
+  double shadowOpacity_ = 0;
+  double shadowRadius_ = 3;
+};
+
+// `root` or the first descendant view with the tag, depth-first; nothing
+// when there is none.
+View *viewWithTag(QWidget *root, int tag);

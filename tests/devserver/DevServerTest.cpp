@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QTest>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <thread>
+
+#include "devserver/DevServer.h"
+#include "tests/devserver/ServerTestSupport.h"
+
+using devserver::DevServer;
+using devserver::ReplyOverride;
+using namespace servertest;
+
+namespace {
+
+class DevServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_GT(server.start(), 0); }
+
+  static QJsonObject fixture(const QString &code) {
+    QFile file(QDir(DevServer::defaultFixturesDir()).filePath(code + ".json"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << code.toStdString();
+    return QJsonDocument::fromJson(file.readAll()).object();
+  }
+
+  DevServer server;
+};
+
+TEST_F(DevServerTest, RecordsAnEnvelopeRequestAsItCameOverTheWire) {
+  // Sent the way the application's HTTP client sends it: empty "cookie", form body.
+  QNetworkAccessManager network;
+  QNetworkRequest request(QUrl(server.baseUrl() + "/mapp/json.do"));
+  request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+  request.setRawHeader("cookie", QByteArray(""));
+  request.setRawHeader("X-Trace", "a%20b");
+  const std::string body = envelopeForm("c0001");
+  QNetworkReply *reply = network.post(request, QByteArray::fromStdString(body));
+
+  ASSERT_TRUE(server.waitForRequests(1, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000));
+  EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+  // No HTTP content coding on top of the protocol's own compression: the length stays known.
+  EXPECT_TRUE(reply->rawHeader("Content-Encoding").isEmpty());
+  EXPECT_GT(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(), 0);
+  EXPECT_EQ(headerOf(decodeReply(reply->readAll().toStdString())).value("respCode"), "0000");
+  reply->deleteLater();
+
+  const auto recorded = server.requests();
+  ASSERT_EQ(recorded.size(), 1);
+  const auto &seen = recorded.first();
+  // The address ends in "//mapp/json.do"; Qt's client folds the doubled slash on the wire.
+  EXPECT_EQ(seen.path, "/mapp/json.do");
+  ASSERT_TRUE(seen.headers.contains("cookie"));
+  EXPECT_EQ(seen.headers.value("cookie"), "");
+  EXPECT_EQ(seen.headers.value("content-type"), "application/x-www-form-urlencoded");
+  EXPECT_EQ(seen.headers.value("x-trace"), "a%20b");
+  EXPECT_EQ(seen.rawBody, QByteArray::fromStdString(body));
+  ASSERT_EQ(seen.form.size(), 1);
+  EXPECT_EQ(seen.form.first().first, "msg");
+  EXPECT_EQ(seen.envelopeText, envelopeText("c0001"));
+  EXPECT_EQ(seen.bizCode, "c0001");
+  EXPECT_EQ(seen.envelope.value("header").toMap().value("mode"), "1");
+
+  server.clearRequests();
+  EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(DevServerTest, AnswersWithTheFixtureEncodedLikeTheRealServer) {
+  const auto result = postEnvelope(server, "c0004");
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->status, 200);
+  EXPECT_EQ(result->get_header_value("Content-Type").rfind("text/plain", 0), 0u);
+
+  const QJsonObject reply = decodeReply(result->body);
+  const QJsonObject expected = fixture("c0004");
+  EXPECT_EQ(headerOf(reply).value("respCode"), headerOf(expected).value("respCode"));
+  EXPECT_EQ(headerOf(reply).value("respMsg"), headerOf(expected).value("respMsg"));
+  EXPECT_EQ(headerOf(reply).value("identityId"), "");
+  EXPECT_EQ(reply.value("body"), expected.value("body"));
+}
+
+TEST_F(DevServerTest, SignInOpensASessionThatLaterRequestsMustCarry) {
+  for (const QString signIn : {"q0011", "c0003"}) {
+    SCOPED_TRACE(signIn.toStdString());
+    const QJsonObject reply = decodeReply(postEnvelope(server, signIn)->body);
+    const QString identity = headerOf(reply).value("identityId").toString();
+    EXPECT_TRUE(QRegularExpression("^[0-9a-f]{32}$").match(identity).hasMatch()) << identity.toStdString();
+    EXPECT_TRUE(server.sessions().contains(identity));
+    EXPECT_EQ(reply.value("body").toObject().value("sessionId"), identity);
+
+    EXPECT_EQ(
+        headerOf(decodeReply(postEnvelope(server, "c0005", identity.toStdString())->body)).value("respCode"),
+        "0000");
+  }
+  EXPECT_EQ(server.sessions().size(), 2);
+  EXPECT_NE(server.sessions().at(0), server.sessions().at(1));
+
+  const QJsonObject stale =
+      decodeReply(postEnvelope(server, "c0005", "0123456789abcdef0123456789abcdef")->body);
+  EXPECT_EQ(headerOf(stale).value("respCode"), "0009");
+  EXPECT_EQ(headerOf(stale).value("respMsg"), "SessionID过期");
+  EXPECT_TRUE(stale.value("body").isNull());
+  // Pages before login send an empty cookie.
+  EXPECT_EQ(headerOf(decodeReply(postEnvelope(server, "c0005", "")->body)).value("respCode"), "0000");
+}
+
+TEST_F(DevServerTest, UnknownOrUndecodableRequestsAreRecordedAndRefused) {
+  struct Case {
+    const char *name;
+    std::string body;
+    int status;
+    QString respCode;  // empty: no encoded reply
+  };
+  const std::vector<Case> cases = {
+      {"unknown code", envelopeForm("qm9999"), 200, "0008"},
+      {"code that names another folder", envelopeForm("../fixtures/c0004"), 200, "0008"},
+      {"msg not Base64", formField("msg", "%%%not-base64"), 400, ""},
+      {"msg Base64 of plain text", formField("msg", QString::fromLatin1(Base64::encode("{\"header\":{}}"))),
+       400, ""},
+      {"plain form with two fields", formField("a", "1") + "&" + formField("b", "2"), 400, ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    server.clearRequests();
+    const auto result = post(server, "//mapp/json.do", c.body);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, c.status);
+    EXPECT_EQ(server.requests().size(), 1);
+    if (c.respCode.isEmpty()) {
+      EXPECT_FALSE(result->body.empty());
+      EXPECT_TRUE(server.requests().first().envelopeText.isEmpty());
+      continue;
+    }
+    const QJsonObject reply = decodeReply(result->body);
+    EXPECT_EQ(headerOf(reply).value("respCode"), c.respCode);
+    EXPECT_EQ(headerOf(reply).value("respMsg"), "业务不存在");
+    EXPECT_TRUE(reply.value("body").isNull());
+  }
+}
+
+TEST_F(DevServerTest, BareFormsAreAnsweredWithPlainText) {
+  // A photo of realistic size: far beyond the 8 KB that many form parsers allow.
+  const QString photo = QString::fromLatin1(Base64::encode(QByteArray(150 * 1024, '\x7f')));
+  const auto upload =
+      post(server, "//fileUpload/phonePicUpload.do", formField("imgBase64", photo), {{"cookie", ""}});
+  ASSERT_TRUE(upload);
+  EXPECT_EQ(upload->status, 200);
+  EXPECT_EQ(upload->get_header_value("Content-Type"), "text/plain; charset=utf-8");
+  EXPECT_TRUE(QRegularExpression("^IMG[0-9A-F]{16}$").match(QString::fromStdString(upload->body)).hasMatch())
+      << upload->body;
+  const auto recorded = server.requests();
+  ASSERT_EQ(recorded.size(), 1);
+  EXPECT_EQ(recorded.first().path, "//fileUpload/phonePicUpload.do");
+  EXPECT_EQ(recorded.first().form.value(0).second, photo);
+  EXPECT_TRUE(recorded.first().bizCode.isEmpty());
+
+  const auto address = post(server, "/pay", formField("orderCode", "QL 2015/10"));
+  ASSERT_TRUE(address);
+  EXPECT_EQ(QString::fromStdString(address->body), server.baseUrl() + "pay/QL%202015%2F10");
+
+  httplib::Client browser("127.0.0.1", server.port());
+  const auto page = browser.Get("/pay/QL%202015%2F10");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 200);
+  EXPECT_NE(page->body.find("QL 2015/10"), std::string::npos);
+}
+
+TEST_F(DevServerTest, OverridesReplaceTheNormalAnswer) {
+  ReplyOverride failing;
+  failing.httpStatus = 500;
+  ReplyOverride raw;
+  raw.rawBody = QByteArray("plain text, not Base64");
+  ReplyOverride zlib;
+  zlib.zlibWrapper = true;
+  ReplyOverride replacement;
+  replacement.reply =
+      QVariantMap{{"header", QVariantMap{{"respCode", "0006"}, {"respMsg", "服务器内部错误"}}},
+                  {"body", QVariantMap{{"detail", "x"}}}};
+  ReplyOverride photoRefused;
+  photoRefused.httpStatus = 404;
+  photoRefused.rawBody = QByteArray("gone");
+
+  struct Case {
+    const char *name;
+    QString key;
+    ReplyOverride override;
+    std::string path;
+    std::string body;
+    int status;
+    std::function<void(const std::string &)> checkBody;
+  };
+  const auto hasCode = [](const QString &code) {
+    return
+        [code](const std::string &body) { EXPECT_EQ(headerOf(decodeReply(body)).value("respCode"), code); };
+  };
+  const std::vector<Case> cases = {
+      {"HTTP status", "c0004", failing, "//mapp/json.do", envelopeForm("c0004"), 500, hasCode("0000")},
+      {"raw bytes", "c0004", raw, "//mapp/json.do", envelopeForm("c0004"), 200,
+       [](const std::string &body) { EXPECT_EQ(body, "plain text, not Base64"); }},
+      {"zlib wrapper", "c0004", zlib, "//mapp/json.do", envelopeForm("c0004"), 200,
+       [](const std::string &body) {
+         const auto compressed = Base64::decode(QByteArray::fromStdString(body));
+         ASSERT_TRUE(compressed && !compressed->isEmpty());
+         EXPECT_EQ(static_cast<unsigned char>(compressed->at(0)), 0x78);  // zlib, not gzip (0x1f)
+         EXPECT_EQ(headerOf(decodeReply(body)).value("respCode"), "0000");
+       }},
+      {"replacement reply", "qm0010", replacement, "//mapp/json.do", envelopeForm("qm0010"), 200,
+       [](const std::string &body) {
+         const QJsonObject reply = decodeReply(body);
+         EXPECT_EQ(headerOf(reply), (QJsonObject{{"respCode", "0006"}, {"respMsg", "服务器内部错误"}}));
+         EXPECT_EQ(reply.value("body").toObject().value("detail"), "x");
+       }},
+      {"every request", "*", failing, "//mapp/json.do", envelopeForm("qm0036"), 500, hasCode("0000")},
+      {"bare-form field", "imgBase64", photoRefused, "//fileUpload/phonePicUpload.do",
+       formField("imgBase64", "AAAA"), 404, [](const std::string &body) { EXPECT_EQ(body, "gone"); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    server.clearOverrides();
+    server.setOverride(c.key, c.override);
+    const auto result = post(server, c.path, c.body);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, c.status);
+    c.checkBody(result->body);
+  }
+
+  // A specific key beats "*"; without overrides the fixture answers again.
+  server.clearOverrides();
+  server.setOverride("*", failing);
+  server.setOverride("c0004", raw);
+  EXPECT_EQ(postEnvelope(server, "c0004")->body, "plain text, not Base64");
+  server.clearOverrides();
+  EXPECT_EQ(postEnvelope(server, "c0004")->status, 200);
+  EXPECT_EQ(headerOf(decodeReply(postEnvelope(server, "c0004")->body)).value("respCode"), "0000");
+}
+
+TEST_F(DevServerTest, AHangingRequestHoldsUpNeitherOthersNorStop) {
+  ReplyOverride hang;
+  hang.hang = true;
+  server.setOverride("qm0010", hang);
+  std::thread hangingClient([this] { postEnvelope(server, "qm0010"); });
+  ASSERT_TRUE(server.waitForRequests(1, 10000));
+
+  const auto other = postEnvelope(server, "c0004");
+  ASSERT_TRUE(other);
+  EXPECT_EQ(headerOf(decodeReply(other->body)).value("respCode"), "0000");
+
+  // A stop that waited for the hanging request would never come back.
+  auto stopped = std::async(std::launch::async, [this] { server.stop(); });
+  EXPECT_EQ(stopped.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  hangingClient.join();
+  EXPECT_EQ(server.port(), -1);
+  server.stop();  // a second stop is harmless
+}
+
+TEST(DevServerLifecycle, RefusesAPortInUseAndServesAgainAfterARestart) {
+  DevServer first;
+  const int port = first.start();
+  ASSERT_GT(port, 0);
+  DevServer second;
+  EXPECT_EQ(second.start(port), -1);
+
+  first.stop();
+  ASSERT_EQ(first.start(port), port);
+  EXPECT_EQ(first.baseUrl(), QString("http://127.0.0.1:%1/").arg(port));
+  EXPECT_EQ(postEnvelope(first, "c0004")->status, 200);
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+#include <vector>
+
+#include "platform/Log.h"
+
+namespace {
+
+const QVariant kNull = QVariant::fromValue(nullptr);
+
+TEST(LogTest, SecretKeysAreMaskedThroughNestedData) {
+  struct Case {
+    const char *key;
+    bool secret;
+  };
+  const std::vector<Case> cases = {
+      {"passWord", true},   {"passWd", true},       {"authKey", true},     {"sessionId", true},
+      {"sessionid", true},  {"SessionID", true},    {"code", true},        {"yzCode", true},
+      {"phoneCode", true},  {"identifyCode", true}, {"serverCode", true},  {"accNo", true},
+      {"custName", true},   {"custNo", true},       {"custCertNum", true}, {"certNum", true},
+      {"custAddr", true},   {"idNum", true},        {"name", true},        {"address", true},
+      {"cDCardId", true},   {"cardNo", true},       {"userCode", false},   {"menuName", false},
+      {"orderCode", false}, {"phoneNum", false},    {"expand", false},     {"bizCode", false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.key);
+    const QString key = QString::fromLatin1(c.key);
+    EXPECT_EQ(Log::isSecretKey(key), c.secret);
+    // At the top, inside a dictionary and inside a list of dictionaries.
+    const QVariantMap data{{key, "v"},
+                           {"params", QVariantMap{{key, "v"}}},
+                           {"list", QVariantList{QVariantMap{{key, "v"}}, "plain"}}};
+    const QVariant shown = c.secret ? QVariant(Log::mask()) : QVariant("v");
+    const QVariantMap expected{{key, shown},
+                               {"params", QVariantMap{{key, shown}}},
+                               {"list", QVariantList{QVariantMap{{key, shown}}, "plain"}}};
+    EXPECT_EQ(Log::redacted(data), QVariant(expected));
+  }
+}
+
+TEST(LogTest, NullStaysNullAndCallerKeysAreHiddenWhole) {
+  const QVariantMap data{{"passWd", kNull},
+                         {"expand", QVariantMap{{"params", QVariantMap{{"k", "v"}}}}},
+                         {"other", QVariantMap{{"expand", "inner"}}},
+                         {"userCode", "agent"}};
+  const QVariantMap expected{{"passWd", kNull},
+                             {"expand", Log::mask()},
+                             {"other", QVariantMap{{"expand", Log::mask()}}},
+                             {"userCode", "agent"}};
+  EXPECT_EQ(Log::redacted(data, {"expand"}), QVariant(expected));
+  EXPECT_EQ(Log::redacted(QVariant("text")), QVariant("text"));
+}
+
+TEST(LogTest, LinesGoToTheSinkUntilItIsCleared) {
+  QStringList lines;
+  Log::setSink([&lines](const QString &line) { lines.append(line); });
+  Log::info("first");
+  Log::setSink({});
+  Log::info("to the console");
+  EXPECT_EQ(lines, QStringList({"first"}));
+}
+
+}  // namespace
