@@ -1,14 +1,17 @@
-#include <QApplication>
 #include <QCommandLineParser>
 #include <QTextStream>
 
-#include "app/PhoneWindow.h"
+#include "platform/Application.h"
+#include "platform/ApplicationWindow.h"
 #include "platform/Paths.h"
+#include "tools/IgnoreException.h"
 
 int main(int argc, char *argv[]) {
-  QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("salesapp"));
-  QApplication::setApplicationVersion(QStringLiteral(SALESAPP_BUILD_VERSION));
+  Application app(argc, argv);
+  // Before anything else runs: an uncaught exception is logged, not fatal.
+  IgnoreException::installIgnoreException();
+  Application::setApplicationName(QStringLiteral("salesapp"));
+  Application::setApplicationVersion(QStringLiteral(SALESAPP_BUILD_VERSION));
 
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("Sales application for the branch's field agents."));
@@ -25,22 +28,23 @@ int main(int argc, char *argv[]) {
   parser.process(app);
 
   QTextStream err(stderr);
-  const std::optional<QSize> size = PhoneWindow::parseSize(parser.value(sizeOption));
+  const std::optional<QSize> size = ApplicationWindow::parseSize(parser.value(sizeOption));
   if (!size) {
     err << "salesapp: --size wants WxH in points, e.g. 375x667\n";
     return 2;
   }
   if (parser.isSet(homeOption)) Paths::setAppDataDirOverride(parser.value(homeOption));
 
-  PhoneWindow window(*size);
+  ApplicationWindow::setScreenSize(*size);
+  ApplicationWindow &window = ApplicationWindow::shared();
   if (parser.isSet(screenshotOption)) {
     const QString file = parser.value(screenshotOption);
-    QObject::connect(&window, &PhoneWindow::firstPainted, &app, [&window, &err, file] {
+    QObject::connect(&window, &ApplicationWindow::firstPainted, &app, [&window, &err, file] {
       const bool saved = window.saveScreenshot(file);
       if (!saved) err << "salesapp: cannot write screenshot " << file << "\n";
-      QApplication::exit(saved ? 0 : 1);
+      Application::exit(saved ? 0 : 1);
     });
   }
   window.show();
-  return QApplication::exec();
+  return Application::exec();
 }

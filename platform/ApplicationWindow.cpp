@@ -1,19 +1,34 @@
 #include "platform/ApplicationWindow.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "platform/ScreenMetrics.h"
+
 namespace {
-QSize &configuredSize() {
-  static QSize size(375, 667);
-  return size;
-}
+// Larger values are typos, not phones.
+constexpr int kMaxSide = 4096;
+
 ApplicationWindow *&sharedWindow() {
   static ApplicationWindow *window = nullptr;
   return window;
 }
 }  // namespace
 
-ApplicationWindow::ApplicationWindow() {
-  setFixedSize(configuredSize());
+ApplicationWindow::ApplicationWindow() : layout_(new QVBoxLayout(this)) {
   setWindowTitle(QStringLiteral("salesapp"));
+  // Portrait phone: the screen never changes size.
+  setFixedSize(screenSize());
+  QPalette background = palette();
+  background.setColor(QPalette::Window, Qt::white);
+  setPalette(background);
+  setAutoFillBackground(true);
+  layout_->setContentsMargins(0, 0, 0, 0);
+  layout_->setSpacing(0);
 }
 
 ApplicationWindow &ApplicationWindow::shared() {
@@ -22,9 +37,39 @@ ApplicationWindow &ApplicationWindow::shared() {
   return *sharedWindow();
 }
 
-QSize ApplicationWindow::screenSize() { return configuredSize(); }
+QSize ApplicationWindow::screenSize() { return ScreenMetrics::size().toSize(); }
 
 void ApplicationWindow::setScreenSize(QSize size) {
-  configuredSize() = size;
+  ScreenMetrics::setSize(QSizeF(size));
   if (sharedWindow() != nullptr) sharedWindow()->setFixedSize(size);
+}
+
+std::optional<QSize> ApplicationWindow::parseSize(const QString &text) {
+  static const QRegularExpression pattern(QStringLiteral("^(\\d{1,5})x(\\d{1,5})$"));
+  const QRegularExpressionMatch match = pattern.match(text.trimmed());
+  if (!match.hasMatch()) return std::nullopt;
+  const int width = match.captured(1).toInt();
+  const int height = match.captured(2).toInt();
+  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return std::nullopt;
+  return QSize(width, height);
+}
+
+void ApplicationWindow::setContent(QWidget *content) {
+  if (content_ == content) return;
+  delete content_;
+  content_ = content;
+  if (content_) layout_->addWidget(content_);
+}
+
+bool ApplicationWindow::saveScreenshot(const QString &filePath) {
+  const QFileInfo file(filePath);
+  if (!QDir().mkpath(file.absolutePath())) return false;
+  return grab().save(file.absoluteFilePath(), "PNG");
+}
+
+void ApplicationWindow::paintEvent(QPaintEvent *event) {
+  QWidget::paintEvent(event);
+  if (painted_) return;
+  painted_ = true;
+  QTimer::singleShot(0, this, &ApplicationWindow::firstPainted);
 }

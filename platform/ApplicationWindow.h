@@ -1,10 +1,16 @@
 #pragma once
 
+#include <QPointer>
 #include <QSize>
+#include <QString>
 #include <QWidget>
+#include <optional>
 
-// The application's one window, the size of a portrait phone screen in points.
-// It is also the key window: overlays and alerts are put on it.
+class QVBoxLayout;
+
+// The application's one window, a portrait phone screen of a fixed size in
+// points. It is also the key window: overlays and alerts are put on it.
+// The screen shown in it is set with setContent().
 class ApplicationWindow : public QWidget {
   Q_OBJECT
  public:
@@ -16,6 +22,28 @@ class ApplicationWindow : public QWidget {
   static QSize screenSize();
   static void setScreenSize(QSize size);
 
+  // "375x667" -> QSize(375, 667); nothing for malformed or empty sizes.
+  static std::optional<QSize> parseSize(const QString &text);
+
+  // Shows `content` filling the window; the window owns it. The previous
+  // content is deleted. nullptr leaves the window empty.
+  void setContent(QWidget *content);
+  QWidget *content() const { return content_; }
+
+  // Renders the window and writes it as PNG, creating missing folders.
+  bool saveScreenshot(const QString &filePath);
+
+ signals:
+  // Once, after the first paint (queued, so a receiver may grab() the window).
+  void firstPainted();
+
+ protected:
+  void paintEvent(QPaintEvent *event) override;
+
  private:
   ApplicationWindow();
+
+  QVBoxLayout *layout_;
+  QPointer<QWidget> content_;
+  bool painted_ = false;
 };

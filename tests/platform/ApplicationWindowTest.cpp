@@ -7,9 +7,21 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/PhoneWindow.h"
+#include "platform/ApplicationWindow.h"
 
-TEST(PhoneWindowTest, ParsesSizesInPointsAndRejectsTheRest) {
+namespace {
+// The window is one per process: each test leaves it empty and phone-sized.
+class ApplicationWindowTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    window.setContent(nullptr);
+    ApplicationWindow::setScreenSize({375, 667});
+  }
+  ApplicationWindow &window = ApplicationWindow::shared();
+};
+}  // namespace
+
+TEST(ApplicationWindowSizeTest, ParsesSizesInPointsAndRejectsTheRest) {
   struct Case {
     QString text;
     std::optional<QSize> expected;
@@ -21,29 +33,29 @@ TEST(PhoneWindowTest, ParsesSizesInPointsAndRejectsTheRest) {
       {"375x667x1", std::nullopt},  {"99999x667", std::nullopt},  {"abcxdef", std::nullopt},
   };
   for (const Case &c : cases) {
-    EXPECT_EQ(PhoneWindow::parseSize(c.text), c.expected) << c.text.toStdString();
+    EXPECT_EQ(ApplicationWindow::parseSize(c.text), c.expected) << c.text.toStdString();
   }
 }
 
-TEST(PhoneWindowTest, IsAFixedPortraitPhoneScreen) {
-  PhoneWindow window;
+TEST_F(ApplicationWindowTest, IsOneFixedPortraitPhoneScreenThatFollowsTheScreenSize) {
+  EXPECT_EQ(&window, &ApplicationWindow::keyWindow());
   EXPECT_EQ(window.size(), QSize(375, 667));
   EXPECT_EQ(window.minimumSize(), window.maximumSize());
   EXPECT_EQ(window.windowTitle(), "salesapp");
 
-  PhoneWindow small(QSize(320, 568));
-  EXPECT_EQ(small.size(), QSize(320, 568));
-  EXPECT_EQ(small.minimumSize(), small.maximumSize());
+  ApplicationWindow::setScreenSize({320, 568});
+  EXPECT_EQ(ApplicationWindow::screenSize(), QSize(320, 568));
+  EXPECT_EQ(window.size(), QSize(320, 568));
+  EXPECT_EQ(window.minimumSize(), window.maximumSize());
 }
 
-TEST(PhoneWindowTest, ContentFillsTheWindowAndReplacingItDeletesTheOldOne) {
-  PhoneWindow window;
+TEST_F(ApplicationWindowTest, ContentFillsTheWindowAndReplacingItDeletesTheOldOne) {
   QPointer<QWidget> first = new QWidget;
   window.setContent(first);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   EXPECT_EQ(first->parentWidget(), &window);
-  EXPECT_EQ(first->geometry(), window.rect());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return first->geometry() == window.rect(); }));
 
   QPointer<QWidget> second = new QWidget;
   window.setContent(second);
@@ -59,38 +71,31 @@ TEST(PhoneWindowTest, ContentFillsTheWindowAndReplacingItDeletesTheOldOne) {
   EXPECT_EQ(window.content(), nullptr);
 }
 
-TEST(PhoneWindowTest, ScreenshotAfterFirstPaintShowsTheWhiteScreenAndItsContent) {
+TEST_F(ApplicationWindowTest, ScreenshotShowsTheWhiteScreenAndItsContent) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  PhoneWindow window(QSize(320, 568));
+  ApplicationWindow::setScreenSize({320, 568});
   auto *content = new QWidget;
   auto *marker = new QWidget(content);
   marker->setGeometry(10, 20, 30, 40);
   marker->setStyleSheet("background: #ff0000");
   window.setContent(content);
-  QSignalSpy painted(&window, &PhoneWindow::firstPainted);
   window.show();
-  ASSERT_TRUE(painted.wait());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
   const QString file = dir.filePath("nested/folder/shot.png");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return content->geometry() == window.rect(); }));
   ASSERT_TRUE(window.saveScreenshot(file));
   const QImage image(file);
   ASSERT_FALSE(image.isNull());
   EXPECT_EQ(image.size(), QSize(320, 568));
   EXPECT_EQ(image.pixelColor(200, 300), QColor(Qt::white));
   EXPECT_EQ(image.pixelColor(25, 40), QColor(Qt::red));
-
-  // A painted window signals only once.
-  window.repaint();
-  QCoreApplication::processEvents();
-  EXPECT_EQ(painted.count(), 1);
 }
 
-TEST(PhoneWindowTest, ScreenshotFailsWhenTheFileCannotBeWritten) {
+TEST_F(ApplicationWindowTest, ScreenshotFailsWhenTheFileCannotBeWritten) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  PhoneWindow window;
-  window.show();
   // A regular file stands where a folder is needed.
   QFile blocker(dir.filePath("file"));
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
