@@ -20,6 +20,7 @@
 #include "devserver/FormEncoding.h"
 #include "devserver/HeadCapturingServer.h"
 #include "devserver/WireFormat.h"
+#include "protocol/ZlibCodec.h"
 
 namespace devserver {
 namespace {
@@ -45,6 +46,7 @@ struct Answer {
   QByteArray body;
   QByteArray contentType = kPlainUtf8;
   QString outcome;  // for the request log: a reply code or "HTTP n"
+  bool httpGzip = false;
 };
 
 Answer plainAnswer(int status, const QByteArray &text, const QString &outcome) {
@@ -175,6 +177,10 @@ void DevServer::Impl::servePost(const httplib::Request &request, httplib::Respon
   }
 
   response.status = answer.status;
+  if (answer.httpGzip) {
+    answer.body = ZlibCodec::gzip(answer.body);
+    response.set_header("Content-Encoding", "gzip");
+  }
   response.set_content(answer.body.toStdString(), answer.contentType.toStdString());
 
   QString key = record.bizCode;
@@ -205,6 +211,7 @@ Answer DevServer::Impl::answerEnvelope(const RecordedRequest &record, bool decod
     answer = businessReply(record.bizCode, record.headers.value(QStringLiteral("cookie")),
                            replyOverride && replyOverride->zlibWrapper);
   }
+  answer.httpGzip = replyOverride && replyOverride->httpGzip;
   if (replyOverride && answer.status == 200) {
     answer.status = replyOverride->httpStatus;
     if (answer.status != 200) answer.outcome += QStringLiteral(" HTTP %1").arg(answer.status);

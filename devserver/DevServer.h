@@ -47,6 +47,7 @@ struct ReplyOverride {
   int delayMs = 0;           // wait before answering
   bool hang = false;         // never answer (until stop())
   bool zlibWrapper = false;  // compress the reply with the zlib wrapper instead of gzip
+  bool httpGzip = false;     // gzip the HTTP body too, declared by Content-Encoding
 };
 
 class DevServer {

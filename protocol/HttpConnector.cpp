@@ -50,7 +50,8 @@ QString HttpConnector::decodeCompressedReply(const QByteArray &replyBytes) {
   return strictUtf8(*plain);
 }
 
-std::shared_ptr<HttpRequest> HttpConnector::prepareRequest(const MessagePtr &request, const QString &sessionId) {
+std::shared_ptr<HttpRequest> HttpConnector::prepareRequest(const MessagePtr &request,
+                                                           const QString &sessionId) {
   auto http = HttpRequest::formRequest(QUrl(serviceUrl));
   http->setShouldContinueWhenAppEntersBackground(true);
   http->addRequestHeader("Content-Type", "application/x-www-form-urlencoded");

@@ -22,9 +22,10 @@ class HttpConnector : public QObject, public HttpRequestDelegate {
   // A process-wide connector, made on first use.
   static HttpConnector &sharedHttpConnector();
 
-  void sendMessage_synchronously_SessionId(const MessagePtr &request, bool synchronously, const QString &sessionId);
+  void sendMessage_synchronously_SessionId(const MessagePtr &request, bool synchronously,
+                                           const QString &sessionId);
   void uploadPhotoMessage_synchronously_SessionId_PostKey(const MessagePtr &request, bool synchronously,
-                                                           const QString &sessionId, const QString &postKey);
+                                                          const QString &sessionId, const QString &postKey);
   // Cancels the current request; nobody hears of it again.
   void cancelRequest();
 

@@ -47,7 +47,8 @@ QByteArray gzipUtf8(QStringView text) {
     stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
     stream.avail_in = static_cast<uInt>(bytes.size());
     result = deflate(&stream, text.isEmpty() ? Z_FINISH : Z_NO_FLUSH);
-    if (result == Z_OK && text.isEmpty()) result = Z_BUF_ERROR;  // the bound was not enough
+    // Out of room (the bound should rule it out): fail rather than drop input.
+    if (result == Z_OK && (text.isEmpty() || stream.avail_in != 0)) result = Z_BUF_ERROR;
   }
   const auto written = static_cast<qsizetype>(stream.total_out);
   deflateEnd(&stream);
@@ -121,8 +122,8 @@ std::optional<QByteArray> decode(const QByteArray &text) {
     const auto end = std::remove_copy_if(text.cbegin(), text.cend(), compact.data(), isBlank);
     compact.truncate(end - compact.constData());
   }
-  auto result =
-      QByteArray::fromBase64Encoding(compact.isNull() ? text : compact, QByteArray::AbortOnBase64DecodingErrors);
+  auto result = QByteArray::fromBase64Encoding(compact.isNull() ? text : compact,
+                                               QByteArray::AbortOnBase64DecodingErrors);
   if (!result) return std::nullopt;
   return std::move(*result);
 }

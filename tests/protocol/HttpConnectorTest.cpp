@@ -39,13 +39,13 @@ class StatusRecorder : public HttpStatus {
 };
 
 MessagePtr envelopeRequest(const QString &code = "c0004") {
-  return std::make_shared<EnvelopeTestMessage>(code,
-                                               QVariantMap{{"@class", "com.tkrz.app.mapp.model.req.Request"},
-                                                           {"searchKey", "手机 a+b/c=d"}});
+  return std::make_shared<EnvelopeTestMessage>(
+      code, QVariantMap{{"@class", "com.tkrz.app.mapp.model.req.Request"}, {"searchKey", "手机 a+b/c=d"}});
 }
 
 QVariantMap okReply(const QVariant &body = QVariantMap{{"datas", "x"}}) {
-  return {{"header", QVariantMap{{"respCode", "0000"}, {"respMsg", "成功"}, {"identityId", ""}}}, {"body", body}};
+  return {{"header", QVariantMap{{"respCode", "0000"}, {"respMsg", "成功"}, {"identityId", ""}}},
+          {"body", body}};
 }
 
 class HttpConnectorTest : public ::testing::Test {
@@ -103,8 +103,8 @@ TEST_F(HttpConnectorTest, ProgressIsReportedWhenTheLengthIsKnown) {
   // A plain reply declares its length; an HTTP-compressed one does not, and
   // then nothing is reported.
   connector.allowCompressed = false;
-  connector.uploadPhotoMessage_synchronously_SessionId_PostKey(std::make_shared<PlainTestMessage>("abc"), false,
-                                                              "", "imgBase64");
+  connector.uploadPhotoMessage_synchronously_SessionId_PostKey(std::make_shared<PlainTestMessage>("abc"),
+                                                               false, "", "imgBase64");
   ASSERT_TRUE(waitForReports(1));
   ASSERT_FALSE(recorder.progress.isEmpty());
   EXPECT_FLOAT_EQ(recorder.progress.last().value("PERCENTAGE").toFloat(), 1.0f);
@@ -131,6 +131,7 @@ TEST_F(HttpConnectorTest, ReplyFormsAndTheirResults) {
   } cases[] = {
       {"gzip wrapper", {.reply = okReply()}, "0000"},
       {"zlib wrapper", {.reply = okReply(), .zlibWrapper = true}, "0000"},
+      {"HTTP gzip undone by the client", {.reply = okReply(), .httpGzip = true}, "0000"},
       {"gzip without Base64", {.rawBody = ZlibCodec::gzip(replyJson)}, "6666"},
       {"Base64 of plain text", {.rawBody = Base64::encode(replyJson)}, "6666"},
       {"not Base64", {.rawBody = QByteArray("%%% not base64 %%%")}, "6666"},
@@ -240,8 +241,8 @@ TEST_F(HttpConnectorTest, PlainModeSendsTheEnvelopeItself) {
 TEST_F(HttpConnectorTest, RequestWithoutTextIsNotSent) {
   connector.sendMessage_synchronously_SessionId(std::make_shared<PlainTestMessage>(""), false, "");
   connector.sendMessage_synchronously_SessionId(nullptr, false, "");
-  connector.uploadPhotoMessage_synchronously_SessionId_PostKey(std::make_shared<PlainTestMessage>(QString()), false,
-                                                              "", "imgBase64");
+  connector.uploadPhotoMessage_synchronously_SessionId_PostKey(std::make_shared<PlainTestMessage>(QString()),
+                                                               false, "", "imgBase64");
   EXPECT_FALSE(server.waitForRequests(1, 300));
   EXPECT_TRUE(recorder.events.isEmpty());
 }

@@ -54,8 +54,9 @@ TEST(EnvelopeTest, BodyThatCannotBeWrittenIsSentAsNull) {
 }
 
 TEST(EnvelopeTest, NestedValuesAreWrittenAsJson) {
-  const QString text = message::bodyText(QVariantMap{{"expand", QVariantMap{{"params", QVariantMap{{"a", "1"}}}}},
-                                                     {"list", QVariantList{"x", 2, true, kNull}}});
+  const QString text =
+      message::bodyText(QVariantMap{{"expand", QVariantMap{{"params", QVariantMap{{"a", "1"}}}}},
+                                    {"list", QVariantList{"x", 2, true, kNull}}});
   const QVariantMap back = QJsonDocument::fromJson(text.toUtf8()).toVariant().toMap();
   EXPECT_EQ(back.value("expand").toMap().value("params").toMap().value("a"), "1");
   const QVariantList list = back.value("list").toList();
@@ -82,9 +83,10 @@ TEST(ReplyTest, ResultCodeRules) {
       {"header not an object", R"({"header":"x"})", "0010", true, false, "old"},
       {"header without code", R"({"header":{"respMsg":"m"}})", "0010", true, false, "old"},
       {"null code", R"({"header":{"respCode":null}})", "0010", true, false, "old"},
-      {"success with identity", R"({"header":{"respCode":"0000","identityId":"abc"},"body":{}})", "0000", true, true,
-       "abc"},
-      {"empty identity", R"({"header":{"respCode":"0000","identityId":""},"body":{}})", "0000", true, true, "old"},
+      {"success with identity", R"({"header":{"respCode":"0000","identityId":"abc"},"body":{}})", "0000",
+       true, true, "abc"},
+      {"empty identity", R"({"header":{"respCode":"0000","identityId":""},"body":{}})", "0000", true, true,
+       "old"},
       {"null identity", R"({"header":{"respCode":"0001","identityId":null}})", "0001", true, false, "old"},
       {"server code passed on", R"({"header":{"respCode":"0009"},"body":null})", "0009", true, true, "old"},
   };
@@ -147,13 +149,13 @@ TEST(LocalTextTest, TableAndFallback) {
     QString code;
     QString text;
   } cases[] = {
-      {"0000", "正确"},           {"0009", "SessionID过期"}, {"0010", "数据错误"},
-      {"8888", "网络连接错误"},   {"5555", "连接超时"},      {"6666", "服务器报文异常"},
-      {"7777", "可选升级"},       {"4444", "检测版本异常"},  {"9999", "未知错误"},
-      {"1234", "未知错误"},       {"", "未知错误"},          {QString(), "未知错误"},
+      {"0000", "正确"},      {"0009", "SessionID过期"},  {"0010", "数据错误"}, {"8888", "网络连接错误"},
+      {"5555", "连接超时"},  {"6666", "服务器报文异常"}, {"7777", "可选升级"}, {"4444", "检测版本异常"},
+      {"9999", "未知错误"},  {"1234", "未知错误"},       {"", "未知错误"},     {QString(), "未知错误"},
       {" 0000", "未知错误"},
   };
-  for (const auto &c : cases) EXPECT_EQ(message::getRespondDescription(c.code), c.text) << c.code.toStdString();
+  for (const auto &c : cases)
+    EXPECT_EQ(message::getRespondDescription(c.code), c.text) << c.code.toStdString();
   EXPECT_EQ(message::getNetLinkErrorCode(), "8888");
   EXPECT_EQ(message::getTimeOutErrorCode(), "5555");
 }
@@ -163,10 +165,10 @@ TEST(BackgroundFlagTest, ReadsParameterAsBoolean) {
     QVariant value;
     bool expected;
   } cases[] = {
-      {QVariant(), false},   {"0", false},     {"1", true},      {"  +1", true},   {"007", true},
-      {"00", false},         {"YES", true},    {"yes", true},    {"true", true},   {"T", true},
-      {"no", false},         {"", false},      {" -9", true},    {"x1", false},    {true, true},
-      {false, false},        {0, false},       {2, true},        {kNull, false},
+      {QVariant(), false}, {"0", false},  {"1", true},   {"  +1", true}, {"007", true},
+      {"00", false},       {"YES", true}, {"yes", true}, {"true", true}, {"T", true},
+      {"no", false},       {"", false},   {" -9", true}, {"x1", false},  {true, true},
+      {false, false},      {0, false},    {2, true},     {kNull, false},
   };
   for (const auto &c : cases) {
     EnvelopeTestMessage request("c0003", QVariant());

@@ -13,6 +13,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/StatusHUD.h"
 #include "protocol/HttpConnector.h"
 #include "protocol/bussineDataService.h"
 #include "tests/support/RecordingSystemServices.h"
@@ -205,8 +206,12 @@ TEST_F(DispatcherTest, ServerMessageNullIsKeptAndRspInfoKeepsThePreviousBody) {
 TEST_F(DispatcherTest, RetryResendsTheLastOperationAndCancelTellsTheScreen) {
   server.setOverride("qm0010", {.httpStatus = 404});
   const QVariantMap params{{"pageIndex", "2"}, {"searchKey", "手机"}};
+  StatusHUD::showWithStatus("加载中");  // a screen's own overlays go as well
+  ProgressHUD::showHUDAddedTo(window(), false);
   service->getProducts(params);
   ASSERT_TRUE(waitForReports(1));
+  EXPECT_EQ(StatusHUD::current(), nullptr);
+  EXPECT_EQ(ProgressHUD::HUDForView(window()), nullptr);
   AlertView *alert = AlertView::visibleAlertWithTag(bussineDataService::kNetworkErrorTag);
   ASSERT_NE(alert, nullptr);
   EXPECT_EQ(screen.callbacks(), 0);
@@ -316,6 +321,27 @@ TEST_F(DispatcherTest, VersionCheckComparesVersionsAsText) {
   service->updateVersion({});
   ASSERT_TRUE(QTest::qWaitFor([&] { return screen.finished.size() == 1; }, 10000));
   EXPECT_EQ(screen.finished.first().value("errorCode").toString(), "0006");
+
+  server.setOverride("c0001", {.reply = reply("0001", "过期")});
+  const int before = service->reports;
+  service->updateVersion({});
+  ASSERT_TRUE(waitForReports(before + 1));
+  EXPECT_EQ(alertTexts(), QStringList{"103|提示|Session 过期，请重新登陆！|确定"});
+  EXPECT_EQ(screen.finished.size(), 1);
+  EXPECT_TRUE(screen.failed.isEmpty());
+}
+
+TEST_F(DispatcherTest, SuccessfulSignInKeepsItsBodyAsLoginInfo) {
+  server.setOverride("c0003", {.reply = reply("0000", "登录成功", QVariantMap{{"userId", "u-7"}})});
+  service->login({{"userCode", "agent"}, {"passWd", "secret"}});
+  ASSERT_TRUE(waitForReports(1));
+  EXPECT_EQ(service->loginInfo().value("userId").toString(), "u-7");
+  server.setOverride("c0003", {.reply = reply("0002", "密码错误", QVariantMap{{"userId", "other"}})});
+  service->login({{"userCode", "agent"}, {"passWd", "wrong"}});
+  ASSERT_TRUE(waitForReports(2));
+  EXPECT_EQ(service->loginInfo().value("userId").toString(), "u-7");
+  ASSERT_EQ(screen.failed.size(), 1);
+  EXPECT_EQ(screen.failed.first().value("MSG").toString(), "密码错误");
 }
 
 TEST_F(DispatcherTest, BackgroundVersionCheckWithoutUpgradeSignsInSilently) {

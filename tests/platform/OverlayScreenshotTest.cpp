@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTest>
+
+#include "platform/ApplicationWindow.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/ProgressHUD.h"
+
+// Writes the alert and the progress overlays on the phone window into the
+// build folder, for a person to look at.
+TEST(OverlayScreenshotTest, AlertAndOverlaysOnThePhoneWindow) {
+  ApplicationWindow &window = ApplicationWindow::shared();
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const QString folder = QDir::currentPath() + QStringLiteral("/screenshots");
+  ProgressHUD::setAnimationDurationMs(0);  // the overlays as they stand, not mid-fade
+
+  auto *alert = new AlertView(QStringLiteral("提示"), QStringLiteral("网络连接错误"), nullptr,
+                              QStringLiteral("取消"), {QStringLiteral("重试")});
+  alert->show();
+  QTest::qWait(50);
+  EXPECT_TRUE(window.saveScreenshot(folder + QStringLiteral("/alert-375x667.png")));
+  alert->dismissWithClickedButtonIndex(0, false);
+
+  ProgressHUD::showHUDAddedTo(&window, false);
+  QTest::qWait(50);
+  EXPECT_TRUE(window.saveScreenshot(folder + QStringLiteral("/progress-375x667.png")));
+  ProgressHUD::hideAllHUDsForView(&window, false);
+
+  ProgressHUD::showText(&window, QStringLiteral("提交成功"), 5000);
+  QTest::qWait(50);
+  EXPECT_TRUE(window.saveScreenshot(folder + QStringLiteral("/text-overlay-375x667.png")));
+  ProgressHUD::hideAllHUDsForView(&window, false);
+}
