@@ -143,14 +143,18 @@ void TitleBar::searchAction() {
     leaveSearch(false);
     return;
   }
+  enterSearch(true);
+}
+
+void TitleBar::enterSearch(bool focusWithCancel) {
   isSearching_ = true;
   setPartHidden(kScreenViewTag, true);
   setPartHidden(kTitleTag, true);
   if (isShowSearch_) setPartHidden(kSearchTag, true);
   if (isShowHome_) setPartHidden(kHomeTag, true);
   setPartHidden(kSearchFieldTag, false);
-  if (searchTxt_ != nullptr) searchTxt_->becomeFirstResponder();
-  setPartHidden(kCancelTag, false);
+  if (focusWithCancel && searchTxt_ != nullptr) searchTxt_->becomeFirstResponder();
+  setPartHidden(kCancelTag, !focusWithCancel);
 }
 
 void TitleBar::cancelAction() { leaveSearch(true); }
@@ -173,15 +177,7 @@ bool TitleBar::textFieldShouldReturn(TextField &field) {
   return true;
 }
 
-void TitleBar::setSearchShow() {
-  isSearching_ = true;
-  setPartHidden(kScreenViewTag, true);
-  setPartHidden(kTitleTag, true);
-  if (isShowSearch_) setPartHidden(kSearchTag, true);
-  if (isShowHome_) setPartHidden(kHomeTag, true);
-  setPartHidden(kSearchFieldTag, false);
-  setPartHidden(kCancelTag, true);
-}
+void TitleBar::setSearchShow() { enterSearch(false); }
 
 void TitleBar::endSearching() {
   if (searchTxt_ != nullptr) searchTxt_->resignFirstResponder();

@@ -69,6 +69,9 @@ class TitleBar : public View, public TextFieldDelegate {
 
  private:
   void layoutTitleBar(const QRectF &frame);
+  // Shows the search field in place of the title; with the keyboard and the
+  // cancel button when the user asked for it.
+  void enterSearch(bool focusWithCancel);
   void leaveSearch(bool resignKeyboard);
   void setPartHidden(int tag, bool hidden);
 
