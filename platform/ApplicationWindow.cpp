@@ -61,6 +61,17 @@ void ApplicationWindow::setContent(QWidget *content) {
   if (content_) layout_->addWidget(content_);
 }
 
+QWidget *ApplicationWindow::takeContent() {
+  QWidget *content = content_;
+  if (content != nullptr) {
+    layout_->removeWidget(content);
+    content->hide();
+    content->setParent(nullptr);
+  }
+  content_ = nullptr;
+  return content;
+}
+
 bool ApplicationWindow::saveScreenshot(const QString &filePath) {
   const QFileInfo file(filePath);
   if (!QDir().mkpath(file.absolutePath())) return false;

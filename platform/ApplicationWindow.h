@@ -29,6 +29,8 @@ class ApplicationWindow : public QWidget {
   // content is deleted. nullptr leaves the window empty.
   void setContent(QWidget *content);
   QWidget *content() const { return content_; }
+  // Hands the content back without deleting it; the window is left empty.
+  QWidget *takeContent();
 
   // Renders the window and writes it as PNG, creating missing folders.
   bool saveScreenshot(const QString &filePath);

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class ApplicationWindow;
+class ChildTabBarController;
 
 // The object every screen can reach: the window that hosts the progress
 // overlay, the screen geometry and the flags through which the login, tools,
@@ -26,8 +27,12 @@ class AppDelegate : public QObject {
   ApplicationWindow *window() const;
 
   // The tab frame; nullptr while the guide pages are shown. Not owned.
-  QWidget *tabBarVC() const { return tabBarVC_; }
-  void setTabBarVC(QWidget *tabBar) { tabBarVC_ = tabBar; }
+  ChildTabBarController *tabBarVC() const;
+  void setTabBarVC(ChildTabBarController *tabBar);
+
+  // Builds the four-tab frame, makes it the window's root and selects tab 0.
+  // The featured tab holds the search page before its start date.
+  void initTabBar();
 
   bool isLogin() const { return isLogin_; }
   void setIsLogin(bool value) { isLogin_ = value; }
@@ -46,7 +51,7 @@ class AppDelegate : public QObject {
  private:
   AppDelegate() = default;
 
-  QPointer<QWidget> tabBarVC_;
+  QPointer<ChildTabBarController> tabBarVC_;
   bool isLogin_ = false;
   bool isSeleat_ = false;
   qint64 selectInteger_ = 0;

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -60,6 +61,88 @@ void drawChevron(QPainter &p, bool up) {
   }
 }
 
+// Tab icons: 30 points square, in the title bar's orange; the tab bar tints
+// them by their shape.
+const QColor kTabOrange(0xff, 0x7e, 0x0c);
+
+void drawTabHome(QPainter &p) {
+  p.setPen(linePen(kTabOrange, 2));
+  p.setBrush(Qt::NoBrush);
+  p.drawPolyline(QPolygonF({QPointF(4, 15), QPointF(15, 5), QPointF(26, 15)}));
+  p.drawPolyline(QPolygonF({QPointF(7.5, 12.5), QPointF(7.5, 26), QPointF(22.5, 26), QPointF(22.5, 12.5)}));
+  p.drawPolyline(QPolygonF({QPointF(12.5, 26), QPointF(12.5, 19), QPointF(17.5, 19), QPointF(17.5, 26)}));
+}
+
+void drawTabFeatured(QPainter &p) {
+  QPolygonF star;
+  for (int i = 0; i < 10; ++i) {
+    const double radius = i % 2 == 0 ? 12.0 : 5.2;
+    const double angle = -M_PI / 2 + i * M_PI / 5;
+    star << QPointF(15 + radius * std::cos(angle), 16 + radius * std::sin(angle));
+  }
+  p.setPen(linePen(kTabOrange, 2));
+  p.setBrush(Qt::NoBrush);
+  p.drawPolygon(star);
+}
+
+void drawTabDiamond(QPainter &p) {
+  p.setPen(linePen(kTabOrange, 2));
+  p.setBrush(Qt::NoBrush);
+  p.drawPolygon(QPolygonF({QPointF(9, 5), QPointF(21, 5), QPointF(27, 12), QPointF(15, 26), QPointF(3, 12)}));
+  p.drawLine(QPointF(3, 12), QPointF(27, 12));
+  p.drawPolyline(QPolygonF({QPointF(11, 12), QPointF(15, 26), QPointF(19, 12)}));
+}
+
+void drawTabTools(QPainter &p) {
+  p.setPen(linePen(kTabOrange, 2));
+  p.setBrush(Qt::NoBrush);
+  for (const QPointF &corner : {QPointF(4, 4), QPointF(17, 4), QPointF(4, 17), QPointF(17, 17)}) {
+    p.drawRoundedRect(QRectF(corner, QSizeF(9, 9)), 2, 2);
+  }
+}
+
+// A guide page of a 320-point-wide screen, drawn at 2x only: the application
+// asks for these files by their exact "@2x" names.
+void writeGuidePage(const QString &file, double heightPoints, int page) {
+  QImage image(QSize(640, int(heightPoints * 2)), QImage::Format_ARGB32_Premultiplied);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.scale(2, 2);
+  QLinearGradient background(0, 0, 0, heightPoints);
+  background.setColorAt(0, kTabOrange);
+  background.setColorAt(1, QColor(0xff, 0xa8, 0x4c));
+  p.fillRect(QRectF(0, 0, 320, heightPoints), background);
+
+  // One large ring with the page's number, and the page dots below.
+  const QPointF centre(160, heightPoints * 0.4);
+  p.setPen(linePen(Qt::white, 4));
+  p.setBrush(Qt::NoBrush);
+  p.drawEllipse(centre, 70, 70);
+  QFont number(QStringLiteral("Noto Sans CJK SC"));
+  number.setPixelSize(72);
+  number.setBold(true);
+  p.setFont(number);
+  p.drawText(QRectF(centre.x() - 70, centre.y() - 70, 140, 140), Qt::AlignCenter, QString::number(page));
+  p.setPen(Qt::NoPen);
+  for (int dot = 1; dot <= 5; ++dot) {
+    p.setBrush(dot == page ? QColor(Qt::white) : QColor(255, 255, 255, 110));
+    p.drawEllipse(QPointF(160 + (dot - 3) * 16, heightPoints * 0.72), 4, 4);
+  }
+  if (page == 5) {
+    // Where the page's button lies: 120 by 44 around 0.86 of the height.
+    const QRectF button(100, heightPoints * 0.86 - 22, 120, 44);
+    p.setPen(linePen(Qt::white, 2));
+    p.setBrush(QColor(255, 255, 255, 40));
+    p.drawRoundedRect(button, 22, 22);
+    QFont label(QStringLiteral("Noto Sans CJK SC"));
+    label.setPixelSize(17);
+    p.setFont(label);
+    p.drawText(button, Qt::AlignCenter, QStringLiteral("立即体验"));
+  }
+  p.end();
+  image.save(file);
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -73,5 +156,13 @@ int main(int argc, char **argv) {
                     [](QPainter &p) { drawChevron(p, false); });
   writeAllDensities(folder, QStringLiteral("arrowingg"), QSizeF(20, 20),
                     [](QPainter &p) { drawChevron(p, true); });
+  writeAllDensities(folder, QStringLiteral("icon_navbar_home"), QSizeF(30, 30), drawTabHome);
+  writeAllDensities(folder, QStringLiteral("icon_navbar_tool_j"), QSizeF(30, 30), drawTabFeatured);
+  writeAllDensities(folder, QStringLiteral("icon_navbar_Diamond"), QSizeF(30, 30), drawTabDiamond);
+  writeAllDensities(folder, QStringLiteral("icon_navbar_tool"), QSizeF(30, 30), drawTabTools);
+  for (int page = 1; page <= 5; ++page) {
+    writeGuidePage(folder + QStringLiteral("/GuidePage%1@2x.png").arg(page), 568, page);
+    writeGuidePage(folder + QStringLiteral("/GuidePage4s_%1@2x.png").arg(page), 480, page);
+  }
   return 0;
 }

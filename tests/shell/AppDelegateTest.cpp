@@ -3,6 +3,7 @@
 #include "platform/ApplicationWindow.h"
 #include "platform/ui/AlertView.h"
 #include "shell/AppDelegate.h"
+#include "shell/ChildTabBarController.h"
 
 TEST(AppDelegateTest, GeometryFollowsTheScreenSize) {
   struct Case {
@@ -30,7 +31,7 @@ TEST(AppDelegateTest, FlagsStartClearAndTheTabFrameIsAbsentBeforeItIsBuilt) {
   EXPECT_FALSE(app.isShare());
   EXPECT_EQ(app.tabBarVC(), nullptr);
   {
-    QWidget tabs;
+    ChildTabBarController tabs;
     app.setTabBarVC(&tabs);
     EXPECT_EQ(app.tabBarVC(), &tabs);
   }

@@ -1,0 +1,8 @@
+#include "catalog/CatalogScreens.h"
+
+#include "catalog/NewMainSearchVC.h"
+#include "shell/ScreenRegistry.h"
+
+void registerCatalogScreens() {
+  ScreenRegistry::registerScreen(QStringLiteral("NewMainSearchVC"), [] { return new NewMainSearchVC(); });
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the catalogue's screens known to the shell by their class names.
+void registerCatalogScreens();

@@ -1,0 +1,191 @@
+#include "platform/ui/NavigationController.h"
+
+#include <QEvent>
+
+#include "platform/ApplicationWindow.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/View.h"
+
+namespace {
+constexpr double kBarHeight = 44.0;
+
+// Keeps the children laid out when the container's view changes size.
+class StackView : public View {
+ public:
+  StackView(const QRectF &frame, std::function<void()> onResize)
+      : View(frame), onResize_(std::move(onResize)) {}
+
+ protected:
+  void resizeEvent(QResizeEvent *event) override {
+    View::resizeEvent(event);
+    onResize_();
+  }
+
+ private:
+  std::function<void()> onResize_;
+};
+}  // namespace
+
+NavigationController::NavigationController(ViewController *root, QObject *parent) : ViewController(parent) {
+  if (root != nullptr) {
+    stack_.append(root);
+    adoptChild(root);
+  }
+}
+
+void NavigationController::loadView() {
+  auto *container =
+      new StackView(QRectF(QPointF(0, 0), ApplicationWindow::screenSize()), [this] { layoutChildren(); });
+  bar_ = new View(container);
+  bar_->setBackgroundColor(barTintColor_);
+  bar_->setHidden(navigationBarHidden_);
+  setView(container);
+  for (const auto &c : stack_) {
+    if (c) {
+      container->addSubview(c->view());
+      c->view()->setHidden(c != topViewController());
+    }
+  }
+  layoutChildren();
+}
+
+QList<ViewController *> NavigationController::viewControllers() const {
+  QList<ViewController *> list;
+  for (const auto &c : stack_) {
+    if (c) {
+      list.append(c);
+    }
+  }
+  return list;
+}
+
+ViewController *NavigationController::topViewController() const {
+  for (auto it = stack_.crbegin(); it != stack_.crend(); ++it) {
+    if (*it) {
+      return *it;
+    }
+  }
+  return nullptr;
+}
+
+void NavigationController::pushViewController(ViewController *controller, bool animated) {
+  if (controller == nullptr || stack_.contains(controller)) {
+    return;
+  }
+  ViewController *from = topViewController();
+  stack_.append(controller);
+  adoptChild(controller);
+  view()->addSubview(controller->view());
+  layoutChildren();
+  transition(from, controller, animated);
+  notifyTabFrame();
+}
+
+ViewController *NavigationController::popViewControllerAnimated(bool animated) {
+  const QList<ViewController *> popped = popTo(int(stack_.size()) - 2, animated);
+  return popped.isEmpty() ? nullptr : popped.first();
+}
+
+QList<ViewController *> NavigationController::popToRootViewControllerAnimated(bool animated) {
+  return popTo(0, animated);
+}
+
+QList<ViewController *> NavigationController::popToViewController(ViewController *controller, bool animated) {
+  const int index = int(stack_.indexOf(controller));
+  if (index < 0) {
+    return {};
+  }
+  return popTo(index, animated);
+}
+
+QList<ViewController *> NavigationController::popTo(int index, bool animated) {
+  if (index < 0 || index >= stack_.size() - 1) {
+    return {};
+  }
+  ViewController *from = topViewController();
+  QList<ViewController *> popped;
+  while (stack_.size() > index + 1) {
+    if (ViewController *c = stack_.takeLast()) {
+      popped.prepend(c);
+    }
+  }
+  transition(from, topViewController(), animated);
+  for (ViewController *c : popped) {
+    // Out of the stack: the view (and with it the screen) goes once control
+    // returns to the event loop, so the caller may still look at it.
+    if (c->isViewLoaded()) {
+      c->view()->setHidden(true);
+      c->view()->deleteLater();
+    }
+  }
+  notifyTabFrame();
+  return popped;
+}
+
+void NavigationController::transition(ViewController *from, ViewController *to, bool animated) {
+  const bool onScreen = isAppeared();
+  if (onScreen && from != nullptr) {
+    from->beginAppearance(false, animated);
+  }
+  if (onScreen && to != nullptr) {
+    to->beginAppearance(true, animated);
+  }
+  if (from != nullptr && from->isViewLoaded()) {
+    from->view()->setHidden(true);
+  }
+  if (to != nullptr) {
+    to->view()->setHidden(false);
+    to->view()->raise();
+  }
+  if (onScreen && from != nullptr) {
+    from->endAppearance(false, animated);
+  }
+  if (onScreen && to != nullptr) {
+    to->endAppearance(true, animated);
+  }
+}
+
+void NavigationController::setNavigationBarHidden(bool hidden) {
+  navigationBarHidden_ = hidden;
+  if (bar_ != nullptr) {
+    bar_->setHidden(hidden);
+    layoutChildren();
+  }
+}
+
+void NavigationController::setNavigationBarTintColor(const QColor &color) {
+  barTintColor_ = color;
+  if (bar_ != nullptr) {
+    bar_->setBackgroundColor(color);
+  }
+}
+
+bool NavigationController::wantsBottomBarHidden() const {
+  for (int i = 1; i < stack_.size(); ++i) {
+    if (stack_[i] && stack_[i]->hidesBottomBarWhenPushed()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void NavigationController::layoutChildren() {
+  if (!isViewLoaded()) {
+    return;
+  }
+  const QSizeF size = view()->size();
+  const double top = navigationBarHidden_ ? 0.0 : kBarHeight;
+  bar_->setFrame(QRectF(0, 0, size.width(), kBarHeight));
+  bar_->raise();
+  for (const auto &c : stack_) {
+    if (c && c->isViewLoaded()) {
+      c->view()->setFrame(QRectF(0, top, size.width(), size.height() - top));
+    }
+  }
+}
+
+void NavigationController::notifyTabFrame() {
+  if (TabBarController *tabs = tabBarController()) {
+    tabs->updateTabBarVisibility();
+  }
+}

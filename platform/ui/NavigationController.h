@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+
+#include "platform/ui/ViewController.h"
+
+class View;
+
+// A stack of screens, the top one shown. The platform's own bar is hidden
+// by default: the screens draw their own title bars.
+class NavigationController : public ViewController {
+  Q_OBJECT
+
+ public:
+  explicit NavigationController(ViewController *root, QObject *parent = nullptr);
+
+  QList<ViewController *> viewControllers() const;
+  ViewController *topViewController() const;
+
+  // The stack owns pushed screens; a popped screen is deleted later with its
+  // view unless the caller keeps it alive.
+  void pushViewController(ViewController *controller, bool animated);
+  ViewController *popViewControllerAnimated(bool animated);
+  QList<ViewController *> popToRootViewControllerAnimated(bool animated);
+  // Nothing is popped when `controller` is not in the stack.
+  QList<ViewController *> popToViewController(ViewController *controller, bool animated);
+
+  bool isNavigationBarHidden() const { return navigationBarHidden_; }
+  void setNavigationBarHidden(bool hidden);
+  QColor navigationBarTintColor() const { return barTintColor_; }
+  void setNavigationBarTintColor(const QColor &color);
+
+  // Whether any screen above the root asks for the bottom bar to go.
+  bool wantsBottomBarHidden() const;
+
+ protected:
+  void loadView() override;
+  ViewController *visibleChild() const override { return topViewController(); }
+
+ private:
+  // Shows `to` in place of `from`, with the appearance calls when on screen.
+  void transition(ViewController *from, ViewController *to, bool animated);
+  QList<ViewController *> popTo(int index, bool animated);
+  void layoutChildren();
+  void notifyTabFrame();
+
+  QList<QPointer<ViewController>> stack_;
+  View *bar_ = nullptr;
+  bool navigationBarHidden_ = true;
+  QColor barTintColor_ = QColor(0xF6, 0xF6, 0xF6);
+};

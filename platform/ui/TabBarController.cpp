@@ -1,0 +1,153 @@
+#include "platform/ui/TabBarController.h"
+
+#include "platform/ApplicationWindow.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/View.h"
+
+namespace {
+class FrameView : public View {
+ public:
+  FrameView(const QRectF &frame, std::function<void()> onResize)
+      : View(frame), onResize_(std::move(onResize)) {}
+
+ protected:
+  void resizeEvent(QResizeEvent *event) override {
+    View::resizeEvent(event);
+    onResize_();
+  }
+
+ private:
+  std::function<void()> onResize_;
+};
+
+}  // namespace
+
+// A navigation stack without an item of its own shows its root's.
+static TabBarItem itemFor(ViewController *controller) {
+  const TabBarItem &own = controller->tabBarItem();
+  auto *nav = qobject_cast<NavigationController *>(controller);
+  if (nav != nullptr && own.title.isEmpty() && own.imageName.isEmpty() && !nav->viewControllers().isEmpty()) {
+    return nav->viewControllers().first()->tabBarItem();
+  }
+  return own;
+}
+
+TabBarController::TabBarController(QObject *parent) : ViewController(parent) {}
+
+void TabBarController::loadView() {
+  auto *container =
+      new FrameView(QRectF(QPointF(0, 0), ApplicationWindow::screenSize()), [this] { layoutChildren(); });
+  container->setBackgroundColor(Qt::white);
+  tabBar_ = new TabBar(container);
+  tabBar_->onItemTapped = [this](int index) { setSelectedIndex(index); };
+  setView(container);
+}
+
+TabBar *TabBarController::tabBar() {
+  view();
+  return tabBar_;
+}
+
+void TabBarController::setViewControllers(const QList<ViewController *> &controllers) {
+  View *container = view();
+  ViewController *old = selectedViewController();
+  const bool onScreen = isAppeared();
+  if (onScreen && old != nullptr) {
+    old->beginAppearance(false, false);
+    old->endAppearance(false, false);
+  }
+  for (const auto &c : controllers_) {
+    if (c && !controllers.contains(c.data()) && c->isViewLoaded()) {
+      c->view()->deleteLater();
+    }
+  }
+  controllers_.clear();
+  QList<TabBarItem> items;
+  for (ViewController *c : controllers) {
+    controllers_.append(c);
+    adoptChild(c);
+    container->addSubview(c->view());
+    c->view()->setHidden(true);
+    items.append(itemFor(c));
+  }
+  tabBar_->setItems(items);
+  tabBar_->raise();
+  selectedIndex_ = -1;
+  if (!controllers_.isEmpty()) {
+    setSelectedIndex(0);
+  }
+  layoutChildren();
+}
+
+QList<ViewController *> TabBarController::viewControllers() const {
+  QList<ViewController *> list;
+  for (const auto &c : controllers_) {
+    list.append(c);
+  }
+  return list;
+}
+
+ViewController *TabBarController::selectedViewController() const {
+  if (selectedIndex_ < 0 || selectedIndex_ >= controllers_.size()) {
+    return nullptr;
+  }
+  return controllers_[selectedIndex_];
+}
+
+void TabBarController::setSelectedIndex(int index) {
+  if (index < 0 || index >= controllers_.size() || index == selectedIndex_) {
+    return;
+  }
+  ViewController *from = selectedViewController();
+  ViewController *to = controllers_[index];
+  const bool onScreen = isAppeared();
+  if (onScreen && from != nullptr) {
+    from->beginAppearance(false, false);
+  }
+  if (onScreen && to != nullptr) {
+    to->beginAppearance(true, false);
+  }
+  if (from != nullptr) {
+    from->view()->setHidden(true);
+  }
+  selectedIndex_ = index;
+  if (to != nullptr) {
+    to->view()->setHidden(false);
+  }
+  tabBar_->setSelectedIndex(index);
+  updateTabBarVisibility();
+  if (onScreen && from != nullptr) {
+    from->endAppearance(false, false);
+  }
+  if (onScreen && to != nullptr) {
+    to->endAppearance(true, false);
+  }
+  emit selectedIndexChanged(index);
+}
+
+void TabBarController::setTintColor(const QColor &color) { tabBar()->setTintColor(color); }
+
+void TabBarController::setBarTintColor(const QColor &color) { tabBar()->setBarTintColor(color); }
+
+void TabBarController::updateTabBarVisibility() {
+  auto *nav = qobject_cast<NavigationController *>(selectedViewController());
+  tabBar()->setHidden(nav != nullptr && nav->wantsBottomBarHidden());
+  layoutChildren();
+}
+
+void TabBarController::layoutChildren() {
+  if (!isViewLoaded() || tabBar_ == nullptr) {
+    return;
+  }
+  const QSizeF size = view()->size();
+  const bool barShown = !tabBar_->hidden();
+  const double contentHeight = barShown ? size.height() - TabBar::kHeight : size.height();
+  tabBar_->setFrame(QRectF(0, size.height() - TabBar::kHeight, size.width(), TabBar::kHeight));
+  tabBar_->raise();
+  for (const auto &c : controllers_) {
+    if (c && c->isViewLoaded()) {
+      c->view()->setFrame(QRectF(0, 0, size.width(), contentHeight));
+    }
+  }
+}

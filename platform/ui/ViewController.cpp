@@ -1,0 +1,116 @@
+#include "platform/ui/ViewController.h"
+
+#include "platform/ApplicationWindow.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/View.h"
+
+namespace {
+QPointer<ViewController> &windowRoot() {
+  static QPointer<ViewController> root;
+  return root;
+}
+}  // namespace
+
+ViewController::ViewController(QObject *parent) : QObject(parent) {}
+
+ViewController::~ViewController() = default;
+
+View *ViewController::view() {
+  if (view_.isNull() && !loading_) {
+    loading_ = true;
+    loadView();
+    if (view_.isNull()) {
+      setView(new View(QRectF(QPointF(0, 0), ApplicationWindow::screenSize())));
+    }
+    loading_ = false;
+    viewDidLoad();
+  }
+  return view_;
+}
+
+void ViewController::loadView() { setView(new View(QRectF(QPointF(0, 0), ApplicationWindow::screenSize()))); }
+
+void ViewController::setView(View *view) {
+  view_ = view;
+  // The screen goes with its view; an unparented screen would otherwise leak.
+  if (view != nullptr && parent() == nullptr) {
+    setParent(view);
+  }
+}
+
+NavigationController *ViewController::navigationController() const {
+  for (ViewController *c = parent_; c != nullptr; c = c->parent_) {
+    if (auto *nav = qobject_cast<NavigationController *>(c)) {
+      return nav;
+    }
+  }
+  return nullptr;
+}
+
+TabBarController *ViewController::tabBarController() const {
+  for (ViewController *c = parent_; c != nullptr; c = c->parent_) {
+    if (auto *tabs = qobject_cast<TabBarController *>(c)) {
+      return tabs;
+    }
+  }
+  return nullptr;
+}
+
+void ViewController::adoptChild(ViewController *child) {
+  child->parent_ = this;
+  child->view();
+}
+
+void ViewController::beginAppearance(bool appearing, bool animated) {
+  if (appearing) {
+    viewWillAppear(animated);
+  } else {
+    viewWillDisappear(animated);
+  }
+  if (ViewController *child = visibleChild()) {
+    child->beginAppearance(appearing, animated);
+  }
+}
+
+void ViewController::endAppearance(bool appearing, bool animated) {
+  appeared_ = appearing;
+  if (appearing) {
+    viewDidAppear(animated);
+  } else {
+    viewDidDisappear(animated);
+  }
+  if (ViewController *child = visibleChild()) {
+    child->endAppearance(appearing, animated);
+  }
+}
+
+void ViewController::setRootViewController(ViewController *controller) {
+  QPointer<ViewController> old = windowRoot();
+  if (old == controller) {
+    return;
+  }
+  if (old) {
+    old->beginAppearance(false, false);
+  }
+  if (controller != nullptr) {
+    controller->view();
+    controller->beginAppearance(true, false);
+  }
+  if (old) {
+    old->endAppearance(false, false);
+  }
+  windowRoot() = controller;
+  // The old screen goes with its view once control returns to the event
+  // loop: the replacement is often made from one of that screen's own buttons.
+  if (QWidget *oldContent = ApplicationWindow::shared().takeContent()) {
+    oldContent->deleteLater();
+  }
+  ApplicationWindow::shared().setContent(controller != nullptr ? controller->view() : nullptr);
+  if (controller != nullptr) {
+    controller->view()->setHidden(false);
+    controller->endAppearance(true, false);
+  }
+}
+
+ViewController *ViewController::rootViewController() { return windowRoot(); }

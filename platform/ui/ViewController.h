@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include "platform/ui/Image.h"
+
+class View;
+class NavigationController;
+class TabBarController;
+
+// What a screen shows in the tab bar when it is the root of a tab.
+struct TabBarItem {
+  QString title;
+  QString imageName;
+  int tag = 0;
+};
+
+// Orientations as the platform numbers them; the window itself stays portrait.
+enum InterfaceOrientation {
+  kOrientationPortrait = 1,
+  kOrientationPortraitUpsideDown = 2,
+  kOrientationLandscapeRight = 3,
+  kOrientationLandscapeLeft = 4
+};
+enum InterfaceOrientationMask { kOrientationMaskPortrait = 1 << kOrientationPortrait };
+
+// A screen: it makes its view on first use and is told when that view comes
+// and goes. The controller lives as long as its view (it becomes the view's
+// child once loaded), so a container that drops a screen's view drops the
+// screen with it.
+class ViewController : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit ViewController(QObject *parent = nullptr);
+  ~ViewController() override;
+
+  // Loads the view on first use: loadView(), then viewDidLoad().
+  View *view();
+  bool isViewLoaded() const { return !view_.isNull(); }
+
+  QString title() const { return title_; }
+  void setTitle(const QString &title) { title_ = title; }
+
+  TabBarItem &tabBarItem() { return tabBarItem_; }
+  const TabBarItem &tabBarItem() const { return tabBarItem_; }
+
+  // Asks the enclosing tab frame to hide its bar while this screen is in
+  // a navigation stack above the root.
+  bool hidesBottomBarWhenPushed() const { return hidesBottomBarWhenPushed_; }
+  void setHidesBottomBarWhenPushed(bool hides) { hidesBottomBarWhenPushed_ = hides; }
+
+  // The containers this screen sits in; nullptr when none.
+  ViewController *parentViewController() const { return parent_; }
+  NavigationController *navigationController() const;
+  TabBarController *tabBarController() const;
+
+  // Rotation questions; containers pass them on to the screen they show.
+  virtual bool shouldAutorotate() const { return true; }
+  virtual int supportedInterfaceOrientations() const { return kOrientationMaskPortrait; }
+  virtual int preferredInterfaceOrientationForPresentation() const { return kOrientationPortrait; }
+
+  // Whether the view is currently on screen as far as the appearance calls go.
+  bool isAppeared() const { return appeared_; }
+
+  // The window's root screen. The previous root disappears; its view, and
+  // the screen with it, is deleted once control returns to the event loop.
+  static void setRootViewController(ViewController *controller);
+  static ViewController *rootViewController();
+
+  // Appearance, forwarded to the child a container shows.
+  void beginAppearance(bool appearing, bool animated);
+  void endAppearance(bool appearing, bool animated);
+
+ protected:
+  // Makes the view; the default is a plain view of the screen size.
+  virtual void loadView();
+  virtual void viewDidLoad() {}
+  virtual void viewWillAppear(bool animated) { Q_UNUSED(animated); }
+  virtual void viewDidAppear(bool animated) { Q_UNUSED(animated); }
+  virtual void viewWillDisappear(bool animated) { Q_UNUSED(animated); }
+  virtual void viewDidDisappear(bool animated) { Q_UNUSED(animated); }
+  void setView(View *view);
+
+  // The child that shares this container's appearance.
+  virtual ViewController *visibleChild() const { return nullptr; }
+
+  // Containers adopt their children with this.
+  void adoptChild(ViewController *child);
+
+ private:
+  QPointer<View> view_;
+  QPointer<ViewController> parent_;
+  QString title_;
+  TabBarItem tabBarItem_;
+  bool hidesBottomBarWhenPushed_ = false;
+  bool appeared_ = false;
+  bool loading_ = false;
+};

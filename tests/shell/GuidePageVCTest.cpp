@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QPointer>
+#include <QTest>
+
+#include "platform/ApplicationWindow.h"
+#include "platform/UserDefaults.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/View.h"
+#include "shell/AppDelegate.h"
+#include "shell/ChildTabBarController.h"
+#include "shell/GuidePageVC.h"
+
+namespace {
+
+class GuidePageVCTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ApplicationWindow::shared().show(); }
+  void TearDown() override {
+    ViewController::setRootViewController(nullptr);
+    ApplicationWindow::setScreenSize({375, 667});
+  }
+};
+
+TEST_F(GuidePageVCTest, ImageSeriesFollowsTheScreenHeight) {
+  struct Case {
+    QSize screen;
+    QString firstPage;
+  };
+  const std::vector<Case> cases = {{{320, 568}, "GuidePage1@2x.png"},
+                                   {{320, 480}, "GuidePage4s_1@2x.png"},
+                                   {{375, 667}, "GuidePage4s_1@2x.png"},
+                                   {{414, 736}, "GuidePage4s_1@2x.png"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.screen.height());
+    ApplicationWindow::setScreenSize(c.screen);
+    EXPECT_EQ(GuidePageVC::imageFileForPage(1, c.screen.height()), c.firstPage);
+    auto *guide = new GuidePageVC();
+    std::unique_ptr<View> view(guide->view());
+    EXPECT_EQ(view->frame(), QRectF(QPointF(0, 0), c.screen));
+    for (int page = 1; page <= GuidePageVC::kPageCount; ++page) {
+      auto *image = qobject_cast<ImageView *>(guide->scrollView()->viewWithTag(page));
+      ASSERT_NE(image, nullptr);
+      EXPECT_EQ(image->frame(),
+                QRectF((page - 1) * c.screen.width(), 0, c.screen.width(), c.screen.height()));
+      EXPECT_FALSE(image->image().isNull())
+          << GuidePageVC::imageFileForPage(page, c.screen.height()).toStdString();
+    }
+    auto *button = guide->view()->viewWithTag(GuidePageVC::kBeginButtonTag);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->frame().size(), QSizeF(120, 44));
+    EXPECT_EQ(button->center(), QPointF(c.screen.width() / 2.0, c.screen.height() * 0.86));
+  }
+}
+
+TEST_F(GuidePageVCTest, PagesStopAtTheFifth) {
+  auto *guide = new GuidePageVC();
+  ViewController::setRootViewController(guide);
+  guide->scrollToPage(4);
+  EXPECT_EQ(guide->currentPage(), 4);
+  guide->scrollToPage(5);
+  EXPECT_EQ(guide->currentPage(), 4);
+  guide->scrollToPage(-1);
+  EXPECT_EQ(guide->currentPage(), 0);
+
+  // A swipe to the left turns one page.
+  View *pages = guide->scrollView();
+  QTest::mousePress(pages, Qt::LeftButton, {}, QPoint(300, 300));
+  QTest::mouseRelease(pages, Qt::LeftButton, {}, QPoint(100, 300));
+  EXPECT_EQ(guide->currentPage(), 1);
+}
+
+TEST_F(GuidePageVCTest, TheLastButtonBuildsTheTabFrameAndStoresIsFirst) {
+  const QString folder = QDir::currentPath() + QStringLiteral("/screenshots");
+  for (const QSize screen : {QSize(375, 667), QSize(320, 568)}) {
+    SCOPED_TRACE(screen.height());
+    ApplicationWindow::setScreenSize(screen);
+    UserDefaults::standard().removeObjectForKey(QStringLiteral("isFirst"));
+    auto *guide = new GuidePageVC();
+    QPointer<GuidePageVC> watch = guide;
+    ViewController::setRootViewController(guide);
+    ApplicationWindow &window = ApplicationWindow::shared();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return window.content() != nullptr && window.content()->size() == screen; }));
+    ASSERT_TRUE(window.saveScreenshot(
+        folder + QStringLiteral("/guide-1-%1x%2.png").arg(screen.width()).arg(screen.height())));
+    guide->scrollToPage(4);
+    ASSERT_TRUE(window.saveScreenshot(
+        folder + QStringLiteral("/guide-5-%1x%2.png").arg(screen.width()).arg(screen.height())));
+    // The frame of the previous round goes once the event loop runs.
+    EXPECT_TRUE(QTest::qWaitFor([] { return AppDelegate::shareMyApplication().tabBarVC() == nullptr; }));
+
+    auto *button = qobject_cast<Button *>(guide->view()->viewWithTag(GuidePageVC::kBeginButtonTag));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(60, 22));
+
+    ChildTabBarController *tabs = AppDelegate::shareMyApplication().tabBarVC();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(ViewController::rootViewController(), tabs);
+    EXPECT_EQ(tabs->selectedIndex(), 0);
+    EXPECT_EQ(UserDefaults::standard().objectForKey(QStringLiteral("isFirst")),
+              QVariant(QStringLiteral("NO")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watch.isNull(); }));
+  }
+}
+
+}  // namespace
