@@ -3,27 +3,11 @@
 #include <QEvent>
 
 #include "platform/ApplicationWindow.h"
+#include "platform/ui/ResizingView.h"
 #include "platform/ui/TabBarController.h"
-#include "platform/ui/View.h"
 
 namespace {
 constexpr double kBarHeight = 44.0;
-
-// Keeps the children laid out when the container's view changes size.
-class StackView : public View {
- public:
-  StackView(const QRectF &frame, std::function<void()> onResize)
-      : View(frame), onResize_(std::move(onResize)) {}
-
- protected:
-  void resizeEvent(QResizeEvent *event) override {
-    View::resizeEvent(event);
-    onResize_();
-  }
-
- private:
-  std::function<void()> onResize_;
-};
 }  // namespace
 
 NavigationController::NavigationController(ViewController *root, QObject *parent) : ViewController(parent) {
@@ -35,7 +19,7 @@ NavigationController::NavigationController(ViewController *root, QObject *parent
 
 void NavigationController::loadView() {
   auto *container =
-      new StackView(QRectF(QPointF(0, 0), ApplicationWindow::screenSize()), [this] { layoutChildren(); });
+      new ResizingView(QRectF(QPointF(0, 0), ApplicationWindow::screenSize()), [this] { layoutChildren(); });
   bar_ = new View(container);
   bar_->setBackgroundColor(barTintColor_);
   bar_->setHidden(navigationBarHidden_);

@@ -2,26 +2,8 @@
 
 #include "platform/ApplicationWindow.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ResizingView.h"
 #include "platform/ui/TabBar.h"
-#include "platform/ui/View.h"
-
-namespace {
-class FrameView : public View {
- public:
-  FrameView(const QRectF &frame, std::function<void()> onResize)
-      : View(frame), onResize_(std::move(onResize)) {}
-
- protected:
-  void resizeEvent(QResizeEvent *event) override {
-    View::resizeEvent(event);
-    onResize_();
-  }
-
- private:
-  std::function<void()> onResize_;
-};
-
-}  // namespace
 
 // A navigation stack without an item of its own shows its root's.
 static TabBarItem itemFor(ViewController *controller) {
@@ -37,7 +19,7 @@ TabBarController::TabBarController(QObject *parent) : ViewController(parent) {}
 
 void TabBarController::loadView() {
   auto *container =
-      new FrameView(QRectF(QPointF(0, 0), ApplicationWindow::screenSize()), [this] { layoutChildren(); });
+      new ResizingView(QRectF(QPointF(0, 0), ApplicationWindow::screenSize()), [this] { layoutChildren(); });
   container->setBackgroundColor(Qt::white);
   tabBar_ = new TabBar(container);
   tabBar_->onItemTapped = [this](int index) { setSelectedIndex(index); };
