@@ -1,15 +1,15 @@
 #include <QCommandLineParser>
 #include <QTextStream>
 
+#include "account/AccountScreens.h"
+#include "catalog/CatalogScreens.h"
 #include "platform/Application.h"
 #include "platform/ApplicationWindow.h"
 #include "platform/Paths.h"
-#include "tools/IgnoreException.h"
+#include "shell/AppDelegate.h"
 
 int main(int argc, char *argv[]) {
   Application app(argc, argv);
-  // Before anything else runs: an uncaught exception is logged, not fatal.
-  IgnoreException::installIgnoreException();
   Application::setApplicationName(QStringLiteral("salesapp"));
   Application::setApplicationVersion(QStringLiteral(SALESAPP_BUILD_VERSION));
 
@@ -45,6 +45,10 @@ int main(int argc, char *argv[]) {
       Application::exit(saved ? 0 : 1);
     });
   }
-  window.show();
-  return Application::exec();
+  // The shell builds the tab frame from these screens by name.
+  registerAccountScreens();
+  registerCatalogScreens();
+  // The delegate's launch installs the crash guard first, then shows the
+  // guide pages or the tab frame.
+  return Application::runWithDelegate(AppDelegate::shareMyApplication());
 }

@@ -1,14 +1,8 @@
 #include "catalog/NewMainSearchVC.h"
 
 #include "platform/ui/View.h"
-#include "tools/TitleBar.h"
+#include "tools/TabRootFrame.h"
 
 NewMainSearchVC::NewMainSearchVC(QObject *parent) : ViewController(parent) {}
 
-void NewMainSearchVC::viewDidLoad() {
-  view()->setBackgroundColor(Qt::white);
-  titleBar_ = new TitleBar(false, false, 0);
-  titleBar_->setTitle(QStringLiteral("搜索"));
-  titleBar_->setLeftIsHiden(true);
-  view()->addSubview(titleBar_);
-}
+void NewMainSearchVC::viewDidLoad() { titleBar_ = buildTabRootFrame(view(), QStringLiteral("搜索")); }

@@ -2,6 +2,8 @@
 
 #include <QMutex>
 
+#include "platform/ApplicationDelegate.h"
+
 namespace {
 QMutex &handlerMutex() {
   static QMutex mutex;
@@ -10,6 +12,10 @@ QMutex &handlerMutex() {
 Application::ExceptionHandler &handlerSlot() {
   static Application::ExceptionHandler handler;
   return handler;
+}
+ApplicationDelegate *&delegateSlot() {
+  static ApplicationDelegate *delegate = nullptr;
+  return delegate;
 }
 }  // namespace
 
@@ -49,4 +55,33 @@ QString Application::describe(std::exception_ptr exception) {
   } catch (...) {
     return QStringLiteral("uncaught exception of unknown type");
   }
+}
+
+ApplicationDelegate *Application::delegate() { return delegateSlot(); }
+
+void Application::setDelegate(ApplicationDelegate *delegate) { delegateSlot() = delegate; }
+
+int Application::runWithDelegate(ApplicationDelegate &delegate, const QVariantMap &launchOptions) {
+  setDelegate(&delegate);
+  if (auto *app = qobject_cast<Application *>(instance())) app->connectLifecycle();
+  delegate.application_didFinishLaunchingWithOptions(launchOptions);
+  return exec();
+}
+
+void Application::connectLifecycle() {
+  connect(this, &QGuiApplication::applicationStateChanged, this,
+          [wasActive = applicationState() == Qt::ApplicationActive](Qt::ApplicationState state) mutable {
+            ApplicationDelegate *delegate = Application::delegate();
+            if (delegate == nullptr) return;
+            const bool active = state == Qt::ApplicationActive;
+            if (active && !wasActive) delegate->applicationDidBecomeActive();
+            if (!active && wasActive) delegate->applicationWillResignActive();
+            if (state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended) {
+              delegate->applicationDidEnterBackground();
+            }
+            wasActive = active;
+          });
+  connect(this, &QCoreApplication::aboutToQuit, this, [] {
+    if (ApplicationDelegate *delegate = Application::delegate()) delegate->applicationWillTerminate();
+  });
 }

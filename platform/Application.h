@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QApplication>
+#include <QVariantMap>
 #include <exception>
 #include <functional>
+
+class ApplicationDelegate;
 
 // The application object. It is where an exception that escapes an event
 // handler, a slot or a queued task ends up: with a handler set, the handler is
@@ -27,4 +30,14 @@ class Application : public QApplication {
 
   // A line for the log that names the exception.
   static QString describe(std::exception_ptr exception);
+
+  // The application loop: the delegate is told of the launch, then of every
+  // move between foreground and background and of the end, until the loop
+  // returns. The delegate is not owned and must outlive the loop.
+  static int runWithDelegate(ApplicationDelegate &delegate, const QVariantMap &launchOptions = {});
+  static ApplicationDelegate *delegate();
+  static void setDelegate(ApplicationDelegate *delegate);
+
+ private:
+  void connectLifecycle();
 };

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ScreenMetrics.h"
+#include "platform/ui/StatusBar.h"
 
 namespace {
 // Larger values are typos, not phones.
@@ -19,7 +20,7 @@ ApplicationWindow *&sharedWindow() {
 }
 }  // namespace
 
-ApplicationWindow::ApplicationWindow() : layout_(new QVBoxLayout(this)) {
+ApplicationWindow::ApplicationWindow() : layout_(new QVBoxLayout(this)), statusBar_(new StatusBar(this)) {
   setWindowTitle(QStringLiteral("salesapp"));
   // Portrait phone: the screen never changes size.
   setFixedSize(screenSize());
@@ -29,6 +30,7 @@ ApplicationWindow::ApplicationWindow() : layout_(new QVBoxLayout(this)) {
   setAutoFillBackground(true);
   layout_->setContentsMargins(0, 0, 0, 0);
   layout_->setSpacing(0);
+  statusBar_->setGeometry(0, 0, width(), static_cast<int>(StatusBar::kHeight));
 }
 
 ApplicationWindow &ApplicationWindow::shared() {
@@ -59,6 +61,8 @@ void ApplicationWindow::setContent(QWidget *content) {
   delete content_;
   content_ = content;
   if (content_) layout_->addWidget(content_);
+  // The status bar stays over every screen.
+  statusBar_->raise();
 }
 
 QWidget *ApplicationWindow::takeContent() {
@@ -76,6 +80,11 @@ bool ApplicationWindow::saveScreenshot(const QString &filePath) {
   const QFileInfo file(filePath);
   if (!QDir().mkpath(file.absolutePath())) return false;
   return grab().save(file.absoluteFilePath(), "PNG");
+}
+
+void ApplicationWindow::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  statusBar_->setGeometry(0, 0, width(), static_cast<int>(StatusBar::kHeight));
 }
 
 void ApplicationWindow::paintEvent(QPaintEvent *event) {

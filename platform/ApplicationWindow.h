@@ -7,6 +7,7 @@
 #include <optional>
 
 class QVBoxLayout;
+class StatusBar;
 
 // The application's one window, a portrait phone screen of a fixed size in
 // points. It is also the key window: overlays and alerts are put on it.
@@ -32,6 +33,9 @@ class ApplicationWindow : public QWidget {
   // Hands the content back without deleting it; the window is left empty.
   QWidget *takeContent();
 
+  // The status bar over the top of the window; hidden until shown.
+  StatusBar *statusBar() const { return statusBar_; }
+
   // Renders the window and writes it as PNG, creating missing folders.
   bool saveScreenshot(const QString &filePath);
 
@@ -41,11 +45,13 @@ class ApplicationWindow : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
 
  private:
   ApplicationWindow();
 
   QVBoxLayout *layout_;
   QPointer<QWidget> content_;
+  StatusBar *statusBar_;
   bool painted_ = false;
 };

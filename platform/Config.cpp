@@ -37,3 +37,5 @@ QString Config::value(const QString &key, const QString &fallback) const {
 bool Config::contains(const QString &key) const { return values_.contains(key); }
 
 void Config::set(const QString &key, const QString &value) { values_.insert(key, value); }
+
+void Config::remove(const QString &key) { values_.remove(key); }

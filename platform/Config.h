@@ -18,6 +18,7 @@ class Config {
   void reload();
   // Replaces one value in memory only (tests, the settings page's switch).
   void set(const QString &key, const QString &value);
+  void remove(const QString &key);
 
   QString filePath() const { return path_; }
   static QString defaultFilePath();

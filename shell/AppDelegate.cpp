@@ -1,15 +1,29 @@
 #include "shell/AppDelegate.h"
 
+#include <QDir>
+
 #include "platform/ApplicationWindow.h"
+#include "platform/Config.h"
+#include "platform/Dispatch.h"
 #include "platform/Log.h"
+#include "platform/UserDefaults.h"
+#include "platform/services/ChatAppSDK.h"
+#include "platform/services/Geocoder.h"
+#include "platform/services/PushService.h"
+#include "platform/services/RemoteNotifications.h"
+#include "platform/services/ShareService.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/StatusBar.h"
+#include "protocol/ImageCache.h"
 #include "protocol/bussineDataService.h"
 #include "shell/ChildNavigationController.h"
 #include "shell/ChildTabBarController.h"
+#include "shell/GuidePageVC.h"
 #include "shell/MainVC.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/TextDeclareViewController.h"
 #include "tools/ComponentsFactory.h"
+#include "tools/IgnoreException.h"
 
 namespace {
 // The featured page replaces the search page in its tab from this day on.
@@ -24,6 +38,10 @@ ViewController *screenNamed(const QString &name) {
   Log::info(QStringLiteral("screen %1 not registered").arg(name));
   return new ViewController();
 }
+
+constexpr int kAllNotificationTypes = PushService::kBadge | PushService::kSound | PushService::kAlert;
+
+QString configured(const QString &key) { return Config::shared().value(key); }
 
 ChildNavigationController *wrap(ViewController *root, const QString &title, const QString &image) {
   root->tabBarItem().title = title;
@@ -77,4 +95,131 @@ void AppDelegate::initTabBar() {
   tabs->setBarTintColor(Qt::white);
   tabs->setSelectedIndex(0);
   ViewController::setRootViewController(tabs);
+}
+
+AppDelegate::~AppDelegate() { IgnoreException::unInstallIgnoreException(); }
+
+void AppDelegate::DeleteLater::operator()(QObject *object) const {
+  if (object != nullptr) object->deleteLater();
+}
+
+bool AppDelegate::application_didFinishLaunchingWithOptions(const QVariantMap &launchOptions) {
+  // First, so that the guard covers the whole launch.
+  IgnoreException::installIgnoreException();
+  // Runs once this launch has returned.
+  Dispatch::async_main([this] { startLocation(); });
+
+  ApplicationWindow &window = ApplicationWindow::shared();
+  window.statusBar()->setStatusBarHidden(false);
+  window.statusBar()->setStatusBarStyle(StatusBar::kBlackOpaque);
+
+  UserDefaults &defaults = UserDefaults::standard();
+  if (!defaults.contains(QStringLiteral("firstLaunch"))) {
+    // A folder that cannot be made is no reason to stop.
+    QDir().mkpath(ImageCache::cacheDirectoryPath(ImageCache::folderName()));
+    defaults.setObject(true, QStringLiteral("firstLaunch"));
+    defaults.synchronize();
+  }
+
+  window.setFixedSize(ApplicationWindow::screenSize());
+  setIsLogin(false);
+  Log::info(QStringLiteral("\n\n\n企业下载\n\n\n"));
+
+  // Its presence alone counts, whatever it holds.
+  if (defaults.contains(QStringLiteral("isFirst"))) {
+    initTabBar();
+  } else {
+    ViewController::setRootViewController(new GuidePageVC());
+  }
+  window.show();
+  window.activateWindow();
+
+  PushService &push = PushService::current();
+  push.registerForRemoteNotificationTypes(kAllNotificationTypes);
+  push.setupWithOption(launchOptions);
+
+  ShareService &share = ShareService::current();
+  share.registerApp(configured(QStringLiteral("share/app_key")));
+  addShared();
+  share.setInterfaceOrientationMask(kOrientationMaskPortrait);
+
+  ChatAppSDK::current().registerApp_withDescription(configured(QStringLiteral("chatapp/app_id")),
+                                                    QStringLiteral("QLMPayTest"));
+  registerRemoteNotification();
+  return true;
+}
+
+void AppDelegate::addShared() {
+  const QString redirect = configured(QStringLiteral("share/redirect_uri"));
+  const QString sinaKey = configured(QStringLiteral("share/sina_weibo_app_key"));
+  const QString sinaSecret = configured(QStringLiteral("share/sina_weibo_app_secret"));
+  const QString qqAppId = configured(QStringLiteral("share/qq_app_id"));
+  const QString qqAppKey = configured(QStringLiteral("share/qq_app_key"));
+  const QStringList qqSdk = {QStringLiteral("qq-api"), QStringLiteral("qq-authorisation")};
+
+  const QList<ShareConnector> connectors = {
+      {ShareConnector::SinaWeibo, sinaKey, sinaSecret, redirect, {}},
+      {ShareConnector::SinaWeibo, sinaKey, sinaSecret, redirect, {QStringLiteral("sina-weibo-sdk")}},
+      {ShareConnector::TencentWeibo,
+       configured(QStringLiteral("share/tencent_weibo_app_key")),
+       configured(QStringLiteral("share/tencent_weibo_app_secret")),
+       redirect,
+       {QStringLiteral("tencent-weibo-sdk")}},
+      {ShareConnector::SMS, {}, {}, {}, {}},
+      {ShareConnector::QZone, qqAppId, qqAppKey, {}, qqSdk},
+      {ShareConnector::ChatApp,
+       configured(QStringLiteral("chatapp/app_id")),
+       {},
+       {},
+       {QStringLiteral("chat-app-sdk")}},
+      {ShareConnector::QQ, qqAppId, {}, {}, qqSdk},
+  };
+  for (const ShareConnector &connector : connectors) ShareService::current().connectPlatform(connector);
+}
+
+void AppDelegate::registerRemoteNotification() {
+  // The platform is a current system: settings first, then the token.
+  RemoteNotifications &notifications = RemoteNotifications::current();
+  notifications.registerUserNotificationSettings(kAllNotificationTypes);
+  notifications.registerForRemoteNotifications();
+}
+
+void AppDelegate::application_didRegisterUserNotificationSettings(int types) {
+  Q_UNUSED(types);
+  RemoteNotifications::current().registerForRemoteNotifications();
+}
+
+void AppDelegate::startLocation() {
+  if (!locationManager_) {
+    locationManager_.reset(LocationManager::create().release());
+    locationManager_->setDelegate(this);
+    locationManager_->requestAlwaysAuthorization();
+  }
+  locationManager_->startUpdatingLocation();
+}
+
+void AppDelegate::locationManager_didUpdateToLocation_fromLocation(
+    LocationManager *manager, const Location &newLocation, const std::optional<Location> &oldLocation) {
+  Q_UNUSED(oldLocation);
+  manager->stopUpdatingLocation();
+  geocoder_.reset(Geocoder::create().release());
+  geocoder_->reverseGeocodeLocation_completionHandler(
+      newLocation, [this](const QList<Placemark> &placemarks, const QString &) { storeCity(placemarks); });
+  // One fix is all the lookup needs.
+  if (manager == locationManager_.get()) {
+    manager->setDelegate(nullptr);
+    locationManager_.reset();
+  }
+}
+
+void AppDelegate::storeCity(const QList<Placemark> &placemarks) {
+  UserDefaults &defaults = UserDefaults::standard();
+  const QString city = placemarks.isEmpty() ? QString() : placemarks.first().locality;
+  if (city.isEmpty()) {
+    defaults.removeObjectForKey(QStringLiteral("currentCity"));
+  } else {
+    defaults.setObject(city, QStringLiteral("currentCity"));
+  }
+  defaults.synchronize();
+  geocoder_.reset();
 }

@@ -4,15 +4,21 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <memory>
+
+#include "platform/ApplicationDelegate.h"
+#include "platform/services/LocationManager.h"
 
 class ApplicationWindow;
 class ChildTabBarController;
+class Geocoder;
 
 // The object every screen can reach: the window that hosts the progress
 // overlay, the screen geometry and the flags through which the login, tools,
 // mine, featured and share screens tell each other what happened. The flags
-// live in memory only.
-class AppDelegate : public QObject {
+// live in memory only. It also runs the launch: the crash guard, the one
+// location lookup, the first screen and the outside services' registrations.
+class AppDelegate : public QObject, public ApplicationDelegate, public LocationManagerDelegate {
   Q_OBJECT
  public:
   // The one delegate of this process.
@@ -48,8 +54,42 @@ class AppDelegate : public QObject {
   // An alert "提示信息" with the text and the one button "确定".
   void showSimpleAlertView(const QString &text);
 
+  // The launch, in its fixed order; nothing is sent to the sales server.
+  bool application_didFinishLaunchingWithOptions(const QVariantMap &launchOptions) override;
+  // Leaving, returning and ending keep and refresh nothing.
+  void applicationWillResignActive() override {}
+  void applicationDidEnterBackground() override {}
+  void applicationDidBecomeActive() override {}
+  void applicationWillTerminate() override {}
+  // No orientation of its own: the tab frame decides, and it stays portrait.
+  int application_supportedInterfaceOrientationsForWindow() const { return 0; }
+
+  // The one lookup of the current city after launch.
+  void startLocation();
+  void locationManager_didUpdateToLocation_fromLocation(LocationManager *manager, const Location &newLocation,
+                                                        const std::optional<Location> &oldLocation) override;
+  // Present only while the lookup runs.
+  LocationManager *locationManager() const { return locationManager_.get(); }
+  Geocoder *geocoder() const { return geocoder_.get(); }
+
+  // Connects the share service's platforms, in their fixed order.
+  void addShared();
+  // Asks the system for remote notifications.
+  void registerRemoteNotification();
+  void application_didRegisterUserNotificationSettings(int types) override;
+
  private:
+  // Let go later: the object may be the one calling us.
+  struct DeleteLater {
+    void operator()(QObject *object) const;
+  };
+
   AppDelegate() = default;
+  ~AppDelegate() override;
+  void storeCity(const QList<Placemark> &placemarks);
+
+  std::unique_ptr<LocationManager, DeleteLater> locationManager_;
+  std::unique_ptr<Geocoder, DeleteLater> geocoder_;
 
   QPointer<ChildTabBarController> tabBarVC_;
   bool isLogin_ = false;

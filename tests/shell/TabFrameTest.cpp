@@ -143,8 +143,10 @@ TEST_F(TabFrameTest, ScreenshotsOfTheFrameShowTheBarAtTheBottom) {
         folder + QStringLiteral("/tab-frame-%1x%2.png").arg(screen.width()).arg(screen.height());
     ASSERT_TRUE(window.saveScreenshot(file));
     const QImage shot(file);
-    // The orange title bar at the top, the white tab bar at the bottom.
-    EXPECT_EQ(shot.pixelColor(shot.width() / 2, 10), QColor(0xff, 0x7e, 0x0c));
+    // The dark strip under the status bar, the orange title bar below it,
+    // the white tab bar at the bottom.
+    EXPECT_EQ(shot.pixelColor(2, 10), QColor(Qt::black));
+    EXPECT_EQ(shot.pixelColor(shot.width() / 2, 30), QColor(0xff, 0x7e, 0x0c));
     EXPECT_EQ(shot.pixelColor(2, shot.height() - 3), QColor(Qt::white));
   }
 }

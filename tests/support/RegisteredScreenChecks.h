@@ -20,6 +20,6 @@ inline void expectRegisteredScreenWithTitle(const QString &name, const QString &
   std::unique_ptr<View> view(screen->view());  // owns the screen too
   auto *bar = qobject_cast<TitleBar *>(viewWithTag(view.get(), TitleBar::kTitleTag)->parentWidget());
   ASSERT_NE(bar, nullptr);
-  EXPECT_EQ(bar->frame(), QRectF(0, 0, view->width(), 44));
+  EXPECT_EQ(bar->frame(), QRectF(0, 20, view->width(), 44));  // below the status bar
   EXPECT_EQ(qobject_cast<Label *>(bar->viewWithTag(TitleBar::kTitleTag))->text(), title);
 }

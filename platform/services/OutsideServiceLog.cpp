@@ -1,0 +1,37 @@
+#include "platform/services/OutsideServiceLog.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace {
+QMutex &mutex() {
+  static QMutex lock;
+  return lock;
+}
+QList<OutsideServiceLog::Call> &store() {
+  static QList<OutsideServiceLog::Call> calls;
+  return calls;
+}
+}  // namespace
+
+void OutsideServiceLog::record(const QString &service, const QString &operation,
+                               const QVariantList &arguments) {
+  const QMutexLocker lock(&mutex());
+  store().append({service, operation, arguments});
+}
+
+QList<OutsideServiceLog::Call> OutsideServiceLog::calls() {
+  const QMutexLocker lock(&mutex());
+  return store();
+}
+
+QStringList OutsideServiceLog::names() {
+  QStringList names;
+  for (const Call &call : calls()) names.append(call.service + QLatin1Char('.') + call.operation);
+  return names;
+}
+
+void OutsideServiceLog::clear() {
+  const QMutexLocker lock(&mutex());
+  store().clear();
+}

@@ -1,0 +1,23 @@
+#include "platform/services/PushServiceStandIn.h"
+
+#include "platform/services/OutsideServiceLog.h"
+
+namespace {
+const QString kService = QStringLiteral("push");
+}
+
+void PushServiceStandIn::registerForRemoteNotificationTypes(int types) {
+  types_ = types;
+  OutsideServiceLog::record(kService, QStringLiteral("registerForRemoteNotificationTypes"), {types});
+}
+
+void PushServiceStandIn::setupWithOption(const QVariantMap &launchOptions) {
+  setUp_ = true;
+  launchOptions_ = launchOptions;
+  OutsideServiceLog::record(kService, QStringLiteral("setupWithOption"), {launchOptions});
+}
+
+void PushServiceStandIn::registerDeviceToken(const QByteArray &deviceToken) {
+  deviceToken_ = deviceToken;
+  OutsideServiceLog::record(kService, QStringLiteral("registerDeviceToken"), {deviceToken});
+}
