@@ -69,19 +69,21 @@ int Application::runWithDelegate(ApplicationDelegate &delegate, const QVariantMa
 }
 
 void Application::connectLifecycle() {
-  connect(this, &QGuiApplication::applicationStateChanged, this,
-          [wasActive = applicationState() == Qt::ApplicationActive](Qt::ApplicationState state) mutable {
-            ApplicationDelegate *delegate = Application::delegate();
-            if (delegate == nullptr) return;
-            const bool active = state == Qt::ApplicationActive;
-            if (active && !wasActive) delegate->applicationDidBecomeActive();
-            if (!active && wasActive) delegate->applicationWillResignActive();
-            if (state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended) {
-              delegate->applicationDidEnterBackground();
-            }
-            wasActive = active;
-          });
+  active_ = applicationState() == Qt::ApplicationActive;
+  connect(this, &QGuiApplication::applicationStateChanged, this, &Application::applicationStateDidChange);
   connect(this, &QCoreApplication::aboutToQuit, this, [] {
     if (ApplicationDelegate *delegate = Application::delegate()) delegate->applicationWillTerminate();
   });
+}
+
+void Application::applicationStateDidChange(Qt::ApplicationState state) {
+  const bool active = state == Qt::ApplicationActive;
+  const bool wasActive = active_;
+  active_ = active;
+  ApplicationDelegate *delegate = Application::delegate();
+  if (delegate == nullptr) return;
+  if (active && !wasActive) delegate->applicationDidBecomeActive();
+  if (!active && wasActive) delegate->applicationWillResignActive();
+  if (state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended)
+    delegate->applicationDidEnterBackground();
 }

@@ -38,6 +38,12 @@ class Application : public QApplication {
   static ApplicationDelegate *delegate();
   static void setDelegate(ApplicationDelegate *delegate);
 
+  // Tells the delegate of a move between foreground and background (the
+  // platform's state changes arrive here).
+  void applicationStateDidChange(Qt::ApplicationState state);
+
  private:
   void connectLifecycle();
+
+  bool active_ = false;
 };

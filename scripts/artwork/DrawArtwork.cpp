@@ -101,9 +101,74 @@ void drawTabTools(QPainter &p) {
   }
 }
 
+// Line drawings of the guide pages, white, about 120 points across, centred
+// on the origin.
+void drawGuideSearch(QPainter &p) {
+  p.drawRoundedRect(QRectF(-50, -58, 64, 112), 10, 10);  // a phone
+  p.drawLine(QPointF(-28, 42), QPointF(-8, 42));
+  p.drawEllipse(QPointF(22, -4), 26, 26);  // the lens over it
+  p.drawLine(QPointF(41, 15), QPointF(60, 34));
+}
+
+void drawGuideSim(QPainter &p) {
+  p.drawPolygon(
+      QPolygonF({QPointF(-40, -56), QPointF(22, -56), QPointF(44, -34), QPointF(44, 56), QPointF(-40, 56)}));
+  p.drawRoundedRect(QRectF(-22, -16, 48, 44), 6, 6);  // the chip
+  p.drawLine(QPointF(-22, 6), QPointF(26, 6));
+  p.drawLine(QPointF(2, -16), QPointF(2, 28));
+}
+
+void drawGuideIdCard(QPainter &p) {
+  p.drawRoundedRect(QRectF(-60, -38, 100, 66), 8, 8);
+  p.drawEllipse(QPointF(-34, -12), 10, 10);  // the holder's photo
+  p.drawArc(QRectF(-50, 2, 32, 22), 0, 180 * 16);
+  p.drawLine(QPointF(-6, -18), QPointF(26, -18));
+  p.drawLine(QPointF(-6, -4), QPointF(26, -4));
+  p.drawLine(QPointF(-6, 10), QPointF(14, 10));
+  for (int wave = 0; wave < 3; ++wave) {  // read over the air
+    const double r = 12 + wave * 10;
+    p.drawArc(QRectF(46 - r, -50 - r, 2 * r, 2 * r), -45 * 16, 90 * 16);
+  }
+}
+
+void drawGuidePayment(QPainter &p) {
+  p.drawRoundedRect(QRectF(-58, -40, 104, 76), 10, 10);  // a wallet
+  p.drawRoundedRect(QRectF(14, -14, 44, 24), 8, 8);
+  p.drawEllipse(QPointF(30, -2), 4, 4);
+  p.drawLine(QPointF(-58, -22), QPointF(46, -22));
+}
+
+void drawGuideBag(QPainter &p) {
+  p.drawRoundedRect(QRectF(-46, -28, 92, 82), 8, 8);
+  p.drawArc(QRectF(-22, -58, 44, 60), 0, 180 * 16);
+  p.drawPolyline(QPolygonF({QPointF(-18, 12), QPointF(-4, 26), QPointF(22, 0)}));
+}
+
+struct GuideText {
+  const char *title;
+  const char *subtitle;
+  void (*draw)(QPainter &);
+};
+
+const GuideText kGuidePages[] = {
+    {"商品一搜即得", "手机、号卡、合约机、配件与宽带", drawGuideSearch},
+    {"选号选套餐", "号码、套餐与配送地址一次选好", drawGuideSim},
+    {"读证写卡 现场开户", "蓝牙读卡器读身份证、写空白卡", drawGuideIdCard},
+    {"多种支付方式", "货到付款、网页支付与微信支付", drawGuidePayment},
+    {"随时随地 轻松销售", "", drawGuideBag},
+};
+
+QFont guideFont(int pixels, bool bold) {
+  QFont font(QStringLiteral("Noto Sans CJK SC"));
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  return font;
+}
+
 // A guide page of a 320-point-wide screen, drawn at 2x only: the application
 // asks for these files by their exact "@2x" names.
 void writeGuidePage(const QString &file, double heightPoints, int page) {
+  const GuideText &text = kGuidePages[page - 1];
   QImage image(QSize(640, int(heightPoints * 2)), QImage::Format_ARGB32_Premultiplied);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
@@ -113,20 +178,29 @@ void writeGuidePage(const QString &file, double heightPoints, int page) {
   background.setColorAt(1, QColor(0xff, 0xa8, 0x4c));
   p.fillRect(QRectF(0, 0, 320, heightPoints), background);
 
-  // One large ring with the page's number, and the page dots below.
-  const QPointF centre(160, heightPoints * 0.4);
+  // A soft disc with the drawing, the headline and its line, the page dots.
+  const QPointF centre(160, heightPoints * 0.34);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(255, 255, 255, 36));
+  p.drawEllipse(centre, 92, 92);
+  p.save();
+  p.translate(centre);
   p.setPen(linePen(Qt::white, 4));
   p.setBrush(Qt::NoBrush);
-  p.drawEllipse(centre, 70, 70);
-  QFont number(QStringLiteral("Noto Sans CJK SC"));
-  number.setPixelSize(72);
-  number.setBold(true);
-  p.setFont(number);
-  p.drawText(QRectF(centre.x() - 70, centre.y() - 70, 140, 140), Qt::AlignCenter, QString::number(page));
+  text.draw(p);
+  p.restore();
+
+  p.setPen(Qt::white);
+  p.setFont(guideFont(26, true));
+  p.drawText(QRectF(0, heightPoints * 0.56, 320, 40), Qt::AlignCenter, QString::fromUtf8(text.title));
+  p.setPen(QColor(255, 255, 255, 220));
+  p.setFont(guideFont(15, false));
+  p.drawText(QRectF(0, heightPoints * 0.56 + 40, 320, 26), Qt::AlignCenter, QString::fromUtf8(text.subtitle));
+
   p.setPen(Qt::NoPen);
   for (int dot = 1; dot <= 5; ++dot) {
     p.setBrush(dot == page ? QColor(Qt::white) : QColor(255, 255, 255, 110));
-    p.drawEllipse(QPointF(160 + (dot - 3) * 16, heightPoints * 0.72), 4, 4);
+    p.drawEllipse(QPointF(160 + (dot - 3) * 16, heightPoints * 0.76), 4, 4);
   }
   if (page == 5) {
     // Where the page's button lies: 120 by 44 around 0.86 of the height.
@@ -134,9 +208,7 @@ void writeGuidePage(const QString &file, double heightPoints, int page) {
     p.setPen(linePen(Qt::white, 2));
     p.setBrush(QColor(255, 255, 255, 40));
     p.drawRoundedRect(button, 22, 22);
-    QFont label(QStringLiteral("Noto Sans CJK SC"));
-    label.setPixelSize(17);
-    p.setFont(label);
+    p.setFont(guideFont(17, false));
     p.drawText(button, Qt::AlignCenter, QStringLiteral("立即体验"));
   }
   p.end();

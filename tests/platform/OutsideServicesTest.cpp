@@ -19,6 +19,10 @@ class RecordingAppDelegate : public ApplicationDelegate {
   void application_didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray &token) override {
     tokens.append(token);
   }
+  void applicationWillResignActive() override { moves << "resign"; }
+  void applicationDidEnterBackground() override { moves << "background"; }
+  void applicationDidBecomeActive() override { moves << "active"; }
+  QStringList moves;
   QList<int> settings;
   QList<QByteArray> tokens;
 };
@@ -84,6 +88,19 @@ TEST_F(OutsideServicesTest, NotificationAnswersComeLaterToTheApplicationDelegate
   RemoteNotificationsStandIn().registerForRemoteNotifications();
   drain();
   EXPECT_EQ(OutsideServiceLog::names().count("notifications.registerForRemoteNotifications"), 7);
+}
+
+TEST_F(OutsideServicesTest, StateChangesReachTheDelegateAsForegroundAndBackgroundMoves) {
+  auto *app = qobject_cast<Application *>(QCoreApplication::instance());
+  ASSERT_NE(app, nullptr);
+  app->applicationStateDidChange(Qt::ApplicationActive);
+  delegate.moves.clear();
+  for (const Qt::ApplicationState state :
+       {Qt::ApplicationInactive, Qt::ApplicationHidden, Qt::ApplicationActive, Qt::ApplicationActive,
+        Qt::ApplicationSuspended}) {
+    app->applicationStateDidChange(state);
+  }
+  EXPECT_EQ(delegate.moves, QStringList({"resign", "background", "active", "resign", "background"}));
 }
 
 TEST_F(OutsideServicesTest, LocationManagerAnswersFromTheConfiguration) {
