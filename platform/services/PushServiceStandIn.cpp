@@ -1,5 +1,6 @@
 #include "platform/services/PushServiceStandIn.h"
 
+#include "platform/Config.h"
 #include "platform/services/OutsideServiceLog.h"
 
 namespace {
@@ -13,6 +14,7 @@ void PushServiceStandIn::registerForRemoteNotificationTypes(int types) {
 
 void PushServiceStandIn::setupWithOption(const QVariantMap &launchOptions) {
   setUp_ = true;
+  appKey_ = Config::shared().value(QStringLiteral("push/app_key"));
   launchOptions_ = launchOptions;
   OutsideServiceLog::record(kService, QStringLiteral("setupWithOption"), {launchOptions});
 }

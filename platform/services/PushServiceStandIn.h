@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QString>
+
 #include "platform/services/PushService.h"
 
 // The push service of this build: it remembers what it was given and
-// records every call in OutsideServiceLog. No notification arrives through
-// it by itself.
+// records every call in OutsideServiceLog. Like the real service it takes
+// its application key from its own configuration ("push/app_key") when it is
+// set up. No notification arrives through it by itself.
 class PushServiceStandIn : public PushService {
  public:
   void registerForRemoteNotificationTypes(int types) override;
@@ -13,12 +16,14 @@ class PushServiceStandIn : public PushService {
 
   int registeredTypes() const { return types_; }
   bool isSetUp() const { return setUp_; }
+  QString appKey() const { return appKey_; }
   QVariantMap launchOptions() const { return launchOptions_; }
   QByteArray deviceToken() const { return deviceToken_; }
 
  private:
   int types_ = 0;
   bool setUp_ = false;
+  QString appKey_;
   QVariantMap launchOptions_;
   QByteArray deviceToken_;
 };

@@ -138,6 +138,7 @@ TEST_F(LaunchTest, FirstScreenAndFirstLaunchStepFollowTheStoredKeys) {
 TEST_F(LaunchTest, OutsideServicesAreRegisteredInOrderWithConfiguredKeys) {
   // Values of this test alone, so they can only have come from the configuration.
   const QMap<QString, QString> keys = {
+      {"push/app_key", "feedc0de0123456789abcdef"},
       {"share/app_key", "a1b2c3d4e5f6"},
       {"share/redirect_uri", "http://share.invalid/cb"},
       {"share/sina_weibo_app_key", "123456789"},
@@ -174,6 +175,7 @@ TEST_F(LaunchTest, OutsideServicesAreRegisteredInOrderWithConfiguredKeys) {
 
   EXPECT_EQ(push.registeredTypes(), 7);
   EXPECT_EQ(push.launchOptions(), options);
+  EXPECT_EQ(push.appKey(), keys["push/app_key"]);
   EXPECT_EQ(share.appKey(), keys["share/app_key"]);
   EXPECT_EQ(share.interfaceOrientationMask(), 2);
   EXPECT_EQ(chatApp.appId(), keys["chatapp/app_id"]);
