@@ -121,7 +121,7 @@ bool AppDelegate::application_didFinishLaunchingWithOptions(const QVariantMap &l
     defaults.synchronize();
   }
 
-  window.setFixedSize(ApplicationWindow::screenSize());
+  // The window is the screen's size already.
   setIsLogin(false);
   Log::info(QStringLiteral("\n\n\n企业下载\n\n\n"));
 

@@ -6,17 +6,17 @@
 #include "tools/TitleBar.h"
 
 TitleBar *buildTabRootFrame(View *root, const QString &title) {
-  const QSizeF screen = ScreenMetrics::size();
-  const double top = StatusBar::kHeight;
-  constexpr double kBarHeight = 44.0;
   root->setBackgroundColor(Qt::black);
+  // The bar comes screen-wide at the top; it moves below the status bar.
+  auto *bar = new TitleBar(false, false, 0);
+  bar->setFrame(bar->frame().translated(0, StatusBar::kHeight));
 
-  auto *page = new View(QRectF(0, top + kBarHeight, screen.width(), screen.height() - top - kBarHeight));
+  const QSizeF screen = ScreenMetrics::size();
+  const double pageTop = bar->frame().bottom();
+  auto *page = new View(QRectF(0, pageTop, screen.width(), screen.height() - pageTop));
   page->setBackgroundColor(Qt::white);
   root->addSubview(page);
 
-  auto *bar = new TitleBar(false, false, 0);
-  bar->setFrame(QRectF(0, top, screen.width(), kBarHeight));
   bar->setTitle(title);
   bar->setLeftIsHiden(true);
   root->addSubview(bar);

@@ -77,6 +77,12 @@ class LaunchTest : public ::testing::Test {
     QCoreApplication::processEvents();
   }
 
+  // The notification settings answer asks for the token once more.
+  static bool waitForSecondTokenRequest() {
+    return QTest::qWaitFor(
+        [] { return OutsideServiceLog::names().count("notifications.registerForRemoteNotifications") == 2; });
+  }
+
   static QString cacheFolder() { return ImageCache::cacheDirectoryPath(ImageCache::folderName()); }
 
   PushServiceStandIn push;
@@ -201,9 +207,7 @@ TEST_F(LaunchTest, OutsideServicesAreRegisteredInOrderWithConfiguredKeys) {
   };
   EXPECT_EQ(share.connectors(), connectors);
 
-  // The notification settings answer asks for the token once more.
-  EXPECT_TRUE(QTest::qWaitFor(
-      [] { return OutsideServiceLog::names().count("notifications.registerForRemoteNotifications") == 2; }));
+  EXPECT_TRUE(waitForSecondTokenRequest());
   settleLocation();
   Log::setSink({});
 
@@ -277,8 +281,7 @@ TEST_F(LaunchTest, NothingIsSentToTheSalesServer) {
 
   launch();
   settleLocation();
-  EXPECT_TRUE(QTest::qWaitFor(
-      [] { return OutsideServiceLog::names().count("notifications.registerForRemoteNotifications") == 2; }));
+  EXPECT_TRUE(waitForSecondTokenRequest());
   QCoreApplication::processEvents();
   EXPECT_TRUE(server.requests().isEmpty());
 
