@@ -3,9 +3,10 @@
 
 #include "account/AccountScreens.h"
 #include "catalog/CatalogScreens.h"
-#include "platform/Application.h"
-#include "platform/ApplicationWindow.h"
 #include "platform/Paths.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ApplicationWindow.h"
+#include "platform/ui/WindowRequestPresenter.h"
 #include "shell/AppDelegate.h"
 
 int main(int argc, char *argv[]) {
@@ -45,6 +46,8 @@ int main(int argc, char *argv[]) {
       Application::exit(saved ? 0 : 1);
     });
   }
+  // The dispatcher's overlays and alerts appear on the window.
+  WindowRequestPresenter::install();
   // The shell builds the tab frame from these screens by name.
   registerAccountScreens();
   registerCatalogScreens();

@@ -378,7 +378,7 @@ DevServer::~DevServer() { stop(); }
 QString DevServer::defaultFixturesDir() {
   const QString fromEnvironment = qEnvironmentVariable("SALESAPP_FIXTURES");
   if (!fromEnvironment.isEmpty()) return fromEnvironment;
-  return QStringLiteral(SALESAPP_SOURCE_DIR "/devserver/fixtures");
+  return QStringLiteral(":/fixtures");
 }
 
 int DevServer::start(int port) {

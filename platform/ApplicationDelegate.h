@@ -12,6 +12,10 @@ class ApplicationDelegate {
  public:
   virtual ~ApplicationDelegate() = default;
 
+  // The delegate of the running application (not owned), or nullptr.
+  static ApplicationDelegate *current();
+  static void setCurrent(ApplicationDelegate *delegate);
+
   virtual bool application_didFinishLaunchingWithOptions(const QVariantMap &launchOptions) = 0;
 
   virtual void applicationWillResignActive() {}

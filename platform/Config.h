@@ -14,6 +14,12 @@ class Config {
   QString value(const QString &key, const QString &fallback = QString()) const;
   bool contains(const QString &key) const;
 
+  // The most bytes a server reply may take, as read off the wire and once
+  // inflated ("network/max_reply_bytes"). Replies beyond it count as
+  // unreadable. 32 MB when the setting is absent or not a positive number.
+  qint64 maxReplyBytes() const;
+  static constexpr qint64 kDefaultMaxReplyBytes = 32 * 1024 * 1024;
+
   // Reads the file again (tests point $SALESAPP_CONFIG elsewhere).
   void reload();
   // Replaces one value in memory only (tests, the settings page's switch).

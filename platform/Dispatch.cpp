@@ -1,11 +1,12 @@
 #include "platform/Dispatch.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 
-#include "platform/Application.h"
+#include "platform/UncaughtExceptions.h"
 
 namespace Dispatch {
 
@@ -14,31 +15,43 @@ bool isMainThread() {
   return app != nullptr && QThread::currentThread() == app->thread();
 }
 
-void async_main(std::function<void()> work) {
-  QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
+namespace {
+// The work, dropped when its context went away meanwhile. The guard is only
+// read on the main thread, where screens are destroyed.
+std::function<void()> boundTo(QObject *context, std::function<void()> work) {
+  if (context == nullptr) return work;
+  return [guard = QPointer<QObject>(context), work = std::move(work)] {
+    if (guard) work();
+  };
+}
+}  // namespace
+
+void async_main(QObject *context, std::function<void()> work) {
+  QMetaObject::invokeMethod(QCoreApplication::instance(), boundTo(context, std::move(work)),
+                            Qt::QueuedConnection);
 }
 
-void on_main(std::function<void()> work) {
+void on_main(QObject *context, std::function<void()> work) {
   if (isMainThread()) {
     work();
   } else {
-    async_main(std::move(work));
+    async_main(context, std::move(work));
   }
 }
 
 void async_global(std::function<void()> work) {
-  // An exception ends this task only, when the application has a handler for it.
+  // An exception ends this task only; the pool would end the process.
   QThreadPool::globalInstance()->start([work = std::move(work)] {
     try {
       work();
     } catch (...) {
-      Application::reportUncaughtException(std::current_exception());
+      UncaughtExceptions::reportOrLog(std::current_exception());
     }
   });
 }
 
-void after(int milliseconds, std::function<void()> work) {
-  QTimer::singleShot(milliseconds, QCoreApplication::instance(), std::move(work));
+void after(int milliseconds, QObject *context, std::function<void()> work) {
+  QTimer::singleShot(milliseconds, QCoreApplication::instance(), boundTo(context, std::move(work)));
 }
 
 }  // namespace Dispatch

@@ -8,6 +8,7 @@
 #include <QUrlQuery>
 #include <unordered_map>
 
+#include "platform/Config.h"
 #include "platform/Dispatch.h"
 
 namespace {
@@ -131,7 +132,7 @@ std::unordered_map<HttpRequest *, std::shared_ptr<HttpRequest>> &inFlight() {
 
 void HttpRequest::startAsynchronous() {
   auto self = shared_from_this();
-  Dispatch::on_main([self] {
+  Dispatch::on_main(nullptr, [self] {
     inFlight()[self.get()] = self;
     self->startOnMainThread();
   });
@@ -158,7 +159,13 @@ void HttpRequest::startOnMainThread() {
   if (!allowCompressedResponse_) request.setRawHeader("Accept-Encoding", "identity");
   for (const auto &[name, value] : headers_) request.setRawHeader(name, value);
 
+  maxReplyBytes_ = Config::shared().maxReplyBytes();
   reply_ = networkManager().post(request, encodedBody());
+  // A bounded buffer makes the network thread wait for us instead of taking
+  // in a flood of bytes while the main thread is busy.
+  reply_->setReadBufferSize(std::min<qint64>(maxReplyBytes_, 1024 * 1024));
+  connect(reply_, &QNetworkReply::metaDataChanged, this, &HttpRequest::onMetaDataChanged);
+  connect(reply_, &QNetworkReply::readyRead, this, &HttpRequest::onReadyRead);
   connect(reply_, &QNetworkReply::downloadProgress, this, &HttpRequest::onDownloadProgress);
   connect(reply_, &QNetworkReply::uploadProgress, this, [this] { inactivityTimer_.start(); });
   connect(reply_, &QNetworkReply::finished, this, &HttpRequest::onReplyFinished);
@@ -177,6 +184,28 @@ void HttpRequest::onDownloadProgress(qint64 received, qint64 /*total*/) {
   if (auto *delegate = progressDelegate_.get()) delegate->request_didReceiveBytes(*this, newBytes);
 }
 
+void HttpRequest::onMetaDataChanged() {
+  if (!reply_ || tooLarge_) return;
+  const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
+  if (length.isValid() && length.toLongLong() > maxReplyBytes_) refuseTooLargeReply();
+}
+
+void HttpRequest::onReadyRead() {
+  if (!reply_ || tooLarge_ || timedOut_) return;
+  // Read as the bytes come (after the client has undone any HTTP
+  // compression), so a reply never grows past the limit in memory.
+  if (responseData_.size() + reply_->bytesAvailable() > maxReplyBytes_) {
+    refuseTooLargeReply();
+    return;
+  }
+  responseData_ += reply_->readAll();
+}
+
+void HttpRequest::refuseTooLargeReply() {
+  tooLarge_ = true;
+  if (!reply_->isFinished()) reply_->abort();  // finishes at once
+}
+
 void HttpRequest::onTimedOut() {
   timedOut_ = true;
   if (reply_) reply_->abort();
@@ -185,15 +214,21 @@ void HttpRequest::onTimedOut() {
 void HttpRequest::onReplyFinished() {
   inactivityTimer_.stop();
   if (!reply_) return;
+  onReadyRead();  // whatever is left
   const QVariant status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   if (timedOut_) {
     failure_ = HttpFailureKind::TimedOut;
+  } else if (tooLarge_) {
+    failure_ = HttpFailureKind::ReplyTooLarge;
+    // The status still tells an error page from a reply that was too long.
+    if (status.isValid()) statusCode_ = status.toInt();
   } else if (status.isValid()) {
     statusCode_ = status.toInt();
-    responseData_ = reply_->readAll();
   } else {
     failure_ = failureKindOf(reply_->error());
   }
+  // A failed request hands on no part of a body.
+  if (failure_ != HttpFailureKind::None) responseData_.clear();
   errorString_ = reply_->errorString();
   finished_ = true;
 
@@ -225,7 +260,7 @@ void HttpRequest::end() {
   emit ended();
   // Let go later: we may be inside one of our own slots. The weak reference
   // keeps a late release from reaching a newer request at the same address.
-  Dispatch::async_main([weak = weak_from_this()] {
+  Dispatch::async_main(nullptr, [weak = weak_from_this()] {
     if (auto request = weak.lock()) inFlight().erase(request.get());
   });
 }

@@ -33,6 +33,7 @@ enum class HttpFailureKind {
   ConnectionFailure = 1,  // could not reach the server, or it dropped the connection
   TimedOut = 2,           // nothing moved for the whole time-out
   Other = 3,
+  ReplyTooLarge = 4,  // the reply went past Config::maxReplyBytes; its body is dropped
 };
 
 // One form-encoded POST. The request keeps itself alive while it is in
@@ -98,6 +99,9 @@ class HttpRequest : public QObject, public std::enable_shared_from_this<HttpRequ
   explicit HttpRequest(const QUrl &url);
   void startOnMainThread();
   void onDownloadProgress(qint64 received, qint64 total);
+  void onMetaDataChanged();
+  void onReadyRead();
+  void refuseTooLargeReply();
   void onReplyFinished();
   void onTimedOut();
   void end();
@@ -115,6 +119,8 @@ class HttpRequest : public QObject, public std::enable_shared_from_this<HttpRequ
   QPointer<QNetworkReply> reply_;
   QTimer inactivityTimer_;
   bool timedOut_ = false;
+  bool tooLarge_ = false;
+  qint64 maxReplyBytes_ = 0;
   bool cancelled_ = false;
   bool finished_ = false;
   bool ended_ = false;

@@ -6,7 +6,9 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QMap>
+#include <QTimer>
 #include <memory>
+#include <utility>
 
 #include "platform/RunLoop.h"
 
@@ -67,6 +69,30 @@ std::optional<QString> Keychain::readItem(const QString &item) {
   const auto outcome = runJob(job, true);
   if (!outcome->finished || outcome->error != QKeychain::NoError) return std::nullopt;
   return outcome->text;
+}
+
+void Keychain::readItemLater(const QString &item, QObject *context, ReadAnswer answer) {
+  if (inMemory || !isAvailable()) {
+    const std::optional<QString> value = inMemory ? readItem(item) : std::nullopt;
+    QTimer::singleShot(0, context, [answer = std::move(answer), value] { answer(value); });
+    return;
+  }
+  auto *job = new QKeychain::ReadPasswordJob(serviceName());
+  job->setAutoDelete(true);
+  job->setInsecureFallback(false);
+  job->setKey(item);
+  // Whichever comes first, the job's end or the time-out, answers.
+  auto answered = std::make_shared<bool>(false);
+  auto once = [answered, answer = std::move(answer)](std::optional<QString> value) {
+    if (std::exchange(*answered, true)) return;
+    answer(std::move(value));
+  };
+  QObject::connect(job, &QKeychain::Job::finished, context, [once](QKeychain::Job *done) {
+    if (done->error() != QKeychain::NoError) return once(std::nullopt);
+    once(static_cast<QKeychain::ReadPasswordJob *>(done)->textData());
+  });
+  QTimer::singleShot(timeoutMs, context, [once] { once(std::nullopt); });
+  job->start();
 }
 
 bool Keychain::writeItem(const QString &item, const QString &value) {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
+
+class QObject;
 
 // Small secrets (the agent's password, the device key) kept in the system's
 // secret store (Secret Service over D-Bus). Calls wait for the store, but never
@@ -17,6 +20,10 @@ class Keychain {
 
   // The item's text; nothing when it is absent or the store cannot be reached.
   static std::optional<QString> readItem(const QString &item);
+  // The same, answered later on the main thread without turning a nested
+  // event loop; nothing is answered once the context object is gone.
+  using ReadAnswer = std::function<void(std::optional<QString>)>;
+  static void readItemLater(const QString &item, QObject *context, ReadAnswer answer);
   static bool writeItem(const QString &item, const QString &value);
   static bool removeItem(const QString &item);
 

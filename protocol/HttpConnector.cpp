@@ -67,7 +67,7 @@ void HttpConnector::start(const std::shared_ptr<HttpRequest> &request, bool sync
   // A request still in flight runs on and reports through the same callbacks.
   httpRequest = request;
   if (statusDelegate_) {
-    Dispatch::on_main([delegate = statusDelegate_] {
+    Dispatch::on_main(this, [delegate = statusDelegate_] {
       if (auto *d = delegate.get()) d->requestWillBeSent();
     });
   }
@@ -130,6 +130,10 @@ void HttpConnector::requestFinished(HttpRequest &request) {
   // switched for a later send while this one was in flight.
   const QString text = request.allowCompressedResponse() ? decodeCompressedReply(request.responseData())
                                                          : request.responseString();
+  deliverReply(object, text);
+}
+
+void HttpConnector::deliverReply(const MessagePtr &object, const QString &text) {
   if (object) object->parseResponse(text);
   if (auto *delegate = statusDelegate_.get()) delegate->requestDidFinished(object);
 }
@@ -137,6 +141,15 @@ void HttpConnector::requestFinished(HttpRequest &request) {
 void HttpConnector::requestFailed(HttpRequest &request) {
   QString code;
   switch (request.failureKind()) {
+    case HttpFailureKind::ReplyTooLarge:
+      // An error page stays a network error; a reply too long to read is an
+      // unreadable reply, the same as one that does not decode ("6666").
+      if (request.responseStatusCode() != 200) {
+        code = message::getNetLinkErrorCode();
+        break;
+      }
+      deliverReply(requestObjectOf(request), QString());
+      return;
     case HttpFailureKind::ConnectionFailure:
       code = message::getNetLinkErrorCode();
       break;
@@ -177,7 +190,7 @@ void HttpConnector::sendMessage_static_xmlFile(const MessagePtr &request, const 
 
 void HttpConnector::requestFinished_static_msg(HttpConnector &connector, const MessagePtr &request) {
   request->parseResponse(connector.receiveString);
-  Dispatch::on_main([delegate = connector.statusDelegate_, request] {
+  Dispatch::on_main(&connector, [delegate = connector.statusDelegate_, request] {
     if (auto *d = delegate.get()) d->requestDidFinished(request);
   });
 }

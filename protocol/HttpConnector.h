@@ -40,7 +40,8 @@ class HttpConnector : public QObject, public HttpRequestDelegate {
   void request_didReceiveBytes(HttpRequest &request, qint64 newBytes) override;
 
   // Turns the reply bytes of the normal mode into text: Base64, then inflate
-  // (zlib or gzip wrapper), then UTF-8. A null text when a step fails.
+  // (zlib or gzip wrapper), then UTF-8. A null text when a step fails or the
+  // reply inflates past Config::maxReplyBytes.
   static QString decodeCompressedReply(const QByteArray &replyBytes);
   // The form value of the normal mode: Base64 of the gzip of the UTF-8 text.
   static QString encodeCompressedRequest(const QString &requestText);
@@ -61,6 +62,8 @@ class HttpConnector : public QObject, public HttpRequestDelegate {
   std::shared_ptr<HttpRequest> prepareRequest(const MessagePtr &request, const QString &sessionId);
   void start(const std::shared_ptr<HttpRequest> &request, bool synchronously);
   void reportFailure(const MessagePtr &request, const QString &code);
+  // Lets the request object parse the reply text (null: unreadable) and tells the status delegate.
+  void deliverReply(const MessagePtr &object, const QString &text);
 
   WeakRef<HttpStatus> statusDelegate_;
 };

@@ -10,7 +10,9 @@ namespace ImageCache {
 QString folderName();
 // The path of a folder of that name inside the Caches directory.
 QString cacheDirectoryPath(const QString &folderName);
-// "<Caches>/com.diva/cachedImage-<hash>" for the address.
+// "<Caches>/com.diva/cachedImage-<hash>" for the address. The hash is taken
+// of the address's fully-encoded form (QUrl::toEncoded), so the text and the
+// URL of one address, escaped or not, name the same file.
 QString cachedImagePath(const QString &address);
 QString cachedImagePath(const QUrl &address);
 bool hasCachedImage(const QString &address);

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QStringList>
+#include <QVariantHash>
 #include <QVariantList>
 #include <algorithm>
 #include <bit>
@@ -224,8 +225,17 @@ bool putArray(Output &output, const List &list, int depth, PutItem putItem) {
   return true;
 }
 
+// A hash's members in the order Qt writes them: that of the same members in
+// a map. Hashes are rare in bodies, so the copy costs little.
+QVariantMap sortedMembers(const QVariantHash &hash) {
+  QVariantMap map;
+  for (auto it = hash.cbegin(); it != hash.cend(); ++it) map.insert(it.key(), it.value());
+  return map;
+}
+
 bool putValue(Output &output, const QVariant &value, int depth) {
   switch (value.typeId()) {
+    case QMetaType::UnknownType:  // a missing value
     case QMetaType::Nullptr:
       output.put("null");
       return true;
@@ -272,6 +282,8 @@ bool putValue(Output &output, const QVariant &value, int depth) {
                       [&output, depth](const QVariant &item) { return putValue(output, item, depth + 1); });
     case QMetaType::QVariantMap:
       return putObject(output, *static_cast<const QVariantMap *>(value.constData()), depth);
+    case QMetaType::QVariantHash:
+      return putObject(output, sortedMembers(*static_cast<const QVariantHash *>(value.constData())), depth);
     default:
       return false;
   }
@@ -289,6 +301,17 @@ bool append(QString &text, const QVariantMap &object) {
   output.put(u'\n');
   output.finish();
   return true;
+}
+
+bool append(QString &text, const QVariant &object) {
+  switch (object.typeId()) {
+    case QMetaType::QVariantMap:
+      return append(text, *static_cast<const QVariantMap *>(object.constData()));
+    case QMetaType::QVariantHash:
+      return append(text, sortedMembers(*static_cast<const QVariantHash *>(object.constData())));
+    default:
+      return false;
+  }
 }
 
 }  // namespace JsonBodyWriter

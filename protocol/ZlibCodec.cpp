@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/Config.h"
+
 namespace ZlibCodec {
 
 QByteArray gzip(const QByteArray &data) {
@@ -61,7 +63,8 @@ namespace {
 
 // Room for the whole output at once when the data is gzip and its trailer
 // gives a plausible size (deflate expands at most about 1032 times); twice
-// the compressed size otherwise, doubled as needed.
+// the compressed size otherwise, doubled as needed. The trailer is only the
+// sender's word: inflateAuto never allocates past its limit on it.
 qsizetype firstOutputSize(const QByteArray &data) {
   const auto *bytes = reinterpret_cast<const unsigned char *>(data.constData());
   const qsizetype size = data.size();
@@ -75,24 +78,30 @@ qsizetype firstOutputSize(const QByteArray &data) {
 
 }  // namespace
 
-std::optional<QByteArray> inflateAuto(const QByteArray &data) {
+std::optional<QByteArray> inflateAuto(const QByteArray &data, qsizetype maxSize) {
   if (data.isEmpty()) return std::nullopt;
+  // One byte of room past the limit tells a stream that is too long from one
+  // that fills the limit exactly.
+  const qsizetype room = std::clamp<qsizetype>(maxSize, 0, std::numeric_limits<qsizetype>::max() - 1) + 1;
   z_stream stream{};
   if (inflateInit2(&stream, 15 + 32) != Z_OK) return std::nullopt;
   stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
   stream.avail_in = static_cast<uInt>(data.size());
 
-  QByteArray out(firstOutputSize(data), Qt::Uninitialized);
+  QByteArray out(std::min(firstOutputSize(data), room), Qt::Uninitialized);
   qsizetype written = 0;
   int result = Z_OK;
   bool full = false;
   while (result == Z_OK) {
-    if (full) out.resize(out.size() * 2);
-    const qsizetype room = std::min<qsizetype>(out.size() - written, std::numeric_limits<uInt>::max());
+    if (full) {
+      if (out.size() >= room) break;  // longer than the limit
+      out.resize(std::min(out.size() * 2, room));
+    }
+    const qsizetype free = std::min<qsizetype>(out.size() - written, std::numeric_limits<uInt>::max());
     stream.next_out = reinterpret_cast<Bytef *>(out.data() + written);
-    stream.avail_out = static_cast<uInt>(room);
+    stream.avail_out = static_cast<uInt>(free);
     result = inflate(&stream, Z_NO_FLUSH);
-    written += room - stream.avail_out;
+    written += free - stream.avail_out;
     if (result == Z_BUF_ERROR) {
       if (stream.avail_in == 0) break;  // input ended early
       result = Z_OK;                    // needs more room
@@ -102,9 +111,13 @@ std::optional<QByteArray> inflateAuto(const QByteArray &data) {
     }
   }
   inflateEnd(&stream);
-  if (result != Z_STREAM_END) return std::nullopt;
+  if (result != Z_STREAM_END || written > maxSize) return std::nullopt;
   out.truncate(written);
   return out;
+}
+
+std::optional<QByteArray> inflateAuto(const QByteArray &data) {
+  return inflateAuto(data, static_cast<qsizetype>(Config::shared().maxReplyBytes()));
 }
 
 }  // namespace ZlibCodec

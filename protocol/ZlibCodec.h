@@ -15,7 +15,10 @@ QByteArray gzip(const QByteArray &data);
 QByteArray gzipUtf8(QStringView text);
 
 // Inflate data with either a zlib or a gzip header (detected). Nothing when
-// the data is not one complete compressed stream.
+// the data is not one complete compressed stream, or when it inflates to more
+// than maxSize bytes.
+std::optional<QByteArray> inflateAuto(const QByteArray &data, qsizetype maxSize);
+// The same, bounded by the configured reply size (Config::maxReplyBytes).
 std::optional<QByteArray> inflateAuto(const QByteArray &data);
 
 }  // namespace ZlibCodec

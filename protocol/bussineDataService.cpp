@@ -5,7 +5,6 @@
 #include <QUrl>
 
 #include "platform/AppInfo.h"
-#include "platform/ApplicationWindow.h"
 #include "platform/Clock.h"
 #include "platform/Config.h"
 #include "platform/Keychain.h"
@@ -13,9 +12,8 @@
 #include "platform/Reachability.h"
 #include "platform/SystemServices.h"
 #include "platform/UserDefaults.h"
-#include "platform/ui/AlertView.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/StatusHUD.h"
+#include "protocol/RequestPresenter.h"
+#include "protocol/requests/EnvelopeMessage.h"
 #include "protocol/requests/PaymentUrlMessage.h"
 #include "protocol/requests/UploadPhotoMessage.h"
 
@@ -32,6 +30,7 @@ const QString kPhotoUploadPath = QStringLiteral("/fileUpload/phonePicUpload.do")
 // The first day on which the main instance talks to the production server.
 constexpr int kProductionFromDate = 20150930;
 // "重试", the first button after "取消".
+constexpr int kCancelButtonIndex = 0;
 constexpr int kRetryButtonIndex = 1;
 
 // Screens of these codes show their own progress.
@@ -49,6 +48,16 @@ std::optional<QString> presentText(const QVariantMap &body, const QString &key) 
   const auto it = body.constFind(key);
   if (it == body.constEnd() || it->isNull()) return std::nullopt;
   return it->toString();
+}
+
+// The parameters as the log shows them. What a request class keeps out of its
+// own log line (the key-mode sign-in's "expand", with the device key and the
+// partner's session) stays out of this line as well.
+QString parametersForLog(const MessagePtr &request, const QVariantMap &params) {
+  const auto *envelope = dynamic_cast<const EnvelopeMessage *>(request.get());
+  const QStringList hidden = envelope != nullptr ? envelope->row().hiddenInLog : QStringList();
+  return QString::fromUtf8(
+      QJsonDocument::fromVariant(Log::redacted(params, hidden)).toJson(QJsonDocument::Compact));
 }
 
 QString resultForLog(const QVariantMap &result) {
@@ -196,9 +205,9 @@ void bussineDataService::performOperation(const QString &name, const QVariantMap
 }
 
 void bussineDataService::installOverlayCancel() {
-  ProgressHUD::setDoubleTapAction([](ProgressHUD &) {
+  RequestPresenter::setProgressCancelAction([] {
     sharedDataService().httpCnctor().cancelRequest();
-    ProgressHUD::hideHUDForView(&ApplicationWindow::shared(), true);
+    RequestPresenter::current().hideProgress(true);
   });
 }
 
@@ -377,8 +386,7 @@ void bussineDataService::readySharedSendMessage_param_funName_synchronously(cons
   request->requestInfo = params;
   sendMessageSelector_ = funName;
   sendDataDic_ = params;
-  Log::info(
-      QString::fromUtf8(QJsonDocument::fromVariant(Log::redacted(params)).toJson(QJsonDocument::Compact)));
+  Log::info(parametersForLog(request, params));
   sharedSendMessage_synchronously(request, synchronously);
 }
 
@@ -389,7 +397,7 @@ void bussineDataService::sharedSendMessage_synchronously(const MessagePtr &reque
   if (cookie.isNull()) cookie = QString("");
   if (!request->isHouTai()) {
     if (!showsOwnProgress(request->getBusinessCode())) {
-      ProgressHUD::showHUDAddedTo(&ApplicationWindow::shared(), true);
+      RequestPresenter::current().showProgress();
     }
     Log::info(QStringLiteral("请求的地址：%1").arg(httpCnctor_->serviceUrl));
   }
@@ -551,17 +559,21 @@ void bussineDataService::silentSignIn() {
               QStringLiteral("确定"));
     return;
   }
-  const QString password = Keychain::readItem(QStringLiteral("PassWord")).value_or(QString());
-  if (password.isEmpty()) {
-    showAlert(kNoPasswordTag, QStringLiteral("提示"), QStringLiteral("信息检验异常，请重新登录"),
-              QStringLiteral("确定"));
-    return;
-  }
-  QString userCode = userName;
-  userCode.remove(QStringLiteral("QA_"));
-  sharedDataService().login({{QStringLiteral("userCode"), userCode},
-                             {QStringLiteral("passWd"), password},
-                             {QStringLiteral("isHouTai"), true}});
+  // Read without a nested event loop: this runs inside a reply handler, and
+  // other replies must not re-enter the dispatcher meanwhile.
+  Keychain::readItemLater(QStringLiteral("PassWord"), this, [this, userName](std::optional<QString> stored) {
+    const QString password = stored.value_or(QString());
+    if (password.isEmpty()) {
+      showAlert(kNoPasswordTag, QStringLiteral("提示"), QStringLiteral("信息检验异常，请重新登录"),
+                QStringLiteral("确定"));
+      return;
+    }
+    QString userCode = userName;
+    userCode.remove(QStringLiteral("QA_"));
+    sharedDataService().login({{QStringLiteral("userCode"), userCode},
+                               {QStringLiteral("passWd"), password},
+                               {QStringLiteral("isHouTai"), true}});
+  });
 }
 
 void bussineDataService::requestFailed(const QVariantMap &status) {
@@ -573,8 +585,7 @@ void bussineDataService::requestFailed(const QVariantMap &status) {
                               {kBussineCode, request ? request->getBusinessCode() : QString()},
                               {kMsg, message::getRespondDescription(code)}};
   if (code == message::getNetLinkErrorCode() || code == message::getTimeOutErrorCode()) {
-    StatusHUD::dismiss();
-    ProgressHUD::hideAllHUDsForView(&ApplicationWindow::keyWindow(), false);
+    RequestPresenter::current().hideAllOverlays();
     const bool network = code == message::getNetLinkErrorCode();
     showAlert(network ? kNetworkErrorTag : kTimeOutTag, QStringLiteral("提示"),
               network ? QStringLiteral("网络连接错误") : QStringLiteral("连接超时"), QStringLiteral("取消"),
@@ -584,8 +595,8 @@ void bussineDataService::requestFailed(const QVariantMap &status) {
   callFailed(result);
 }
 
-void bussineDataService::alertView_didDismissWithButtonIndex(AlertView &alert, int buttonIndex) {
-  switch (alert.tag()) {
+void bussineDataService::alertView_didDismissWithButtonIndex(int alertTag, int buttonIndex) {
+  switch (alertTag) {
     case kForcedUpgradeTag: {
       SystemServices &system = SystemServices::current();
       const QUrl url(updateUrl_);
@@ -595,7 +606,7 @@ void bussineDataService::alertView_didDismissWithButtonIndex(AlertView &alert, i
     }
     case kNetworkErrorTag:
     case kTimeOutTag:
-      if (buttonIndex == alert.cancelButtonIndex()) {
+      if (buttonIndex == kCancelButtonIndex) {
         if (HttpBackDelegate *screen = target_.get()) screen->cancelTimeOutAndLinkError();
       } else if (buttonIndex == kRetryButtonIndex) {
         performOperation(sendMessageSelector_, sendDataDic_);
@@ -610,14 +621,13 @@ void bussineDataService::alertView_didDismissWithButtonIndex(AlertView &alert, i
 
 void bussineDataService::showAlert(int tag, const QString &title, const QString &text, const QString &cancel,
                                    const QStringList &others) {
-  auto *alert = new AlertView(title, text, this, cancel, others);
-  alert->setTag(tag);
-  alert->show();
+  QPointer<bussineDataService> self(this);
+  RequestPresenter::current().showAlert({tag, title, text, cancel, others}, [self, tag](int buttonIndex) {
+    if (self) self->alertView_didDismissWithButtonIndex(tag, buttonIndex);
+  });
 }
 
-void bussineDataService::hideOverlay(bool animated) {
-  ProgressHUD::hideHUDForView(&ApplicationWindow::shared(), animated);
-}
+void bussineDataService::hideOverlay(bool animated) { RequestPresenter::current().hideProgress(animated); }
 
 void bussineDataService::callFinished(const QVariantMap &result) {
   if (HttpBackDelegate *screen = target_.get()) screen->requestDidFinished(result);

@@ -9,7 +9,6 @@
 #include <optional>
 
 #include "platform/WeakRef.h"
-#include "platform/ui/AlertViewDelegate.h"
 #include "protocol/HttpBackDelegate.h"
 #include "protocol/HttpConnector.h"
 #include "protocol/HttpStatus.h"
@@ -22,7 +21,7 @@
 // target, or ends in one of the dispatcher's own alerts (sign-in expired,
 // retry, upgrade). Two instances exist: one for the main server, one for the
 // second server. Everything runs on the main thread.
-class bussineDataService : public QObject, public HttpStatus, public AlertViewDelegate {
+class bussineDataService : public QObject, public HttpStatus {
   Q_OBJECT
  public:
   enum class Server { Main, Second };
@@ -120,7 +119,8 @@ class bussineDataService : public QObject, public HttpStatus, public AlertViewDe
   // The result dictionary, or nothing after the sign-in-expired alert.
   std::optional<QVariantMap> handleRspInfo(const MessagePtr &request);
   void noticeUI(const std::optional<QVariantMap> &result);
-  void alertView_didDismissWithButtonIndex(AlertView &alert, int buttonIndex) override;
+  // One of the dispatcher's own alerts has gone with this button tapped.
+  void alertView_didDismissWithButtonIndex(int alertTag, int buttonIndex);
 
   // Whether an operation of this name exists, and whether it asks the
   // network test first.

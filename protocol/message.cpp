@@ -6,7 +6,9 @@
 #include <QJsonParseError>
 #include <QRegularExpression>
 #include <QVariantList>
+#include <algorithm>
 
+#include "platform/Log.h"
 #include "platform/UserDefaults.h"
 #include "protocol/JsonBodyWriter.h"
 #include "protocol/requests/RequestRegistry.h"
@@ -30,6 +32,13 @@ const QHash<QString, QString> &localTexts() {
 }
 
 bool isJsonNull(const QVariant &value) { return value.typeId() == QMetaType::Nullptr; }
+
+// The session goes back to the server in the "cookie" header, where a control
+// character (CR and LF above all) would break the request apart.
+bool isUsableSession(const QString &identity) {
+  return !identity.isEmpty() && std::none_of(identity.cbegin(), identity.cend(),
+                                             [](QChar c) { return c < u'\x20' || c == u'\x7f'; });
+}
 
 }  // namespace
 
@@ -69,23 +78,34 @@ QString message::getJSONHeader(const QVariantMap &header) {
 
 QString message::bodyText(const QVariant &body) {
   QString text;
-  if (body.typeId() != QMetaType::QVariantMap ||
-      !JsonBodyWriter::append(text, *static_cast<const QVariantMap *>(body.constData()))) {
-    return QStringLiteral("null");
-  }
+  if (!JsonBodyWriter::append(text, body)) return QStringLiteral("null");
+  return text;
+}
+
+QString message::writeEnvelope(const QVariantMap &header, const QVariant &body, bool &bodyWritten) {
+  // One buffer for the whole envelope: the body is written straight into it.
+  QString text = QStringLiteral(R"({"@class":"com.tkrz.app.mapp.model.KVCDatapackage","header":{)");
+  text.append(getJSONHeader(header)).append(QStringView(u"},\"body\":"));
+  bodyWritten = JsonBodyWriter::append(text, body);
+  if (!bodyWritten) text.append(QLatin1StringView("null"));
+  text.append(QLatin1Char('}'));
   return text;
 }
 
 QString message::getRequestJSONFromHeader_withBody(const QVariantMap &header, const QVariant &body) {
-  // One buffer for the whole envelope: the body is written straight into it.
-  QString envelope = QStringLiteral(R"({"@class":"com.tkrz.app.mapp.model.KVCDatapackage","header":{)");
-  envelope.append(getJSONHeader(header)).append(QStringView(u"},\"body\":"));
-  if (body.typeId() != QMetaType::QVariantMap ||
-      !JsonBodyWriter::append(envelope, *static_cast<const QVariantMap *>(body.constData()))) {
-    envelope.append(QLatin1StringView("null"));
+  bool bodyWritten = false;
+  QString text = writeEnvelope(header, body, bodyWritten);
+  // No body (or a null one) is what some requests send; anything else was
+  // meant to reach the server. The values stay out of the log.
+  if (!bodyWritten && body.isValid() && !isJsonNull(body)) {
+    Log::info(QStringLiteral("request body for %1 cannot be written as JSON; sent as null").arg(bizCode));
   }
-  envelope.append(QLatin1Char('}'));
-  return envelope;
+  return text;
+}
+
+QString message::envelopeForLog(const QVariantMap &header, const QVariant &body) {
+  bool bodyWritten = false;
+  return writeEnvelope(header, body, bodyWritten);
 }
 
 void message::parse(const QString &reply) {
@@ -122,7 +142,7 @@ QString message::getRspcode() {
     return rspCode;
   }
   const QVariant identity = headerMap.value(QStringLiteral("identityId"));
-  if (identity.isValid() && !isJsonNull(identity) && !identity.toString().isEmpty()) {
+  if (identity.isValid() && !isJsonNull(identity) && isUsableSession(identity.toString())) {
     UserDefaults::standard().setObject(identity.toString(), QStringLiteral("sessionId"));
     UserDefaults::standard().synchronize();
   }

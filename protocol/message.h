@@ -45,6 +45,8 @@ class message : public MessageDelegate {
 
   // ----- envelope -----
   QString getJSONHeader(const QVariantMap &header);
+  // A body that cannot be written as a JSON object goes out as null, with a
+  // warning in the log.
   QString getRequestJSONFromHeader_withBody(const QVariantMap &header, const QVariant &body);
   // The body as indented JSON, or "null" when it cannot be written.
   static QString bodyText(const QVariant &body);
@@ -77,6 +79,14 @@ class message : public MessageDelegate {
   QString bizCode;
   bool compressed = false;
   bool responseCompressed = false;
+
+ protected:
+  // The envelope as getRequestJSONFromHeader_withBody writes it, without the
+  // warning: for a copy that only goes to the log.
+  QString envelopeForLog(const QVariantMap &header, const QVariant &body);
+
+ private:
+  QString writeEnvelope(const QVariantMap &header, const QVariant &body, bool &bodyWritten);
 };
 
 using MessagePtr = std::shared_ptr<message>;

@@ -2,7 +2,6 @@
 
 #include <QDir>
 
-#include "platform/ApplicationWindow.h"
 #include "platform/Config.h"
 #include "platform/Dispatch.h"
 #include "platform/Log.h"
@@ -13,6 +12,7 @@
 #include "platform/services/RemoteNotifications.h"
 #include "platform/services/ShareService.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/StatusBar.h"
 #include "protocol/ImageCache.h"
 #include "protocol/bussineDataService.h"
@@ -30,12 +30,11 @@ namespace {
 constexpr int kFeaturedFromDate = 20150930;
 
 // A registered screen of a higher folder; a plain screen when the folder did
-// not register, so the frame is still whole.
+// not register (the registry logs it), so the frame is still whole.
 ViewController *screenNamed(const QString &name) {
   if (ViewController *screen = ScreenRegistry::create(name)) {
     return screen;
   }
-  Log::info(QStringLiteral("screen %1 not registered").arg(name));
   return new ViewController();
 }
 
@@ -107,7 +106,7 @@ bool AppDelegate::application_didFinishLaunchingWithOptions(const QVariantMap &l
   // First, so that the guard covers the whole launch.
   IgnoreException::installIgnoreException();
   // Runs once this launch has returned.
-  Dispatch::async_main([this] { startLocation(); });
+  Dispatch::async_main(this, [this] { startLocation(); });
 
   ApplicationWindow &window = ApplicationWindow::shared();
   window.statusBar()->setStatusBarHidden(false);

@@ -2,12 +2,18 @@
 
 #include <QHash>
 
+#include "platform/Log.h"
 #include "platform/ui/ViewController.h"
 
 namespace {
 QHash<QString, ScreenRegistry::Factory> &factories() {
   static QHash<QString, ScreenRegistry::Factory> map;
   return map;
+}
+
+ScreenRegistry::MissingScreenHandler &missingScreenHandler() {
+  static ScreenRegistry::MissingScreenHandler handler;
+  return handler;
 }
 }  // namespace
 
@@ -17,7 +23,18 @@ void ScreenRegistry::registerScreen(const QString &name, Factory factory) {
 
 ViewController *ScreenRegistry::create(const QString &name) {
   const auto it = factories().constFind(name);
-  return it == factories().constEnd() ? nullptr : (*it)();
+  if (it != factories().constEnd()) {
+    return (*it)();
+  }
+  Log::info(QStringLiteral("error: screen %1 is not registered").arg(name));
+  if (missingScreenHandler()) {
+    missingScreenHandler()(name);
+  }
+  return nullptr;
 }
 
 bool ScreenRegistry::contains(const QString &name) { return factories().contains(name); }
+
+void ScreenRegistry::setMissingScreenHandler(MissingScreenHandler handler) {
+  missingScreenHandler() = std::move(handler);
+}

@@ -102,13 +102,18 @@ QString ComponentsFactory::MacAddress() {
   return {};
 }
 
-void ComponentsFactory::dispatch_process_with_thread_result(std::function<QVariant()> work,
+void ComponentsFactory::dispatch_process_with_thread_result(QObject *context, std::function<QVariant()> work,
                                                             std::function<void(const QVariant &)> result) {
-  Dispatch::async_global([work = std::move(work), result = std::move(result)]() mutable {
+  // The guard is made here, on the main thread, and only read there again.
+  const bool bound = context != nullptr;
+  Dispatch::async_global([guard = QPointer<QObject>(context), bound, work = std::move(work),
+                          result = std::move(result)]() mutable {
     QVariant value = work ? work() : QVariant();
-    Dispatch::async_main([result = std::move(result), value = std::move(value)] {
-      if (result) result(value);
-    });
+    Dispatch::async_main(
+        nullptr, [guard = std::move(guard), bound, result = std::move(result), value = std::move(value)] {
+          if (bound && !guard) return;
+          if (result) result(value);
+        });
   });
 }
 

@@ -38,8 +38,9 @@ class ComponentsFactory {
   static QString MacAddress();
 
   // Runs `work` on the global pool; `result` then runs on the main thread with
-  // what work returned.
-  static void dispatch_process_with_thread_result(std::function<QVariant()> work,
+  // what work returned, unless the context object (the screen it is for) is
+  // gone by then. Called on the main thread; nullptr: no screen.
+  static void dispatch_process_with_thread_result(QObject *context, std::function<QVariant()> work,
                                                   std::function<void(const QVariant &)> result);
 
   // "###,##0.00". Null gives null, "" gives "". Rounds half away from zero on

@@ -4,8 +4,8 @@
 
 #include <csignal>
 
-#include "platform/Application.h"
 #include "platform/Log.h"
+#include "platform/UncaughtExceptions.h"
 
 namespace {
 // In the order they are installed and removed.
@@ -32,19 +32,19 @@ void setAction(int signalNumber, void (*handler)(int)) {
 }  // namespace
 
 void IgnoreException::installIgnoreException() {
-  Application::setUncaughtExceptionHandler(&IgnoreException::ignoreExceptionHandler);
+  UncaughtExceptions::setHandler(&IgnoreException::ignoreExceptionHandler);
   for (int signalNumber : kFatalSignals) setAction(signalNumber, &IgnoreException::ignoreSignalHandler);
   setAction(SIGPIPE, SIG_IGN);
 }
 
 void IgnoreException::unInstallIgnoreException() {
-  Application::setUncaughtExceptionHandler({});
+  UncaughtExceptions::setHandler({});
   for (int signalNumber : kFatalSignals) setAction(signalNumber, SIG_DFL);
   setAction(SIGPIPE, SIG_DFL);
 }
 
 void IgnoreException::ignoreExceptionHandler(std::exception_ptr exception) {
-  Log::info(Application::describe(exception));
+  Log::info(UncaughtExceptions::describe(exception));
 }
 
 void IgnoreException::ignoreSignalHandler(int signalNumber) {

@@ -7,6 +7,8 @@
 // - an exception that escapes an event handler, a slot or a queued task is
 //   logged at the event loop, and the loop goes on; the failed action has no
 //   further effect;
+// - an exception that escapes the launch is logged and the application goes
+//   on into its event loop (the launch installs the guard first);
 // - an exception that escapes a background task ends that task only;
 // - a broken pipe (SIGPIPE) is ignored;
 // - SIGABRT, SIGILL, SIGSEGV, SIGFPE and SIGBUS write one line to stderr and

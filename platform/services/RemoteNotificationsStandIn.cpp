@@ -2,7 +2,6 @@
 
 #include <QRandomGenerator>
 
-#include "platform/Application.h"
 #include "platform/ApplicationDelegate.h"
 #include "platform/Config.h"
 #include "platform/Dispatch.h"
@@ -15,8 +14,8 @@ constexpr int kTokenLength = 32;
 // Runs `answer` on the main thread later, with the delegate the application
 // has then; nothing happens without one.
 void answerLater(std::function<void(ApplicationDelegate &)> answer) {
-  Dispatch::async_main([answer = std::move(answer)] {
-    if (ApplicationDelegate *delegate = Application::delegate()) answer(*delegate);
+  Dispatch::async_main(nullptr, [answer = std::move(answer)] {
+    if (ApplicationDelegate *delegate = ApplicationDelegate::current()) answer(*delegate);
   });
 }
 }  // namespace

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "platform/ApplicationWindow.h"
+#include "platform/ui/ApplicationWindow.h"
 
 namespace {
 QList<AlertView *> &shownAlerts() {

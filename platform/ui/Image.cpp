@@ -19,7 +19,7 @@ Image::Image(const QImage &bitmap, double scale) : bitmap_(bitmap), scale_(scale
 QString Image::imagesDir() {
   const QByteArray fromEnv = qgetenv("SALESAPP_IMAGES");
   if (!fromEnv.isEmpty()) return QString::fromLocal8Bit(fromEnv);
-  return QStringLiteral(SALESAPP_SOURCE_DIR "/resources/images");
+  return QStringLiteral(":/images");
 }
 
 bool Image::resourceExists(const QString &fileName) {

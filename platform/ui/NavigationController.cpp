@@ -2,7 +2,7 @@
 
 #include <QEvent>
 
-#include "platform/ApplicationWindow.h"
+#include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/ResizingView.h"
 #include "platform/ui/TabBarController.h"
 
@@ -25,11 +25,18 @@ void NavigationController::loadView() {
   bar_->setHidden(navigationBarHidden_);
   setView(container);
   for (const auto &c : stack_) {
-    if (c) {
-      container->addSubview(c->view());
-      c->view()->setHidden(c != topViewController());
+    if (c && c->isViewLoaded()) {
+      embedChildView(c, c == topViewController());
     }
   }
+  layoutChildren();
+}
+
+void NavigationController::installChildView(ViewController *child) {
+  if (!stack_.contains(child)) {
+    return;
+  }
+  embedChildView(child, child == topViewController());
   layoutChildren();
 }
 
@@ -59,8 +66,9 @@ void NavigationController::pushViewController(ViewController *controller, bool a
   ViewController *from = topViewController();
   stack_.append(controller);
   adoptChild(controller);
-  view()->addSubview(controller->view());
-  layoutChildren();
+  if (isShownInWindow()) {
+    controller->loadShownViews();
+  }
   transition(from, controller, animated);
   notifyTabFrame();
 }
@@ -93,13 +101,21 @@ QList<ViewController *> NavigationController::popTo(int index, bool animated) {
       popped.prepend(c);
     }
   }
-  transition(from, topViewController(), animated);
+  ViewController *to = topViewController();
+  if (to != nullptr && isShownInWindow()) {
+    to->loadShownViews();
+  }
+  transition(from, to, animated);
   for (ViewController *c : popped) {
     // Out of the stack: the view (and with it the screen) goes once control
-    // returns to the event loop, so the caller may still look at it.
+    // returns to the event loop, so the caller may still look at it. A screen
+    // never shown goes the same way.
     if (c->isViewLoaded()) {
       c->view()->setHidden(true);
       c->view()->deleteLater();
+    }
+    if (c->parent() == this) {
+      c->deleteLater();
     }
   }
   notifyTabFrame();
@@ -117,7 +133,7 @@ void NavigationController::transition(ViewController *from, ViewController *to, 
   if (from != nullptr && from->isViewLoaded()) {
     from->view()->setHidden(true);
   }
-  if (to != nullptr) {
+  if (to != nullptr && to->isViewLoaded()) {
     to->view()->setHidden(false);
     to->view()->raise();
   }

@@ -8,7 +8,9 @@
 class View;
 
 // A stack of screens, the top one shown. The platform's own bar is hidden
-// by default: the screens draw their own title bars.
+// by default: the screens draw their own title bars. Only the top screen's
+// view is loaded when the stack is shown; a screen below loads when a pop
+// makes it the top.
 class NavigationController : public ViewController {
   Q_OBJECT
 
@@ -37,6 +39,7 @@ class NavigationController : public ViewController {
  protected:
   void loadView() override;
   ViewController *visibleChild() const override { return topViewController(); }
+  void installChildView(ViewController *child) override;
 
  private:
   // Shows `to` in place of `from`, with the appearance calls when on screen.

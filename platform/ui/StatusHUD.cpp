@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QTimer>
 
-#include "platform/ApplicationWindow.h"
+#include "platform/ui/ApplicationWindow.h"
 
 namespace {
 QPointer<StatusHUD> &shown() {

@@ -1,6 +1,6 @@
 #include "platform/ui/TabBarController.h"
 
-#include "platform/ApplicationWindow.h"
+#include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ResizingView.h"
 #include "platform/ui/TabBar.h"
@@ -32,7 +32,7 @@ TabBar *TabBarController::tabBar() {
 }
 
 void TabBarController::setViewControllers(const QList<ViewController *> &controllers) {
-  View *container = view();
+  view();
   ViewController *old = selectedViewController();
   const bool onScreen = isAppeared();
   if (onScreen && old != nullptr) {
@@ -40,22 +40,27 @@ void TabBarController::setViewControllers(const QList<ViewController *> &control
     old->endAppearance(false, false);
   }
   for (const auto &c : controllers_) {
-    if (c && !controllers.contains(c.data()) && c->isViewLoaded()) {
+    if (!c || controllers.contains(c.data())) {
+      continue;
+    }
+    if (c->isViewLoaded()) {
       c->view()->deleteLater();
+    }
+    if (c->parent() == this) {
+      c->deleteLater();
     }
   }
   controllers_.clear();
+  // Nothing selected while the tabs are taken in, so loaded views join hidden.
+  selectedIndex_ = -1;
   QList<TabBarItem> items;
   for (ViewController *c : controllers) {
     controllers_.append(c);
     adoptChild(c);
-    container->addSubview(c->view());
-    c->view()->setHidden(true);
     items.append(itemFor(c));
   }
   tabBar_->setItems(items);
   tabBar_->raise();
-  selectedIndex_ = -1;
   if (!controllers_.isEmpty()) {
     setSelectedIndex(0);
   }
@@ -84,17 +89,21 @@ void TabBarController::setSelectedIndex(int index) {
   ViewController *from = selectedViewController();
   ViewController *to = controllers_[index];
   const bool onScreen = isAppeared();
+  // Selected first, so that the tab's views load as the shown ones.
+  selectedIndex_ = index;
+  if (to != nullptr && isShownInWindow()) {
+    to->loadShownViews();
+  }
   if (onScreen && from != nullptr) {
     from->beginAppearance(false, false);
   }
   if (onScreen && to != nullptr) {
     to->beginAppearance(true, false);
   }
-  if (from != nullptr) {
+  if (from != nullptr && from->isViewLoaded()) {
     from->view()->setHidden(true);
   }
-  selectedIndex_ = index;
-  if (to != nullptr) {
+  if (to != nullptr && to->isViewLoaded()) {
     to->view()->setHidden(false);
   }
   tabBar_->setSelectedIndex(index);
@@ -106,6 +115,14 @@ void TabBarController::setSelectedIndex(int index) {
     to->endAppearance(true, false);
   }
   emit selectedIndexChanged(index);
+}
+
+void TabBarController::installChildView(ViewController *child) {
+  if (!controllers_.contains(child)) {
+    return;
+  }
+  embedChildView(child, child == selectedViewController());
+  layoutChildren();
 }
 
 void TabBarController::setTintColor(const QColor &color) { tabBar()->setTintColor(color); }

@@ -8,7 +8,7 @@
 class TabBar;
 
 // Screens side by side behind a bar of tabs, 49 points high at the bottom;
-// one is shown at a time.
+// one is shown at a time. A tab's screens load when the tab is first shown.
 class TabBarController : public ViewController {
   Q_OBJECT
 
@@ -40,6 +40,7 @@ class TabBarController : public ViewController {
  protected:
   void loadView() override;
   ViewController *visibleChild() const override { return selectedViewController(); }
+  void installChildView(ViewController *child) override;
 
  private:
   void layoutChildren();

@@ -1,6 +1,6 @@
 #include "platform/ui/ViewController.h"
 
-#include "platform/ApplicationWindow.h"
+#include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/View.h"
@@ -25,8 +25,30 @@ View *ViewController::view() {
     }
     loading_ = false;
     viewDidLoad();
+    if (parent_ && view_) {
+      parent_->installChildView(this);
+    }
   }
   return view_;
+}
+
+View *ViewController::loadShownViews() {
+  View *own = view();
+  if (ViewController *child = visibleChild()) {
+    child->loadShownViews();
+  }
+  return own;
+}
+
+bool ViewController::isShownInWindow() const {
+  const ViewController *c = this;
+  while (c->parent_ != nullptr) {
+    if (c->parent_->visibleChild() != c) {
+      return false;
+    }
+    c = c->parent_;
+  }
+  return c == windowRoot();
 }
 
 void ViewController::loadView() { setView(new View(QRectF(QPointF(0, 0), ApplicationWindow::screenSize()))); }
@@ -59,7 +81,25 @@ TabBarController *ViewController::tabBarController() const {
 
 void ViewController::adoptChild(ViewController *child) {
   child->parent_ = this;
-  child->view();
+  // Held here until it has a view to go with.
+  if (child->parent() == nullptr) {
+    child->setParent(this);
+  }
+  if (child->isViewLoaded()) {
+    installChildView(child);
+  }
+}
+
+void ViewController::embedChildView(ViewController *child, bool shown) {
+  View *container = view();
+  View *childView = child->view();
+  if (child->parent() == this) {
+    child->setParent(childView);
+  }
+  if (childView->parentWidget() != container) {
+    container->addSubview(childView);
+  }
+  childView->setHidden(!shown);
 }
 
 void ViewController::beginAppearance(bool appearing, bool animated) {
@@ -93,14 +133,15 @@ void ViewController::setRootViewController(ViewController *controller) {
   if (old) {
     old->beginAppearance(false, false);
   }
+  // Set first: what loads from here on is on screen.
+  windowRoot() = controller;
   if (controller != nullptr) {
-    controller->view();
+    controller->loadShownViews();
     controller->beginAppearance(true, false);
   }
   if (old) {
     old->endAppearance(false, false);
   }
-  windowRoot() = controller;
   // The old screen goes with its view once control returns to the event
   // loop: the replacement is often made from one of that screen's own buttons.
   if (QWidget *oldContent = ApplicationWindow::shared().takeContent()) {

@@ -29,7 +29,9 @@ enum InterfaceOrientationMask { kOrientationMaskPortrait = 1 << kOrientationPort
 // A screen: it makes its view on first use and is told when that view comes
 // and goes. The controller lives as long as its view (it becomes the view's
 // child once loaded), so a container that drops a screen's view drops the
-// screen with it.
+// screen with it. A container holds a screen whose view is not loaded yet and
+// loads it only when the screen is first shown, so a screen's viewDidLoad (and
+// whatever it sends) waits until the user gets there.
 class ViewController : public QObject {
   Q_OBJECT
 
@@ -37,9 +39,18 @@ class ViewController : public QObject {
   explicit ViewController(QObject *parent = nullptr);
   ~ViewController() override;
 
-  // Loads the view on first use: loadView(), then viewDidLoad().
+  // Loads the view on first use: loadView(), then viewDidLoad(). A screen in
+  // a container then joins the container's view (hidden unless shown).
   View *view();
   bool isViewLoaded() const { return !view_.isNull(); }
+
+  // Loads this view and, for a container, the views of the children it shows,
+  // down the chain: what must exist before the screen is seen.
+  View *loadShownViews();
+
+  // Whether the screen is the window's root or the shown child of containers
+  // that lead up to it.
+  bool isShownInWindow() const;
 
   QString title() const { return title_; }
   void setTitle(const QString &title) { title_ = title; }
@@ -87,8 +98,14 @@ class ViewController : public QObject {
   // The child that shares this container's appearance.
   virtual ViewController *visibleChild() const { return nullptr; }
 
-  // Containers adopt their children with this.
+  // Containers adopt their children with this; the view is not loaded.
   void adoptChild(ViewController *child);
+  // A container puts the view of one of its children, just loaded, into its
+  // own view.
+  virtual void installChildView(ViewController *child) { Q_UNUSED(child); }
+  // Makes a child's loaded view a subview of this view; from then on the
+  // child goes with its view.
+  void embedChildView(ViewController *child, bool shown);
 
  private:
   QPointer<View> view_;

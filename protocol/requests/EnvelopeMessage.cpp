@@ -25,7 +25,7 @@ QString EnvelopeMessage::getRequest() {
   const QVariant body = requestBody();
   if (row_.logsEnvelope) {
     const QVariant shown = body.isValid() ? Log::redacted(body, row_.hiddenInLog) : body;
-    Log::info(QStringLiteral("检查选择页面报文:") + getRequestJSONFromHeader_withBody(header, shown));
+    Log::info(QStringLiteral("检查选择页面报文:") + envelopeForLog(header, shown));
   }
   return getRequestJSONFromHeader_withBody(header, body);
 }

@@ -3,8 +3,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "platform/ApplicationWindow.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/ApplicationWindow.h"
 
 namespace {
 class RecordingDelegate : public QObject, public AlertViewDelegate {

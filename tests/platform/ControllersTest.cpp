@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QTest>
 
-#include "platform/ApplicationWindow.h"
+#include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
@@ -95,32 +95,52 @@ TEST_F(ControllersTest, PopToRootAndToAGivenScreen) {
   EXPECT_EQ(nav->viewControllers(), QList<ViewController *>({root}));
 }
 
-TEST_F(ControllersTest, NoAppearanceCallsWhileTheStackIsOffScreen) {
-  auto *nav = new NavigationController(new JournalScreen("root", &journal));
-  nav->pushViewController(new JournalScreen("second", &journal), false);
-  EXPECT_EQ(journal, QStringList({"root:load", "second:load"}));
+TEST_F(ControllersTest, AStackLoadsOnlyItsTopWhenShownAndTheOthersWhenPoppedTo) {
+  auto *root = new JournalScreen("root", &journal);
+  auto *nav = new NavigationController(root);
+  auto *second = new JournalScreen("second", &journal);
+  nav->pushViewController(second, false);
+  EXPECT_TRUE(journal.isEmpty());  // off screen: nothing loads, nothing appears
+
   ViewController::setRootViewController(nav);
-  EXPECT_EQ(journal.mid(2), QStringList({"second:willAppear", "second:didAppear"}));
+  EXPECT_EQ(journal, QStringList({"second:load", "second:willAppear", "second:didAppear"}));
+  EXPECT_FALSE(root->isViewLoaded());
+
+  journal.clear();
+  nav->popViewControllerAnimated(false);
+  EXPECT_EQ(journal, QStringList({"root:load", "second:willDisappear", "root:willAppear",
+                                  "second:didDisappear", "root:didAppear"}));
+  EXPECT_TRUE(root->view()->isVisible());
+  EXPECT_EQ(root->view()->frame(), QRectF(QPointF(0, 0), nav->view()->frame().size()));
 }
 
 TEST_F(ControllersTest, TabsSelectByIndexAndShowTheirItems) {
   auto *tabs = new TabBarController();
   QList<ViewController *> roots;
+  QList<ViewController *> screens;
   for (const QString name : {"home", "featured", "mine", "tools"}) {
     auto *screen = new JournalScreen(name, &journal);
     screen->tabBarItem().title = name;
+    screens.append(screen);
     roots.append(new NavigationController(screen));
   }
   tabs->setViewControllers(roots);
+  EXPECT_TRUE(journal.isEmpty());
   ViewController::setRootViewController(tabs);
   EXPECT_EQ(tabs->selectedIndex(), 0);
   EXPECT_EQ(tabs->tabBar()->items().size(), 4);
   EXPECT_EQ(tabs->tabBar()->items()[2].title, "mine");
+  // Only the selected tab loads; the others wait for their first selection.
+  EXPECT_EQ(journal, QStringList({"home:load", "home:willAppear", "home:didAppear"}));
+  for (int i = 1; i < 4; ++i) {
+    EXPECT_FALSE(roots[i]->isViewLoaded()) << i;
+    EXPECT_FALSE(screens[i]->isViewLoaded()) << i;
+  }
 
   journal.clear();
   tabs->setSelectedIndex(2);
-  EXPECT_EQ(journal,
-            QStringList({"home:willDisappear", "mine:willAppear", "home:didDisappear", "mine:didAppear"}));
+  EXPECT_EQ(journal, QStringList({"mine:load", "home:willDisappear", "mine:willAppear", "home:didDisappear",
+                                  "mine:didAppear"}));
   EXPECT_EQ(tabs->tabBar()->selectedIndex(), 2);
   EXPECT_TRUE(roots[2]->view()->isVisible());
   EXPECT_FALSE(roots[0]->view()->isVisible());
@@ -131,10 +151,16 @@ TEST_F(ControllersTest, TabsSelectByIndexAndShowTheirItems) {
   EXPECT_EQ(tabs->selectedIndex(), 2);
   EXPECT_TRUE(journal.isEmpty());
 
+  // Back to a tab seen before: no second load.
+  tabs->setSelectedIndex(0);
+  EXPECT_FALSE(journal.contains("home:load"));
+
   // A tap on the bar selects too.
   TabBar *bar = tabs->tabBar();
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->itemRect(1).center().toPoint());
   EXPECT_EQ(tabs->selectedIndex(), 1);
+  EXPECT_TRUE(journal.contains("featured:load"));
+  EXPECT_TRUE(screens[1]->view()->isVisible());
 }
 
 TEST_F(ControllersTest, TheBarIs49PointsAtTheBottomAndHidesForScreensThatAsk) {
@@ -165,6 +191,71 @@ TEST_F(ControllersTest, TheBarIs49PointsAtTheBottomAndHidesForScreensThatAsk) {
     EXPECT_TRUE(tabs->tabBar()->isVisible());
     EXPECT_EQ(nav->view()->height(), screen.height() - 49);
   }
+}
+
+TEST_F(ControllersTest, ScreensLoadedLateGetTheFramesOfTheirPlace) {
+  for (const QSize screen : {QSize(375, 667), QSize(320, 568)}) {
+    SCOPED_TRACE(screen.height());
+    journal.clear();
+    ApplicationWindow::setScreenSize(screen);
+    auto *tabs = new TabBarController();
+    auto *pushedRoot = new JournalScreen("pushedRoot", &journal);
+    auto *pushedNav = new NavigationController(pushedRoot);
+    auto *askedRoot = new JournalScreen("askedRoot", &journal);
+    auto *askedNav = new NavigationController(askedRoot);
+    tabs->setViewControllers(
+        {new NavigationController(new JournalScreen("home", &journal)), pushedNav, askedNav});
+    ViewController::setRootViewController(tabs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tabs->view()->height() == screen.height(); }));
+    const QRectF content(0, 0, screen.width(), screen.height() - 49);
+
+    // Pushed while its tab was never shown: it loads with the tab, at full
+    // height; the root under it stays unloaded.
+    auto *full = new JournalScreen("full", &journal);
+    full->setHidesBottomBarWhenPushed(true);
+    pushedNav->pushViewController(full, false);
+    EXPECT_FALSE(full->isViewLoaded());
+    tabs->setSelectedIndex(1);
+    EXPECT_FALSE(pushedRoot->isViewLoaded());
+    EXPECT_FALSE(tabs->tabBar()->isVisible());
+    EXPECT_TRUE(full->view()->isVisible());
+    EXPECT_EQ(full->view()->frame(), QRectF(0, 0, screen.width(), screen.height()));
+
+    // Asked for its view before its tab is shown: the view waits hidden in
+    // its place and shows with the tab, loaded once.
+    ASSERT_NE(askedRoot->view(), nullptr);
+    EXPECT_FALSE(askedRoot->view()->isVisible());
+    tabs->setSelectedIndex(2);
+    EXPECT_TRUE(tabs->tabBar()->isVisible());
+    EXPECT_TRUE(askedRoot->view()->isVisible());
+    EXPECT_EQ(askedNav->view()->frame(), content);
+    EXPECT_EQ(askedRoot->view()->frame(), content);
+    EXPECT_EQ(journal.count("askedRoot:load"), 1);
+  }
+}
+
+TEST_F(ControllersTest, ScreensNeverShownGoWithTheirContainer) {
+  auto *tabs = new TabBarController();
+  auto *home = new NavigationController(new JournalScreen("home", &journal));
+  QPointer<NavigationController> unshown = new NavigationController(new JournalScreen("unshown", &journal));
+  tabs->setViewControllers({home, unshown});
+  ViewController::setRootViewController(tabs);
+
+  // Pushed and popped while its tab was never shown.
+  QPointer<ViewController> buried = new JournalScreen("buried", &journal);
+  unshown->pushViewController(buried, false);
+  unshown->pushViewController(new JournalScreen("top", &journal), false);
+  unshown->popToRootViewControllerAnimated(false);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return buried.isNull(); }));
+
+  // Dropped from the tabs, and gone with the whole frame.
+  QPointer<ViewController> dropped = new NavigationController(new JournalScreen("dropped", &journal));
+  tabs->setViewControllers({home, unshown, dropped});
+  tabs->setViewControllers({home, unshown});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return dropped.isNull(); }));
+  ViewController::setRootViewController(nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return unshown.isNull(); }));
+  EXPECT_EQ(journal.filter(":load"), QStringList({"home:load"}));
 }
 
 TEST_F(ControllersTest, ReplacingTheWindowRootRetiresTheOldOne) {

@@ -22,8 +22,9 @@ TEST(LogTest, SecretKeysAreMaskedThroughNestedData) {
       {"phoneCode", true},  {"identifyCode", true}, {"serverCode", true},  {"accNo", true},
       {"custName", true},   {"custNo", true},       {"custCertNum", true}, {"certNum", true},
       {"custAddr", true},   {"idNum", true},        {"name", true},        {"address", true},
-      {"cDCardId", true},   {"cardNo", true},       {"userCode", false},   {"menuName", false},
-      {"orderCode", false}, {"phoneNum", false},    {"expand", false},     {"bizCode", false},
+      {"cDCardId", true},   {"cardNo", true},       {"UUID", true},        {"uuid", true},
+      {"session_id", true}, {"userCode", false},    {"menuName", false},   {"orderCode", false},
+      {"phoneNum", false},  {"expand", false},      {"bizCode", false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.key);

@@ -2,12 +2,12 @@
 
 #include <QTest>
 
-#include "platform/Application.h"
 #include "platform/ApplicationDelegate.h"
 #include "platform/Config.h"
 #include "platform/services/ConfiguredLocationManager.h"
 #include "platform/services/OutsideServiceLog.h"
 #include "platform/services/RemoteNotificationsStandIn.h"
+#include "platform/ui/Application.h"
 
 namespace {
 
@@ -44,9 +44,9 @@ class OutsideServicesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     OutsideServiceLog::clear();
-    Application::setDelegate(&delegate);
+    ApplicationDelegate::setCurrent(&delegate);
   }
-  void TearDown() override { Application::setDelegate(nullptr); }
+  void TearDown() override { ApplicationDelegate::setCurrent(nullptr); }
 
   // Lets the queued answers arrive.
   static void drain() {
@@ -84,7 +84,7 @@ TEST_F(OutsideServicesTest, NotificationAnswersComeLaterToTheApplicationDelegate
     EXPECT_EQ(delegate.tokens[0], notifications.deviceToken());
   }
   // Without a delegate the answers go nowhere.
-  Application::setDelegate(nullptr);
+  ApplicationDelegate::setCurrent(nullptr);
   RemoteNotificationsStandIn().registerForRemoteNotifications();
   drain();
   EXPECT_EQ(OutsideServiceLog::names().count("notifications.registerForRemoteNotifications"), 7);

@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QTest>
 
-#include "platform/ApplicationWindow.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/ProgressHUD.h"
 
 // Writes the alert and the progress overlays on the phone window into the

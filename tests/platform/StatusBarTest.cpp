@@ -5,8 +5,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "platform/ApplicationWindow.h"
 #include "platform/Clock.h"
+#include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/View.h"

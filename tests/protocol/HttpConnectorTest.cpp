@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -8,6 +10,7 @@
 #include <QUrlQuery>
 
 #include "devserver/DevServer.h"
+#include "platform/Config.h"
 #include "platform/UserDefaults.h"
 #include "protocol/HttpConnector.h"
 #include "protocol/ZlibCodec.h"
@@ -100,15 +103,47 @@ TEST_F(HttpConnectorTest, PostsOneGzipBase64FieldAndReadsTheReply) {
 }
 
 TEST_F(HttpConnectorTest, ProgressIsReportedWhenTheLengthIsKnown) {
+  // Notes the connector's time of each report, which the speed is measured from.
+  struct TimingRecorder : StatusRecorder {
+    explicit TimingRecorder(const HttpConnector &source) : reporter(source) {}
+    void requestStatus(const QVariantMap &progress) override {
+      StatusRecorder::requestStatus(progress);
+      reportTimes << reporter.lastActionTime;
+    }
+    const HttpConnector &reporter;
+    QList<double> reportTimes;
+  } timing(connector);
+  connector.setStatusDelegate(&timing);
   // A plain reply declares its length; an HTTP-compressed one does not, and
   // then nothing is reported.
   connector.allowCompressed = false;
-  connector.uploadPhotoMessage_synchronously_SessionId_PostKey(std::make_shared<PlainTestMessage>("abc"),
-                                                               false, "", "imgBase64");
-  ASSERT_TRUE(waitForReports(1));
-  ASSERT_FALSE(recorder.progress.isEmpty());
-  EXPECT_FLOAT_EQ(recorder.progress.last().value("PERCENTAGE").toFloat(), 1.0f);
-  EXPECT_GE(recorder.progress.last().value("SPEED").toFloat(), 0.0f);
+  // The first report measures from here: a second back, so the time is never zero.
+  const double start = static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0 - 1.0;
+  connector.lastActionTime = start;
+  auto upload = std::make_shared<PlainTestMessage>("abc");
+  connector.uploadPhotoMessage_synchronously_SessionId_PostKey(upload, false, "", "imgBase64");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return timing.reports() == 1; }, 5000));
+
+  ASSERT_FALSE(timing.progress.isEmpty());
+  ASSERT_EQ(timing.reportTimes.size(), timing.progress.size());
+  EXPECT_FLOAT_EQ(timing.progress.last().value("PERCENTAGE").toFloat(), 1.0f);
+  // Each report: the fraction read so far, and the new bytes in kilobytes per
+  // second since the report before.
+  const double length = upload->replyText.toUtf8().size();
+  double before = start;
+  double fractionBefore = 0;
+  for (qsizetype i = 0; i < timing.progress.size(); ++i) {
+    SCOPED_TRACE(i);
+    const double fraction = timing.progress[i].value("PERCENTAGE").toFloat();
+    const double speed = timing.progress[i].value("SPEED").toFloat();
+    EXPECT_GT(fraction, fractionBefore);
+    const double expected =
+        (fraction - fractionBefore) * length / ((timing.reportTimes[i] - before) * 1024.0);
+    EXPECT_GT(speed, 0.0);
+    EXPECT_NEAR(speed, expected, expected * 1e-4);
+    before = timing.reportTimes[i];
+    fractionBefore = fraction;
+  }
 }
 
 TEST_F(HttpConnectorTest, CookieHeaderCarriesTheBareSessionEvenWhenEmpty) {
@@ -222,7 +257,8 @@ TEST_F(HttpConnectorTest, BareFormPostsExactlyOnePlainField) {
   EXPECT_EQ(sent.form.first().first, "imgBase64");
   EXPECT_EQ(sent.form.first().second, "iVBORw0KGgo+/=");
   EXPECT_EQ(sent.headers.value("cookie"), "");
-  EXPECT_NE(sent.headers.value("accept-encoding"), "gzip, deflate");
+  // Asks for the reply as it is: no compression for the client to undo.
+  EXPECT_EQ(sent.headers.value("accept-encoding"), "identity");
   ASSERT_EQ(recorder.finished.size(), 1);
   EXPECT_TRUE(upload->replyText.startsWith("IMG")) << upload->replyText.toStdString();
 }
@@ -294,4 +330,125 @@ TEST(HttpConnectorSharedTest, OneProcessWideConnectorWithDefaults) {
   EXPECT_FALSE(fresh.isPostXML);
   EXPECT_TRUE(fresh.serviceUrl.isNull());
   EXPECT_EQ(fresh.statusDelegate(), nullptr);
+}
+
+namespace {
+
+// A reply limit of 1 MB for the test, the configured one back afterwards.
+class ReplyLimitTest : public HttpConnectorTest {
+ protected:
+  static constexpr qsizetype kLimit = 1 << 20;
+
+  void SetUp() override {
+    HttpConnectorTest::SetUp();
+    configured_ =
+        Config::shared().contains(kKey) ? std::optional(Config::shared().value(kKey)) : std::nullopt;
+    Config::shared().set(kKey, QString::number(kLimit));
+  }
+  void TearDown() override {
+    if (configured_) {
+      Config::shared().set(kKey, *configured_);
+    } else {
+      Config::shared().remove(kKey);
+    }
+  }
+
+  // A reply that reads as "0000", exactly `size` bytes of JSON long.
+  static QByteArray replyJsonOfSize(qsizetype size) {
+    const QByteArray head = R"({"header":{"respCode":"0000","respMsg":"","identityId":""},"body":")";
+    const QByteArray tail = R"("})";
+    QByteArray json;
+    json.reserve(size);
+    json.append(head).append(size - head.size() - tail.size(), 'x').append(tail);
+    return json;
+  }
+
+  static QByteArray compressed(const QByteArray &json) { return Base64::encode(ZlibCodec::gzip(json)); }
+
+  static QString randomHex(qsizetype length) {
+    QString text;
+    text.reserve(length);
+    QRandomGenerator random(5);
+    while (text.size() < length) text += QString::number(random.generate(), 16);
+    return text.left(length);
+  }
+
+  // The result code the request ended in, through whichever report it came.
+  QString outcome(const MessagePtr &request) const {
+    if (!recorder.finished.isEmpty()) return request->getRspcode();
+    return recorder.failures.isEmpty() ? QString()
+                                       : recorder.failures.first().value("STATUS_CODE").toString();
+  }
+
+  static inline const QString kKey = QStringLiteral("network/max_reply_bytes");
+  std::optional<QString> configured_;
+};
+
+}  // namespace
+
+TEST_F(ReplyLimitTest, RepliesPastTheLimitAreUnreadable) {
+  using Kind = HttpFailureKind;
+  const struct {
+    const char *name;
+    bool compressedMode;
+    devserver::ReplyOverride reply;
+    QString expectedCode;
+    Kind clientFailure;  // ReplyTooLarge where the client stops reading
+  } cases[] = {
+      {"inflates to exactly the limit",
+       true,
+       {.rawBody = compressed(replyJsonOfSize(kLimit))},
+       "0000",
+       Kind::None},
+      {"inflates to one byte past the limit",
+       true,
+       {.rawBody = compressed(replyJsonOfSize(kLimit + 1))},
+       "6666",
+       Kind::None},
+      {"bomb: a few kilobytes that inflate to 64 MB",
+       true,
+       {.rawBody = compressed(replyJsonOfSize(64 << 20))},
+       "6666",
+       Kind::None},
+      {"body of exactly the limit", false, {.rawBody = replyJsonOfSize(kLimit)}, "0000", Kind::None},
+      {"body one byte past the limit",
+       false,
+       {.rawBody = replyJsonOfSize(kLimit + 1)},
+       "6666",
+       Kind::ReplyTooLarge},
+      {"body far past the limit",
+       false,
+       {.rawBody = replyJsonOfSize(8 * kLimit)},
+       "6666",
+       Kind::ReplyTooLarge},
+      // Undoing the HTTP compression, the client learns the length only as it reads.
+      {"HTTP-compressed body past the limit",
+       true,
+       {.reply = okReply(randomHex(2 * kLimit)), .httpGzip = true},
+       "6666",
+       Kind::ReplyTooLarge},
+      {"error page past the limit",
+       false,
+       {.httpStatus = 500, .rawBody = replyJsonOfSize(kLimit + 1)},
+       "8888",
+       Kind::ReplyTooLarge},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    server.setOverride("*", c.reply);
+    recorder = StatusRecorder();
+    connector.allowCompressed = c.compressedMode;
+    auto request = envelopeRequest();
+    connector.sendMessage_synchronously_SessionId(request, false, "");
+    ASSERT_TRUE(waitForReports(1));
+    EXPECT_EQ(outcome(request), c.expectedCode);
+    EXPECT_EQ(connector.httpRequest->failureKind(), c.clientFailure);
+  }
+}
+
+TEST_F(ReplyLimitTest, DecodingFollowsTheConfiguredLimit) {
+  const QByteArray reply = compressed(replyJsonOfSize(kLimit));
+  EXPECT_FALSE(HttpConnector::decodeCompressedReply(reply).isNull());
+  Config::shared().set(kKey, QString::number(kLimit - 1));
+  EXPECT_TRUE(HttpConnector::decodeCompressedReply(reply).isNull());
 }

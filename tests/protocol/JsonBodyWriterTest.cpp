@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QObject>
 #include <QStringList>
 #include <QVariantHash>
 #include <cmath>
@@ -13,7 +14,10 @@
 #include "protocol/message.h"
 
 // The body writer replaced QJsonDocument on the send path for speed; its text
-// must stay exactly what QJsonDocument writes.
+// must stay exactly what QJsonDocument writes for every body Qt writes as it
+// was meant. Where Qt would write another value instead (null for a
+// non-finite number, the text form of a date or of raw bytes), ours refuses
+// and the body goes out as null.
 
 namespace {
 
@@ -92,6 +96,15 @@ std::vector<BodyCase> writableBodies() {
         {"float tenth", 0.1f},
         {"float large", 3.4e38f},
         {"float whole", 1.5e15f}}},
+      {"missing values at any depth",
+       {{"top", QVariant()},
+        {"expand", QVariantMap{{"kept", "1"}, {"missing", QVariant()}}},
+        {"list", QVariantList{1, QVariant(), QVariantList{QVariant()}}}}},
+      {"hashes, in the order of a map",
+       {{"hash",
+         QVariantHash{{"b", 1}, {"B", 2}, {QStringLiteral("中"), 3}, {QStringLiteral("😀"), 4}, {"", 5}}},
+        {"nested", QVariantMap{{"inner", QVariantHash{{"z", QVariantHash{{"y", QVariant()}}}, {"a", true}}}}},
+        {"in a list", QVariantList{QVariantHash{}, QVariantHash{{"k", "v"}}}}}},
   };
 }
 
@@ -102,6 +115,18 @@ TEST(JsonBodyWriterTest, WritesWhatQJsonDocumentWrites) {
     SCOPED_TRACE(bodyCase.name);
     EXPECT_EQ(message::bodyText(bodyCase.body), qtIndentedJson(bodyCase.body));
   }
+}
+
+TEST(JsonBodyWriterTest, HashBodyIsWrittenLikeAMap) {
+  const QVariantHash body{{"@class", "com.tkrz.app.mapp.model.req.QM0026Request"},
+                          {"payInfo", QVariantHash{{"payType", "2"}, {"bankNo", QVariant()}}},
+                          {"deliveryType", "1"}};
+  const QString expected =
+      QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantHash(body)).toJson(QJsonDocument::Indented));
+  EXPECT_EQ(message::bodyText(body), expected);
+  QString text = QStringLiteral("before");
+  EXPECT_TRUE(JsonBodyWriter::append(text, QVariant(body)));
+  EXPECT_EQ(text, "before" + expected);
 }
 
 TEST(JsonBodyWriterTest, EnvelopeCarriesTheSameBody) {
@@ -127,6 +152,7 @@ TEST(JsonBodyWriterTest, EnvelopeCarriesTheSameBody) {
 }
 
 TEST(JsonBodyWriterTest, ValueItCannotWriteLeavesTheTextAsItWas) {
+  QObject object;
   const struct {
     const char *name;
     QVariant value;
@@ -134,11 +160,11 @@ TEST(JsonBodyWriterTest, ValueItCannotWriteLeavesTheTextAsItWas) {
       {"not a number", std::nan("")},
       {"infinity deep in a list", QVariantList{1, QVariantList{std::numeric_limits<double>::infinity()}}},
       {"float infinity", std::numeric_limits<float>::infinity()},
+      {"infinity in a hash", QVariantHash{{"a", -std::numeric_limits<double>::infinity()}}},
       {"date", QDateTime::currentDateTimeUtc()},
-      {"hash", QVariantHash{{"a", 1}}},
       {"bytes", QByteArray("raw")},
-      {"invalid", QVariant()},
-      {"in a nested map after good members", QVariantMap{{"a", "fine"}, {"z", QVariant()}}},
+      {"object pointer", QVariant::fromValue(&object)},
+      {"in a nested map after good members", QVariantMap{{"a", "fine"}, {"z", QByteArray("raw")}}},
   };
   for (const auto &[name, value] : cases) {
     SCOPED_TRACE(name);

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QJsonDocument>
+#include <QTest>
+#include <QVariantHash>
 #include <cmath>
 
+#include "devserver/DevServer.h"
+#include "platform/Log.h"
 #include "platform/UserDefaults.h"
+#include "protocol/HttpConnector.h"
 #include "protocol/message.h"
 #include "tests/protocol/TestMessages.h"
 
@@ -11,6 +17,25 @@ namespace {
 const QVariant kNull = QVariant::fromValue(nullptr);
 
 bool isJsonNull(const QVariant &v) { return v.typeId() == QMetaType::Nullptr; }
+
+// Collects what is logged while it lives.
+class LogCapture {
+ public:
+  LogCapture() {
+    Log::setSink([this](const QString &line) { lines.append(line); });
+  }
+  ~LogCapture() { Log::setSink({}); }
+  LogCapture(const LogCapture &) = delete;
+  LogCapture &operator=(const LogCapture &) = delete;
+
+  QStringList lines;
+};
+
+QString replyWithIdentity(const QString &identity) {
+  const QVariantMap reply{{"header", QVariantMap{{"respCode", "0000"}, {"identityId", identity}}},
+                          {"body", QVariantMap{}}};
+  return QString::fromUtf8(QJsonDocument::fromVariant(reply).toJson(QJsonDocument::Compact));
+}
 }  // namespace
 
 TEST(EnvelopeTest, WritesHeaderAndIndentedBodyByteForByte) {
@@ -38,19 +63,40 @@ TEST(EnvelopeTest, BodyThatCannotBeWrittenIsSentAsNull) {
   const QString header =
       R"({"@class":"com.tkrz.app.mapp.model.KVCDatapackage","header":{"@class":"com.tkrz.app.mapp.model.KVCHeader",)"
       R"("bizCode":"qm0010","identityId":null,"respCode":null,"respMsg":null,"mode":"1","sign":null},"body":)";
+  const QString warning = "request body for qm0010 cannot be written as JSON; sent as null";
   const struct {
     const char *name;
     QVariant body;
+    bool warns;  // a body meant to be sent, not a request without one
   } cases[] = {
-      {"absent body", QVariant()},
-      {"not a dictionary", QVariantList{1, 2}},
-      {"date value", QVariantMap{{"when", QDateTime::currentDateTime()}}},
-      {"nested infinity", QVariantMap{{"list", QVariantList{QVariantMap{{"x", std::nan("")}}}}}},
+      {"absent body", QVariant(), false},
+      {"null body", kNull, false},
+      {"not a dictionary", QVariantList{1, 2}, true},
+      {"date value", QVariantMap{{"when", QDateTime::currentDateTime()}}, true},
+      {"nested infinity", QVariantMap{{"list", QVariantList{QVariantMap{{"x", std::nan("")}}}}}, true},
+      {"not a number in a hash", QVariantHash{{"custName", "VALUE-name"}, {"x", std::nan("")}}, true},
   };
   for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
     EnvelopeTestMessage request("qm0010", c.body);
-    EXPECT_EQ(request.getRequest(), header + "null}") << c.name;
+    EXPECT_EQ(request.getRequest(), header + "null}");
+    EXPECT_EQ(log.lines, c.warns ? QStringList{warning} : QStringList{});
   }
+}
+
+TEST(EnvelopeTest, HashBodyIsSentLikeAMap) {
+  const QVariantMap members{{"@class", "com.tkrz.app.mapp.model.req.QM0026Request"},
+                            {"deliveryType", "1"},
+                            {"payInfo", QVariantHash{{"payType", "2"}, {"bankNo", QVariant()}}}};
+  QVariantHash hash;
+  for (auto it = members.cbegin(); it != members.cend(); ++it) hash.insert(it.key(), it.value());
+  LogCapture log;
+  EnvelopeTestMessage fromHash("qm0026", hash);
+  EnvelopeTestMessage fromMap("qm0026", members);
+  EXPECT_EQ(fromHash.getRequest(), fromMap.getRequest());
+  EXPECT_TRUE(fromHash.getRequest().endsWith("\"payType\": \"2\"\n    }\n}\n}"));
+  EXPECT_TRUE(log.lines.isEmpty());
 }
 
 TEST(EnvelopeTest, NestedValuesAreWrittenAsJson) {
@@ -101,6 +147,31 @@ TEST(ReplyTest, ResultCodeRules) {
     EXPECT_EQ(request.rspInfo.isValid(), c.hasBody) << c.name;
     EXPECT_EQ(request.responseInfo, c.reply) << c.name;
     EXPECT_EQ(UserDefaults::standard().stringForKey("sessionId"), c.storedSession) << c.name;
+  }
+}
+
+TEST(ReplyTest, IdentityWithControlCharactersKeepsThePreviousSession) {
+  const struct {
+    const char *name;
+    QString identity;
+    bool stored;
+  } cases[] = {
+      {"plain", "s-42", true},
+      {"beyond ASCII", QStringLiteral("会话-42"), true},
+      {"CR LF", "s-42\r\nSet-Cookie: x=1", false},
+      {"LF at the end", "s-42\n", false},
+      {"tab", "s\t42", false},
+      {"DEL", "s-42\x7f", false},
+      {"SOH", "\x01", false},
+      {"NUL", QString("s-") + QChar(u'\0'), false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    UserDefaults::standard().setObject("previous", "sessionId");
+    EnvelopeTestMessage request("c0003", QVariant());
+    request.parseResponse(replyWithIdentity(c.identity));
+    EXPECT_EQ(request.getRspcode(), "0000");
+    EXPECT_EQ(UserDefaults::standard().stringForKey("sessionId"), c.stored ? c.identity : "previous");
   }
 }
 
@@ -193,4 +264,43 @@ TEST(BaseMessageTest, DefaultsOfTheBase) {
   EXPECT_FALSE(base.isHouTai());
   EXPECT_FALSE(base.compressed);
   EXPECT_FALSE(base.responseCompressed);
+}
+
+TEST(SessionRoundTripTest, IdentityThatWouldSplitTheCookieIsNotSentBack) {
+  devserver::DevServer server;
+  ASSERT_GT(server.start(), 0);
+  HttpConnector connector;
+  connector.serviceUrl = server.baseUrl() + "/mapp/json.do";
+  connector.allowCompressed = true;
+  // Reads the code as the dispatcher does, which records the session.
+  struct CodeReader : HttpStatus {
+    void requestDidFinished(const MessagePtr &request) override {
+      request->getRspcode();
+      ++replies;
+    }
+    int replies = 0;
+  } reader;
+  connector.setStatusDelegate(&reader);
+
+  // Each request carries the stored session, as the dispatcher sends it.
+  const auto sendWithReply = [&](const QString &identity) {
+    devserver::ReplyOverride answer;
+    answer.reply = QVariantMap{{"header", QVariantMap{{"respCode", "0000"}, {"identityId", identity}}},
+                               {"body", QVariantMap{}}};
+    server.setOverride("c0005", answer);
+    const int before = reader.replies;
+    connector.sendMessage_synchronously_SessionId(
+        std::make_shared<EnvelopeTestMessage>("c0005", QVariantMap{}), false,
+        UserDefaults::standard().stringForKey("sessionId"));
+    return QTest::qWaitFor([&] { return reader.replies > before; }, 5000);
+  };
+  ASSERT_TRUE(sendWithReply("s-good"));
+  ASSERT_TRUE(sendWithReply("s-evil\r\nx-injected: 1"));
+  ASSERT_TRUE(sendWithReply(""));
+
+  const auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 3);
+  EXPECT_EQ(requests[1].headers.value("cookie"), "s-good");
+  EXPECT_EQ(requests[2].headers.value("cookie"), "s-good");
+  EXPECT_FALSE(requests[2].headers.contains("x-injected"));
 }

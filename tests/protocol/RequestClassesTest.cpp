@@ -4,6 +4,9 @@
 #include <QJsonDocument>
 #include <QSet>
 #include <QStringList>
+#include <QVariantHash>
+#include <cmath>
+#include <limits>
 #include <typeinfo>
 #include <vector>
 
@@ -440,6 +443,77 @@ TEST(RequestClassesTest, BodyTakesListedParametersUnchanged) {
       EXPECT_EQ(body.value(it.key()), *it) << it.key().toStdString();
     }
     for (const QString &absent : c.absentMembers) EXPECT_FALSE(body.contains(absent)) << absent.toStdString();
+  }
+}
+
+TEST(RequestClassesTest, NestedParametersWithMissingValuesOrHashesAreSentWhole) {
+  struct Case {
+    const char *name;
+    QVariantMap params;
+    QVariantMap expectedMembers;
+  };
+  const std::vector<Case> cases = {
+      {"missing value in expand",
+       {{"expand", QVariantMap{{"keyMode", "1"}, {"gone", QVariant()}}}},
+       {{"expand", json(R"({"keyMode":"1","gone":null})")}}},
+      {"missing value in payInfo",
+       {{"payInfo", QVariantMap{{"payType", "2"}, {"bankNo", QVariant()}}}},
+       {{"payInfo", json(R"({"payType":"2","bankNo":null})")}}},
+      {"missing value in addrInfo",
+       {{"addrInfo", QVariantMap{{"city", "0591"}, {"street", QVariant()}}}},
+       {{"addrInfo", json(R"({"city":"0591","street":null})")}}},
+      {"missing value deep in productInfo",
+       {{"productInfo", QVariantMap{{"product", QVariantMap{{"id", "P1"}, {"color", QVariant()}}}}}},
+       {{"productInfo", json(R"({"product":{"id":"P1","color":null}})")}}},
+      {"hash parameter",
+       {{"payInfo", QVariantHash{{"payType", "2"}}}},
+       {{"payInfo", json(R"({"payType":"2"})")}}},
+      {"hash inside a map",
+       {{"addrInfo", QVariantMap{{"area", QVariantHash{{"city", "0591"}, {"street", QVariant()}}}}}},
+       {{"addrInfo", json(R"({"area":{"city":"0591","street":null}})")}}},
+      {"list with a missing entry",
+       {{"productInfo", QVariantList{QVariantMap{{"id", "P1"}}, QVariant()}}},
+       {{"productInfo", json(R"([{"id":"P1"},null])")}}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    const MessagePtr request = create("CreateOrderMessage", c.params);
+    ASSERT_TRUE(request);
+    const QVariantMap body = readJson(request->getRequest()).value("body").toMap();
+    EXPECT_EQ(body.value("deliveryType").typeId(), QMetaType::Nullptr);
+    for (auto it = c.expectedMembers.constBegin(); it != c.expectedMembers.constEnd(); ++it)
+      EXPECT_EQ(body.value(it.key()), *it) << it.key().toStdString();
+    EXPECT_TRUE(log.lines.isEmpty()) << log.lines.join('\n').toStdString();
+  }
+}
+
+TEST(RequestClassesTest, BodyJsonCannotHoldGoesOutAsNullWithOneWarning) {
+  struct Case {
+    const char *name;
+    const char *className;
+    QVariantMap params;
+    QString warning;
+  };
+  const std::vector<Case> cases = {
+      {"not a number in payInfo",
+       "CreateOrderMessage",
+       {{"payInfo", QVariantMap{{"payType", "VALUE-pay"}, {"amount", std::nan("")}}}},
+       "request body for qm0026 cannot be written as JSON; sent as null"},
+      {"infinity in a hash in a logged request",
+       "GetRHKDcodeMessage",
+       {{"expand", QVariantHash{{"keyMode", "VALUE-key"}, {"x", std::numeric_limits<double>::infinity()}}},
+        {"net_type", "VALUE-net"}},
+       "request body for qm0046 cannot be written as JSON; sent as null"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    const MessagePtr request = create(c.className, c.params);
+    ASSERT_TRUE(request);
+    EXPECT_EQ(readJson(request->getRequest()).value("body").typeId(), QMetaType::Nullptr);
+    EXPECT_EQ(log.lines.count(c.warning), 1) << log.lines.join('\n').toStdString();
+    EXPECT_FALSE(log.lines.join('\n').contains("VALUE-")) << "parameter values stay out of the log";
   }
 }
 

@@ -113,3 +113,52 @@ TEST(ZlibCodecTest, Base64PassesOverBlanksAndRejectsOtherCharacters) {
     EXPECT_EQ(Base64::decode(text), expected);
   }
 }
+
+namespace {
+
+QByteArray randomBytes(qsizetype size, quint32 seed) {
+  QByteArray bytes(size, Qt::Uninitialized);
+  QRandomGenerator random(seed);
+  for (char &byte : bytes) byte = static_cast<char>(random.bounded(256));
+  return bytes;
+}
+
+// The last four bytes of a gzip stream claim the inflated length.
+QByteArray withLastFourBytes(QByteArray data, quint32 value) {
+  for (int i = 0; i < 4; ++i) data[data.size() - 4 + i] = static_cast<char>(value >> (8 * i));
+  return data;
+}
+
+QByteArray littleEndian(quint32 value) { return withLastFourBytes(QByteArray(4, '\0'), value); }
+
+}  // namespace
+
+TEST(ZlibCodecTest, NeverInflatesPastTheLimit) {
+  // Incompressible, so that large length claims still look plausible for its size.
+  const QByteArray data = randomBytes(200000, 3);
+  const qsizetype exact = data.size();
+  const QByteArray gzip = ZlibCodec::gzip(data);
+  const struct {
+    const char *name;
+    QByteArray compressed;
+    qsizetype limit;
+    std::optional<QByteArray> expected;
+  } cases[] = {
+      {"gzip filling the limit", gzip, exact, data},
+      {"gzip one byte past the limit", gzip, exact - 1, std::nullopt},
+      {"zlib filling the limit", zlibWrapped(data), exact, data},
+      {"zlib one byte past the limit", zlibWrapped(data), exact - 1, std::nullopt},
+      {"nothing allowed", gzip, 0, std::nullopt},
+      {"bomb: 64 MB of zeros", ZlibCodec::gzip(QByteArray(64 << 20, '\0')), 1 << 20, std::nullopt},
+      {"forged trailer claiming 4 GB", withLastFourBytes(gzip, 0xffffffffu), 1 << 30, std::nullopt},
+      {"forged trailer claiming more than the limit", withLastFourBytes(gzip, 64 << 20), 1 << 20,
+       std::nullopt},
+      // Bytes after the stream are read as the claim; the stream itself is fine.
+      {"junk after the stream claiming 4 GB", gzip + littleEndian(0xffffffffu), exact, data},
+      {"junk after the stream claiming more than the limit", gzip + littleEndian(64 << 20), exact, data},
+  };
+  for (const auto &[name, compressed, limit, expected] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ZlibCodec::inflateAuto(compressed, limit), expected);
+  }
+}

@@ -3,15 +3,18 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
+#include <optional>
 
 #include "devserver/DevServer.h"
-#include "platform/ApplicationWindow.h"
 #include "platform/Clock.h"
 #include "platform/Config.h"
 #include "platform/Keychain.h"
+#include "platform/Log.h"
 #include "platform/Reachability.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/StatusHUD.h"
 #include "protocol/HttpConnector.h"
@@ -241,10 +244,15 @@ TEST_F(DispatcherTest, TheNetworkTestStopsExactlyTheMarkedOperations) {
     if (name == "uploadPhoto" || name == "paymentUrl_url_key") continue;
     if (bussineDataService::operationTestsNetwork(name)) ++marked;
     const int before = static_cast<int>(server.requests().size());
+    const auto requestBefore = service->httpCnctor().httpRequest;
     service->performOperation(name, {{"userCode", "agent"}});
     if (bussineDataService::operationTestsNetwork(name)) {
       EXPECT_EQ(ProgressHUD::HUDForView(window()), nullptr) << name.toStdString();
-      EXPECT_NE(service->sendMessageSelector(), name) << name.toStdString();
+      // Refused before anything: a retry still means the last operation that went out.
+      const QString lastSent = sentWithoutNetwork.isEmpty() ? QString() : sentWithoutNetwork.last();
+      EXPECT_EQ(service->sendMessageSelector(), lastSent) << name.toStdString();
+      EXPECT_EQ(service->httpCnctor().httpRequest, requestBefore) << name.toStdString();
+      EXPECT_EQ(server.requests().size(), before) << name.toStdString();
     } else {
       sentWithoutNetwork << name;
       ASSERT_TRUE(server.waitForRequests(before + 1, 10000)) << name.toStdString();
@@ -432,4 +440,224 @@ TEST_F(DispatcherTest, DoubleTapOnTheOverlayCancelsTheMainInstancesRequest) {
   EXPECT_EQ(screen.finished.size(), 1);
   EXPECT_EQ(screen.finished.first().value("bussineCode").toString(), "c0005");
   shared.setTarget(nullptr);
+}
+
+TEST_F(DispatcherTest, KeyModeSignInKeepsTheDeviceKeyAndPartnerSessionOutOfTheLog) {
+  const QString deviceKey = "5D1F0C2A-9B7E-4C11-A3D4-7E2B9F60C815";
+  const QString partnerSession = "ps-8c41f2e07b";
+  const QVariantMap linkPairs{
+      {"session_id", partnerSession}, {"return", "http://127.0.0.1/back.html"}, {"UUID", deviceKey}};
+  QStringList lines;
+  Log::setSink([&lines](const QString &line) { lines << line; });
+  service->zorvikLogin({{"expand", QVariantMap{{"params", linkPairs}}},
+                        {"authKey", deviceKey},
+                        {"version", "2.1"},
+                        {"sign", ""}});
+  const bool answered = waitForReports(1);
+  Log::setSink({});
+  ASSERT_TRUE(answered);
+
+  // The server gets both values...
+  ASSERT_EQ(server.requests().size(), 1);
+  const QVariantMap sent = server.requests().first().envelope.value("body").toMap();
+  EXPECT_EQ(sent.value("expand").toMap().value("params").toMap(), linkPairs);
+  // ...the log has the parameters and the request of the sign-in, but neither value.
+  EXPECT_EQ(lines.filter(R"("expand":"***")").size(), 1) << lines.join('\n').toStdString();
+  EXPECT_EQ(lines.filter("检查选择页面报文").size(), 1) << lines.join('\n').toStdString();
+  for (const QString &line : lines) {
+    EXPECT_FALSE(line.contains(deviceKey)) << line.toStdString();
+    EXPECT_FALSE(line.contains(partnerSession)) << line.toStdString();
+  }
+  ASSERT_EQ(screen.finished.size(), 1);
+  EXPECT_EQ(screen.finished.first().value("bussineCode").toString(), "q0011");
+}
+
+TEST_F(DispatcherTest, EachReplyIsReadInTheModeOfItsOwnRequest) {
+  // The second send switches the connector to its own mode while the first
+  // request is still in flight; the first reply must still be read in its mode.
+  const QString paymentAddress = server.baseUrl() + "payment/submit.do";
+  const QVariantMap order{{"order_code", "Q20160301001"}};
+  for (const bool envelopeFirst : {true, false}) {
+    SCOPED_TRACE(envelopeFirst ? "envelope first" : "bare form first");
+    server.clearOverrides();
+    server.setOverride(envelopeFirst ? "c0005" : "orderNo", {.delayMs = 300});
+    screen.finished.clear();
+    screen.failed.clear();
+    const int before = service->reports;
+    if (envelopeFirst) {
+      service->getInfo({});
+      service->paymentUrl_url_key(order, paymentAddress, "orderNo");
+    } else {
+      service->paymentUrl_url_key(order, paymentAddress, "orderNo");
+      service->getInfo({});
+    }
+    ASSERT_TRUE(waitForReports(before + 2));
+
+    EXPECT_TRUE(screen.failed.isEmpty());
+    ASSERT_EQ(screen.finished.size(), 2);
+    const QVariantMap first = screen.finished[0];
+    const QVariantMap second = screen.finished[1];
+    // The delayed one answers last.
+    const QVariantMap envelope = envelopeFirst ? second : first;
+    const QVariantMap bare = envelopeFirst ? first : second;
+    EXPECT_EQ(envelope.value("bussineCode").toString(), "c0005");
+    EXPECT_EQ(envelope.value("errorCode").toString(), "0000");
+    EXPECT_EQ(bare, (QVariantMap{{"paymentUrl", server.baseUrl() + "pay/Q20160301001"},
+                                 {"bussineCode", "qm_payment_url"}}));
+  }
+}
+
+TEST_F(DispatcherTest, PaymentAddressGoesToTheCallersAddressAndFieldWithoutCookie) {
+  UserDefaults::standard().setObject("sess-1", "sessionId");  // signed in, yet no cookie goes out
+  const QVariantMap order{{"order_code", "Q20160301001"}};
+  service->paymentUrl_url_key(order, server.baseUrl() + "payment/submit.do", "orderNo");
+  EXPECT_EQ(ProgressHUD::HUDForView(window()), nullptr);
+  ASSERT_TRUE(waitForReports(1));
+
+  const auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 1);
+  EXPECT_EQ(requests[0].path, "/payment/submit.do");
+  EXPECT_EQ(requests[0].form, (QList<QPair<QString, QString>>{{"orderNo", "Q20160301001"}}));
+  ASSERT_TRUE(requests[0].headers.contains("cookie"));
+  EXPECT_EQ(requests[0].headers.value("cookie"), "");
+  const QVariantMap expected{{"paymentUrl", server.baseUrl() + "pay/Q20160301001"},
+                             {"bussineCode", "qm_payment_url"}};
+  EXPECT_EQ(screen.finished, QList<QVariantMap>{expected});
+  EXPECT_TRUE(screen.failed.isEmpty());
+  EXPECT_EQ(service->rspInfo().toMap(), expected);
+  EXPECT_EQ(service->sendMessageSelector(), "paymentUrl_url_key");
+  EXPECT_EQ(service->sendDataDic(), order);
+}
+
+TEST_F(DispatcherTest, AFailedBareFormShowsTheNetworkAlertAndRetryResendsIt) {
+  const struct {
+    const char *name;
+    QString field;
+    QString path;
+    QString value;
+    std::function<void(bussineDataService &)> send;
+    QString resultKey;
+  } cases[] = {
+      {"photo upload", "imgBase64", "/fileUpload/phonePicUpload.do", "aGVsbG8=",
+       [](bussineDataService &s) {
+         s.uploadPhoto({{"photoStr", "aGVsbG8="}});
+       },
+       "saveId"},
+      {"payment address", "orderNo", "/payment/submit.do", "Q20160301001",
+       [this](bussineDataService &s) {
+         s.paymentUrl_url_key({{"order_code", "Q20160301001"}}, server.baseUrl() + "payment/submit.do",
+                              "orderNo");
+       },
+       "paymentUrl"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    server.clearRequests();
+    server.setOverride(c.field, {.httpStatus = 404});
+    screen.finished.clear();
+    screen.failed.clear();
+    const int before = service->reports;
+    c.send(*service);
+    ASSERT_TRUE(waitForReports(before + 1));
+    EXPECT_EQ(alertTexts(), QStringList{"101|提示|网络连接错误|取消,重试"});
+    EXPECT_EQ(screen.callbacks(), 0);
+
+    server.clearOverrides();
+    QTest::mouseClick(AlertView::visibleAlertWithTag(bussineDataService::kNetworkErrorTag)->buttonAtIndex(1),
+                      Qt::LeftButton);  // "重试"
+    ASSERT_TRUE(waitForReports(before + 2));
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2);
+    for (const auto &sent : requests) {
+      EXPECT_EQ(sent.path, c.path);
+      EXPECT_EQ(sent.form, (QList<QPair<QString, QString>>{{c.field, c.value}}));
+      EXPECT_EQ(sent.headers.value("cookie"), "");
+    }
+    ASSERT_EQ(screen.finished.size(), 1);
+    EXPECT_FALSE(screen.finished.first().value(c.resultKey).toString().isEmpty());
+    EXPECT_TRUE(screen.failed.isEmpty());
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+  }
+}
+
+TEST_F(DispatcherTest, SilentSignInWithoutStoredCredentialsEndsInAnAlert) {
+  Keychain::useMemoryStore(true);
+  const struct {
+    const char *name;
+    std::optional<QString> userName;
+    std::optional<QString> password;
+    QString alert;
+  } cases[] = {
+      {"no user name", std::nullopt, "pw-123", "50505|提示|信息检验异常，请重新登录|确定"},
+      {"empty user name", "", "pw-123", "50505|提示|信息检验异常，请重新登录|确定"},
+      {"no password", "QA_agent01", std::nullopt, "40404|提示|信息检验异常，请重新登录|确定"},
+      {"empty password", "QA_agent01", "", "40404|提示|信息检验异常，请重新登录|确定"},
+  };
+  QCoreApplication::setApplicationVersion("2.1");
+  server.setOverride(
+      "c0001", {.reply = reply("0000", "成功", QVariantMap{{"requiredVersion", "2.0"}, {"version", "2.1"}})});
+  bussineDataService &mainInstance = bussineDataService::sharedDataService();  // where a sign-in would go
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.userName) {
+      UserDefaults::standard().setObject(*c.userName, "UserName");
+    } else {
+      UserDefaults::standard().removeObjectForKey("UserName");
+    }
+    if (c.password) {
+      Keychain::writeItem("PassWord", *c.password);
+    } else {
+      Keychain::removeItem("PassWord");
+    }
+    server.clearRequests();
+    const auto signInBefore = mainInstance.httpCnctor().httpRequest;
+    const int before = service->reports;
+    service->updateVersion({{"isHouTai", true}});
+    ASSERT_TRUE(waitForReports(before + 1));
+    // The password is read without blocking the reply handler: the alert comes later.
+    ASSERT_TRUE(QTest::qWaitFor([] { return !AlertView::visibleAlerts().isEmpty(); }, 5000));
+
+    EXPECT_EQ(alertTexts(), QStringList{c.alert});
+    EXPECT_EQ(screen.callbacks(), 0);
+    EXPECT_EQ(mainInstance.httpCnctor().httpRequest, signInBefore) << "no sign-in started";
+    EXPECT_EQ(server.requests().size(), 1);
+    // Its only button just closes it.
+    RecordingSystemServices system;
+    QTest::mouseClick(AlertView::visibleAlerts().first()->buttonAtIndex(0), Qt::LeftButton);
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+    EXPECT_TRUE(system.exitStatuses.isEmpty());
+  }
+  Keychain::useMemoryStore(false);
+}
+
+TEST_F(DispatcherTest, ForcedUpgradeEndsTheProcessEvenWhenTheDownloadCannotBeOpened) {
+  const struct {
+    const char *name;
+    QVariant download;
+    bool systemOpens;
+  } cases[] = {
+      {"address refused by the system", "itms-services://?action=download", false},
+      {"no address in the reply", QVariant::fromValue(nullptr), true},
+  };
+  QCoreApplication::setApplicationVersion("1.9");
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingSystemServices system;
+    system.canOpen = c.systemOpens;
+    server.setOverride("c0001", {.reply = reply("0000", "成功",
+                                                QVariantMap{{"requiredVersion", "2.0"},
+                                                            {"version", "2.1"},
+                                                            {"download", c.download},
+                                                            {"remark", "请升级到新版本"}})});
+    const int before = service->reports;
+    service->updateVersion({});
+    ASSERT_TRUE(waitForReports(before + 1));
+    EXPECT_EQ(service->updateUrl(), c.download.toString());
+    AlertView *alert = AlertView::visibleAlertWithTag(bussineDataService::kForcedUpgradeTag);
+    ASSERT_NE(alert, nullptr);
+    QTest::mouseClick(alert->buttonAtIndex(0), Qt::LeftButton);  // "确定"
+    EXPECT_TRUE(system.opened.isEmpty());
+    EXPECT_EQ(system.exitStatuses, QList<int>{0});
+    EXPECT_EQ(screen.callbacks(), 0);
+  }
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/ApplicationWindow.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/ApplicationWindow.h"
 #include "shell/AppDelegate.h"
 #include "shell/ChildTabBarController.h"
 

@@ -5,20 +5,24 @@
 #include <QPointer>
 #include <QTest>
 
-#include "platform/ApplicationWindow.h"
 #include "platform/UserDefaults.h"
+#include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/View.h"
 #include "shell/AppDelegate.h"
 #include "shell/ChildTabBarController.h"
 #include "shell/GuidePageVC.h"
+#include "tests/shell/NamedScreen.h"
 
 namespace {
 
 class GuidePageVCTest : public ::testing::Test {
  protected:
-  void SetUp() override { ApplicationWindow::shared().show(); }
+  void SetUp() override {
+    NamedScreen::registerTabRoots();
+    ApplicationWindow::shared().show();
+  }
   void TearDown() override {
     ViewController::setRootViewController(nullptr);
     ApplicationWindow::setScreenSize({375, 667});

@@ -2,13 +2,15 @@
 
 #include <QDir>
 #include <QTest>
+#include <cstdlib>
 #include <optional>
+#include <stdexcept>
 
 #include "devserver/DevServer.h"
-#include "platform/Application.h"
-#include "platform/ApplicationWindow.h"
 #include "platform/Config.h"
+#include "platform/Dispatch.h"
 #include "platform/Log.h"
+#include "platform/UncaughtExceptions.h"
 #include "platform/UserDefaults.h"
 #include "platform/services/ChatAppSDKStandIn.h"
 #include "platform/services/Geocoder.h"
@@ -16,12 +18,15 @@
 #include "platform/services/PushServiceStandIn.h"
 #include "platform/services/RemoteNotificationsStandIn.h"
 #include "platform/services/ShareServiceStandIn.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/StatusBar.h"
 #include "protocol/ImageCache.h"
 #include "protocol/bussineDataService.h"
 #include "shell/AppDelegate.h"
 #include "shell/ChildTabBarController.h"
 #include "shell/GuidePageVC.h"
+#include "tests/shell/NamedScreen.h"
 #include "tests/support/TestHome.h"
 
 namespace {
@@ -33,17 +38,18 @@ const QString kCurrentCity = QStringLiteral("currentCity");
 class LaunchTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    NamedScreen::registerTabRoots();
     OutsideServiceLog::clear();
     PushService::setCurrent(&push);
     ShareService::setCurrent(&share);
     ChatAppSDK::setCurrent(&chatApp);
     RemoteNotifications::setCurrent(&notifications);
-    Application::setDelegate(&app());
+    ApplicationDelegate::setCurrent(&app());
     clearRoot();
   }
   void TearDown() override {
     clearRoot();
-    Application::setDelegate(nullptr);
+    ApplicationDelegate::setCurrent(nullptr);
     PushService::setCurrent(nullptr);
     ShareService::setCurrent(nullptr);
     ChatAppSDK::setCurrent(nullptr);
@@ -287,6 +293,38 @@ TEST_F(LaunchTest, NothingIsSentToTheSalesServer) {
 
   main.setServersUrl(mainUrl);
   second.setServersUrl(secondUrl);
+}
+
+// Fails the launch at its first outside registration, and says whether the
+// crash guard was in place by then.
+class FailingPushService : public PushServiceStandIn {
+ public:
+  void registerForRemoteNotificationTypes(int) override {
+    throw std::runtime_error(UncaughtExceptions::handler() ? "push refused under the guard"
+                                                           : "push refused without the guard");
+  }
+};
+
+using LaunchDeathTest = LaunchTest;
+
+TEST_F(LaunchDeathTest, TheGuardComesFirstAndAFailedLaunchStillReachesTheEventLoop) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  constexpr int kLoopRanWithAScreen = 42;
+  EXPECT_EXIT(
+      {
+        FailingPushService failing;
+        PushService::setCurrent(&failing);
+        UserDefaults::standard().setObject(QStringLiteral("NO"), kIsFirst);
+        // Queued before the launch: it runs only inside the event loop.
+        Dispatch::async_main(nullptr, [] {
+          const bool framed =
+              app().tabBarVC() != nullptr && ViewController::rootViewController() == app().tabBarVC();
+          Application::exit(framed ? kLoopRanWithAScreen : 1);
+        });
+        // The loop's code is the verdict: no teardown or leak report may change it.
+        std::_Exit(Application::runWithDelegate(app()));
+      },
+      ::testing::ExitedWithCode(kLoopRanWithAScreen), "uncaught exception: push refused under the guard");
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <QImage>
 #include <QTest>
 
-#include "platform/ApplicationWindow.h"
 #include "platform/Clock.h"
+#include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/View.h"
@@ -14,17 +14,11 @@
 #include "shell/ChildNavigationController.h"
 #include "shell/ChildTabBarController.h"
 #include "shell/MainVC.h"
-#include "shell/ScreenRegistry.h"
 #include "shell/TextDeclareViewController.h"
+#include "tests/shell/NamedScreen.h"
 #include "tools/TitleBar.h"
 
 namespace {
-
-// Stands in for a screen of a higher folder; remembers its name.
-class NamedScreen : public ViewController {
- public:
-  explicit NamedScreen(QString name) { setObjectName(std::move(name)); }
-};
 
 QString titleShownBy(ViewController *screen) {
   auto *label = qobject_cast<Label *>(viewWithTag(screen->view(), TitleBar::kTitleTag));
@@ -34,9 +28,7 @@ QString titleShownBy(ViewController *screen) {
 class TabFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const QString name : {"NewMainSearchVC", "MyQlmrVC", "SettingVC"}) {
-      ScreenRegistry::registerScreen(name, [name] { return new NamedScreen(name); });
-    }
+    NamedScreen::registerTabRoots();
     ApplicationWindow::shared().show();
   }
   void TearDown() override {
@@ -61,6 +53,8 @@ TEST_F(TabFrameTest, FourTabsInOrderWithTheirItemsAndTabZeroSelected) {
   ASSERT_NE(tabs, nullptr);
   EXPECT_EQ(ViewController::rootViewController(), tabs);
   EXPECT_EQ(tabs->selectedIndex(), 0);
+  // Only the selected tab's screen is loaded; the others load when first shown.
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(rootOfTab(i)->isViewLoaded(), i == 0) << i;
 
   struct Tab {
     QString title;

@@ -7,6 +7,7 @@
 
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
 #include "shell/ScreenRegistry.h"
 #include "tools/TitleBar.h"
 
@@ -22,4 +23,12 @@ inline void expectRegisteredScreenWithTitle(const QString &name, const QString &
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->frame(), QRectF(0, 20, view->width(), 44));  // below the status bar
   EXPECT_EQ(qobject_cast<Label *>(bar->viewWithTag(TitleBar::kTitleTag))->text(), title);
+}
+
+// The tests of the shell and of the folders above it start every test with
+// this handler, so a screen name nobody registered fails the test instead of
+// leaving a blank screen. A test of the missing path sets a handler of its own.
+inline void failOnMissingScreens() {
+  ScreenRegistry::setMissingScreenHandler(
+      [](const QString &name) { ADD_FAILURE() << "screen " << name.toStdString() << " is not registered"; });
 }

@@ -3,7 +3,11 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimeZone>
+#include <atomic>
+#include <memory>
 #include <vector>
 
 #include "platform/Dispatch.h"
@@ -184,6 +188,7 @@ TEST(ComponentsFactoryTest, WorkRunsInTheBackgroundAndTheResultOnTheMainThread) 
   QVariant received;
   bool done = false;
   CF::dispatch_process_with_thread_result(
+      nullptr,
       [&] {
         workOnMain = Dispatch::isMainThread();
         return QVariant(42);
@@ -199,13 +204,35 @@ TEST(ComponentsFactoryTest, WorkRunsInTheBackgroundAndTheResultOnTheMainThread) 
   EXPECT_EQ(received, QVariant(42));
 
   done = false;
-  CF::dispatch_process_with_thread_result([] { return QVariant(); },
-                                          [&](const QVariant &value) {
-                                            received = value;
-                                            done = true;
-                                          });
+  CF::dispatch_process_with_thread_result(
+      nullptr, [] { return QVariant(); },
+      [&](const QVariant &value) {
+        received = value;
+        done = true;
+      });
   ASSERT_TRUE(QTest::qWaitFor([&] { return done; }));
   EXPECT_FALSE(received.isValid());
+}
+
+TEST(ComponentsFactoryTest, TheResultForAScreenThatIsGoneIsDropped) {
+  auto screen = std::make_unique<QObject>();
+  std::atomic<bool> release = false;
+  bool resultRan = false;
+  CF::dispatch_process_with_thread_result(
+      screen.get(),
+      [&] {
+        while (!release) QThread::yieldCurrentThread();
+        return QVariant(1);
+      },
+      [&](const QVariant &) { resultRan = true; });
+  screen.reset();  // the screen goes while its work still runs
+  release = true;
+  // Once the pool is idle the result is queued; work queued after it runs after it.
+  ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+  bool flushed = false;
+  Dispatch::async_main(nullptr, [&] { flushed = true; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return flushed; }));
+  EXPECT_FALSE(resultRan);
 }
 
 TEST(ComponentsFactoryTest, RotationTurnsThePicture) {

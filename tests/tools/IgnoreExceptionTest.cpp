@@ -1,19 +1,54 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QMutex>
 #include <QPushButton>
+#include <QStringList>
 #include <QTest>
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
+#include <memory>
 #include <stdexcept>
 
+#include "platform/ApplicationDelegate.h"
 #include "platform/Dispatch.h"
+#include "platform/Log.h"
+#include "platform/ui/Application.h"
 #include "tools/IgnoreException.h"
+
+namespace {
+// Log lines from any thread. Shared with the sink, which a background task
+// may still hold when the test ends.
+class LoggedLines {
+ public:
+  static std::shared_ptr<LoggedLines> capture() {
+    auto lines = std::make_shared<LoggedLines>();
+    Log::setSink([lines](const QString &line) { lines->add(line); });
+    return lines;
+  }
+  void add(const QString &line) {
+    QMutexLocker lock(&mutex_);
+    lines_ << line;
+  }
+  bool contains(const QString &line) {
+    QMutexLocker lock(&mutex_);
+    return lines_.contains(line);
+  }
+
+ private:
+  QMutex mutex_;
+  QStringList lines_;
+};
+}  // namespace
 
 class IgnoreExceptionTest : public ::testing::Test {
  protected:
   void SetUp() override { IgnoreException::installIgnoreException(); }
-  void TearDown() override { IgnoreException::unInstallIgnoreException(); }
+  void TearDown() override {
+    IgnoreException::unInstallIgnoreException();
+    Log::setSink({});
+  }
 };
 
 TEST_F(IgnoreExceptionTest, AnExceptionFromAButtonActionLeavesTheApplicationRunning) {
@@ -34,21 +69,29 @@ TEST_F(IgnoreExceptionTest, AnExceptionFromAButtonActionLeavesTheApplicationRunn
 
   // Queued work that throws does not stop the loop either.
   bool later = false;
-  Dispatch::async_main([] { throw std::logic_error("queued failure"); });
-  Dispatch::async_main([&] { later = true; });
+  Dispatch::async_main(nullptr, [] { throw std::logic_error("queued failure"); });
+  Dispatch::async_main(nullptr, [&] { later = true; });
   EXPECT_TRUE(QTest::qWaitFor([&] { return later; }, 5000));
 }
 
 TEST_F(IgnoreExceptionTest, AnExceptionOnABackgroundTaskEndsThatTaskOnly) {
-  std::atomic<bool> after{false};
-  std::atomic<bool> next{false};
-  Dispatch::async_global([&] {
-    throw std::runtime_error("background failure");
-    after = true;
-  });
-  Dispatch::async_global([&] { next = true; });
-  EXPECT_TRUE(QTest::qWaitFor([&] { return next.load(); }, 5000));
-  EXPECT_FALSE(after.load());
+  // Without the guard the exception still stays in its task.
+  for (const bool guarded : {true, false}) {
+    SCOPED_TRACE(guarded ? "guarded" : "not guarded");
+    if (!guarded) IgnoreException::unInstallIgnoreException();
+    const std::shared_ptr<LoggedLines> logged = LoggedLines::capture();
+    auto after = std::make_shared<std::atomic<bool>>(false);
+    auto next = std::make_shared<std::atomic<bool>>(false);
+    Dispatch::async_global([after] {
+      throw std::runtime_error("background failure");
+      *after = true;
+    });
+    Dispatch::async_global([next] { *next = true; });
+    // The failing task has ended once its exception is logged.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return logged->contains("uncaught exception: background failure"); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return next->load(); }));
+    EXPECT_FALSE(after->load());
+  }
 }
 
 TEST_F(IgnoreExceptionTest, BrokenPipeIsIgnored) {
@@ -79,6 +122,39 @@ TEST(IgnoreExceptionDeathTest, FatalSignalWritesOneLineAndEndsByTheDefaultAction
         std::abort();
       },
       ::testing::KilledBySignal(SIGABRT), "salesapp: fatal signal 6, ending");
+}
+
+namespace {
+// A launch that fails, with or without putting the guard in place first.
+class FailingLaunch : public ApplicationDelegate {
+ public:
+  explicit FailingLaunch(bool guardFirst) : guardFirst_(guardFirst) {}
+  bool application_didFinishLaunchingWithOptions(const QVariantMap &) override {
+    if (guardFirst_) IgnoreException::installIgnoreException();
+    throw std::runtime_error("launch failed");
+  }
+
+ private:
+  bool guardFirst_;
+};
+
+constexpr int kLoopRan = 42;
+}  // namespace
+
+TEST(IgnoreExceptionDeathTest, AnExceptionInTheLaunchIsLoggedAndTheEventLoopRuns) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const bool guardFirst : {true, false}) {
+    SCOPED_TRACE(guardFirst ? "guard first" : "no guard");
+    EXPECT_EXIT(
+        {
+          FailingLaunch delegate(guardFirst);
+          // Queued before the launch: it runs only inside the event loop.
+          Dispatch::async_main(nullptr, [] { Application::exit(kLoopRan); });
+          // The loop's code is the verdict: no teardown or leak report may change it.
+          std::_Exit(Application::runWithDelegate(delegate));
+        },
+        ::testing::ExitedWithCode(kLoopRan), "uncaught exception: launch failed");
+  }
 }
 
 TEST(IgnoreExceptionDeathTest, AfterUninstallAFaultEndsTheProcessSilently) {

@@ -1,4 +1,4 @@
-#include "platform/ApplicationWindow.h"
+#include "platform/ui/ApplicationWindow.h"
 
 #include <QDir>
 #include <QFileInfo>

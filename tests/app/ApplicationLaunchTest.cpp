@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QTest>
+
+#include "account/AccountScreens.h"
+#include "account/MyQlmrVC.h"
+#include "account/SettingVC.h"
+#include "catalog/CatalogScreens.h"
+#include "catalog/NewMainSearchVC.h"
+#include "devserver/DevServer.h"
+#include "platform/Clock.h"
+#include "platform/UserDefaults.h"
+#include "platform/services/ChatAppSDKStandIn.h"
+#include "platform/services/OutsideServiceLog.h"
+#include "platform/services/PushServiceStandIn.h"
+#include "platform/services/RemoteNotificationsStandIn.h"
+#include "platform/services/ShareServiceStandIn.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ApplicationWindow.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/View.h"
+#include "protocol/bussineDataService.h"
+#include "shell/AppDelegate.h"
+#include "shell/ChildTabBarController.h"
+#include "shell/MainVC.h"
+#include "shell/TextDeclareViewController.h"
+
+namespace {
+
+// The launch of an agent who has passed the guide pages, with the screens
+// main() registers, against the stand-in sales server.
+class ApplicationLaunchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    registerAccountScreens();
+    registerCatalogScreens();
+    PushService::setCurrent(&push);
+    ShareService::setCurrent(&share);
+    ChatAppSDK::setCurrent(&chatApp);
+    RemoteNotifications::setCurrent(&notifications);
+    ApplicationDelegate::setCurrent(&app());
+    ASSERT_GT(server.start(), 0);
+    for (bussineDataService *service :
+         {&bussineDataService::sharedDataService(), &bussineDataService::sharedDataServicee()}) {
+      savedUrls.append(service->serversUrl());
+      service->setServersUrl(server.baseUrl() + "mapp/json.do");
+    }
+  }
+  void TearDown() override {
+    bussineDataService::sharedDataService().setServersUrl(savedUrls.value(0));
+    bussineDataService::sharedDataServicee().setServersUrl(savedUrls.value(1));
+    ViewController::setRootViewController(nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([] { return app().tabBarVC() == nullptr; }));
+    Clock::setNow(std::nullopt);
+    ApplicationDelegate::setCurrent(nullptr);
+    PushService::setCurrent(nullptr);
+    ShareService::setCurrent(nullptr);
+    ChatAppSDK::setCurrent(nullptr);
+    RemoteNotifications::setCurrent(nullptr);
+  }
+
+  static AppDelegate &app() { return AppDelegate::shareMyApplication(); }
+
+  static ViewController *rootOfTab(int index) {
+    auto *nav = qobject_cast<NavigationController *>(app().tabBarVC()->viewControllers().at(index));
+    return nav->viewControllers().first();
+  }
+
+  // Until the last steps after the launch (the location lookup and the
+  // second token request) have run.
+  static bool launchSettled() {
+    return QTest::qWaitFor([] {
+      const QStringList names = OutsideServiceLog::names();
+      return names.contains("geocoder.reverseGeocodeLocation") && app().geocoder() == nullptr &&
+             names.count("notifications.registerForRemoteNotifications") == 2;
+    });
+  }
+
+  devserver::DevServer server;
+  QStringList savedUrls;
+  PushServiceStandIn push;
+  ShareServiceStandIn share;
+  ChatAppSDKStandIn chatApp;
+  RemoteNotificationsStandIn notifications;
+};
+
+TEST_F(ApplicationLaunchTest, OnlyTheHomeTabLoadsAndNothingReachesTheServer) {
+  struct Case {
+    const char *name;
+    QDate day;
+    const char *featuredClass;
+  };
+  const Case cases[] = {{"search page", QDate(2015, 9, 29), "NewMainSearchVC"},
+                        {"featured page", QDate(2016, 3, 1), "TextDeclareViewController"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    OutsideServiceLog::clear();
+    Clock::setNow(QDateTime(c.day, QTime(10, 0)));
+    UserDefaults::standard().setObject(QStringLiteral("NO"), QStringLiteral("isFirst"));
+
+    ASSERT_TRUE(app().application_didFinishLaunchingWithOptions({}));
+    ASSERT_NE(app().tabBarVC(), nullptr);
+    EXPECT_STREQ(rootOfTab(1)->metaObject()->className(), c.featuredClass);
+    EXPECT_NE(qobject_cast<MyQlmrVC *>(rootOfTab(2)), nullptr);
+    EXPECT_NE(qobject_cast<SettingVC *>(rootOfTab(3)), nullptr);
+
+    ASSERT_NE(qobject_cast<MainVC *>(rootOfTab(0)), nullptr);
+    EXPECT_TRUE(rootOfTab(0)->isViewLoaded());
+    for (int i = 1; i < 4; ++i) {
+      EXPECT_FALSE(rootOfTab(i)->isViewLoaded()) << i;
+      EXPECT_FALSE(app().tabBarVC()->viewControllers().at(i)->isViewLoaded()) << i;
+    }
+
+    EXPECT_TRUE(launchSettled());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(server.requests().isEmpty());
+    // Still nothing else loaded once the events have run.
+    for (int i = 1; i < 4; ++i) EXPECT_FALSE(rootOfTab(i)->isViewLoaded()) << i;
+
+    // A tab's screen loads on its first selection, in its place.
+    app().tabBarVC()->setSelectedIndex(3);
+    ViewController *tools = rootOfTab(3);
+    ASSERT_TRUE(tools->isViewLoaded());
+    EXPECT_TRUE(tools->view()->isVisible());
+    EXPECT_EQ(tools->view()->frame(),
+              QRectF(0, 0, AppDelegate::sharePhoneWidth(), AppDelegate::sharePhoneHeight() - 49));
+    EXPECT_FALSE(rootOfTab(2)->isViewLoaded());
+  }
+}
+
+}  // namespace
