@@ -5,6 +5,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include "platform/Config.h"
+
 QByteArray UploadFile::contentType() { return QByteArray("multipart/form-data; boundary=") + kBoundary; }
 
 QByteArray UploadFile::multipartBody(const QByteArray &data) {
@@ -36,10 +38,19 @@ std::optional<QString> UploadFile::uploadFileWithURL_data(const QString &url, co
   request.setHeader(QNetworkRequest::ContentTypeHeader, contentType());
   request.setTransferTimeout(kTimeoutMs);
   QNetworkReply *reply = manager.post(request, multipartBody(data));
+  // The answer is a few bytes; one past the reply limit is not read at all.
+  const qint64 limit = Config::shared().maxReplyBytes();
+  bool tooLarge = false;
+  QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                   [reply, limit, &tooLarge](qint64 received) {
+                     if (received <= limit || tooLarge) return;
+                     tooLarge = true;
+                     reply->abort();
+                   });
   QEventLoop loop;
   QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
   if (!reply->isFinished()) loop.exec();
-  const QByteArray bytes = reply->readAll();
+  const QByteArray bytes = tooLarge ? QByteArray() : reply->readAll();
   reply->deleteLater();
   return replyText(bytes);
 }

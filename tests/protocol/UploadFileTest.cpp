@@ -6,6 +6,7 @@
 #include <QTcpSocket>
 
 #include "devserver/DevServer.h"
+#include "platform/Config.h"
 #include "protocol/ImageCache.h"
 #include "protocol/UploadFile.h"
 
@@ -99,6 +100,19 @@ TEST(UploadFileTest, TheStandInServerKeepsTheLogFileAndItsAnswerIsCut) {
   EXPECT_EQ(requests[0].parts[0].content, kLogBytes);
   ASSERT_EQ(requests[1].parts.size(), 1);
   EXPECT_EQ(requests[1].parts[0].content, "second");
+}
+
+TEST(UploadFileTest, AnAnswerPastTheReplyLimitGivesNoText) {
+  devserver::DevServer server;
+  ASSERT_GT(server.start(), 0);
+  const QString url = server.baseUrl() + "log/upload.do";
+  const QString key = QStringLiteral("network/max_reply_bytes");
+  Config::shared().set(key, QStringLiteral("1024"));
+  server.setOverride("logfile", {.rawBody = QByteArray(1024, 'a')});
+  EXPECT_EQ(UploadFile().uploadFileWithURL_data(url, "at the limit").value_or(QString()).size(), 1024);
+  server.setOverride("logfile", {.rawBody = QByteArray(4 * 1024 * 1024, 'a')});
+  EXPECT_EQ(UploadFile().uploadFileWithURL_data(url, "past the limit"), std::nullopt);
+  Config::shared().reload();
 }
 
 TEST(UploadFileTest, NoServerGivesNoText) {
