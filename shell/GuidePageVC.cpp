@@ -1,36 +1,12 @@
 #include "shell/GuidePageVC.h"
 
-#include <QMouseEvent>
-
 #include "platform/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 #include "shell/AppDelegate.h"
-
-namespace {
-// A clipping view whose one child slides a page per swipe.
-class PagingView : public View {
- public:
-  PagingView(const QRectF &frame, std::function<void(double)> onSwipe)
-      : View(frame), onSwipe_(std::move(onSwipe)) {}
-
- protected:
-  void mousePressEvent(QMouseEvent *event) override {
-    pressX_ = event->position().x();
-    event->accept();
-  }
-  void mouseReleaseEvent(QMouseEvent *event) override { onSwipe_(event->position().x() - pressX_); }
-
- private:
-  std::function<void(double)> onSwipe_;
-  double pressX_ = 0;
-};
-
-// A swipe shorter than this stays on the page.
-constexpr double kSwipeThreshold = 40.0;
-}  // namespace
 
 GuidePageVC::GuidePageVC(QObject *parent) : ViewController(parent) {}
 
@@ -50,21 +26,14 @@ void GuidePageVC::loadView() {
 void GuidePageVC::initMainView() {
   const double width = AppDelegate::sharePhoneWidth();
   const double height = AppDelegate::sharePhoneHeight();
-  scrollView_ = new PagingView(QRectF(0, 0, width, height), [this](double dx) {
-    if (dx <= -kSwipeThreshold) {
-      scrollToPage(currentPage() + 1);
-    } else if (dx >= kSwipeThreshold) {
-      scrollToPage(currentPage() - 1);
-    }
-  });
-  content_ = new View(QRectF(0, 0, width * kPageCount, height));
-  scrollView_->addSubview(content_);
+  scrollView_ = new ScrollView(QRectF(0, 0, width, height));
+  scrollView_->setPagingEnabled(true);
   for (int i = 0; i < kPageCount; ++i) {
     auto *page = new ImageView(QRectF(i * width, 0, width, height));
     page->setUserInteractionEnabled(true);
     page->setTag(i + 1);
     page->setImage(Image::fromResourceFile(imageFileForPage(i + 1, height)));
-    content_->addSubview(page);
+    scrollView_->addSubview(page);
     if (i == kPageCount - 1) {
       auto *button = new Button(QRectF(0, 0, 120, 44));
       button->setTag(kBeginButtonTag);
@@ -73,19 +42,18 @@ void GuidePageVC::initMainView() {
       page->addSubview(button);
     }
   }
+  scrollView_->setContentSize(QSizeF(width * kPageCount, 0));
   view()->addSubview(scrollView_);
 }
 
 int GuidePageVC::currentPage() const {
   const double width = scrollView_->frame().width();
-  return width > 0 ? qRound(-content_->frame().x() / width) : 0;
+  return width > 0 ? qRound(scrollView_->contentOffset().x() / width) : 0;
 }
 
 void GuidePageVC::scrollToPage(int page) {
   const int clamped = std::clamp(page, 0, kPageCount - 1);
-  QRectF frame = content_->frame();
-  frame.moveLeft(-clamped * scrollView_->frame().width());
-  content_->setFrame(frame);
+  scrollView_->setContentOffset(QPointF(clamped * scrollView_->frame().width(), 0));
 }
 
 void GuidePageVC::begin() {

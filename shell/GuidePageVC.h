@@ -2,7 +2,7 @@
 
 #include "platform/ui/ViewController.h"
 
-class View;
+class ScrollView;
 
 // Five full-screen pages shown until the user passes them once; the button
 // on the last page builds the tab frame.
@@ -19,8 +19,8 @@ class GuidePageVC : public ViewController {
   // tall series only for exactly 568 points.
   static QString imageFileForPage(int page, double screenHeight);
 
-  // The pages' scroll view; its content moves one screen width per page.
-  View *scrollView() const { return scrollView_; }
+  // The pages' scroll view: paging, one screen width per page.
+  ScrollView *scrollView() const { return scrollView_; }
   int currentPage() const;
   // Clamped to the five pages: nothing lies past the last one.
   void scrollToPage(int page);
@@ -34,6 +34,5 @@ class GuidePageVC : public ViewController {
  private:
   void initMainView();
 
-  View *scrollView_ = nullptr;
-  View *content_ = nullptr;
+  ScrollView *scrollView_ = nullptr;
 };

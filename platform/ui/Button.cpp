@@ -86,6 +86,11 @@ int Button::state() const {
   return flags;
 }
 
+void Button::cancelTrackingWithEvent(QEvent *) {
+  tracking_ = false;
+  setHighlighted(false);
+}
+
 void Button::addTarget(Event event, std::function<void()> action, QObject *context) {
   QObject *receiver = context != nullptr ? context : this;
   switch (event) {

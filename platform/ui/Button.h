@@ -54,6 +54,10 @@ class Button : public View {
   Image currentImage() const { return imageForState(state()); }
   Image currentBackgroundImage() const { return backgroundImageForState(state()); }
 
+  // The touch went to someone else (a scroll view's drag): the press ends
+  // with no touch-up.
+  void cancelTrackingWithEvent(QEvent *event);
+
   // Calls `action` on the event, as long as `context` (when given) lives.
   void addTarget(Event event, std::function<void()> action, QObject *context = nullptr);
 

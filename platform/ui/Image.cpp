@@ -1,6 +1,9 @@
 #include "platform/ui/Image.h"
 
+#include <QCache>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QPainter>
 #include <QRegularExpression>
 
@@ -11,6 +14,23 @@ double scaleFromFileName(const QString &fileName) {
   static const QRegularExpression density(QStringLiteral("@([23])x\\.[A-Za-z]+$"));
   const QRegularExpressionMatch match = density.match(fileName);
   return match.hasMatch() ? match.captured(1).toDouble() : 1.0;
+}
+
+// Decodes shared by every view that shows the same picture: a list of a
+// thousand rows with one icon holds one bitmap. Misses are kept as null
+// pictures, since the bundled images never change while the program runs.
+struct DecodedImages {
+  QMutex mutex;
+  QHash<QString, Image> byPath;  // full path of the file
+  QHash<QString, Image> byName;  // folder, screen scale and asked name
+  // Tinted copies by (source bitmap, colour). Their sources can be any
+  // picture, so they are bounded by size (in KiB).
+  QCache<QPair<qint64, QRgb>, QImage> tinted{32 * 1024};
+};
+
+DecodedImages &decodedImages() {
+  static DecodedImages images;
+  return images;
 }
 }  // namespace
 
@@ -27,14 +47,43 @@ bool Image::resourceExists(const QString &fileName) {
 }
 
 Image Image::fromResourceFile(const QString &fileName) {
-  if (!resourceExists(fileName)) return {};
-  QImage bitmap(imagesDir() + QLatin1Char('/') + fileName);
-  if (bitmap.isNull()) return {};
-  return Image(bitmap, scaleFromFileName(fileName));
+  const QString path = imagesDir() + QLatin1Char('/') + fileName;
+  DecodedImages &cache = decodedImages();
+  {
+    const QMutexLocker lock(&cache.mutex);
+    const auto found = cache.byPath.constFind(path);
+    if (found != cache.byPath.constEnd()) return *found;
+  }
+  Image image;
+  if (resourceExists(fileName)) {
+    const QImage bitmap(path);
+    if (!bitmap.isNull()) image = Image(bitmap, scaleFromFileName(fileName));
+  }
+  const QMutexLocker lock(&cache.mutex);
+  // Another thread may have decoded it meanwhile; everyone shares the first.
+  const auto found = cache.byPath.constFind(path);
+  if (found != cache.byPath.constEnd()) return *found;
+  cache.byPath.insert(path, image);
+  return image;
 }
 
 Image Image::named(const QString &name) {
   if (name.isEmpty()) return {};
+  const QString key =
+      imagesDir() + QLatin1Char('|') + QString::number(ScreenMetrics::scale()) + QLatin1Char('|') + name;
+  DecodedImages &cache = decodedImages();
+  {
+    const QMutexLocker lock(&cache.mutex);
+    const auto found = cache.byName.constFind(key);
+    if (found != cache.byName.constEnd()) return *found;
+  }
+  const Image image = findNamed(name);
+  const QMutexLocker lock(&cache.mutex);
+  cache.byName.insert(key, image);
+  return image;
+}
+
+Image Image::findNamed(const QString &name) {
   if (name.contains(QRegularExpression(QStringLiteral("@[23]x")))) return fromResourceFile(name);
   QString base = name;
   QString extension = QStringLiteral(".png");
@@ -52,6 +101,29 @@ Image Image::named(const QString &name) {
     if (!image.isNull()) return image;
   }
   return {};
+}
+
+Image Image::imageWithTintColor(const QColor &color) const {
+  if (isNull()) return *this;
+  const QPair<qint64, QRgb> key(bitmap_.cacheKey(), color.rgba());
+  DecodedImages &cache = decodedImages();
+  Image copy = *this;
+  {
+    const QMutexLocker lock(&cache.mutex);
+    if (const QImage *found = cache.tinted.object(key)) {
+      copy.bitmap_ = *found;
+      return copy;
+    }
+  }
+  QImage tinted = bitmap_.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&tinted);
+  painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+  painter.fillRect(tinted.rect(), color);
+  painter.end();
+  copy.bitmap_ = tinted;
+  const QMutexLocker lock(&cache.mutex);
+  cache.tinted.insert(key, new QImage(tinted), static_cast<qsizetype>(tinted.sizeInBytes() / 1024) + 1);
+  return copy;
 }
 
 QSizeF Image::size() const { return QSizeF(bitmap_.width() / scale_, bitmap_.height() / scale_); }

@@ -1,10 +1,38 @@
 #include "platform/ui/TextField.h"
 
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
 
+#include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/TextChange.h"
+
+namespace {
+
+constexpr double kClearButtonSide = 22;
+
+// A grey disc with a white cross, drawn at twice the density.
+Image clearButtonImage() {
+  QImage bitmap(28, 28, QImage::Format_ARGB32_Premultiplied);
+  bitmap.fill(Qt::transparent);
+  QPainter painter(&bitmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(178, 178, 178));
+  painter.drawEllipse(QRectF(0, 0, 28, 28));
+  painter.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap));
+  painter.drawLine(QPointF(9, 9), QPointF(19, 19));
+  painter.drawLine(QPointF(19, 9), QPointF(9, 19));
+  return Image(bitmap, 2);
+}
+
+}  // namespace
 
 TextFieldDelegate::~TextFieldDelegate() {
   for (const QPointer<TextField> &field : fields_) {
@@ -14,43 +42,27 @@ TextFieldDelegate::~TextFieldDelegate() {
 
 TextField::TextField(QWidget *parent) : TextField(QRectF(), parent) {}
 
-TextField::TextField(const QRectF &frame, QWidget *parent) : View(frame, parent), edit_(new QLineEdit(this)) {
+TextField::TextField(const QRectF &frame, QWidget *parent)
+    : View(frame, parent), edit_(new QLineEdit(this)), clearButton_(new Button(this)) {
   edit_->setFrame(false);
   edit_->setFont(Font::systemFont(17));
+  // Focus follows the first responder, never a click of its own: a click
+  // asks to begin editing first (see eventFilter).
+  edit_->setFocusPolicy(Qt::NoFocus);
   edit_->installEventFilter(this);
   edit_->show();
-  connect(edit_, &QLineEdit::textChanged, this, [this](const QString &now) {
-    // The delegate may refuse a change: compare with the text it last accepted.
-    if (delegate_ != nullptr && now != acceptedText_) {
-      int start = 0;
-      while (start < now.size() && start < acceptedText_.size() && now[start] == acceptedText_[start])
-        ++start;
-      int tail = 0;
-      while (tail < now.size() - start && tail < acceptedText_.size() - start &&
-             now[now.size() - 1 - tail] == acceptedText_[acceptedText_.size() - 1 - tail]) {
-        ++tail;
-      }
-      const QString replacement = now.mid(start, now.size() - start - tail);
-      const int length = static_cast<int>(acceptedText_.size()) - start - tail;
-      if (!delegate_->textField_shouldChangeCharactersInRange_replacementString(*this, start, length,
-                                                                                replacement)) {
-        const QSignalBlocker blocker(edit_);
-        edit_->setText(acceptedText_);
-        edit_->setCursorPosition(start);
-        return;
-      }
-    }
-    acceptedText_ = now;
-    layoutParts();
-    emit textChanged(now);
-  });
+  connect(edit_, &QLineEdit::textChanged, this, &TextField::textEdited);
+  clearButton_->setImage(clearButtonImage());
+  clearButton_->addTarget(
+      Button::Event::TouchUpInside, [this] { pressClear(); }, this);
   applyStyle();
   layoutParts();
 }
 
 TextField::~TextField() { setDelegate(nullptr); }
 
-QString TextField::text() const { return edit_->text(); }
+// While the delegate is asked about an edit, the text is still the one before it.
+QString TextField::text() const { return acceptedText_; }
 
 void TextField::setText(const QString &text) {
   acceptedText_ = text;
@@ -121,6 +133,7 @@ void TextField::setKeyboardType(KeyboardType type) {
   if (type == KeyboardType::DecimalPad) hints = Qt::ImhFormattedNumbersOnly;
   if (type == KeyboardType::PhonePad) hints = Qt::ImhDialableCharactersOnly;
   if (type == KeyboardType::EmailAddress) hints = Qt::ImhEmailCharactersOnly;
+  if (type == KeyboardType::ASCIICapable) hints = Qt::ImhLatinOnly;
   if (secure_) hints |= Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText;
   edit_->setInputMethodHints(hints);
 }
@@ -150,33 +163,62 @@ void TextField::setDelegate(TextFieldDelegate *delegate) {
   if (delegate_ != nullptr) delegate_->fields_.append(QPointer<TextField>(this));
 }
 
-bool TextField::isFirstResponder() const { return editing_; }
-
 bool TextField::becomeFirstResponder() {
   if (editing_) return true;
   if (delegate_ != nullptr && !delegate_->textFieldShouldBeginEditing(*this)) return false;
-  setEditing(true);
+  if (!takeFirstResponder(*this)) return false;
+  editing_ = true;
   edit_->setFocus(Qt::OtherFocusReason);
+  layoutParts();
+  if (delegate_ != nullptr) delegate_->textFieldDidBeginEditing(*this);
+  Keyboard::show();
   return true;
 }
 
 bool TextField::resignFirstResponder() {
   if (!editing_) return true;
-  setEditing(false);
-  edit_->clearFocus();
+  if (delegate_ != nullptr && !delegate_->textFieldShouldEndEditing(*this)) return false;
+  finishEditing();
   return true;
 }
 
-void TextField::setEditing(bool editing) {
-  if (editing_ == editing) return;
-  editing_ = editing;
+void TextField::forceResignFirstResponder() {
+  if (editing_) finishEditing();
+}
+
+void TextField::finishEditing() {
+  editing_ = false;  // before the focus goes, so its focus-out is ours
+  edit_->clearFocus();
   layoutParts();
-  if (delegate_ == nullptr) return;
-  if (editing) {
-    delegate_->textFieldDidBeginEditing(*this);
-  } else {
-    delegate_->textFieldDidEndEditing(*this);
+  if (delegate_ != nullptr) delegate_->textFieldDidEndEditing(*this);
+  releaseFirstResponder();
+}
+
+void TextField::textEdited(const QString &now) {
+  if (delegate_ != nullptr && now != acceptedText_) {
+    const QString before = acceptedText_;
+    const TextChange change = TextChange::between(before, now, edit_->cursorPosition());
+    const bool allowed = delegate_->textField_shouldChangeCharactersInRange_replacementString(
+        *this, change.location, change.length, change.replacement);
+    if (acceptedText_ != before) {
+      // The delegate set a text of its own meanwhile (shown already); an
+      // allowed edit applies to that text.
+      if (allowed) {
+        setText(change.appliedTo(acceptedText_));
+        edit_->setCursorPosition(change.location + static_cast<int>(change.replacement.size()));
+      }
+      return;
+    }
+    if (!allowed) {
+      const QSignalBlocker blocker(edit_);
+      edit_->setText(acceptedText_);
+      edit_->setCursorPosition(change.location + change.length);
+      return;
+    }
   }
+  acceptedText_ = now;
+  layoutParts();
+  emit textChanged(now);
 }
 
 void TextField::pressReturn() {
@@ -189,25 +231,61 @@ void TextField::pressClear() {
   edit_->clear();
 }
 
+bool TextField::canType(const QString &text) const {
+  const auto all = [&text](auto typable) { return std::all_of(text.begin(), text.end(), typable); };
+  const auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+  switch (keyboardType_) {
+    case KeyboardType::NumberPad:
+      return all(digit);
+    case KeyboardType::DecimalPad:
+      return all([&](QChar c) { return digit(c) || c == QLatin1Char('.'); });
+    case KeyboardType::PhonePad:
+      return all([&](QChar c) { return digit(c) || QStringLiteral("+*#").contains(c); });
+    case KeyboardType::ASCIICapable:
+      return all([](QChar c) { return c.unicode() < 128; });
+    default:
+      return true;
+  }
+}
+
 bool TextField::eventFilter(QObject *watched, QEvent *event) {
-  if (watched == edit_) {
-    if (event->type() == QEvent::FocusIn && !editing_) {
-      if (delegate_ != nullptr && !delegate_->textFieldShouldBeginEditing(*this)) {
-        edit_->clearFocus();
-        return true;
-      }
-      setEditing(true);
-    } else if (event->type() == QEvent::FocusOut && editing_) {
-      setEditing(false);
-    } else if (event->type() == QEvent::KeyPress) {
-      const int key = static_cast<QKeyEvent *>(event)->key();
-      if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+  if (watched != edit_) return View::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      // A click into the field asks to begin editing; refused, it does nothing.
+      return !editing_ && !becomeFirstResponder();
+    case QEvent::FocusIn:
+      // Focus given to the line edit directly (not by us) begins editing too.
+      if (!editing_ && !becomeFirstResponder()) edit_->clearFocus();
+      break;
+    case QEvent::FocusOut: {
+      // Another widget took the keys: editing ends without asking. A window
+      // that merely lost activation keeps its field editing.
+      const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+      if (editing_ && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        finishEditing();
+      break;
+    }
+    case QEvent::KeyPress: {
+      auto *key = static_cast<QKeyEvent *>(event);
+      if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
         pressReturn();
         return true;
       }
+      const QString typed = key->text();
+      if (!typed.isEmpty() && typed.front().isPrint() && !canType(typed)) return true;
+      break;
     }
+    case QEvent::InputMethod: {
+      const QString committed = static_cast<QInputMethodEvent *>(event)->commitString();
+      if (!committed.isEmpty() && !canType(committed)) return true;
+      break;
+    }
+    default:
+      break;
   }
-  return View::eventFilter(watched, event);
+  return false;
 }
 
 void TextField::resizeEvent(QResizeEvent *event) {
@@ -239,6 +317,12 @@ void TextField::layoutParts() {
       area.setLeft(std::max(area.left(), static_cast<double>(leftSize.width())));
     }
   }
-  edit_->setClearButtonEnabled(clearButtonShown());
+  const bool showClear = clearButtonShown();
+  clearButton_->setHidden(!showClear);
+  if (showClear) {
+    const double side = std::min(kClearButtonSide, bounds().height());
+    clearButton_->setFrame(QRectF(area.right() - side, (height() - side) / 2, side, side));
+    area.setRight(area.right() - side);
+  }
   edit_->setGeometry(area.toRect());
 }

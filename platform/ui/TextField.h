@@ -5,8 +5,10 @@
 #include <QPointer>
 
 #include "platform/ui/EdgeInsets.h"
+#include "platform/ui/Responder.h"
 #include "platform/ui/View.h"
 
+class Button;
 class QLineEdit;
 class TextField;
 
@@ -17,13 +19,20 @@ class TextFieldDelegate {
   virtual ~TextFieldDelegate();
   virtual bool textFieldShouldBeginEditing(TextField &) { return true; }
   virtual void textFieldDidBeginEditing(TextField &) {}
+  // False keeps the field editing (and the keyboard up), unless the editing
+  // is ended by force.
+  virtual bool textFieldShouldEndEditing(TextField &) { return true; }
   virtual void textFieldDidEndEditing(TextField &) {}
-  // Replacing `length` characters at `location` by `replacement`.
+  // Replacing `length` characters at `location` by `replacement`; false
+  // refuses the edit. The delegate may also set a text of its own here (a
+  // length limit cutting the text): an allowed edit then applies to that
+  // text, a refused one leaves it.
   virtual bool textField_shouldChangeCharactersInRange_replacementString(TextField &, int /*location*/,
                                                                          int /*length*/,
                                                                          const QString & /*replacement*/) {
     return true;
   }
+  // The clear button was tapped; false keeps the text.
   virtual bool textFieldShouldClear(TextField &) { return true; }
   virtual bool textFieldShouldReturn(TextField &) { return true; }
 
@@ -32,15 +41,29 @@ class TextFieldDelegate {
   QList<QPointer<TextField>> fields_;  // cleared of this delegate when it goes
 };
 
-// A one-line text input.
-class TextField : public View {
+// A one-line text input. It edits while first responder: a click into it
+// asks to begin editing; the return key goes to the delegate's should-return.
+class TextField : public View, public Responder {
   Q_OBJECT
 
  public:
   enum class BorderStyle { None, Line, Bezel, RoundedRect };
   enum class ViewMode { Never, WhileEditing, UnlessEditing, Always };
   enum class ReturnKeyType { Default, Go, Search, Send, Next, Done };
-  enum class KeyboardType { Default, NumbersAndPunctuation, NumberPad, PhonePad, EmailAddress, DecimalPad };
+  // The desktop has a full keyboard, so a keyboard type takes away the keys
+  // the phone's keypad of that type lacks: NumberPad types digits only,
+  // DecimalPad digits and ".", PhonePad digits and "+*#", ASCIICapable
+  // nothing beyond ASCII. The others switch to letters on the phone too and
+  // take everything. Pasted text is not filtered, as on the phone.
+  enum class KeyboardType {
+    Default,
+    ASCIICapable,
+    NumbersAndPunctuation,
+    NumberPad,
+    PhonePad,
+    EmailAddress,
+    DecimalPad
+  };
 
   explicit TextField(QWidget *parent = nullptr);
   explicit TextField(const QRectF &frame, QWidget *parent = nullptr);
@@ -82,9 +105,11 @@ class TextField : public View {
   void setDelegate(TextFieldDelegate *delegate);
 
   bool isEditing() const { return editing_; }
-  bool isFirstResponder() const;
-  bool becomeFirstResponder();
-  bool resignFirstResponder();
+  // Asks the delegate's should-begin, then the current first responder to
+  // resign; the keyboard shows.
+  bool becomeFirstResponder() override;
+  // Asks the delegate's should-end; the keyboard hides.
+  bool resignFirstResponder() override;
 
   // The return key, as the keyboard sends it.
   void pressReturn();
@@ -92,6 +117,8 @@ class TextField : public View {
   void pressClear();
 
   QLineEdit *lineEdit() const { return edit_; }
+  // The clear button; shown as clearButtonMode says.
+  Button *clearButton() const { return clearButton_; }
 
  signals:
   void textChanged(const QString &text);
@@ -99,14 +126,19 @@ class TextField : public View {
  protected:
   void resizeEvent(QResizeEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
+  void forceResignFirstResponder() override;
 
  private:
   friend class TextFieldDelegate;
   void applyStyle();
   void layoutParts();
-  void setEditing(bool editing);
+  void textEdited(const QString &now);
+  void finishEditing();
+  // Whether the keypad of the keyboard type has every character of `text`.
+  bool canType(const QString &text) const;
 
   QLineEdit *edit_;
+  Button *clearButton_;
   QColor textColor_ = Qt::black;
   BorderStyle borderStyle_ = BorderStyle::None;
   ViewMode clearButtonMode_ = ViewMode::Never;

@@ -1,9 +1,12 @@
 #include "platform/ui/View.h"
 
+#include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
+
+#include "platform/ui/Responder.h"
 
 namespace {
 QRect pixelRect(const QRectF &frame) {
@@ -53,12 +56,14 @@ void View::removeFromSuperview() { setParent(nullptr); }
 
 void View::setBackgroundColor(const QColor &color) {
   backgroundColor_ = color;
+  if (shadowOpacity_ > 0) updateEffect();
   update();
 }
 
 void View::setAlpha(double alpha) {
   alpha_ = std::clamp(alpha, 0.0, 1.0);
-  updateEffect();
+  if (shadowBySuperview_) updateShadowArea();
+  update();
 }
 
 void View::setHidden(bool hidden) {
@@ -76,6 +81,7 @@ void View::setUserInteractionEnabled(bool enabled) {
 
 void View::setCornerRadius(double radius) {
   cornerRadius_ = radius;
+  if (shadowOpacity_ > 0) updateEffect();
   update();
 }
 
@@ -110,47 +116,103 @@ void View::setShadowRadius(double radius) {
 }
 
 namespace {
-// The layer's opacity and its shadow in one effect (a widget carries one).
-class LayerEffect : public QGraphicsDropShadowEffect {
+// A shadow that follows what the view paints: drawn from an off-screen
+// picture of the view, so it is kept to the views that need it.
+class ContentShadowEffect : public QGraphicsDropShadowEffect {
  public:
   using QGraphicsDropShadowEffect::QGraphicsDropShadowEffect;
-  double alpha = 1.0;
-  bool shadow = false;
-
- protected:
-  void draw(QPainter *painter) override {
-    painter->save();
-    painter->setOpacity(painter->opacity() * alpha);
-    if (shadow) {
-      QGraphicsDropShadowEffect::draw(painter);
-    } else {
-      drawSource(painter);
-    }
-    painter->restore();
-  }
 };
 }  // namespace
 
+bool View::shadowFitsSuperview() const {
+  return qobject_cast<View *>(parentWidget()) != nullptr && backgroundColor_.isValid() &&
+         backgroundColor_.alpha() == 255;
+}
+
+LayerShadow::Look View::shadowLook() const {
+  QColor color = shadowColor_;
+  color.setAlphaF(static_cast<float>(shadowOpacity_ * shadowColor_.alphaF()));
+  return {size(), cornerRadius_, color, shadowOffset_, shadowRadius_ * 2};
+}
+
+void View::updateShadowArea() {
+  if (auto *superview = parentWidget(); superview != nullptr) {
+    superview->update(LayerShadow::area(shadowLook()).translated(pos()));
+  }
+}
+
+// Opacity is always painted directly (see initPainter); only a shadow that
+// must follow the view's painted content needs the off-screen effect.
 void View::updateEffect() {
-  if (shadowOpacity_ <= 0 && alpha_ >= 1.0) {
-    setGraphicsEffect(nullptr);
+  const bool shadow = shadowOpacity_ > 0;
+  const bool shadowBySuperview = shadow && shadowFitsSuperview();
+  if (shadowBySuperview_ || shadowBySuperview) updateShadowArea();
+  shadowBySuperview_ = shadowBySuperview;
+  auto *effect = dynamic_cast<ContentShadowEffect *>(graphicsEffect());
+  if (!shadow || shadowBySuperview) {
+    if (effect != nullptr) setGraphicsEffect(nullptr);
+    if (shadowBySuperview_) updateShadowArea();
     update();
     return;
   }
-  auto *effect = dynamic_cast<LayerEffect *>(graphicsEffect());
   if (effect == nullptr) {
-    effect = new LayerEffect(this);
+    effect = new ContentShadowEffect(this);
     setGraphicsEffect(effect);
   }
-  effect->alpha = alpha_;
-  effect->shadow = shadowOpacity_ > 0;
-  QColor color = shadowColor_;
-  color.setAlphaF(static_cast<float>(shadowOpacity_ * shadowColor_.alphaF()));
-  effect->setColor(color);
-  effect->setOffset(shadowOffset_);
-  effect->setBlurRadius(shadowRadius_ * 2);
-  effect->update();
+  const LayerShadow::Look look = shadowLook();
+  effect->setColor(look.color);
+  effect->setOffset(look.offset);
+  effect->setBlurRadius(look.blurRadius);
   update();
+}
+
+bool View::event(QEvent *event) {
+  switch (event->type()) {
+    case QEvent::ParentChange:
+      if (shadowOpacity_ > 0) updateEffect();
+      break;
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+      if (shadowBySuperview_ && parentWidget() != nullptr) parentWidget()->update();
+      break;
+    default:
+      break;
+  }
+  const bool handled = QWidget::event(event);
+  if (event->type() == QEvent::Paint) paintSubviewShadows();
+  return handled;
+}
+
+// Each view paints at its own alpha times that of every view it lies in,
+// so a faded view fades its subviews without an off-screen pass. Subviews
+// blend with what they cover, as they did under the former opacity effect.
+void View::initPainter(QPainter *painter) const {
+  QWidget::initPainter(painter);
+  double opacity = 1.0;
+  for (const QWidget *widget = this; widget != nullptr && opacity > 0; widget = widget->parentWidget()) {
+    if (const auto *view = qobject_cast<const View *>(widget)) opacity *= view->alpha_;
+    if (widget->isWindow()) break;
+  }
+  if (opacity < 1.0) painter->setOpacity(opacity);
+}
+
+// After the view's own content, so the shadows lie on it, and before the
+// subviews, which paint on top.
+void View::paintSubviewShadows() {
+  QPainter painter;
+  double opacity = 1.0;  // this view's, as the painter starts with it
+  for (QObject *child : children()) {
+    auto *subview = qobject_cast<View *>(child);
+    if (subview == nullptr || !subview->shadowBySuperview_ || subview->isHidden()) continue;
+    if (!painter.isActive()) {
+      painter.begin(this);
+      opacity = painter.opacity();
+    }
+    painter.setOpacity(opacity * subview->alpha_);
+    subview->shadow_.draw(painter, subview->pos(), subview->shadowLook());
+  }
 }
 
 View *View::viewWithTag(int tag) { return ::viewWithTag(this, tag); }
@@ -198,4 +260,14 @@ View *viewWithTag(QWidget *root, int tag) {
     }
   }
   return nullptr;
+}
+
+bool View::endEditing(bool force) {
+  View *current = Responder::firstResponderView();
+  if (current == nullptr || (current != this && !isAncestorOf(current))) return true;
+  if (force) {
+    Responder::current_->forceResignFirstResponder();
+    return true;
+  }
+  return Responder::current_->resignFirstResponder();
 }

@@ -6,6 +6,8 @@
 #include <QRectF>
 #include <QWidget>
 
+#include "platform/ui/LayerShadow.h"
+
 // The base of every view the screens are built from: a widget placed by a
 // frame in points inside its parent, found again by its tag.
 class View : public QWidget {
@@ -34,6 +36,9 @@ class View : public QWidget {
   QColor backgroundColor() const { return backgroundColor_; }
   void setBackgroundColor(const QColor &color);
 
+  // Opacity of the view with everything in it: each view paints at the
+  // product of its alpha and those of the views it lies in (no off-screen
+  // pass), so a subview blends with what it covers.
   double alpha() const { return alpha_; }
   void setAlpha(double alpha);
 
@@ -52,7 +57,11 @@ class View : public QWidget {
   QColor borderColor() const { return borderColor_; }
   void setBorderColor(const QColor &color);
 
-  // Layer shadow; drawn while the opacity is above zero.
+  // Layer shadow; drawn while the opacity is above zero. The shadow of a
+  // view with an opaque background inside another View follows its rounded
+  // box and is drawn by the superview beneath it (siblings below it do not
+  // get it on top); any other shadow follows what the view paints and costs
+  // an off-screen pass per paint.
   QColor shadowColor() const { return shadowColor_; }
   void setShadowColor(const QColor &color);
   QPointF shadowOffset() const { return shadowOffset_; }
@@ -68,13 +77,25 @@ class View : public QWidget {
   // A picture of the view as it looks now.
   QImage renderImage();
 
+  // Makes the first responder give up the keyboard when it is this view or
+  // inside it; with `force` its delegate is not asked whether it may end
+  // editing. False when the delegate refused.
+  bool endEditing(bool force);
+
  protected:
+  bool event(QEvent *event) override;
+  // Painters opened on the view start at its alpha (see alpha()).
+  void initPainter(QPainter *painter) const override;
   void paintEvent(QPaintEvent *event) override;
   // The background, border and corner radius; subclasses draw on top.
   void paintBackground(QPainter &painter);
 
  private:
   void updateEffect();
+  bool shadowFitsSuperview() const;
+  LayerShadow::Look shadowLook() const;
+  void updateShadowArea();
+  void paintSubviewShadows();
 
   QRectF frame_;
   int tag_ = 0;
@@ -88,6 +109,9 @@ class View : public QWidget {
   QPointF shadowOffset_{0, -3};
   double shadowOpacity_ = 0;
   double shadowRadius_ = 3;
+  // Set while the superview draws this view's shadow.
+  bool shadowBySuperview_ = false;
+  LayerShadow shadow_;
 };
 
 // `root` or the first descendant view with the tag, depth-first; nothing

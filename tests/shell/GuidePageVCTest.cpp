@@ -1,14 +1,16 @@
+#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QImage>
 #include <QPointer>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "platform/UserDefaults.h"
 #include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 #include "shell/AppDelegate.h"
 #include "shell/ChildTabBarController.h"
@@ -70,15 +72,37 @@ TEST_F(GuidePageVCTest, PagesStopAtTheFifth) {
   guide->scrollToPage(-1);
   EXPECT_EQ(guide->currentPage(), 0);
 
-  // A swipe to the left turns one page.
-  View *pages = guide->scrollView();
-  QTest::mousePress(pages, Qt::LeftButton, {}, QPoint(300, 300));
-  QTest::mouseRelease(pages, Qt::LeftButton, {}, QPoint(100, 300));
+  // A swipe to the left turns one page, a swipe to the right turns back;
+  // the window picks the view under the finger.
+  ScrollView::setAnimationsInstant(true);
+  ApplicationWindow &window = ApplicationWindow::shared();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.content() != nullptr && window.content()->isVisible(); }));
+  QWindow *screen = guide->view()->window()->windowHandle();
+  ASSERT_NE(screen, nullptr);
+  const QPoint origin = guide->view()->mapTo(guide->view()->window(), QPoint(0, 0));
+  const auto swipe = [&](int fromX, int toX) {
+    QTest::mousePress(screen, Qt::LeftButton, {}, origin + QPoint(fromX, 300));
+    QTest::mouseMove(screen, origin + QPoint((fromX + toX) / 2, 300), 10);
+    QTest::mouseMove(screen, origin + QPoint(toX, 300), 10);
+    QTest::mouseRelease(screen, Qt::LeftButton, {}, origin + QPoint(toX, 300), 10);
+  };
+  swipe(300, 100);
   EXPECT_EQ(guide->currentPage(), 1);
+  swipe(100, 300);
+  EXPECT_EQ(guide->currentPage(), 0);
+
+  // A mouse wheel notch turns a page too.
+  View *firstPage = guide->scrollView()->viewWithTag(1);
+  QWheelEvent notch(QPointF(100, 100), firstPage->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, -120),
+                    Qt::NoButton, {}, Qt::NoScrollPhase, false);
+  QSpontaneKeyEvent::setSpontaneous(&notch);
+  QCoreApplication::instance()->notify(firstPage, &notch);
+  EXPECT_EQ(guide->currentPage(), 1);
+  ScrollView::setAnimationsInstant(false);
 }
 
 TEST_F(GuidePageVCTest, TheLastButtonBuildsTheTabFrameAndStoresIsFirst) {
-  const QString folder = QDir::currentPath() + QStringLiteral("/screenshots");
+  const QString folder = QStringLiteral(QT_TESTCASE_BUILDDIR "/screenshots");
   for (const QSize screen : {QSize(375, 667), QSize(320, 568)}) {
     SCOPED_TRACE(screen.height());
     ApplicationWindow::setScreenSize(screen);
