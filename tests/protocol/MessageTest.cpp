@@ -12,24 +12,12 @@
 #include "protocol/HttpConnector.h"
 #include "protocol/message.h"
 #include "tests/protocol/TestMessages.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 const QVariant kNull = QVariant::fromValue(nullptr);
 
 bool isJsonNull(const QVariant &v) { return v.typeId() == QMetaType::Nullptr; }
-
-// Collects what is logged while it lives.
-class LogCapture {
- public:
-  LogCapture() {
-    Log::setSink([this](const QString &line) { lines.append(line); });
-  }
-  ~LogCapture() { Log::setSink({}); }
-  LogCapture(const LogCapture &) = delete;
-  LogCapture &operator=(const LogCapture &) = delete;
-
-  QStringList lines;
-};
 
 QString replyWithIdentity(const QString &identity) {
   const QVariantMap reply{{"header", QVariantMap{{"respCode", "0000"}, {"identityId", identity}}},

@@ -62,6 +62,7 @@
 #include "protocol/requests/ZorVikLoginMessage.h"
 #include "protocol/requests/filterAddressMessage.h"
 #include "protocol/requests/registerMessage.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -254,19 +255,6 @@ const std::vector<ExpectedClass> &expectedClasses() {
 }
 
 #undef REQUEST_CLASS
-
-// Collects what is logged while it lives.
-class LogCapture {
- public:
-  LogCapture() {
-    Log::setSink([this](const QString &line) { lines.append(line); });
-  }
-  ~LogCapture() { Log::setSink({}); }
-  LogCapture(const LogCapture &) = delete;
-  LogCapture &operator=(const LogCapture &) = delete;
-
-  QStringList lines;
-};
 
 QVariantMap readJson(const QString &text) {
   QJsonParseError error{};
