@@ -8,8 +8,8 @@
 #include "protocol/ZlibCodec.h"
 
 namespace {
-const QString kMessageObject = QStringLiteral("MESSAGE_OBJECT");
-const QString kStatusCode = QStringLiteral("STATUS_CODE");
+using HttpStatusKey::kMessageObject;
+using HttpStatusKey::kStatusCode;
 
 double secondsNow() { return static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0; }
 

@@ -4,6 +4,12 @@
 
 #include "protocol/message.h"
 
+// Keys of the failure report and of the request's user data.
+namespace HttpStatusKey {
+inline const QString kMessageObject = QStringLiteral("MESSAGE_OBJECT");
+inline const QString kStatusCode = QStringLiteral("STATUS_CODE");
+}  // namespace HttpStatusKey
+
 // What a connector reports to its owner. Every operation is optional.
 class HttpStatus {
  public:

@@ -18,8 +18,8 @@
 #include "protocol/requests/UploadPhotoMessage.h"
 
 namespace {
-const QString kMessageObject = QStringLiteral("MESSAGE_OBJECT");
-const QString kStatusCode = QStringLiteral("STATUS_CODE");
+using HttpStatusKey::kMessageObject;
+using HttpStatusKey::kStatusCode;
 const QString kErrorCode = QStringLiteral("errorCode");
 const QString kBussineCode = QStringLiteral("bussineCode");
 const QString kMsg = QStringLiteral("MSG");

@@ -3,8 +3,8 @@
 #include "platform/services/ChatAppSDKStandIn.h"
 #include "platform/services/ServiceSlot.h"
 
-using Slot = ServiceSlot<ChatAppSDK, ChatAppSDKStandIn>;
+using ChatAppSlot = ServiceSlot<ChatAppSDK, ChatAppSDKStandIn>;
 
-ChatAppSDK &ChatAppSDK::current() { return Slot::current(); }
+ChatAppSDK &ChatAppSDK::current() { return ChatAppSlot::current(); }
 
-void ChatAppSDK::setCurrent(ChatAppSDK *sdk) { Slot::setCurrent(sdk); }
+void ChatAppSDK::setCurrent(ChatAppSDK *sdk) { ChatAppSlot::setCurrent(sdk); }

@@ -6,7 +6,7 @@
 #include "platform/services/OutsideServiceLog.h"
 
 namespace {
-const QString kService = QStringLiteral("location");
+const QString kLocationService = QStringLiteral("location");
 
 bool authorized() {
   const QString answer = Config::shared().value(QStringLiteral("location/authorization"));
@@ -29,11 +29,11 @@ std::unique_ptr<LocationManager> LocationManager::create() {
 }
 
 void ConfiguredLocationManager::requestAlwaysAuthorization() {
-  OutsideServiceLog::record(kService, QStringLiteral("requestAlwaysAuthorization"));
+  OutsideServiceLog::record(kLocationService, QStringLiteral("requestAlwaysAuthorization"));
 }
 
 void ConfiguredLocationManager::startUpdatingLocation() {
-  OutsideServiceLog::record(kService, QStringLiteral("startUpdatingLocation"));
+  OutsideServiceLog::record(kLocationService, QStringLiteral("startUpdatingLocation"));
   updating_ = true;
   if (!authorized()) {
     QTimer::singleShot(0, this, [this] {
@@ -49,7 +49,7 @@ void ConfiguredLocationManager::startUpdatingLocation() {
 }
 
 void ConfiguredLocationManager::stopUpdatingLocation() {
-  OutsideServiceLog::record(kService, QStringLiteral("stopUpdatingLocation"));
+  OutsideServiceLog::record(kLocationService, QStringLiteral("stopUpdatingLocation"));
   updating_ = false;
 }
 

@@ -3,8 +3,8 @@
 #include "platform/services/PushServiceStandIn.h"
 #include "platform/services/ServiceSlot.h"
 
-using Slot = ServiceSlot<PushService, PushServiceStandIn>;
+using PushSlot = ServiceSlot<PushService, PushServiceStandIn>;
 
-PushService &PushService::current() { return Slot::current(); }
+PushService &PushService::current() { return PushSlot::current(); }
 
-void PushService::setCurrent(PushService *service) { Slot::setCurrent(service); }
+void PushService::setCurrent(PushService *service) { PushSlot::setCurrent(service); }

@@ -4,22 +4,22 @@
 #include "platform/services/OutsideServiceLog.h"
 
 namespace {
-const QString kService = QStringLiteral("push");
+const QString kPushService = QStringLiteral("push");
 }
 
 void PushServiceStandIn::registerForRemoteNotificationTypes(int types) {
   types_ = types;
-  OutsideServiceLog::record(kService, QStringLiteral("registerForRemoteNotificationTypes"), {types});
+  OutsideServiceLog::record(kPushService, QStringLiteral("registerForRemoteNotificationTypes"), {types});
 }
 
 void PushServiceStandIn::setupWithOption(const QVariantMap &launchOptions) {
   setUp_ = true;
   appKey_ = Config::shared().value(QStringLiteral("push/app_key"));
   launchOptions_ = launchOptions;
-  OutsideServiceLog::record(kService, QStringLiteral("setupWithOption"), {launchOptions});
+  OutsideServiceLog::record(kPushService, QStringLiteral("setupWithOption"), {launchOptions});
 }
 
 void PushServiceStandIn::registerDeviceToken(const QByteArray &deviceToken) {
   deviceToken_ = deviceToken;
-  OutsideServiceLog::record(kService, QStringLiteral("registerDeviceToken"), {deviceToken});
+  OutsideServiceLog::record(kPushService, QStringLiteral("registerDeviceToken"), {deviceToken});
 }

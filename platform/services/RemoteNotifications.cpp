@@ -3,8 +3,10 @@
 #include "platform/services/RemoteNotificationsStandIn.h"
 #include "platform/services/ServiceSlot.h"
 
-using Slot = ServiceSlot<RemoteNotifications, RemoteNotificationsStandIn>;
+using RemoteNotificationsSlot = ServiceSlot<RemoteNotifications, RemoteNotificationsStandIn>;
 
-RemoteNotifications &RemoteNotifications::current() { return Slot::current(); }
+RemoteNotifications &RemoteNotifications::current() { return RemoteNotificationsSlot::current(); }
 
-void RemoteNotifications::setCurrent(RemoteNotifications *notifications) { Slot::setCurrent(notifications); }
+void RemoteNotifications::setCurrent(RemoteNotifications *notifications) {
+  RemoteNotificationsSlot::setCurrent(notifications);
+}

@@ -8,7 +8,7 @@
 #include "platform/services/OutsideServiceLog.h"
 
 namespace {
-const QString kService = QStringLiteral("notifications");
+const QString kNotificationsService = QStringLiteral("notifications");
 constexpr int kTokenLength = 32;
 
 // Runs `answer` on the main thread later, with the delegate the application
@@ -25,7 +25,8 @@ RemoteNotificationsStandIn::RemoteNotificationsStandIn() : deviceToken_(kTokenLe
 }
 
 void RemoteNotificationsStandIn::registerUserNotificationSettings(int types) {
-  OutsideServiceLog::record(kService, QStringLiteral("registerUserNotificationSettings"), {types});
+  OutsideServiceLog::record(kNotificationsService, QStringLiteral("registerUserNotificationSettings"),
+                            {types});
   const bool allowed = Config::shared().value(QStringLiteral("notifications/allowed")) != QLatin1String("no");
   const int granted = allowed ? types : 0;
   answerLater([granted](ApplicationDelegate &delegate) {
@@ -34,7 +35,7 @@ void RemoteNotificationsStandIn::registerUserNotificationSettings(int types) {
 }
 
 void RemoteNotificationsStandIn::registerForRemoteNotifications() {
-  OutsideServiceLog::record(kService, QStringLiteral("registerForRemoteNotifications"));
+  OutsideServiceLog::record(kNotificationsService, QStringLiteral("registerForRemoteNotifications"));
   const QByteArray token = deviceToken_;
   answerLater([token](ApplicationDelegate &delegate) {
     delegate.application_didRegisterForRemoteNotificationsWithDeviceToken(token);

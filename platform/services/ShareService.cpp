@@ -3,8 +3,8 @@
 #include "platform/services/ServiceSlot.h"
 #include "platform/services/ShareServiceStandIn.h"
 
-using Slot = ServiceSlot<ShareService, ShareServiceStandIn>;
+using ShareSlot = ServiceSlot<ShareService, ShareServiceStandIn>;
 
-ShareService &ShareService::current() { return Slot::current(); }
+ShareService &ShareService::current() { return ShareSlot::current(); }
 
-void ShareService::setCurrent(ShareService *service) { Slot::setCurrent(service); }
+void ShareService::setCurrent(ShareService *service) { ShareSlot::setCurrent(service); }
