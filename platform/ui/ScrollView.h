@@ -25,11 +25,12 @@ class ScrollView : public View {
   explicit ScrollView(const QRectF &frame, QWidget *parent = nullptr);
   ~ScrollView() override;
 
-  // Into the content view: the child scrolls with the content. A view made
-  // with the scroll view as its parent stays outside the content; add it here.
-  // The content view starts at the content's origin, so a child placed above
-  // or left of it (negative coordinates) is cut off.
-  void addSubview(QWidget *child);
+  // Into the content view: the child scrolls with the content, also when
+  // added through a View pointer. A view made with the scroll view as its
+  // parent but never added stays outside the content. The content view
+  // starts at the content's origin, so a child placed above or left of it
+  // (negative coordinates) is cut off.
+  void addSubview(QWidget *child) override;
   View *contentView() const { return contentView_; }
 
   QSizeF contentSize() const { return contentSize_; }

@@ -26,8 +26,9 @@ class View : public QWidget {
   void setCenter(const QPointF &center);
 
   // Makes this view a child of `parent` on top of its siblings, shown unless
-  // hidden.
-  void addSubview(QWidget *child);
+  // hidden. Containers that keep their children elsewhere (a scroll view's
+  // content) put them there.
+  virtual void addSubview(QWidget *child);
   void removeFromSuperview();
 
   int tag() const { return tag_; }

@@ -133,6 +133,16 @@ TEST_F(ScrollViewTest, DragOnAButtonScrollsAndCancelsItsTap) {
   EXPECT_EQ(delegate.calls(), QStringList({"willBeginDragging", "didScroll", "didEndDragging"}));
 }
 
+// Whoever adds the child, and through which pointer, it scrolls with the content.
+TEST_F(ScrollViewTest, ASubviewAddedThroughAViewPointerGoesIntoTheContent) {
+  auto *label = new View(QRectF(0, 300, 100, 20));
+  View *asView = scrollView;
+  asView->addSubview(label);
+  EXPECT_EQ(label->parentWidget(), scrollView->contentView());
+  scrollView->setContentOffset_animated(QPointF(0, 200), false);
+  EXPECT_EQ(label->mapTo(&root, QPoint(0, 0)), QPoint(0, 100));
+}
+
 TEST_F(ScrollViewTest, TapOnAButtonStillTaps) {
   QSignalSpy upInside(button, &Button::touchUpInside);
   press(QPoint(60, 120));
