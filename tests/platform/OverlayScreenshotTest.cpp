@@ -6,6 +6,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/ProgressHUD.h"
+#include "tests/support/Screenshots.h"
 
 // Writes the alert and the progress overlays on the phone window into the
 // build folder, for a person to look at.
@@ -13,7 +14,7 @@ TEST(OverlayScreenshotTest, AlertAndOverlaysOnThePhoneWindow) {
   ApplicationWindow &window = ApplicationWindow::shared();
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  const QString folder = QDir::currentPath() + QStringLiteral("/screenshots");
+  const QString folder = screenshotFolder();
   ProgressHUD::setAnimationDurationMs(0);  // the overlays as they stand, not mid-fade
 
   auto *alert = new AlertView(QStringLiteral("提示"), QStringLiteral("网络连接错误"), nullptr,

@@ -9,6 +9,7 @@
 
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerWheel.h"
+#include "tests/support/Screenshots.h"
 
 namespace {
 
@@ -232,7 +233,7 @@ TEST_F(PickerWheelTest, SelectionReloadsAndSizes) {
 
   picker->setShowsSelectionIndicator(true);
   picker->setBackgroundColor(Qt::white);
-  const QString folder = QStringLiteral(QT_TESTCASE_BUILDDIR "/../screenshots");
+  const QString folder = screenshotFolder();
   ASSERT_TRUE(QDir().mkpath(folder));
   EXPECT_TRUE(root.renderImage().save(folder + QStringLiteral("/PickerWheel.png")));
 }

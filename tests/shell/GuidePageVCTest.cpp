@@ -16,6 +16,7 @@
 #include "shell/ChildTabBarController.h"
 #include "shell/GuidePageVC.h"
 #include "tests/shell/NamedScreen.h"
+#include "tests/support/Screenshots.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ TEST_F(GuidePageVCTest, PagesStopAtTheFifth) {
 }
 
 TEST_F(GuidePageVCTest, TheLastButtonBuildsTheTabFrameAndStoresIsFirst) {
-  const QString folder = QStringLiteral(QT_TESTCASE_BUILDDIR "/screenshots");
+  const QString folder = screenshotFolder();
   for (const QSize screen : {QSize(375, 667), QSize(320, 568)}) {
     SCOPED_TRACE(screen.height());
     ApplicationWindow::setScreenSize(screen);

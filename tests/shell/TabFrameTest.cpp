@@ -16,6 +16,7 @@
 #include "shell/MainVC.h"
 #include "shell/TextDeclareViewController.h"
 #include "tests/shell/NamedScreen.h"
+#include "tests/support/Screenshots.h"
 #include "tools/TitleBar.h"
 
 namespace {
@@ -125,7 +126,7 @@ TEST_F(TabFrameTest, ABuiltFrameReplacesTheOldOneAndSelectsTabZeroAgain) {
 }
 
 TEST_F(TabFrameTest, ScreenshotsOfTheFrameShowTheBarAtTheBottom) {
-  const QString folder = QDir::currentPath() + QStringLiteral("/screenshots");
+  const QString folder = screenshotFolder();
   for (const QSize screen : {QSize(375, 667), QSize(320, 568)}) {
     SCOPED_TRACE(screen.height());
     ApplicationWindow::setScreenSize(screen);

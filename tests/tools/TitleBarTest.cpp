@@ -10,6 +10,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "tests/support/Screenshots.h"
 #include "tools/ComponentsFactory.h"
 #include "tools/CrossLineLable.h"
 #include "tools/InsetsLabel.h"
@@ -239,7 +240,7 @@ TEST(TitleBarTest, SetSearchShowAndLeftText) {
 // Writes pictures of the bar in its modes and of the small labels and buttons
 // at the three screen widths, for a look by eye.
 TEST(TitleBarScreenshot, WritesTheBarAndSampleViews) {
-  const QString folder = QStringLiteral(QT_TESTCASE_BUILDDIR "/../screenshots");
+  const QString folder = screenshotFolder();
   ASSERT_TRUE(QDir().mkpath(folder));
   for (const QSizeF &screenSize : {QSizeF(320, 568), QSizeF(375, 667), QSizeF(414, 736)}) {
     ScreenSize size(screenSize);
