@@ -4,8 +4,9 @@
 #include <QPointer>
 #include <QThread>
 #include <QThreadPool>
-#include <QTimer>
+#include <algorithm>
 
+#include "platform/Clock.h"
 #include "platform/UncaughtExceptions.h"
 
 namespace Dispatch {
@@ -51,7 +52,8 @@ void async_global(std::function<void()> work) {
 }
 
 void after(int milliseconds, QObject *context, std::function<void()> work) {
-  QTimer::singleShot(milliseconds, QCoreApplication::instance(), boundTo(context, std::move(work)));
+  // On the clock of the timers, so a test's virtual time drives delays too.
+  Clock::addAlarm(Clock::elapsedMs() + std::max(milliseconds, 0), boundTo(context, std::move(work)));
 }
 
 }  // namespace Dispatch

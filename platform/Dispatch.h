@@ -24,7 +24,8 @@ void on_main(QObject *context, std::function<void()> work);
 // work ends that work only (see UncaughtExceptions::reportOrLog).
 void async_global(std::function<void()> work);
 
-// Runs the work on the main thread after the given delay.
+// Runs the work on the main thread after the given delay, counted on Clock
+// (in virtual mode: when Clock::advance reaches it).
 void after(int milliseconds, QObject *context, std::function<void()> work);
 
 }  // namespace Dispatch

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QObject>
+#include <QStringList>
 #include <QTest>
 #include <QThreadPool>
 #include <memory>
 
+#include "platform/Clock.h"
 #include "platform/Dispatch.h"
 
 namespace {
@@ -52,4 +54,17 @@ TEST(DispatchTest, OnMainRunsAtOnceOnTheMainThread) {
   bool ran = false;
   Dispatch::on_main(&context, [&] { ran = true; });
   EXPECT_TRUE(ran);
+}
+
+TEST(DispatchTest, DelaysRunOnTheVirtualClock) {
+  Clock::setVirtual(true);
+  QObject screen;
+  QStringList log;
+  Dispatch::after(500, &screen, [&] { log << QStringLiteral("hide overlay"); });
+  Dispatch::after(200, &screen, [&] { log << QStringLiteral("deselect"); });
+  Clock::advance(199);
+  EXPECT_TRUE(log.isEmpty());
+  Clock::advance(301);
+  EXPECT_EQ(log, (QStringList{"deselect", "hide overlay"}));
+  Clock::setVirtual(false);
 }
