@@ -18,7 +18,7 @@ class HttpRequest;
 
 // What a request reports to the object that started it. Every operation is
 // optional; all of them run on the main thread.
-class HttpRequestDelegate {
+class HttpRequestDelegate : public virtual Trackable {
  public:
   virtual ~HttpRequestDelegate() = default;
   virtual void requestStarted(HttpRequest &) {}

@@ -2,10 +2,12 @@
 
 #include <QVariantMap>
 
+#include "platform/WeakRef.h"
+
 // What a screen that sends requests through the dispatcher answers. The
 // result dictionary carries "MESSAGE_OBJECT", "errorCode", "bussineCode" and
 // "MSG" as far as they apply.
-class HttpBackDelegate {
+class HttpBackDelegate : public virtual Trackable {
  public:
   virtual ~HttpBackDelegate() = default;
   virtual void requestDidFinished(const QVariantMap &result) = 0;

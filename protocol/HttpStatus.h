@@ -2,6 +2,7 @@
 
 #include <QVariantMap>
 
+#include "platform/WeakRef.h"
 #include "protocol/message.h"
 
 // Keys of the failure report and of the request's user data.
@@ -11,7 +12,7 @@ inline const QString kStatusCode = QStringLiteral("STATUS_CODE");
 }  // namespace HttpStatusKey
 
 // What a connector reports to its owner. Every operation is optional.
-class HttpStatus {
+class HttpStatus : public virtual Trackable {
  public:
   virtual ~HttpStatus() = default;
   virtual void requestWillBeSent() {}

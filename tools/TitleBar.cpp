@@ -106,17 +106,9 @@ void TitleBar::setLeftText(const QString &text) {
 
 QString TitleBar::getSearchText() const { return searchTxt_ != nullptr ? searchTxt_->text() : QString(); }
 
-TitleBarDelegate *TitleBar::target() const {
-  if (targetIsObject_ && targetObject_ == nullptr) return nullptr;
-  return target_;
-}
+TitleBarDelegate *TitleBar::target() const { return target_.get(); }
 
-void TitleBar::setTarget(TitleBarDelegate *target) {
-  target_ = target;
-  auto *object = dynamic_cast<QObject *>(target);
-  targetIsObject_ = object != nullptr;
-  targetObject_ = object;
-}
+void TitleBar::setTarget(TitleBarDelegate *target) { target_ = target; }
 
 void TitleBar::returnAction() {
   TitleBarDelegate *delegate = target();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QPointer>
-
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "tools/TitleBarDelegate.h"
@@ -45,7 +43,7 @@ class TitleBar : public View, public TextFieldDelegate {
   TextField *searchTxt() const { return searchTxt_; }
   void setSearchTxt(TextField *field) { searchTxt_ = field; }
 
-  // Not owned. A target that is also a QObject is forgotten when it goes.
+  // Not owned; forgotten when it goes.
   TitleBarDelegate *target() const;
   void setTarget(TitleBarDelegate *target);
 
@@ -75,9 +73,7 @@ class TitleBar : public View, public TextFieldDelegate {
   void leaveSearch(bool resignKeyboard);
   void setPartHidden(int tag, bool hidden);
 
-  TitleBarDelegate *target_ = nullptr;
-  QPointer<QObject> targetObject_;
-  bool targetIsObject_ = false;
+  WeakRef<TitleBarDelegate> target_;
   bool isShowSearch_ = false;
   bool isShowHome_ = false;
   int titlePos_ = 0;

@@ -2,9 +2,11 @@
 
 #include <QString>
 
+#include "platform/WeakRef.h"
+
 // What a screen answers for its title bar. Each operation is optional: the
 // bar calls one only when the matching responds...() says so.
-class TitleBarDelegate {
+class TitleBarDelegate : public virtual Trackable {
  public:
   virtual ~TitleBarDelegate() = default;
 

@@ -37,7 +37,7 @@ void ConfiguredLocationManager::startUpdatingLocation() {
   updating_ = true;
   if (!authorized()) {
     QTimer::singleShot(0, this, [this] {
-      if (updating_ && delegate_ != nullptr) {
+      if (updating_ && delegate_) {
         delegate_->locationManager_didFailWithError(this, QStringLiteral("denied"));
       }
     });

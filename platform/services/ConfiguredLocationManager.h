@@ -20,7 +20,7 @@ class ConfiguredLocationManager : public LocationManager {
  private:
   void reportFix(const Location &location);
 
-  LocationManagerDelegate *delegate_ = nullptr;
+  WeakRef<LocationManagerDelegate> delegate_;
   bool updating_ = false;
   std::optional<Location> lastLocation_;
 };

@@ -5,12 +5,13 @@
 #include <memory>
 #include <optional>
 
+#include "platform/WeakRef.h"
 #include "platform/services/Location.h"
 
 class LocationManager;
 
 // Told of the fixes a location manager makes, on the main thread.
-class LocationManagerDelegate {
+class LocationManagerDelegate : public virtual Trackable {
  public:
   virtual ~LocationManagerDelegate() = default;
   virtual void locationManager_didUpdateToLocation_fromLocation(LocationManager *manager,
@@ -28,8 +29,8 @@ class LocationManagerDelegate {
 };
 
 // The device's position: asks the user's permission, then reports fixes to
-// its delegate until stopped. The delegate is not owned; it owns the manager
-// (or clears itself with setDelegate(nullptr) before it goes).
+// its delegate until stopped. The delegate is not owned; one that is gone is
+// not called.
 class LocationManager : public QObject {
   Q_OBJECT
  public:

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/WeakRef.h"
+
 class PickerWheel;
 
 // What a picker's wheels hold: the number of wheels (components) and the
 // rows of each.
-class PickerWheelDataSource {
+class PickerWheelDataSource : public virtual Trackable {
  public:
   virtual ~PickerWheelDataSource() = default;
   virtual int numberOfComponentsInPickerView(PickerWheel &picker) = 0;

@@ -2,12 +2,14 @@
 
 #include <QString>
 
+#include "platform/WeakRef.h"
+
 class PickerWheel;
 class View;
 
 // How a picker's rows look and what it tells about a choice. Every operation
 // is optional.
-class PickerWheelDelegate {
+class PickerWheelDelegate : public virtual Trackable {
  public:
   virtual ~PickerWheelDelegate() = default;
 

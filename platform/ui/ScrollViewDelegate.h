@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/WeakRef.h"
+
 class ScrollView;
 class View;
 
 // What a scroll view tells its delegate. Every operation is optional.
-class ScrollViewDelegate {
+class ScrollViewDelegate : public virtual Trackable {
  public:
   virtual ~ScrollViewDelegate() = default;
   // The content offset changed, by a finger, the wheel, an animation or code.

@@ -34,12 +34,6 @@ Image clearButtonImage() {
 
 }  // namespace
 
-TextFieldDelegate::~TextFieldDelegate() {
-  for (const QPointer<TextField> &field : fields_) {
-    if (field && field->delegate_ == this) field->delegate_ = nullptr;
-  }
-}
-
 TextField::TextField(QWidget *parent) : TextField(QRectF(), parent) {}
 
 TextField::TextField(const QRectF &frame, QWidget *parent)
@@ -157,27 +151,25 @@ void TextField::setLeftViewMode(ViewMode mode) {
 }
 
 void TextField::setDelegate(TextFieldDelegate *delegate) {
-  if (delegate_ != nullptr) delegate_->fields_.removeAll(QPointer<TextField>(this));
   delegate_ = delegate;
   acceptedText_ = edit_->text();
-  if (delegate_ != nullptr) delegate_->fields_.append(QPointer<TextField>(this));
 }
 
 bool TextField::becomeFirstResponder() {
   if (editing_) return true;
-  if (delegate_ != nullptr && !delegate_->textFieldShouldBeginEditing(*this)) return false;
+  if (delegate_ && !delegate_->textFieldShouldBeginEditing(*this)) return false;
   if (!takeFirstResponder(*this)) return false;
   editing_ = true;
   edit_->setFocus(Qt::OtherFocusReason);
   layoutParts();
-  if (delegate_ != nullptr) delegate_->textFieldDidBeginEditing(*this);
+  if (delegate_) delegate_->textFieldDidBeginEditing(*this);
   Keyboard::show();
   return true;
 }
 
 bool TextField::resignFirstResponder() {
   if (!editing_) return true;
-  if (delegate_ != nullptr && !delegate_->textFieldShouldEndEditing(*this)) return false;
+  if (delegate_ && !delegate_->textFieldShouldEndEditing(*this)) return false;
   finishEditing();
   return true;
 }
@@ -190,12 +182,12 @@ void TextField::finishEditing() {
   editing_ = false;  // before the focus goes, so its focus-out is ours
   edit_->clearFocus();
   layoutParts();
-  if (delegate_ != nullptr) delegate_->textFieldDidEndEditing(*this);
+  if (delegate_) delegate_->textFieldDidEndEditing(*this);
   releaseFirstResponder();
 }
 
 void TextField::textEdited(const QString &now) {
-  if (delegate_ != nullptr && now != acceptedText_) {
+  if (delegate_ && now != acceptedText_) {
     const QString before = acceptedText_;
     const TextChange change = TextChange::between(before, now, edit_->cursorPosition());
     const bool allowed = delegate_->textField_shouldChangeCharactersInRange_replacementString(
@@ -222,11 +214,11 @@ void TextField::textEdited(const QString &now) {
 }
 
 void TextField::pressReturn() {
-  if (delegate_ != nullptr) delegate_->textFieldShouldReturn(*this);
+  if (delegate_) delegate_->textFieldShouldReturn(*this);
 }
 
 void TextField::pressClear() {
-  if (delegate_ != nullptr && !delegate_->textFieldShouldClear(*this)) return;
+  if (delegate_ && !delegate_->textFieldShouldClear(*this)) return;
   acceptedText_.clear();
   edit_->clear();
 }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPointer>
 
+#include "platform/WeakRef.h"
 #include "platform/ui/EdgeInsets.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/View.h"
@@ -14,9 +15,9 @@ class TextField;
 
 // What a screen may answer for its text fields. Every operation is optional:
 // the defaults allow everything and do nothing.
-class TextFieldDelegate {
+class TextFieldDelegate : public virtual Trackable {
  public:
-  virtual ~TextFieldDelegate();
+  ~TextFieldDelegate() override = default;
   virtual bool textFieldShouldBeginEditing(TextField &) { return true; }
   virtual void textFieldDidBeginEditing(TextField &) {}
   // False keeps the field editing (and the keyboard up), unless the editing
@@ -35,10 +36,6 @@ class TextFieldDelegate {
   // The clear button was tapped; false keeps the text.
   virtual bool textFieldShouldClear(TextField &) { return true; }
   virtual bool textFieldShouldReturn(TextField &) { return true; }
-
- private:
-  friend class TextField;
-  QList<QPointer<TextField>> fields_;  // cleared of this delegate when it goes
 };
 
 // A one-line text input. It edits while first responder: a click into it
@@ -101,7 +98,7 @@ class TextField : public View, public Responder {
   ViewMode leftViewMode() const { return leftViewMode_; }
   void setLeftViewMode(ViewMode mode);
 
-  TextFieldDelegate *delegate() const { return delegate_; }
+  TextFieldDelegate *delegate() const { return delegate_.get(); }
   void setDelegate(TextFieldDelegate *delegate);
 
   bool isEditing() const { return editing_; }
@@ -129,7 +126,6 @@ class TextField : public View, public Responder {
   void forceResignFirstResponder() override;
 
  private:
-  friend class TextFieldDelegate;
   void applyStyle();
   void layoutParts();
   void textEdited(const QString &now);
@@ -148,7 +144,7 @@ class TextField : public View, public Responder {
   bool autocorrection_ = true;
   QPointer<QWidget> leftView_;
   ViewMode leftViewMode_ = ViewMode::Never;
-  TextFieldDelegate *delegate_ = nullptr;
+  WeakRef<TextFieldDelegate> delegate_;
   bool editing_ = false;
   QString acceptedText_;
 };

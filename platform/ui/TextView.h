@@ -11,7 +11,7 @@ class TextView;
 
 // What a screen may answer for its text views. Every operation is optional:
 // the defaults allow everything and do nothing.
-class TextViewDelegate {
+class TextViewDelegate : public virtual Trackable {
  public:
   virtual ~TextViewDelegate() = default;
   virtual bool textViewShouldBeginEditing(TextView &) { return true; }
@@ -45,7 +45,7 @@ class TextView : public View, public Responder {
   bool editable() const;
   void setEditable(bool editable);
 
-  // Not owned; forgotten when it is a QObject that goes away.
+  // Not owned; forgotten when it goes away.
   TextViewDelegate *delegate() const { return delegate_.get(); }
   void setDelegate(TextViewDelegate *delegate) { delegate_ = delegate; }
 
