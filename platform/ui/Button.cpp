@@ -103,6 +103,9 @@ void Button::addTarget(Event event, std::function<void()> action, QObject *conte
     case Event::TouchUpOutside:
       connect(this, &Button::touchUpOutside, receiver, action);
       break;
+    case Event::ValueChanged:
+      connect(this, &Button::valueChanged, receiver, action);
+      break;
   }
 }
 

@@ -10,14 +10,15 @@
 
 // A tappable control with a title and pictures per state. A press inside
 // is a touch-down; letting go inside is a touch-up-inside, outside a
-// touch-up-outside.
+// touch-up-outside. Controls that hold a value (a switch, segments, page
+// dots) build on it and send value-changed when a touch changes the value.
 class Button : public View {
   Q_OBJECT
 
  public:
   // Flags, as the platform combines them; Normal is no flag.
   enum State { Normal = 0, Highlighted = 1, Disabled = 2, Selected = 4 };
-  enum class Event { TouchDown, TouchUpInside, TouchUpOutside };
+  enum class Event { TouchDown, TouchUpInside, TouchUpOutside, ValueChanged };
 
   explicit Button(QWidget *parent = nullptr);
   explicit Button(const QRectF &frame, QWidget *parent = nullptr);
@@ -69,6 +70,7 @@ class Button : public View {
   void touchDown();
   void touchUpInside();
   void touchUpOutside();
+  void valueChanged();
 
  protected:
   void paintEvent(QPaintEvent *event) override;
