@@ -38,32 +38,74 @@ Label::Label(const QRectF &frame, QWidget *parent) : View(frame, parent), font_(
 
 void Label::setText(const QString &text) {
   text_ = text;
+  attributedText_.reset();
+  textChanged();
+}
+
+AttributedString Label::attributedText() const {
+  if (attributedText_) return *attributedText_;
+  TextAttributes attributes;
+  attributes.font = font_;
+  attributes.foregroundColor = textColor_;
+  return AttributedString(text_, attributes);
+}
+
+void Label::setAttributedText(const AttributedString &text) {
+  attributedText_ = text;
+  text_ = text.string();
+  textChanged();
+}
+
+void Label::textChanged() {
+  layoutCache_.clear();
   update();
+}
+
+const AttributedTextLayout &Label::attributedLayout(double width, int lines) const {
+  for (const CachedLayout &cached : layoutCache_) {
+    if (cached.width == width && cached.lines == lines) return *cached.layout;
+  }
+  AttributedTextLayout::Options options;
+  options.width = width;
+  options.numberOfLines = lines;
+  options.singleLineUnwrapped = numberOfLines_ == 1;
+  options.lineBreakMode = lineBreakMode_;
+  options.font = font_;
+  options.textColor = textColor_;
+  options.alignment = alignment_;
+  // A measure and a paint at one width, and the fewer lines a short frame
+  // holds: a few layouts are enough.
+  constexpr size_t kCachedLayouts = 4;
+  if (layoutCache_.size() == kCachedLayouts) layoutCache_.erase(layoutCache_.begin());
+  layoutCache_.push_back(
+      {width, lines,
+       std::make_shared<const AttributedTextLayout>(attributedText_.value_or(AttributedString()), options)});
+  return *layoutCache_.back().layout;
 }
 
 void Label::setFont(const QFont &font) {
   font_ = font;
-  update();
+  textChanged();
 }
 
 void Label::setTextColor(const QColor &color) {
   textColor_ = color;
-  update();
+  textChanged();
 }
 
 void Label::setTextAlignment(Qt::Alignment alignment) {
   alignment_ = alignment & Qt::AlignHorizontal_Mask;
-  update();
+  textChanged();
 }
 
 void Label::setNumberOfLines(int lines) {
   numberOfLines_ = std::max(0, lines);
-  update();
+  textChanged();
 }
 
 void Label::setLineBreakMode(LineBreakMode mode) {
   lineBreakMode_ = mode;
-  update();
+  textChanged();
 }
 
 void Label::setAdjustsFontSizeToFitWidth(bool adjusts) {
@@ -93,7 +135,7 @@ double Label::textWidth(const QString &text, const QFont &font) {
 }
 
 QFont Label::fontForDrawing() const {
-  if (!adjustsFontSize_ || numberOfLines_ != 1 || frame().width() <= 0) return font_;
+  if (attributedText_ || !adjustsFontSize_ || numberOfLines_ != 1 || frame().width() <= 0) return font_;
   QFont font = font_;
   double size = Font::pointSize(font_);
   const double minimum = std::max(1.0, minimumFontSize_);
@@ -143,6 +185,7 @@ QStringList Label::wrapLines(const QString &text, const QFont &font, double widt
 }
 
 QStringList Label::layoutLines(double width) const {
+  if (attributedText_) return attributedLayout(width, numberOfLines_).lineTexts();
   return wrapLines(text_, fontForDrawing(), width, numberOfLines_, lineBreakMode_);
 }
 
@@ -166,6 +209,14 @@ QSizeF Label::textSize(const QString &text, const QFont &font, const QSizeF &box
 }
 
 QSizeF Label::sizeThatFits(const QSizeF &box) const {
+  if (attributedText_) {
+    const AttributedTextLayout &layout = attributedLayout(std::max(0.0, box.width()), numberOfLines_);
+    const int lines = box.height() > 0 ? layout.linesFitting(box.height()) : layout.lineCount();
+    double width = 0;
+    for (int i = 0; i < lines; ++i) width = std::max(width, layout.lineRect(i).width());
+    if (box.width() > 0) width = std::min(width, box.width());
+    return QSizeF(std::ceil(width), std::ceil(layout.heightOfLines(lines)));
+  }
   return textSize(text_, font_, box, numberOfLines_, lineBreakMode_);
 }
 
@@ -182,6 +233,10 @@ void Label::paintEvent(QPaintEvent *) {
 
 void Label::drawTextInRect(QPainter &painter, const QRectF &rect) {
   if (text_.isEmpty() || rect.width() <= 0) return;
+  if (attributedText_) {
+    drawAttributedTextInRect(painter, rect);
+    return;
+  }
   const QFont font = fontForDrawing();
   const QFontMetricsF metrics(font);
   QStringList lines = layoutLines(rect.width());
@@ -217,4 +272,18 @@ void Label::mousePressEvent(QMouseEvent *event) {
 void Label::mouseReleaseEvent(QMouseEvent *event) {
   longPressTimer_.stop();
   event->accept();
+}
+
+void Label::drawAttributedTextInRect(QPainter &painter, const QRectF &rect) const {
+  const AttributedTextLayout *layout = &attributedLayout(rect.width(), numberOfLines_);
+  // A frame too short for every line shows those that fit, cut as the mode
+  // says at the end of the last one.
+  const int fitting = layout->linesFitting(rect.height());
+  if (fitting < layout->lineCount()) layout = &attributedLayout(rect.width(), fitting);
+  const double height = layout->size().height();
+  const double firstLine = layout->lineRect(0).height();
+  painter.save();
+  painter.setClipRect(rect.adjusted(-1, -firstLine, 1, firstLine));
+  layout->draw(painter, QPointF(rect.left(), rect.top() + (rect.height() - height) / 2));
+  painter.restore();
 }

@@ -4,7 +4,11 @@
 #include <QStringList>
 #include <QTimer>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 
+#include "platform/ui/AttributedString.h"
 #include "platform/ui/View.h"
 
 // A text. Takes no touches unless user interaction is turned on, so a tap
@@ -14,13 +18,21 @@ class Label : public View {
   Q_OBJECT
 
  public:
-  enum class LineBreakMode { WordWrap, CharWrap, Clip, TruncateHead, TruncateTail, TruncateMiddle };
+  using LineBreakMode = ::LineBreakMode;
 
   explicit Label(QWidget *parent = nullptr);
   explicit Label(const QRectF &frame, QWidget *parent = nullptr);
 
+  // The characters shown, attributed text or not.
   QString text() const { return text_; }
+  // Plain text in the label's font and colour; drops the attributed text.
   void setText(const QString &text);
+  // Text with runs in their own fonts, colours and pictures; replaces the
+  // plain text. What its runs leave unset comes from the label's font, text
+  // colour and alignment. Drawn without the text shadow and never shrunk to
+  // fit. Without it, the plain text in the label's font and colour.
+  AttributedString attributedText() const;
+  void setAttributedText(const AttributedString &text);
   QFont font() const { return font_; }
   void setFont(const QFont &font);
   QColor textColor() const { return textColor_; }
@@ -72,10 +84,22 @@ class Label : public View {
   virtual void drawTextInRect(QPainter &painter, const QRectF &rect);
 
  private:
+  // The attributed text laid out in a width with at most `lines` lines, kept
+  // for the next paint or measure at that width.
+  const AttributedTextLayout &attributedLayout(double width, int lines) const;
+  void textChanged();
+  void drawAttributedTextInRect(QPainter &painter, const QRectF &rect) const;
   static QStringList wrapLines(const QString &text, const QFont &font, double width, int maxLines,
                                LineBreakMode mode);
 
   QString text_;
+  std::optional<AttributedString> attributedText_;
+  struct CachedLayout {
+    double width;
+    int lines;
+    std::shared_ptr<const AttributedTextLayout> layout;
+  };
+  mutable std::vector<CachedLayout> layoutCache_;
   QFont font_;
   QColor textColor_ = Qt::black;
   Qt::Alignment alignment_ = Qt::AlignLeft;
