@@ -3,12 +3,9 @@
 #include <QEvent>
 
 #include "platform/ui/ApplicationWindow.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/ResizingView.h"
 #include "platform/ui/TabBarController.h"
-
-namespace {
-constexpr double kBarHeight = 44.0;
-}  // namespace
 
 NavigationController::NavigationController(ViewController *root, QObject *parent) : ViewController(parent) {
   if (root != nullptr) {
@@ -20,9 +17,10 @@ NavigationController::NavigationController(ViewController *root, QObject *parent
 void NavigationController::loadView() {
   auto *container =
       new ResizingView(QRectF(QPointF(0, 0), ApplicationWindow::screenSize()), [this] { layoutChildren(); });
-  bar_ = new View(container);
+  bar_ = new NavigationBar(container);
   bar_->setBackgroundColor(barTintColor_);
   bar_->setHidden(navigationBarHidden_);
+  bar_->onBackTapped = [this] { popViewControllerAnimated(true); };
   setView(container);
   for (const auto &c : stack_) {
     if (c && c->isViewLoaded()) {
@@ -30,6 +28,7 @@ void NavigationController::loadView() {
     }
   }
   layoutChildren();
+  updateNavigationBar();
 }
 
 void NavigationController::installChildView(ViewController *child) {
@@ -38,6 +37,7 @@ void NavigationController::installChildView(ViewController *child) {
   }
   embedChildView(child, child == topViewController());
   layoutChildren();
+  updateNavigationBar();
 }
 
 QList<ViewController *> NavigationController::viewControllers() const {
@@ -70,6 +70,7 @@ void NavigationController::pushViewController(ViewController *controller, bool a
     controller->loadShownViews();
   }
   transition(from, controller, animated);
+  updateNavigationBar();
   notifyTabFrame();
 }
 
@@ -106,6 +107,7 @@ QList<ViewController *> NavigationController::popTo(int index, bool animated) {
     to->loadShownViews();
   }
   transition(from, to, animated);
+  updateNavigationBar();
   for (ViewController *c : popped) {
     // Out of the stack: the view (and with it the screen) goes once control
     // returns to the event loop, so the caller may still look at it. A screen
@@ -145,6 +147,21 @@ void NavigationController::transition(ViewController *from, ViewController *to, 
   }
 }
 
+NavigationBar *NavigationController::navigationBar() {
+  view();
+  return bar_;
+}
+
+void NavigationController::updateNavigationBar() {
+  if (bar_ == nullptr) {
+    return;
+  }
+  ViewController *top = topViewController();
+  bar_->setTitle(top != nullptr ? top->title() : QString());
+  bar_->setBackShown(viewControllers().size() > 1);
+  bar_->setRightButton(top != nullptr ? top->navigationItem().rightBarButtonItem() : nullptr);
+}
+
 void NavigationController::setNavigationBarHidden(bool hidden) {
   navigationBarHidden_ = hidden;
   if (bar_ != nullptr) {
@@ -174,8 +191,8 @@ void NavigationController::layoutChildren() {
     return;
   }
   const QSizeF size = view()->size();
-  const double top = navigationBarHidden_ ? 0.0 : kBarHeight;
-  bar_->setFrame(QRectF(0, 0, size.width(), kBarHeight));
+  const double top = navigationBarHidden_ ? 0.0 : NavigationBar::kHeight;
+  bar_->setFrame(QRectF(0, 0, size.width(), NavigationBar::kHeight));
   bar_->raise();
   for (const auto &c : stack_) {
     if (c && c->isViewLoaded()) {

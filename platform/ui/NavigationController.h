@@ -5,12 +5,13 @@
 
 #include "platform/ui/ViewController.h"
 
-class View;
+class NavigationBar;
 
 // A stack of screens, the top one shown. The platform's own bar is hidden
-// by default: the screens draw their own title bars. Only the top screen's
-// view is loaded when the stack is shown; a screen below loads when a pop
-// makes it the top.
+// by default: the screens draw their own title bars. Shown, it carries the
+// top screen's title and right button and a back button that pops. Only the
+// top screen's view is loaded when the stack is shown; a screen below loads
+// when a pop makes it the top.
 class NavigationController : public ViewController {
   Q_OBJECT
 
@@ -28,6 +29,8 @@ class NavigationController : public ViewController {
   // Nothing is popped when `controller` is not in the stack.
   QList<ViewController *> popToViewController(ViewController *controller, bool animated);
 
+  // Made with the stack's view.
+  NavigationBar *navigationBar();
   bool isNavigationBarHidden() const { return navigationBarHidden_; }
   void setNavigationBarHidden(bool hidden);
   QColor navigationBarTintColor() const { return barTintColor_; }
@@ -42,14 +45,18 @@ class NavigationController : public ViewController {
   void installChildView(ViewController *child) override;
 
  private:
+  // Screens tell of a new title or right button.
+  friend class ViewController;
+
   // Shows `to` in place of `from`, with the appearance calls when on screen.
   void transition(ViewController *from, ViewController *to, bool animated);
   QList<ViewController *> popTo(int index, bool animated);
   void layoutChildren();
   void notifyTabFrame();
+  void updateNavigationBar();
 
   QList<QPointer<ViewController>> stack_;
-  View *bar_ = nullptr;
+  NavigationBar *bar_ = nullptr;
   bool navigationBarHidden_ = true;
   QColor barTintColor_ = QColor(0xF6, 0xF6, 0xF6);
 };

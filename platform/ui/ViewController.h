@@ -3,10 +3,14 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 #include "platform/ui/Image.h"
 
+class Button;
+class QVariantAnimation;
 class View;
+class ViewController;
 class NavigationController;
 class TabBarController;
 
@@ -15,6 +19,23 @@ struct TabBarItem {
   QString title;
   QString imageName;
   int tag = 0;
+};
+
+// What the navigation bar shows for a screen besides its title: a button at
+// the right end. The screen owns the button; it goes with the screen.
+class NavigationItem {
+ public:
+  Button *rightBarButtonItem() const;
+  // The bar shows the new button at once while the screen is on top; the
+  // button replaced is deleted.
+  void setRightBarButtonItem(Button *button);
+
+ private:
+  friend class ViewController;
+  explicit NavigationItem(ViewController *owner) : owner_(owner) {}
+
+  ViewController *owner_;
+  QPointer<Button> rightBarButtonItem_;
 };
 
 // Orientations as the platform numbers them; the window itself stays portrait.
@@ -53,7 +74,10 @@ class ViewController : public QObject {
   bool isShownInWindow() const;
 
   QString title() const { return title_; }
-  void setTitle(const QString &title) { title_ = title; }
+  // Shown at once by the navigation bar while this screen is on top.
+  void setTitle(const QString &title);
+
+  NavigationItem &navigationItem() { return navigationItem_; }
 
   TabBarItem &tabBarItem() { return tabBarItem_; }
   const TabBarItem &tabBarItem() const { return tabBarItem_; }
@@ -72,6 +96,29 @@ class ViewController : public QObject {
   virtual bool shouldAutorotate() const { return true; }
   virtual int supportedInterfaceOrientations() const { return kOrientationMaskPortrait; }
   virtual int preferredInterfaceOrientationForPresentation() const { return kOrientationPortrait; }
+
+  // Modal screens. The presented screen covers the window (under the status
+  // bar), sliding up from the bottom when animated; the screens beneath keep
+  // their views and state. A screen in a container presents from its
+  // outermost container, the window's root or a presented screen, which
+  // disappears and appears again as a whole. The completion runs once, after
+  // the animation; with animations off (not animated, or
+  // ScrollView::animationsInstant()) before the call returns. Presenting
+  // from a screen that presents already, or from one not in the window, or
+  // a screen that is shown already, does nothing but warn in the log.
+  void presentViewController_animated_completion(ViewController *controller, bool animated,
+                                                 std::function<void()> completion = {});
+  // On a presenter: dismisses what it presents, and whatever that presents
+  // in turn. On a presented screen that presents nothing: asks its presenter
+  // to dismiss it. The dismissed screens go with their views once control
+  // returns to the event loop, unless the caller keeps a screen alive (its
+  // view goes anyway). With nothing to dismiss, nothing happens and the
+  // completion does not run.
+  void dismissViewControllerAnimated_completion(bool animated, std::function<void()> completion = {});
+  // What this screen, or its outermost container, presents; nullptr when none.
+  ViewController *presentedViewController() const;
+  // Who presented this screen, or its outermost container; nullptr when none.
+  ViewController *presentingViewController() const;
 
   // Whether the view is currently on screen as far as the appearance calls go.
   bool isAppeared() const { return appeared_; }
@@ -108,10 +155,30 @@ class ViewController : public QObject {
   void embedChildView(ViewController *child, bool shown);
 
  private:
+  friend class NavigationItem;
+
+  // The container at the top of this screen's chain of containers.
+  ViewController *outermost() const;
+  // Slides this presented screen's view from `fromY` to `toY`, then calls
+  // `done`; at once when not animated.
+  void slideModalView(double fromY, double toY, bool animated, std::function<void()> done);
+  // A slide under way jumps to its end.
+  void finishModalSlide();
+  // Takes away what this screen presents, and what that presents, at once
+  // and without appearance calls.
+  void retirePresented();
+  void navigationItemChanged();
+
   QPointer<View> view_;
   QPointer<ViewController> parent_;
   QString title_;
   TabBarItem tabBarItem_;
+  NavigationItem navigationItem_{this};
+  QPointer<ViewController> presented_;
+  QPointer<ViewController> presenting_;
+  QPointer<QVariantAnimation> modalSlide_;
+  std::function<void()> modalSlideDone_;
+  bool dismissing_ = false;
   bool hidesBottomBarWhenPushed_ = false;
   bool appeared_ = false;
   bool loading_ = false;
