@@ -267,6 +267,7 @@ void ScrollView::addSubview(QWidget *child) {
 void ScrollView::setContentSize(const QSizeF &size) {
   contentSize_ = size;
   layoutContent();
+  emit contentSizeChanged(contentSize_);
 }
 
 void ScrollView::setContentOffset_animated(const QPointF &offset, bool animated) {
@@ -295,13 +296,19 @@ void ScrollView::scrollRectToVisible_animated(const QRectF &rect, bool animated)
   if (!same(target, contentOffset_)) setContentOffset_animated(target, animated);
 }
 
-void ScrollView::setContentInset(const EdgeInsets &inset) {
+void ScrollView::setContentInset_animated(const EdgeInsets &inset, bool animated) {
   contentInset_ = inset;
-  // Content at rest moves into the new range; while the finger or an
-  // animation moves it, they settle it.
-  if (dragging_ || endingDrag_ || motion_ != Motion::None) return;
-  const QPointF clamped = clampedOffset(contentOffset_);
-  if (!same(clamped, contentOffset_)) applyContentOffset(clamped);
+  if (dragging_ || endingDrag_ || (motion_ != Motion::None && motion_ != Motion::Gliding)) return;
+  // A glide under way heads for the newest range.
+  const QPointF from = motion_ == Motion::Gliding ? motionTarget_ : contentOffset_;
+  const QPointF clamped = clampedOffset(from);
+  if (same(clamped, from)) return;
+  if (animated) {
+    animateTo(clamped, kSettleDurationMs, Motion::Gliding);
+  } else {
+    stopMotion();
+    applyContentOffset(clamped);
+  }
 }
 
 QPointF ScrollView::minimumContentOffset() const { return {-contentInset_.left, -contentInset_.top}; }
@@ -391,7 +398,9 @@ void ScrollView::zoomAround(double scale, const QPointF &anchor) {
   contentSize_ *= ratio;
   QPointer<ScrollView> self(this);
   applyContentOffset(clampedOffset((contentOffset_ + anchor) * ratio - anchor));
+  if (self == nullptr) return;
   layoutContent();
+  emit contentSizeChanged(contentSize_);
   if (self != nullptr && delegate_) delegate_->scrollViewDidZoom(*this);
 }
 
@@ -399,15 +408,23 @@ void ScrollView::applyContentOffset(const QPointF &offset) {
   if (offset == contentOffset_) return;
   contentOffset_ = offset;
   layoutContent();
-  if (delegate_) delegate_->scrollViewDidScroll(*this);
+  QPointer<ScrollView> self(this);
+  emit contentOffsetChanged(contentOffset_);
+  if (self != nullptr && delegate_) delegate_->scrollViewDidScroll(*this);
 }
 
 void ScrollView::layoutContent() {
-  // The content view reaches at least to the far edges of what is visible,
-  // so nothing on screen is cut off by it.
-  const QSizeF reach(std::max({contentSize_.width(), contentOffset_.x() + width(), 0.0}),
-                     std::max({contentSize_.height(), contentOffset_.y() + height(), 0.0}));
-  contentView_->setFrame(QRectF(-contentOffset_, reach));
+  // The content view covers the content and what is visible, so nothing on
+  // screen is cut off by it. Its origin stays at the content's unless the
+  // visible area reaches above or left of it: then, in whole points, at the
+  // visible area's edge.
+  const QRectF visible(contentOffset_, size());
+  const QPointF origin(std::min(0.0, std::floor(visible.left())), std::min(0.0, std::floor(visible.top())));
+  const QPointF farEdge(std::max({contentSize_.width(), visible.right(), 0.0}),
+                        std::max({contentSize_.height(), visible.bottom(), 0.0}));
+  contentView_->setBoundsOrigin(origin);
+  contentView_->setFrame(
+      QRectF(origin - contentOffset_, QSizeF(farEdge.x() - origin.x(), farEdge.y() - origin.y())));
   updateIndicators();
   layoutSubviews();
 }
@@ -423,7 +440,9 @@ void ScrollView::beginDragging() {
   dragging_ = true;
   dragStartOffset_ = contentOffset_;
   updateIndicators();
-  if (delegate_) delegate_->scrollViewWillBeginDragging(*this);
+  QPointer<ScrollView> self(this);
+  emit draggingStarted();
+  if (self != nullptr && delegate_) delegate_->scrollViewWillBeginDragging(*this);
 }
 
 void ScrollView::dragBy(const QPointF &translation) {
@@ -449,17 +468,13 @@ void ScrollView::endDragging(const QPointF &velocity) {
   if (!dragging_) return;
   dragging_ = false;
   const bool decelerate = !same(restingOffsetAfterDrag(velocity), contentOffset_);
-  QPointer<ScrollView> self(this);
-  endingDrag_ = true;
-  if (delegate_) delegate_->scrollViewDidEndDragging_willDecelerate(*this, decelerate);
-  if (self == nullptr) return;
-  endingDrag_ = false;
+  if (!reportEndDragging(decelerate)) return;
   if (!decelerate) {
     updateIndicators();
     return;
   }
-  // The delegate may have changed the insets (a refresh header keeping itself
-  // in view): the resting place follows them.
+  // The delegate or a watcher may have changed the insets (a refresh header
+  // keeping itself in view): the resting place follows them.
   const QPointF target = restingOffsetAfterDrag(velocity);
   const double distance = std::hypot(target.x() - contentOffset_.x(), target.y() - contentOffset_.y());
   const double speed = std::hypot(velocity.x(), velocity.y());
@@ -470,6 +485,16 @@ void ScrollView::endDragging(const QPointF &velocity) {
         std::clamp(static_cast<int>(3 * distance / speed), kMinimumDecelerationMs, kMaximumDecelerationMs);
   }
   animateTo(target, duration, Motion::Decelerating);
+}
+
+bool ScrollView::reportEndDragging(bool decelerate) {
+  QPointer<ScrollView> self(this);
+  endingDrag_ = true;
+  emit draggingEnded(decelerate);
+  if (self != nullptr && delegate_) delegate_->scrollViewDidEndDragging_willDecelerate(*this, decelerate);
+  if (self == nullptr) return false;
+  endingDrag_ = false;
+  return true;
 }
 
 QPointF ScrollView::restingOffsetAfterDrag(const QPointF &velocity) const {
@@ -540,7 +565,7 @@ void ScrollView::finishMotion(Motion motion) {
   // settle into them before calling it done.
   if (motion == Motion::Decelerating && settleIfOutOfBounds()) return;
   updateIndicators();
-  if (!delegate_) return;
+  if (!delegate_ || motion == Motion::Gliding) return;
   if (motion == Motion::Decelerating) delegate_->scrollViewDidEndDecelerating(*this);
   if (motion == Motion::ScrollingAnimation) delegate_->scrollViewDidEndScrollingAnimation(*this);
 }
@@ -604,11 +629,11 @@ bool ScrollView::wheelPage(double notches) {
   }
   target = clampedOffset(target);
   if (same(target, from)) return false;
-  beginDragging();
-  dragging_ = false;
   QPointer<ScrollView> self(this);
-  if (delegate_) delegate_->scrollViewDidEndDragging_willDecelerate(*this, true);
-  if (self != nullptr) animateTo(target, kSettleDurationMs, Motion::Decelerating);
+  beginDragging();
+  if (self == nullptr) return true;
+  dragging_ = false;
+  if (reportEndDragging(true)) animateTo(target, kSettleDurationMs, Motion::Decelerating);
   return true;
 }
 
@@ -618,12 +643,15 @@ bool ScrollView::wheelScroll(const QPointF &delta) {
   if (canScrollVertically()) target.ry() += delta.y();
   target = clampedOffset(target);
   if (same(target, contentOffset_)) return false;
-  beginDragging();
   QPointer<ScrollView> self(this);
+  beginDragging();
+  if (self == nullptr) return true;
   applyContentOffset(target);
   if (self == nullptr) return true;
   dragging_ = false;
   updateIndicators();
-  if (delegate_) delegate_->scrollViewDidEndDragging_willDecelerate(*this, false);
+  // The content rests within range: an inset set now moves it at once.
+  emit draggingEnded(false);
+  if (self != nullptr && delegate_) delegate_->scrollViewDidEndDragging_willDecelerate(*this, false);
   return true;
 }

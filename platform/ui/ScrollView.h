@@ -12,11 +12,15 @@
 class QVariantAnimation;
 
 // A view whose content is larger than itself and moves under the finger.
-// Subviews live in a content view placed at minus the content offset, so
-// their frames stay in content coordinates. A drag may start anywhere, also
-// on a button, whose tap it then cancels; the mouse drags like a finger and
-// the wheel scrolls a step (or a page). Past an edge the content follows the
-// finger at half the distance and springs back when released.
+// Subviews live in a content view whose own coordinates are the content's,
+// so their frames stay in content coordinates. It covers the content and
+// what is visible; only when the visible area reaches above or left of the
+// content does its bounds origin move (and the subviews with it), so a
+// scroll within the content moves that one widget. A drag may start
+// anywhere, also on a button, whose tap it then cancels; the mouse drags
+// like a finger and the wheel scrolls a step (or a page). Past an edge the
+// content follows the finger at half the distance and springs back when
+// released.
 class ScrollView : public View {
   Q_OBJECT
 
@@ -27,9 +31,9 @@ class ScrollView : public View {
 
   // Into the content view: the child scrolls with the content, also when
   // added through a View pointer. A view made with the scroll view as its
-  // parent but never added stays outside the content. The content view
-  // starts at the content's origin, so a child placed above or left of it
-  // (negative coordinates) is cut off.
+  // parent but never added stays outside the content. A child placed above
+  // or left of the content (negative coordinates, a refresh header) shows
+  // when the content is pulled past that edge.
   void addSubview(QWidget *child) override;
   View *contentView() const { return contentView_; }
 
@@ -49,7 +53,11 @@ class ScrollView : public View {
   // Extra room around the content: a top inset of 60 lets the offset rest at
   // -60, showing what lies above the content (a refresh header).
   EdgeInsets contentInset() const { return contentInset_; }
-  void setContentInset(const EdgeInsets &inset);
+  void setContentInset(const EdgeInsets &inset) { setContentInset_animated(inset, false); }
+  // Content at rest moves into the new range, gliding there when animated;
+  // the delegate hears of the scrolling only. While the finger or an
+  // animation moves the content, they settle it.
+  void setContentInset_animated(const EdgeInsets &inset, bool animated);
   QPointF minimumContentOffset() const;
   QPointF maximumContentOffset() const;
 
@@ -94,6 +102,18 @@ class ScrollView : public View {
   static void setAnimationsInstant(bool instant);
   static bool animationsInstant();
 
+ signals:
+  // Sent with the delegate's calls of the same moments, before them, for
+  // those who watch the scroll view without being its delegate (a refresh
+  // header). The scroll view may be gone once a receiver returns.
+  void contentOffsetChanged(QPointF offset);
+  void contentSizeChanged(QSizeF size);
+  void draggingStarted();
+  // The finger lifted (or a wheel step ended). When `decelerate`, an inset
+  // set meanwhile does not move the content at once: the settling that
+  // follows goes into it.
+  void draggingEnded(bool decelerate);
+
  protected:
   // Called after the offset, the size or the content size changed, so a
   // subclass can place what it shows.
@@ -107,7 +127,8 @@ class ScrollView : public View {
 
  private:
   friend class ScrollTouchTracker;
-  enum class Motion { None, Decelerating, ScrollingAnimation };
+  // Gliding: into a new inset, told to nobody when done.
+  enum class Motion { None, Decelerating, ScrollingAnimation, Gliding };
 
   // The finger's part, driven by the touch tracker.
   bool canScrollHorizontally() const;
@@ -116,6 +137,8 @@ class ScrollView : public View {
   void beginDragging();
   void dragBy(const QPointF &translation);
   void endDragging(const QPointF &velocity);
+  // Tells of the lift; false when the scroll view is gone meanwhile.
+  bool reportEndDragging(bool decelerate);
 
   void applyContentOffset(const QPointF &offset);
   QPointF clampedOffset(const QPointF &offset) const;

@@ -25,14 +25,47 @@ View::View(const QRectF &frame, QWidget *parent) : QWidget(parent) {
   if (parent != nullptr) show();
 }
 
+namespace {
+QPointF superviewOrigin(const QWidget *widget) {
+  const auto *superview = qobject_cast<const View *>(widget->parentWidget());
+  return superview != nullptr ? superview->boundsOrigin() : QPointF();
+}
+
+QPoint roundedPoint(const QPointF &point) {
+  return {static_cast<int>(std::lround(point.x())), static_cast<int>(std::lround(point.y()))};
+}
+}  // namespace
+
 QRectF View::frame() const {
   // Someone may have moved the widget directly; then its geometry is the truth.
-  return pixelRect(frame_) == geometry() ? frame_ : QRectF(geometry());
+  if (geometry() == placedGeometry_) return frame_;
+  return QRectF(geometry()).translated(superviewOrigin(this));
 }
 
 void View::setFrame(const QRectF &frame) {
   frame_ = frame;
-  setGeometry(pixelRect(frame));
+  place();
+}
+
+void View::place() {
+  placedGeometry_ = pixelRect(frame_.translated(-superviewOrigin(this)));
+  setGeometry(placedGeometry_);
+}
+
+void View::setBoundsOrigin(const QPointF &origin) {
+  if (origin == boundsOrigin_) return;
+  const QPoint shift = roundedPoint(boundsOrigin_) - roundedPoint(origin);
+  boundsOrigin_ = origin;
+  for (QObject *child : children()) {
+    auto *widget = qobject_cast<QWidget *>(child);
+    if (widget == nullptr || widget->isWindow()) continue;
+    auto *subview = qobject_cast<View *>(widget);
+    if (subview != nullptr && subview->geometry() == subview->placedGeometry_) {
+      subview->place();
+    } else {
+      widget->move(widget->pos() + shift);
+    }
+  }
 }
 
 void View::setCenter(const QPointF &center) {
@@ -169,6 +202,8 @@ void View::updateEffect() {
 bool View::event(QEvent *event) {
   switch (event->type()) {
     case QEvent::ParentChange:
+      // The frame is in the new superview's coordinates now.
+      if (geometry() == placedGeometry_) place();
       if (shadowOpacity_ > 0) updateEffect();
       break;
     case QEvent::Move:

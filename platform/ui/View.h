@@ -21,7 +21,15 @@ class View : public QWidget {
   // only for the widget geometry.
   QRectF frame() const;
   void setFrame(const QRectF &frame);
-  QRectF bounds() const { return QRectF(QPointF(0, 0), frame().size()); }
+  // The view's own rectangle in its own coordinates, which its subviews'
+  // frames are in.
+  QRectF bounds() const { return QRectF(boundsOrigin_, frame().size()); }
+  // The point of the view's own coordinates at its top-left corner; (0, 0)
+  // unless moved. Moving it moves the subviews, not the view: a subview at
+  // (0, -60) shows inside a view whose origin is (0, -60) or above, where a
+  // widget would cut it off. Whole points keep the subviews on whole pixels.
+  QPointF boundsOrigin() const { return boundsOrigin_; }
+  void setBoundsOrigin(const QPointF &origin);
   QPointF center() const { return frame().center(); }
   void setCenter(const QPointF &center);
 
@@ -98,7 +106,13 @@ class View : public QWidget {
   void updateShadowArea();
   void paintSubviewShadows();
 
+  // Sets the widget geometry from the frame and the superview's bounds origin.
+  void place();
+
   QRectF frame_;
+  // The geometry set from frame_; a widget found elsewhere was moved directly.
+  QRect placedGeometry_;
+  QPointF boundsOrigin_;
   int tag_ = 0;
   QColor backgroundColor_;
   double alpha_ = 1.0;

@@ -143,6 +143,58 @@ TEST_F(ScrollViewTest, ASubviewAddedThroughAViewPointerGoesIntoTheContent) {
   EXPECT_EQ(label->mapTo(&root, QPoint(0, 0)), QPoint(0, 100));
 }
 
+// What lies above the content (a refresh header at a negative y) shows
+// when the content is pulled down, and only then; frames stay as set.
+TEST_F(ScrollViewTest, AChildAboveTheContentShowsWhenPulledDown) {
+  scrollView->setBackgroundColor(Qt::white);
+  auto *above = new View(QRectF(0, -60, 320, 60));
+  above->setBackgroundColor(Qt::red);
+  scrollView->addSubview(above);
+  const auto colorAt = [&](int y) { return QColor(scrollView->renderImage().pixel(10, y)); };
+
+  EXPECT_EQ(colorAt(0), QColor(Qt::white));
+  scrollView->setContentOffset(QPointF(0, -60));
+  EXPECT_EQ(colorAt(0), QColor(Qt::red));
+  EXPECT_EQ(colorAt(59), QColor(Qt::red));
+  EXPECT_EQ(colorAt(60), QColor(Qt::white));
+  EXPECT_EQ(above->frame(), QRectF(0, -60, 320, 60));
+  EXPECT_EQ(button->frame(), QRectF(20, 100, 120, 44));
+  EXPECT_EQ(button->mapTo(scrollView, QPoint(0, 0)), QPoint(20, 160));
+  // A child added while pulled lands where its frame says.
+  auto *added = new View(QRectF(0, -30, 50, 10));
+  scrollView->addSubview(added);
+  EXPECT_EQ(added->mapTo(scrollView, QPoint(0, 0)), QPoint(0, 30));
+  EXPECT_EQ(added->frame(), QRectF(0, -30, 50, 10));
+
+  scrollView->setContentOffset(QPointF(0, 0));
+  EXPECT_EQ(colorAt(0), QColor(Qt::white));
+  EXPECT_EQ(above->frame(), QRectF(0, -60, 320, 60));
+
+  // A finger pulling the content down shows it too, 80 points pulled.
+  press(QPoint(160, 100));
+  for (int y : {140, 180, 220, 260}) moveTo(QPoint(160, y), 200);
+  EXPECT_EQ(above->mapTo(&root, QPoint(0, 0)), QPoint(0, 20));
+  EXPECT_EQ(QColor(root.renderImage().pixel(10, 30)), QColor(Qt::red));
+  release(QPoint(160, 260), 500);
+  EXPECT_EQ(scrollView->contentOffset(), QPointF(0, 0));
+}
+
+// Within the content only the content view moves; the children's widgets
+// stay where they are in it.
+TEST_F(ScrollViewTest, AScrollWithinTheContentMovesOnlyTheContentView) {
+  const QRect buttonGeometry = button->geometry();
+  for (double y : {300.0, 1520.0, 0.0}) {
+    scrollView->setContentOffset(QPointF(0, y));
+    EXPECT_EQ(button->geometry(), buttonGeometry) << y;
+    EXPECT_EQ(scrollView->contentView()->boundsOrigin(), QPointF(0, 0)) << y;
+  }
+  scrollView->setContentOffset(QPointF(0, -40.5));
+  EXPECT_EQ(scrollView->contentView()->boundsOrigin(), QPointF(0, -41));
+  EXPECT_EQ(button->frame(), QRectF(20, 100, 120, 44));
+  scrollView->setContentOffset(QPointF(0, 10));
+  EXPECT_EQ(button->geometry(), buttonGeometry);
+}
+
 TEST_F(ScrollViewTest, TapOnAButtonStillTaps) {
   QSignalSpy upInside(button, &Button::touchUpInside);
   press(QPoint(60, 120));
@@ -160,6 +212,31 @@ TEST_F(ScrollViewTest, DragOnContentThatFitsIsNoScroll) {
   EXPECT_EQ(scrollView->contentOffset(), QPointF(0, 0));
   EXPECT_TRUE(delegate.log.isEmpty());
   EXPECT_EQ(upInside.count(), 0);  // let go outside the button
+}
+
+// Watchers that are not the delegate hear of each moment just before it.
+TEST_F(ScrollViewTest, SignalsComeJustBeforeTheDelegatesCalls) {
+  QObject::connect(scrollView, &ScrollView::draggingStarted, [&] { delegate.log.append("draggingStarted"); });
+  QObject::connect(scrollView, &ScrollView::contentOffsetChanged, [&](QPointF offset) {
+    delegate.log.append(QStringLiteral("contentOffsetChanged %1").arg(offset.y()));
+  });
+  QObject::connect(scrollView, &ScrollView::draggingEnded, [&](bool decelerate) {
+    delegate.log.append(QStringLiteral("draggingEnded %1").arg(decelerate));
+  });
+  QObject::connect(scrollView, &ScrollView::contentSizeChanged, [&](QSizeF size) {
+    delegate.log.append(QStringLiteral("contentSizeChanged %1").arg(size.height()));
+  });
+  slowDrag(QPoint(160, 300), QPoint(160, 100));
+  QStringList expected = {"draggingStarted", "willBeginDragging"};
+  for (int y : {50, 100, 150, 200})
+    expected << QStringLiteral("contentOffsetChanged %1").arg(y) << "didScroll";
+  expected << "draggingEnded 0"
+           << "didEndDragging";
+  EXPECT_EQ(delegate.log, expected);
+
+  delegate.log.clear();
+  scrollView->setContentSize(QSizeF(320, 3000));
+  EXPECT_EQ(delegate.log, QStringList({"contentSizeChanged 3000"}));
 }
 
 TEST_F(ScrollViewTest, FlickDeceleratesToTheEdgeInTimeAndReportsInOrder) {
@@ -204,6 +281,22 @@ TEST_F(ScrollViewTest, TopInsetSetOnReleaseKeepsTheAreaAboveInView) {
   // The load ends: the inset goes and the content comes back to the top.
   scrollView->setContentInset(EdgeInsets{});
   EXPECT_EQ(scrollView->contentOffset(), QPointF(0, 0));
+}
+
+// As a refresh header letting go: the content glides back into the
+// smaller range, and the delegate hears of the scrolling only.
+TEST_F(ScrollViewTest, AnAnimatedInsetChangeGlidesAndTellsOnlyOfScrolling) {
+  ScrollView::setAnimationsInstant(false);
+  scrollView->setContentInset(EdgeInsets{60, 0, 0, 0});
+  scrollView->setContentOffset(QPointF(0, -60));
+  delegate.log.clear();
+  scrollView->setContentInset_animated(EdgeInsets{}, true);
+  EXPECT_EQ(scrollView->contentOffset(), QPointF(0, -60));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return scrollView->contentOffset() == QPointF(0, 0); }));
+  QTest::qWait(50);
+  EXPECT_EQ(delegate.calls(), QStringList({"didScroll"}));
+  EXPECT_GT(delegate.log.size(), 2);
+  EXPECT_FALSE(scrollView->isDecelerating());
 }
 
 TEST_F(ScrollViewTest, WithoutBouncesThePullStopsAtTheEdge) {
