@@ -13,6 +13,11 @@ TextView::TextView(QWidget *parent) : TextView(QRectF(), parent) {}
 TextView::TextView(const QRectF &frame, QWidget *parent)
     : View(frame, parent), edit_(new QPlainTextEdit(this)) {
   edit_->setFrameShape(QFrame::NoFrame);
+  // Lines wrap at the width and the text scrolls under the finger or the
+  // wheel, without the desktop's scroll bars.
+  edit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  edit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  edit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   edit_->setFont(Font::systemFont(12));
   edit_->viewport()->setAutoFillBackground(false);
   edit_->setGeometry(rect());

@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <cmath>
 
+#include "platform/Dispatch.h"
 #include "platform/ui/Responder.h"
 
 namespace {
@@ -85,7 +86,17 @@ void View::addSubview(QWidget *child) {
   child->raise();
 }
 
-void View::removeFromSuperview() { setParent(nullptr); }
+void View::removeFromSuperview() {
+  if (parentWidget() == nullptr) return;
+  setParent(nullptr);
+  // Later: the caller may be one of this view's own handlers, or about to
+  // add the view elsewhere.
+  Dispatch::async_main(this, [this] { deleteIfUnkept(); });
+}
+
+void View::deleteIfUnkept() {
+  if (parentWidget() == nullptr && retainers_ == 0) delete this;
+}
 
 void View::setBackgroundColor(const QColor &color) {
   backgroundColor_ = color;

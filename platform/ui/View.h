@@ -35,8 +35,19 @@ class View : public QWidget {
 
   // Makes this view a child of `parent` on top of its siblings, shown unless
   // hidden. Containers that keep their children elsewhere (a scroll view's
-  // content) put them there.
+  // content) put them there. A view added elsewhere leaves its old superview.
+  //
+  // Subviews are drawn inside their superview's rectangle: a part that lies
+  // outside is cut off (the widgets beneath clip), except in a scroll view's
+  // content, which shows above and left of its origin too.
   virtual void addSubview(QWidget *child);
+
+  // Takes the view, with its subviews, out of its superview. As on the phone,
+  // the superview was what kept it: unless a Retained holds it or it is added
+  // to a view again before control returns to the event loop, it is then
+  // deleted. So a sheet may remove itself from its own button's handler, and
+  // a view moved from one superview to another survives. A removed view is
+  // hidden and never shows as a window of its own.
   void removeFromSuperview();
 
   int tag() const { return tag_; }
@@ -100,6 +111,11 @@ class View : public QWidget {
   void paintBackground(QPainter &painter);
 
  private:
+  template <typename T>
+  friend class Retained;
+  // Deletes the view when it is still out of every superview and unheld.
+  void deleteIfUnkept();
+  int retainers_ = 0;
   void updateEffect();
   bool shadowFitsSuperview() const;
   LayerShadow::Look shadowLook() const;
