@@ -6,6 +6,7 @@
 #include "platform/Paths.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationWindow.h"
+#include "platform/ui/ControlGallery.h"
 #include "platform/ui/WindowRequestPresenter.h"
 #include "shell/AppDelegate.h"
 
@@ -25,7 +26,10 @@ int main(int argc, char *argv[]) {
       QStringLiteral("Save the window as PNG after its first paint, then exit."), QStringLiteral("FILE"));
   const QCommandLineOption homeOption(
       QStringLiteral("home"), QStringLiteral("Data folder of the application."), QStringLiteral("DIR"));
-  parser.addOptions({sizeOption, screenshotOption, homeOption});
+  const QCommandLineOption galleryOption(
+      QStringLiteral("gallery"),
+      QStringLiteral("Show the gallery of the platform's controls instead of the application."));
+  parser.addOptions({sizeOption, screenshotOption, homeOption, galleryOption});
   parser.process(app);
 
   QTextStream err(stderr);
@@ -45,6 +49,11 @@ int main(int argc, char *argv[]) {
       if (!saved) err << "salesapp: cannot write screenshot " << file << "\n";
       Application::exit(saved ? 0 : 1);
     });
+  }
+  if (parser.isSet(galleryOption)) {
+    ViewController::setRootViewController(new ControlGallery());
+    window.show();
+    return Application::exec();
   }
   // The dispatcher's overlays and alerts appear on the window.
   WindowRequestPresenter::install();
