@@ -1,5 +1,6 @@
 #include "platform/ui/TextField.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -245,8 +246,19 @@ bool TextField::eventFilter(QObject *watched, QEvent *event) {
   switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-      // A click into the field asks to begin editing; refused, it does nothing.
-      return !editing_ && !becomeFirstResponder();
+      // As on the phone, a tap (not a touch) begins editing: a drag that
+      // starts on the field scrolls what lies beneath and leaves it alone.
+      if (editing_) return false;
+      pressedAt_ = static_cast<QMouseEvent *>(event)->position();
+      return true;
+    case QEvent::MouseButtonRelease:
+      if (editing_ || !pressedAt_) return false;
+      if ((static_cast<QMouseEvent *>(event)->position() - *pressedAt_).manhattanLength() <
+          QApplication::startDragDistance()) {
+        becomeFirstResponder();
+      }
+      pressedAt_.reset();
+      return true;
     case QEvent::FocusIn:
       // Focus given to the line edit directly (not by us) begins editing too.
       if (!editing_ && !becomeFirstResponder()) edit_->clearFocus();

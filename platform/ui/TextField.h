@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QList>
 #include <QPointer>
+#include <optional>
 
 #include "platform/WeakRef.h"
 #include "platform/ui/EdgeInsets.h"
@@ -143,6 +144,8 @@ class TextField : public View, public Responder {
   bool secure_ = false;
   bool autocorrection_ = true;
   QPointer<QWidget> leftView_;
+  // Where a press outside editing began; a release near it begins editing.
+  std::optional<QPointF> pressedAt_;
   ViewMode leftViewMode_ = ViewMode::Never;
   WeakRef<TextFieldDelegate> delegate_;
   bool editing_ = false;

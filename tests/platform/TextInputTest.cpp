@@ -376,3 +376,25 @@ TEST_F(TextInputTest, TextViewEditsThroughItsDelegate) {
 }
 
 }  // namespace
+
+// As on the phone, editing begins when the finger lifts where it went down:
+// a drag that starts on a field is not a tap on it.
+TEST(TextFieldTapTest, ATapBeginsEditingADragDoesNot) {
+  View screen(QRectF(0, 0, 320, 200));
+  auto *field = new TextField(QRectF(10, 10, 300, 34));
+  screen.addSubview(field);
+  screen.show();
+  QWidget *edit = field->findChild<QLineEdit *>();
+  ASSERT_NE(edit, nullptr);
+
+  QTest::mousePress(edit, Qt::LeftButton, {}, QPoint(20, 17));
+  QTest::mouseMove(edit, QPoint(20, 60));
+  QTest::mouseRelease(edit, Qt::LeftButton, {}, QPoint(20, 60));
+  EXPECT_FALSE(field->isEditing());
+
+  QTest::mousePress(edit, Qt::LeftButton, {}, QPoint(20, 17));
+  EXPECT_FALSE(field->isEditing());  // not yet: the finger is still down
+  QTest::mouseRelease(edit, Qt::LeftButton, {}, QPoint(21, 17));
+  EXPECT_TRUE(field->isEditing());
+  field->resignFirstResponder();
+}
