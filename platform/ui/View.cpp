@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/Dispatch.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Responder.h"
 
 namespace {
@@ -84,6 +85,18 @@ void View::addSubview(QWidget *child) {
     child->show();
   }
   child->raise();
+}
+
+void View::addGestureRecognizer(GestureRecognizer *recognizer) {
+  GestureRecognizer::addTo(*this, recognizer);
+}
+
+void View::removeGestureRecognizer(GestureRecognizer *recognizer) {
+  GestureRecognizer::removeFrom(*this, recognizer);
+}
+
+QList<GestureRecognizer *> View::gestureRecognizers() const {
+  return GestureRecognizer::recognizersOf(*this);
 }
 
 void View::removeFromSuperview() {

@@ -8,6 +8,8 @@
 
 #include "platform/ui/LayerShadow.h"
 
+class GestureRecognizer;
+
 // The base of every view the screens are built from: a widget placed by a
 // frame in points inside its parent, found again by its tag.
 class View : public QWidget {
@@ -49,6 +51,12 @@ class View : public QWidget {
   // a view moved from one superview to another survives. A removed view is
   // hidden and never shows as a window of its own.
   void removeFromSuperview();
+
+  // The view owns its recognisers; they see the touches on it and inside it.
+  void addGestureRecognizer(GestureRecognizer *recognizer);
+  // Deletes the recogniser once control returns to the event loop.
+  void removeGestureRecognizer(GestureRecognizer *recognizer);
+  QList<GestureRecognizer *> gestureRecognizers() const;
 
   int tag() const { return tag_; }
   void setTag(int tag) { tag_ = tag; }
