@@ -4,8 +4,9 @@
 #include <QHashFunctions>
 #include <compare>
 
-// A row of a table: its section and its row within the section. Ordered by
-// section, then row, so it sorts as the rows are shown and serves as a key.
+// A row of a table or an item of a collection view: its section and its
+// place within the section. Ordered by section, then row, so it sorts as
+// the rows are shown and serves as a key.
 class IndexPath {
  public:
   constexpr IndexPath() = default;
@@ -13,9 +14,13 @@ class IndexPath {
   static constexpr IndexPath indexPathForRow_inSection(int row, int section) {
     return IndexPath(section, row);
   }
+  static constexpr IndexPath indexPathForItem_inSection(int item, int section) {
+    return IndexPath(section, item);
+  }
 
   constexpr int section() const { return section_; }
   constexpr int row() const { return row_; }
+  constexpr int item() const { return row_; }
 
   constexpr auto operator<=>(const IndexPath &) const = default;
 

@@ -65,24 +65,14 @@ void TableView::setSectionHeaderHeight(double height) { sectionHeaderHeight_ = h
 
 void TableView::setSectionFooterHeight(double height) { sectionFooterHeight_ = height; }
 
-void TableView::setTableHeaderView(View *view) {
-  if (view != tableHeaderView_) {
-    retire(tableHeaderView_);
-    tableHeaderView_ = view;
-    if (view != nullptr) {
-      view->setParent(contentView());
-      view->setHidden(view->hidden());
-    }
-  }
-  if (needsReload_) return;
-  updateOffsets();
-  layoutRows();
-}
+void TableView::setTableHeaderView(View *view) { replaceEdgeView(tableHeaderView_, view); }
 
-void TableView::setTableFooterView(View *view) {
-  if (view != tableFooterView_) {
-    retire(tableFooterView_);
-    tableFooterView_ = view;
+void TableView::setTableFooterView(View *view) { replaceEdgeView(tableFooterView_, view); }
+
+void TableView::replaceEdgeView(QPointer<View> &slot, View *view) {
+  if (view != slot) {
+    retire(slot);
+    slot = view;
     if (view != nullptr) {
       view->setParent(contentView());
       view->setHidden(view->hidden());
@@ -276,8 +266,7 @@ void TableView::layoutRows() {
     TableViewCell *cell = source->tableView_cellForRowAtIndexPath(*this, path);
     if (cell == nullptr) continue;
     // A screen may keep a cell and hand it out again while it waits in the pool.
-    if (const auto pooled = pool_.find(cell->reuseIdentifier()); pooled != pool_.end())
-      pooled->removeOne(cell);
+    pool_.remove(cell, cell->reuseIdentifier());
     if (cell->parentWidget() != contentView()) {
       cell->setParent(contentView());
       // Below the section headers.
@@ -325,23 +314,17 @@ void TableView::placeCell(TableViewCell *cell, const IndexPath &indexPath) {
 void TableView::enqueue(TableViewCell *cell) {
   if (cell == touchCell_) cancelTouch();
   cell->stopFade();
-  cell->setHidden(true);
   // A cell without an identifier is not reused; it stays, hidden, in case
   // the screen hands it out again.
-  if (!cell->reuseIdentifier().isEmpty()) pool_[cell->reuseIdentifier()].append(cell);
+  pool_.enqueue(cell, cell->reuseIdentifier());
 }
 
-void TableView::trimPool() {
-  const auto limit = static_cast<qsizetype>(visible_.size()) + kSpareCells;
-  for (QList<TableViewCell *> &cells : pool_) {
-    while (cells.size() > limit) retire(cells.takeFirst());
-  }
-}
+void TableView::trimPool() { pool_.trim(static_cast<qsizetype>(visible_.size()) + kSpareCells); }
 
 TableViewCell *TableView::dequeueReusableCellWithIdentifier(const QString &identifier) {
-  const auto pooled = pool_.find(identifier);
-  if (pooled == pool_.end() || pooled->isEmpty()) return nullptr;
-  TableViewCell *cell = pooled->takeLast();
+  // Only the table's own cells go into its pool.
+  auto *cell = static_cast<TableViewCell *>(pool_.dequeue(identifier));
+  if (cell == nullptr) return nullptr;
   cell->prepareForReuse();
   return cell;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <map>
@@ -9,6 +8,7 @@
 
 #include "platform/WeakRef.h"
 #include "platform/ui/IndexPath.h"
+#include "platform/ui/ReusePool.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TableViewDataSource.h"
@@ -114,6 +114,8 @@ class TableView : public ScrollView {
   void mouseReleaseEvent(QMouseEvent *event) override;
 
  private:
+  // Puts `view` in place of the header or footer view held in `slot`.
+  void replaceEdgeView(QPointer<View> &slot, View *view);
   struct Section {
     double top = 0;  // content y of the header
     double headerHeight = 0;
@@ -168,7 +170,7 @@ class TableView : public ScrollView {
   bool laying_ = false;
   std::vector<Section> sections_;
   std::map<IndexPath, TableViewCell *> visible_;
-  QHash<QString, QList<TableViewCell *>> pool_;
+  ReusePool pool_;
   std::optional<IndexPath> selected_;
   // The sections whose headers the last layout placed, pinned or not.
   size_t pinnedFirst_ = 0;

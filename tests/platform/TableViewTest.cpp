@@ -13,11 +13,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewHeaderFooterView.h"
+#include "tests/support/IndexPathPrinting.h"
 #include "tests/support/Screenshots.h"
-
-void PrintTo(const IndexPath &path, std::ostream *out) {
-  *out << '(' << path.section() << ", " << path.row() << ')';
-}
 
 namespace {
 
