@@ -5,6 +5,9 @@
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ButtonLooks.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -284,6 +287,51 @@ double searchBars(View &box) {
   return 108;
 }
 
+// Icon tiles, four to a row, as the home page's module grid lays them out.
+class SampleTiles : public QObject, public CollectionViewDataSource, public CollectionViewDelegate {
+ public:
+  using QObject::QObject;
+  int collectionView_numberOfItemsInSection(CollectionView &, int) override { return 6; }
+  CollectionViewCell *collectionView_cellForItemAtIndexPath(CollectionView &view,
+                                                            const IndexPath &indexPath) override {
+    CollectionViewCell *cell =
+        view.dequeueReusableCellWithReuseIdentifier_forIndexPath(QStringLiteral("tile"), indexPath);
+    auto *title = qobject_cast<Label *>(viewWithTag(cell->contentView(), kTitleTag));
+    if (title == nullptr) {
+      auto *icon = new ImageView(QRectF(20, 6, 30, 30));
+      icon->setImage(Image::named(QStringLiteral("icon_navbar_Diamond")));
+      icon->setContentMode(ImageView::ContentMode::ScaleAspectFit);
+      cell->contentView()->addSubview(icon);
+      title = new Label(QRectF(0, 40, 70, 18));
+      title->setTag(kTitleTag);
+      title->setFont(Font::systemFont(12));
+      title->setTextAlignment(Qt::AlignCenter);
+      cell->contentView()->addSubview(title);
+    }
+    title->setText(QStringLiteral("模块 %1").arg(indexPath.item() + 1));
+    return cell;
+  }
+
+ private:
+  static constexpr int kTitleTag = 7;
+};
+
+double collections(View &box) {
+  auto layout = std::make_unique<CollectionViewFlowLayout>();
+  layout->setItemSize(QSizeF(70, 60));
+  layout->setSectionInset(EdgeInsets{10, kMargin, 10, kMargin});
+  auto *grid = new CollectionView(QRectF(0, 0, box.bounds().width(), 150), std::move(layout));
+  grid->registerClass_forCellWithReuseIdentifier([] { return new CollectionViewCell(); },
+                                                 QStringLiteral("tile"));
+  auto *tiles = new SampleTiles(grid);
+  grid->setDataSource(tiles);
+  grid->setDelegate(tiles);
+  grid->setBackgroundColor(Qt::white);
+  box.addSubview(grid);
+  grid->reloadData();
+  return 150;
+}
+
 // Spinners, and a list pulled down while it refreshes, its end reached.
 double refreshing(View &box) {
   auto *gray = new ActivityIndicatorView(ActivityIndicatorView::Style::Gray);
@@ -380,6 +428,7 @@ const std::vector<ControlGallery::Section> &ControlGallery::sections() {
       {QStringLiteral("NavTabStrip · ButtonLooks"), strips},
       {QStringLiteral("SearchBar"), searchBars},
       {QStringLiteral("TableView"), tables},
+      {QStringLiteral("CollectionView"), collections},
       {QStringLiteral("ActivityIndicator · RefreshHeader · RefreshFooter"), refreshing},
   };
   return all;
