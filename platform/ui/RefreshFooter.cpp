@@ -9,7 +9,7 @@
 #include "platform/ui/ScrollView.h"
 
 namespace {
-const QColor kTextColor(90, 90, 90);
+const QColor kFooterTextColor(90, 90, 90);
 // Between the text and the spinner's centre.
 constexpr double kSpinnerGap = 24;
 }  // namespace
@@ -30,7 +30,7 @@ RefreshFooter::RefreshFooter(ScrollView *scrollView, QObject *context, std::func
       stateButton_(new Button(this)),
       activityIndicator_(new ActivityIndicatorView(ActivityIndicatorView::Style::Gray, this)) {
   stateButton_->setTitleFont(Font::boldSystemFont(14));
-  stateButton_->setTitleColor(kTextColor);
+  stateButton_->setTitleColor(kFooterTextColor);
   stateButton_->setTitle(titles_.value(state_));
   stateButton_->addTarget(
       Button::Event::TouchUpInside, [this] { beginRefreshing(); }, this);

@@ -14,7 +14,7 @@
 #include "platform/ui/ScrollView.h"
 
 namespace {
-const QColor kTextColor(90, 90, 90);
+const QColor kHeaderTextColor(90, 90, 90);
 constexpr double kArrowSize = 20;
 // Between the wider text line and the arrow's centre.
 constexpr double kArrowGap = 24;
@@ -49,7 +49,7 @@ class RefreshArrow : public View {
       return;
     }
     const double middle = width() / 2.0;
-    painter.setPen(QPen(kTextColor, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(kHeaderTextColor, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawLine(QPointF(middle, 2), QPointF(middle, height() - 3));
     QPainterPath head;
     head.moveTo(middle - 5, height() - 8);
@@ -84,7 +84,7 @@ RefreshHeader::RefreshHeader(ScrollView *scrollView, QObject *context, std::func
   stateLabel_->setFont(Font::boldSystemFont(14));
   lastUpdatedTimeLabel_->setFont(Font::systemFont(12));
   for (Label *label : {stateLabel_, lastUpdatedTimeLabel_}) {
-    label->setTextColor(kTextColor);
+    label->setTextColor(kHeaderTextColor);
     label->setTextAlignment(Qt::AlignHCenter);
   }
   stateLabel_->setText(titles_.value(state_));

@@ -9,7 +9,7 @@ const QColor kDefaultOnTint(0x4c, 0xd9, 0x64);
 const QColor kOffBorder(0xe5, 0xe5, 0xe5);
 constexpr double kBorderWidth = 1.5;
 constexpr double kKnobInset = 2;
-constexpr int kSlideMs = 250;
+constexpr int kKnobSlideMs = 250;
 
 QColor mix(const QColor &from, const QColor &to, double amount) {
   const auto channel = [amount](float a, float b) { return a + (b - a) * static_cast<float>(amount); };
@@ -24,7 +24,7 @@ Switch::Switch(const QRectF &frame, QWidget *parent)
     : Button(QRectF(frame.topLeft(), QSizeF(kWidth, kHeight)), parent),
       onTintColor_(kDefaultOnTint),
       animation_(new QVariantAnimation(this)) {
-  animation_->setDuration(kSlideMs);
+  animation_->setDuration(kKnobSlideMs);
   animation_->setEasingCurve(QEasingCurve::OutCubic);
   connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
     position_ = value.toDouble();

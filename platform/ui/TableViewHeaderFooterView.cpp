@@ -6,7 +6,7 @@
 namespace {
 const QColor kBandColor(0xf7, 0xf7, 0xf7);
 const QColor kTitleColor(0x33, 0x33, 0x33);
-constexpr double kMargin = 15;
+constexpr double kHeaderFooterMargin = 15;
 constexpr double kTitleFontSize = 15;
 }  // namespace
 
@@ -35,5 +35,5 @@ void TableViewHeaderFooterView::resizeEvent(QResizeEvent *event) {
 void TableViewHeaderFooterView::layoutContent() {
   contentView_->setFrame(bounds());
   if (textLabel_ != nullptr)
-    textLabel_->setFrame(QRectF(kMargin, 0, std::max(0.0, width() - 2 * kMargin), height()));
+    textLabel_->setFrame(QRectF(kHeaderFooterMargin, 0, std::max(0.0, width() - 2 * kHeaderFooterMargin), height()));
 }
