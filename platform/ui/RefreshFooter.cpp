@@ -108,7 +108,8 @@ void RefreshFooter::updateInset() {
 }
 
 bool RefreshFooter::eventFilter(QObject *watched, QEvent *event) {
-  if (watched == scrollView_ && event->type() == QEvent::Resize) placeBelowContent();
+  // The type first: see RefreshHeader::eventFilter.
+  if (event->type() == QEvent::Resize && watched == scrollView_) placeBelowContent();
   return View::eventFilter(watched, event);
 }
 

@@ -214,7 +214,9 @@ void RefreshHeader::updateLastUpdatedTimeText() {
 }
 
 bool RefreshHeader::eventFilter(QObject *watched, QEvent *event) {
-  if (watched == scrollView_ && event->type() == QEvent::Resize) {
+  // The type first: a scroll view being destroyed still sends events, and
+  // reading the pointer then would cast a half-destroyed object.
+  if (event->type() == QEvent::Resize && watched == scrollView_) {
     setFrame(QRectF(0, -kHeight, scrollView_->width(), kHeight));
   }
   return View::eventFilter(watched, event);
