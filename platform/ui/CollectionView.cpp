@@ -1,6 +1,5 @@
 #include "platform/ui/CollectionView.h"
 
-#include <QApplication>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QSet>
@@ -8,15 +7,11 @@
 
 #include "platform/Log.h"
 
-namespace {
-// Cells the pool keeps beyond the number in sight; the rest are deleted.
-constexpr qsizetype kSpareItemCells = 4;
-}  // namespace
-
 CollectionView::CollectionView(const QRectF &frame, std::unique_ptr<CollectionViewFlowLayout> layout,
                                QWidget *parent)
     : ScrollView(frame, parent),
-      layout_(layout != nullptr ? std::move(layout) : std::make_unique<CollectionViewFlowLayout>()) {
+      layout_(layout != nullptr ? std::move(layout) : std::make_unique<CollectionViewFlowLayout>()),
+      cells_([this](CollectionViewCell *cell) { taps_.cellLeaving(cell); }) {
   layout_->collectionView_ = this;
 }
 
@@ -42,11 +37,7 @@ void CollectionView::registerClass_forCellWithReuseIdentifier(std::function<Coll
 
 CollectionViewCell *CollectionView::dequeueReusableCellWithReuseIdentifier_forIndexPath(
     const QString &identifier, const IndexPath &) {
-  // Only the collection view's own cells go into its pool.
-  if (auto *pooled = static_cast<CollectionViewCell *>(pool_.dequeue(identifier))) {
-    pooled->prepareForReuse();
-    return pooled;
-  }
+  if (CollectionViewCell *pooled = cells_.dequeue(identifier)) return pooled;
   CollectionViewCell *cell = nullptr;
   const auto factory = factories_.constFind(identifier);
   if (factory != factories_.cend() && *factory) {
@@ -71,10 +62,8 @@ void CollectionView::reloadIfNeeded() {
 
 void CollectionView::reloadData() {
   needsReload_ = false;
-  cancelTouch();
-  for (const auto &[path, cell] : visible_) enqueue(cell);
-  visible_.clear();
-  selected_.reset();
+  taps_.cancel();
+  cells_.clear();
 
   CollectionViewDataSource *source = dataSource_.get();
   const int sections = source != nullptr ? std::max(0, source->numberOfSectionsInCollectionView(*this)) : 0;
@@ -114,13 +103,8 @@ void CollectionView::reloadItemsAtIndexPaths(const QList<IndexPath> &indexPaths)
     reloadData();
     return;
   }
-  cancelTouch();
-  for (const IndexPath &path : indexPaths) {
-    const auto shown = visible_.find(path);
-    if (shown == visible_.end()) continue;
-    enqueue(shown->second);
-    visible_.erase(shown);
-  }
+  taps_.cancel();
+  cells_.renew(indexPaths);
   measure();
   placeLayout();
   layoutItems();
@@ -129,7 +113,7 @@ void CollectionView::reloadItemsAtIndexPaths(const QList<IndexPath> &indexPaths)
 void CollectionView::layoutInvalidated() {
   // The reload to come measures anyway.
   if (needsReload_) return;
-  cancelTouch();
+  taps_.cancel();
   measure();
   placeLayout();
   layoutItems();
@@ -162,7 +146,7 @@ void CollectionView::placeLayout() {
 
 void CollectionView::layoutSubviews() {
   // The finger took the touch from the item to scroll.
-  if (isDragging()) cancelTouch();
+  if (isDragging()) taps_.cancel();
   if (laying_) return;
   QScopedValueRollback<bool> guard(laying_, true);
   if (needsReload_) {
@@ -184,62 +168,31 @@ void CollectionView::showEvent(QShowEvent *event) {
 void CollectionView::layoutItems() {
   std::vector<IndexPath> wanted;
   if (width() > 0 && height() > 0) wanted = layout_->itemsInRect(QRectF(contentOffset(), QSizeF(size())));
-
-  // Out of sight first, so the items coming in can take their cells.
-  for (auto it = visible_.begin(); it != visible_.end();) {
-    if (std::binary_search(wanted.begin(), wanted.end(), it->first)) {
-      ++it;
-    } else {
-      enqueue(it->second);
-      it = visible_.erase(it);
-    }
-  }
   CollectionViewDataSource *source = dataSource_.get();
-  for (const IndexPath &path : wanted) {
-    if (source == nullptr) break;
-    if (visible_.contains(path)) continue;
-    CollectionViewCell *cell = source->collectionView_cellForItemAtIndexPath(*this, path);
-    if (cell == nullptr) continue;
-    // A screen may keep a cell and hand it out again while it waits in the pool.
-    pool_.remove(cell, cell->reuseIdentifier());
-    if (cell->parentWidget() != contentView()) {
-      cell->setParent(contentView());
-      cell->lower();
-    }
-    cell->setSelected(selected_ == path);
-    visible_.emplace(path, cell);
-  }
-  for (const auto &[path, cell] : visible_) {
+  cells_.showOnly(wanted, contentView(), [this, source](const IndexPath &path) {
+    return source != nullptr ? source->collectionView_cellForItemAtIndexPath(*this, path) : nullptr;
+  });
+  for (const auto &[path, cell] : cells_) {
     cell->setFrame(layout_->itemFrame(path));
     cell->fitContentView();
     cell->setHidden(false);
   }
-  pool_.trim(static_cast<qsizetype>(visible_.size()) + kSpareItemCells);
-}
-
-void CollectionView::enqueue(CollectionViewCell *cell) {
-  if (cell == touchCell_) cancelTouch();
-  pool_.enqueue(cell, cell->reuseIdentifier());
+  cells_.trimPool();
 }
 
 CollectionViewCell *CollectionView::cellForItemAtIndexPath(const IndexPath &indexPath) {
   reloadIfNeeded();
-  const auto shown = visible_.find(indexPath);
-  return shown != visible_.end() ? shown->second : nullptr;
+  return cells_.cellAt(indexPath);
 }
 
 QList<CollectionViewCell *> CollectionView::visibleCells() {
   reloadIfNeeded();
-  QList<CollectionViewCell *> cells;
-  for (const auto &[path, cell] : visible_) cells.append(cell);
-  return cells;
+  return cells_.cells();
 }
 
 QList<IndexPath> CollectionView::indexPathsForVisibleItems() {
   reloadIfNeeded();
-  QList<IndexPath> paths;
-  for (const auto &[path, cell] : visible_) paths.append(path);
-  return paths;
+  return cells_.indexPaths();
 }
 
 std::optional<IndexPath> CollectionView::indexPathForItemAtPoint(const QPointF &point) {
@@ -299,50 +252,33 @@ void CollectionView::scrollToItemAtIndexPath_atScrollPosition_animated(const Ind
   if (target != offset) setContentOffset_animated(target, animated);
 }
 
-void CollectionView::cancelTouch() {
-  if (touchCell_ != nullptr) touchCell_->setHighlighted(false);
-  touchCell_ = nullptr;
-}
-
 // A press on an item highlights it; the release on the same item selects it,
 // unless the finger moved far enough to scroll (or try to) in between.
 void CollectionView::mousePressEvent(QMouseEvent *event) {
   ScrollView::mousePressEvent(event);
-  cancelTouch();
+  taps_.cancel();
   if (event->button() != Qt::LeftButton) return;
   reloadIfNeeded();
   const std::optional<IndexPath> path = layout_->itemAtPoint(event->position() + contentOffset());
   if (!path) return;
   CollectionViewCell *cell = cellForItemAtIndexPath(*path);
   if (cell == nullptr) return;
-  touchCell_ = cell;
-  touchPath_ = *path;
-  touchStart_ = event->position();
-  cell->setHighlighted(true);
+  taps_.press(cell, *path, event->position());
 }
 
 void CollectionView::mouseMoveEvent(QMouseEvent *event) {
   ScrollView::mouseMoveEvent(event);
-  if (touchCell_ != nullptr &&
-      (event->position() - touchStart_).manhattanLength() >= QApplication::startDragDistance()) {
-    cancelTouch();
-  }
+  taps_.move(event->position());
 }
 
 void CollectionView::mouseReleaseEvent(QMouseEvent *event) {
   ScrollView::mouseReleaseEvent(event);
-  if (touchCell_ == nullptr || event->button() != Qt::LeftButton) return;
-  CollectionViewCell *cell = touchCell_;
-  const IndexPath path = touchPath_;
-  cancelTouch();
-  if (cellForItemAtIndexPath(path) == cell) selectItemByTap(path);
+  if (event->button() != Qt::LeftButton) return;
+  const auto tap = taps_.release();
+  if (tap && cellForItemAtIndexPath(tap->indexPath) == tap->cell) selectItemByTap(tap->indexPath);
 }
 
 void CollectionView::selectItemByTap(const IndexPath &indexPath) {
-  if (selected_ && *selected_ != indexPath) {
-    if (CollectionViewCell *former = cellForItemAtIndexPath(*selected_)) former->setSelected(false);
-  }
-  selected_ = indexPath;
-  if (CollectionViewCell *cell = cellForItemAtIndexPath(indexPath)) cell->setSelected(true);
+  cells_.select(indexPath);
   if (delegate_) delegate_->collectionView_didSelectItemAtIndexPath(*this, indexPath);
 }

@@ -5,20 +5,20 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "platform/WeakRef.h"
+#include "platform/ui/CellTapTracker.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/CollectionViewDataSource.h"
 #include "platform/ui/CollectionViewDelegate.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/CollectionViewLayoutAttributes.h"
 #include "platform/ui/IndexPath.h"
-#include "platform/ui/ReusePool.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/VisibleCells.h"
 
 // Where scrollToItemAtIndexPath_atScrollPosition_animated puts the item:
 // the first three along a vertical layout, the last three along a
@@ -117,8 +117,6 @@ class CollectionView : public ScrollView {
   void placeLayout();
   // Cells for the items in sight, the rest into the pool.
   void layoutItems();
-  void enqueue(CollectionViewCell *cell);
-  void cancelTouch();
   void selectItemByTap(const IndexPath &indexPath);
 
   std::unique_ptr<CollectionViewFlowLayout> layout_;
@@ -133,12 +131,7 @@ class CollectionView : public ScrollView {
   // The size the layout was measured for.
   QSize laidOutSize_;
   std::vector<QPointer<View>> headers_;
-  std::map<IndexPath, CollectionViewCell *> visible_;
-  ReusePool pool_;
-  std::optional<IndexPath> selected_;
-
   // The press on an item waiting for its release.
-  QPointer<CollectionViewCell> touchCell_;
-  IndexPath touchPath_;
-  QPointF touchStart_;
+  CellTapTracker<CollectionViewCell> taps_;
+  VisibleCells<CollectionViewCell> cells_;
 };

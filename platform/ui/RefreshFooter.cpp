@@ -1,7 +1,5 @@
 #include "platform/ui/RefreshFooter.h"
 
-#include <QEvent>
-
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -19,11 +17,8 @@ RefreshFooter *RefreshFooter::attach(ScrollView *scrollView, QObject *context, s
 }
 
 RefreshFooter::RefreshFooter(ScrollView *scrollView, QObject *context, std::function<void()> action)
-    : View(QRectF(0, scrollView->contentSize().height(), scrollView->width(), kHeight)),
-      scrollView_(scrollView),
-      context_(context),
-      hasContext_(context != nullptr),
-      action_(std::move(action)),
+    : ScrollViewAttachment(QRectF(0, scrollView->contentSize().height(), scrollView->width(), kHeight),
+                           scrollView, context, std::move(action)),
       titles_({{State::Idle, QStringLiteral("点击或上拉加载更多")},
                {State::Refreshing, QStringLiteral("正在加载更多的数据...")},
                {State::NoMoreData, QStringLiteral("已经全部加载完毕")}}),
@@ -35,10 +30,8 @@ RefreshFooter::RefreshFooter(ScrollView *scrollView, QObject *context, std::func
   stateButton_->addTarget(
       Button::Event::TouchUpInside, [this] { beginRefreshing(); }, this);
 
-  scrollView->addSubview(this);
-  scrollView->installEventFilter(this);
+  startWatching();
   connect(scrollView, &ScrollView::contentSizeChanged, this, &RefreshFooter::placeBelowContent);
-  connect(scrollView, &ScrollView::draggingEnded, this, &RefreshFooter::draggingEnded);
   placeBelowContent();
 }
 
@@ -51,10 +44,10 @@ void RefreshFooter::setTitle(const QString &title, State state) {
 }
 
 void RefreshFooter::beginRefreshing() {
-  if (state_ != State::Idle || hidden() || !canAct() || scrollView_ == nullptr) return;
+  if (state_ != State::Idle || hidden() || !canAct() || scrollView() == nullptr) return;
   setState(State::Refreshing);
   // The last thing done: the action may end the loading, or the screen.
-  if (action_) action_();
+  runAction();
 }
 
 void RefreshFooter::endRefreshing() {
@@ -67,13 +60,11 @@ void RefreshFooter::resetNoMoreData() {
   if (state_ == State::NoMoreData) setState(State::Idle);
 }
 
-// A release with the whole footer in view past the end of the content loads;
-// the scroll view then settles into the grown inset.
-void RefreshFooter::draggingEnded() {
+void RefreshFooter::scrollViewDraggingEnded() {
   if (state_ != State::Idle || hidden()) return;
-  const double offset = scrollView_->contentOffset().y();
-  const bool pastEnd = offset > scrollView_->maximumContentOffset().y();
-  const bool inView = offset + scrollView_->height() >= frame().bottom();
+  const double offset = scrollView()->contentOffset().y();
+  const bool pastEnd = offset > scrollView()->maximumContentOffset().y();
+  const bool inView = offset + scrollView()->height() >= frame().bottom();
   if (pastEnd && inView) beginRefreshing();
 }
 
@@ -91,8 +82,8 @@ void RefreshFooter::setState(State state) {
 }
 
 void RefreshFooter::placeBelowContent() {
-  const QSizeF content = scrollView_->contentSize();
-  setFrame(QRectF(0, content.height(), scrollView_->width(), kHeight));
+  const QSizeF content = scrollView()->contentSize();
+  setFrame(QRectF(0, content.height(), scrollView()->width(), kHeight));
   // An empty list offers nothing to load more of.
   setHidden(content.height() <= 0);
   updateInset();
@@ -100,17 +91,11 @@ void RefreshFooter::placeBelowContent() {
 
 void RefreshFooter::updateInset() {
   const bool wanted = !hidden() && state_ != State::Idle;
-  if (wanted == holdsInset_ || scrollView_ == nullptr) return;
+  if (wanted == holdsInset_ || scrollView() == nullptr) return;
   holdsInset_ = wanted;
-  EdgeInsets inset = scrollView_->contentInset();
+  EdgeInsets inset = scrollView()->contentInset();
   inset.bottom += wanted ? kHeight : -kHeight;
-  scrollView_->setContentInset_animated(inset, true);
-}
-
-bool RefreshFooter::eventFilter(QObject *watched, QEvent *event) {
-  // The type first: see RefreshHeader::eventFilter.
-  if (event->type() == QEvent::Resize && watched == scrollView_) placeBelowContent();
-  return View::eventFilter(watched, event);
+  scrollView()->setContentInset_animated(inset, true);
 }
 
 void RefreshFooter::resizeEvent(QResizeEvent *event) {

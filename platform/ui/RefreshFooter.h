@@ -1,23 +1,20 @@
 #pragma once
 
 #include <QMap>
-#include <QPointer>
 #include <functional>
 
-#include "platform/ui/View.h"
+#include "platform/ui/ScrollViewAttachment.h"
 
 class ActivityIndicatorView;
 class Button;
-class ScrollView;
 
 // Load more: a strip just below a scroll view's content (a table's too),
 // following the content's height. Dragged fully into view past the end and
 // let go, or clicked, it stays in view (the bottom inset grows by its
 // height), spins and calls its action until endRefreshing(). With no more
 // data it says so, stays below the content and loads nothing until reset.
-// Hidden while there is no content. It watches the scroll view through its
-// signals, so the screen keeps the delegate, and goes with the scroll view.
-class RefreshFooter : public View {
+// Hidden while there is no content.
+class RefreshFooter : public ScrollViewAttachment {
   Q_OBJECT
 
  public:
@@ -25,8 +22,8 @@ class RefreshFooter : public View {
   static constexpr double kHeight = 44;
 
   // Puts a footer below the content of `scrollView`. `action` runs when
-  // loading begins, as long as `context` lives (without a context, always);
-  // once the context is gone nothing loads.
+  // loading begins while `context` lives (see ScrollViewAttachment); once
+  // the context is gone nothing loads.
   static RefreshFooter *attach(ScrollView *scrollView, QObject *context, std::function<void()> action);
 
   State state() const { return state_; }
@@ -49,14 +46,15 @@ class RefreshFooter : public View {
   ActivityIndicatorView *activityIndicator() const { return activityIndicator_; }
 
  protected:
-  bool eventFilter(QObject *watched, QEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
+  void scrollViewResized() override { placeBelowContent(); }
+  // A release with the whole footer in view past the end of the content
+  // loads; the scroll view then settles into the grown inset.
+  void scrollViewDraggingEnded() override;
 
  private:
   RefreshFooter(ScrollView *scrollView, QObject *context, std::function<void()> action);
 
-  bool canAct() const { return !hasContext_ || context_ != nullptr; }
-  void draggingEnded();
   void setState(State state);
   void placeBelowContent();
   // The bottom inset carries the footer's height while it shows Refreshing
@@ -64,11 +62,6 @@ class RefreshFooter : public View {
   void updateInset();
   void layoutContent();
 
-  // Null once the scroll view is gone (the control taken out of it first).
-  QPointer<ScrollView> scrollView_;
-  QPointer<QObject> context_;
-  bool hasContext_;
-  std::function<void()> action_;
   State state_ = State::Idle;
   QMap<State, QString> titles_;
   bool holdsInset_ = false;

@@ -1,6 +1,5 @@
 #include "platform/ui/RefreshHeader.h"
 
-#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
@@ -68,11 +67,8 @@ RefreshHeader *RefreshHeader::attach(ScrollView *scrollView, QObject *context, s
 }
 
 RefreshHeader::RefreshHeader(ScrollView *scrollView, QObject *context, std::function<void()> action)
-    : View(QRectF(0, -kHeight, scrollView->width(), kHeight)),
-      scrollView_(scrollView),
-      context_(context),
-      hasContext_(context != nullptr),
-      action_(std::move(action)),
+    : ScrollViewAttachment(QRectF(0, -kHeight, scrollView->width(), kHeight), scrollView, context,
+                           std::move(action)),
       titles_({{State::Idle, QStringLiteral("下拉可以刷新")},
                {State::Pulling, QStringLiteral("松开立即刷新")},
                {State::Refreshing, QStringLiteral("正在刷新数据中...")}}),
@@ -93,10 +89,8 @@ RefreshHeader::RefreshHeader(ScrollView *scrollView, QObject *context, std::func
   connect(arrowTurn_, &QVariantAnimation::valueChanged, this,
           [this](const QVariant &value) { arrow_->setAngle(value.toDouble()); });
 
-  scrollView->addSubview(this);
-  scrollView->installEventFilter(this);
+  startWatching();
   connect(scrollView, &ScrollView::contentOffsetChanged, this, &RefreshHeader::contentOffsetChanged);
-  connect(scrollView, &ScrollView::draggingEnded, this, &RefreshHeader::draggingEnded);
   layoutContent();
 }
 
@@ -118,7 +112,7 @@ QDateTime RefreshHeader::lastUpdatedTime() const {
 }
 
 void RefreshHeader::beginRefreshing() {
-  if (state_ == State::Refreshing || !canAct() || scrollView_ == nullptr) return;
+  if (state_ == State::Refreshing || !canAct() || scrollView() == nullptr) return;
   startRefreshing(true);
 }
 
@@ -128,18 +122,18 @@ void RefreshHeader::endRefreshing() {
   defaults.setObject(Clock::now().toString(Qt::ISODateWithMs), lastUpdatedTimeKey_);
   defaults.synchronize();
   setState(State::Idle);
-  if (holdsInset_ && scrollView_ != nullptr) {
+  if (holdsInset_ && scrollView() != nullptr) {
     holdsInset_ = false;
-    EdgeInsets inset = scrollView_->contentInset();
+    EdgeInsets inset = scrollView()->contentInset();
     inset.top -= kHeight;
-    scrollView_->setContentInset_animated(inset, true);
+    scrollView()->setContentInset_animated(inset, true);
   }
 }
 
 // While the finger pulls: past the header's height a release refreshes.
 void RefreshHeader::contentOffsetChanged() {
-  if (state_ == State::Refreshing || !scrollView_->isDragging()) return;
-  const double pulled = -(scrollView_->contentOffset().y() + scrollView_->contentInset().top);
+  if (state_ == State::Refreshing || !scrollView()->isDragging()) return;
+  const double pulled = -(scrollView()->contentOffset().y() + scrollView()->contentInset().top);
   if (state_ == State::Idle && pulled > kHeight && canAct()) {
     setState(State::Pulling);
   } else if (state_ == State::Pulling && pulled <= kHeight) {
@@ -147,8 +141,7 @@ void RefreshHeader::contentOffsetChanged() {
   }
 }
 
-// The scroll view settles into the grown inset on its own after a release.
-void RefreshHeader::draggingEnded() {
+void RefreshHeader::scrollViewDraggingEnded() {
   if (state_ == State::Pulling) startRefreshing(false);
 }
 
@@ -156,15 +149,15 @@ void RefreshHeader::startRefreshing(bool scrollIntoView) {
   setState(State::Refreshing);
   if (!holdsInset_) {
     holdsInset_ = true;
-    EdgeInsets inset = scrollView_->contentInset();
+    EdgeInsets inset = scrollView()->contentInset();
     inset.top += kHeight;
-    scrollView_->setContentInset(inset);
+    scrollView()->setContentInset(inset);
     if (scrollIntoView) {
-      scrollView_->setContentOffset_animated(QPointF(scrollView_->contentOffset().x(), -inset.top), true);
+      scrollView()->setContentOffset_animated(QPointF(scrollView()->contentOffset().x(), -inset.top), true);
     }
   }
   // The last thing done: the action may end the refresh, or the screen.
-  if (action_ && canAct()) action_();
+  if (canAct()) runAction();
 }
 
 void RefreshHeader::setState(State state) {
@@ -213,14 +206,7 @@ void RefreshHeader::updateLastUpdatedTimeText() {
   layoutContent();
 }
 
-bool RefreshHeader::eventFilter(QObject *watched, QEvent *event) {
-  // The type first: a scroll view being destroyed still sends events, and
-  // reading the pointer then would cast a half-destroyed object.
-  if (event->type() == QEvent::Resize && watched == scrollView_) {
-    setFrame(QRectF(0, -kHeight, scrollView_->width(), kHeight));
-  }
-  return View::eventFilter(watched, event);
-}
+void RefreshHeader::scrollViewResized() { setFrame(QRectF(0, -kHeight, scrollView()->width(), kHeight)); }
 
 void RefreshHeader::resizeEvent(QResizeEvent *event) {
   View::resizeEvent(event);

@@ -2,25 +2,21 @@
 
 #include <QDateTime>
 #include <QMap>
-#include <QPointer>
 #include <functional>
 
-#include "platform/ui/View.h"
+#include "platform/ui/ScrollViewAttachment.h"
 
 class ActivityIndicatorView;
 class Label;
 class QVariantAnimation;
 class RefreshArrow;
-class ScrollView;
 
 // Pull to refresh: a strip above a scroll view's content (a table's too)
 // that the user pulls into view. Pulled past its height it says so; let go
 // there, it stays in view (the top inset grows by its height), spins and
 // calls its action until endRefreshing(). Under the state it shows when the
 // last refresh ended, kept in the user defaults so it survives a restart.
-// It watches the scroll view through its signals, so the screen keeps the
-// delegate, and goes with the scroll view.
-class RefreshHeader : public View {
+class RefreshHeader : public ScrollViewAttachment {
   Q_OBJECT
 
  public:
@@ -29,8 +25,8 @@ class RefreshHeader : public View {
   static constexpr const char *kDefaultLastUpdatedTimeKey = "RefreshHeaderLastUpdatedTime";
 
   // Puts a header above the content of `scrollView`. `action` runs when a
-  // refresh begins, as long as `context` lives (without a context, always);
-  // once the context is gone a pull refreshes nothing.
+  // refresh begins while `context` lives (see ScrollViewAttachment); once
+  // the context is gone a pull refreshes nothing.
   static RefreshHeader *attach(ScrollView *scrollView, QObject *context, std::function<void()> action);
 
   State state() const { return state_; }
@@ -55,26 +51,21 @@ class RefreshHeader : public View {
   ActivityIndicatorView *activityIndicator() const { return activityIndicator_; }
 
  protected:
-  bool eventFilter(QObject *watched, QEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
+  void scrollViewResized() override;
+  // The scroll view settles into the grown inset on its own after a release.
+  void scrollViewDraggingEnded() override;
 
  private:
   RefreshHeader(ScrollView *scrollView, QObject *context, std::function<void()> action);
 
-  bool canAct() const { return !hasContext_ || context_ != nullptr; }
   void contentOffsetChanged();
-  void draggingEnded();
   void startRefreshing(bool scrollIntoView);
   void setState(State state);
   void turnArrow(double degrees, bool animated);
   void updateLastUpdatedTimeText();
   void layoutContent();
 
-  // Null once the scroll view is gone (the control taken out of it first).
-  QPointer<ScrollView> scrollView_;
-  QPointer<QObject> context_;
-  bool hasContext_;
-  std::function<void()> action_;
   State state_ = State::Idle;
   QMap<State, QString> titles_;
   QString lastUpdatedTimeKey_ = QString::fromLatin1(kDefaultLastUpdatedTimeKey);

@@ -1,6 +1,5 @@
 #include "platform/ui/TableView.h"
 
-#include <QApplication>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QSet>
@@ -13,8 +12,6 @@ constexpr double kGroupedHeaderHeight = 28;
 constexpr double kGroupedFooterHeight = 8;
 // Separators start where the text of a cell does.
 constexpr double kSeparatorInset = 15;
-// Cells a pool keeps beyond the number in sight; the rest are deleted.
-constexpr qsizetype kSpareCells = 4;
 
 void retire(View *view) {
   if (view == nullptr) return;
@@ -40,7 +37,11 @@ TableView::TableView(const QRectF &frame, TableViewStyle style, QWidget *parent)
       style_(style),
       sectionHeaderHeight_(style == TableViewStyle::Grouped ? kGroupedHeaderHeight : 0),
       sectionFooterHeight_(style == TableViewStyle::Grouped ? kGroupedFooterHeight : 0),
-      separatorColor_(kSeparatorColor) {
+      separatorColor_(kSeparatorColor),
+      cells_([this](TableViewCell *cell) {
+        taps_.cellLeaving(cell);
+        cell->stopFade();
+      }) {
   setBackgroundColor(style == TableViewStyle::Grouped ? kGroupedBackground : QColor(Qt::white));
 }
 
@@ -95,7 +96,7 @@ void TableView::setSeparatorColor(const QColor &color) {
 
 void TableView::setAllowsSelection(bool allows) {
   allowsSelection_ = allows;
-  if (!allows) cancelTouch();
+  if (!allows) taps_.cancel();
 }
 
 void TableView::reloadIfNeeded() {
@@ -104,10 +105,8 @@ void TableView::reloadIfNeeded() {
 
 void TableView::reloadData() {
   needsReload_ = false;
-  cancelTouch();
-  for (const auto &[path, cell] : visible_) enqueue(cell);
-  visible_.clear();
-  selected_.reset();
+  taps_.cancel();
+  cells_.clear();
 
   TableViewDataSource *source = dataSource_.get();
   const int count = source != nullptr ? std::max(0, source->numberOfSectionsInTableView(*this)) : 0;
@@ -211,7 +210,7 @@ QRectF TableView::rowRect(const IndexPath &indexPath) const {
 
 void TableView::layoutSubviews() {
   // The finger took the touch from the row to scroll.
-  if (isDragging()) cancelTouch();
+  if (isDragging()) taps_.cancel();
   if (laying_) return;
   QScopedValueRollback<bool> guard(laying_, true);
   if (needsReload_) {
@@ -250,32 +249,11 @@ void TableView::layoutRows() {
     }
   }
 
-  // Out of sight first, so the rows coming in can take their cells.
-  for (auto it = visible_.begin(); it != visible_.end();) {
-    if (std::binary_search(wanted.begin(), wanted.end(), it->first)) {
-      ++it;
-    } else {
-      enqueue(it->second);
-      it = visible_.erase(it);
-    }
-  }
   TableViewDataSource *source = dataSource_.get();
-  for (const IndexPath &path : wanted) {
-    if (source == nullptr) break;
-    if (visible_.contains(path)) continue;
-    TableViewCell *cell = source->tableView_cellForRowAtIndexPath(*this, path);
-    if (cell == nullptr) continue;
-    // A screen may keep a cell and hand it out again while it waits in the pool.
-    pool_.remove(cell, cell->reuseIdentifier());
-    if (cell->parentWidget() != contentView()) {
-      cell->setParent(contentView());
-      // Below the section headers.
-      cell->lower();
-    }
-    cell->setSelected(selected_ == path);
-    visible_.emplace(path, cell);
-  }
-  for (const auto &[path, cell] : visible_) placeCell(cell, path);
+  cells_.showOnly(wanted, contentView(), [this, source](const IndexPath &path) {
+    return source != nullptr ? source->tableView_cellForRowAtIndexPath(*this, path) : nullptr;
+  });
+  for (const auto &[path, cell] : cells_) placeCell(cell, path);
   if (style_ == TableViewStyle::Plain) {
     const auto first = static_cast<size_t>(firstSection - sections_.begin());
     const auto end = static_cast<size_t>(endSection - sections_.begin());
@@ -293,7 +271,7 @@ void TableView::layoutRows() {
     pinnedFirst_ = first;
     pinnedEnd_ = end;
   }
-  trimPool();
+  cells_.trimPool();
 }
 
 void TableView::placeCell(TableViewCell *cell, const IndexPath &indexPath) {
@@ -311,22 +289,8 @@ void TableView::placeCell(TableViewCell *cell, const IndexPath &indexPath) {
   cell->layoutIfNeeded();
 }
 
-void TableView::enqueue(TableViewCell *cell) {
-  if (cell == touchCell_) cancelTouch();
-  cell->stopFade();
-  // A cell without an identifier is not reused; it stays, hidden, in case
-  // the screen hands it out again.
-  pool_.enqueue(cell, cell->reuseIdentifier());
-}
-
-void TableView::trimPool() { pool_.trim(static_cast<qsizetype>(visible_.size()) + kSpareCells); }
-
 TableViewCell *TableView::dequeueReusableCellWithIdentifier(const QString &identifier) {
-  // Only the table's own cells go into its pool.
-  auto *cell = static_cast<TableViewCell *>(pool_.dequeue(identifier));
-  if (cell == nullptr) return nullptr;
-  cell->prepareForReuse();
-  return cell;
+  return cells_.dequeue(identifier);
 }
 
 void TableView::reloadSections_withRowAnimation(const QList<int> &sections, TableViewRowAnimation animation) {
@@ -334,7 +298,7 @@ void TableView::reloadSections_withRowAnimation(const QList<int> &sections, Tabl
     reloadData();
     return;
   }
-  cancelTouch();
+  taps_.cancel();
   QSet<int> reloaded;
   std::vector<View *> former;
   for (const int index : sections) {
@@ -351,16 +315,19 @@ void TableView::reloadSections_withRowAnimation(const QList<int> &sections, Tabl
     });
     if (!kept) retire(view);
   }
-  if (selected_ && reloaded.contains(selected_->section()) && !isValid(*selected_)) selected_.reset();
+  if (const auto &selected = cells_.selection();
+      selected && reloaded.contains(selected->section()) && !isValid(*selected)) {
+    cells_.clearSelection();
+  }
   std::vector<IndexPath> stale;
-  for (const auto &[path, cell] : visible_) {
+  for (const auto &[path, cell] : cells_) {
     if (reloaded.contains(path.section())) stale.push_back(path);
   }
   updateOffsets();
   clampOffset();
   refreshRows(stale, animation);
   if (animation == TableViewRowAnimation::None) return;
-  for (const auto &[path, cell] : visible_) {
+  for (const auto &[path, cell] : cells_) {
     // Rows the section gained are new content too.
     if (reloaded.contains(path.section()) && !std::binary_search(stale.begin(), stale.end(), path)) {
       cell->fadeIn();
@@ -374,7 +341,7 @@ void TableView::reloadRowsAtIndexPaths_withRowAnimation(const QList<IndexPath> &
     reloadData();
     return;
   }
-  cancelTouch();
+  taps_.cancel();
   TableViewDelegate *delegate = delegate_.get();
   std::vector<IndexPath> rows;
   bool resized = false;
@@ -399,16 +366,11 @@ void TableView::reloadRowsAtIndexPaths_withRowAnimation(const QList<IndexPath> &
 }
 
 void TableView::refreshRows(const std::vector<IndexPath> &indexPaths, TableViewRowAnimation animation) {
-  for (const IndexPath &path : indexPaths) {
-    const auto shown = visible_.find(path);
-    if (shown == visible_.end()) continue;
-    enqueue(shown->second);
-    visible_.erase(shown);
-  }
+  cells_.renew(indexPaths);
   layoutRows();
   if (animation == TableViewRowAnimation::None) return;
   for (const IndexPath &path : indexPaths) {
-    if (const auto shown = visible_.find(path); shown != visible_.end()) shown->second->fadeIn();
+    if (TableViewCell *cell = cells_.cellAt(path)) cell->fadeIn();
   }
 }
 
@@ -425,30 +387,22 @@ int TableView::numberOfRowsInSection(int section) {
 
 TableViewCell *TableView::cellForRowAtIndexPath(const IndexPath &indexPath) {
   reloadIfNeeded();
-  const auto shown = visible_.find(indexPath);
-  return shown != visible_.end() ? shown->second : nullptr;
+  return cells_.cellAt(indexPath);
 }
 
 QList<TableViewCell *> TableView::visibleCells() {
   reloadIfNeeded();
-  QList<TableViewCell *> cells;
-  for (const auto &[path, cell] : visible_) cells.append(cell);
-  return cells;
+  return cells_.cells();
 }
 
 QList<IndexPath> TableView::indexPathsForVisibleRows() {
   reloadIfNeeded();
-  QList<IndexPath> paths;
-  for (const auto &[path, cell] : visible_) paths.append(path);
-  return paths;
+  return cells_.indexPaths();
 }
 
 std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell *cell) {
   reloadIfNeeded();
-  for (const auto &[path, shown] : visible_) {
-    if (shown == cell) return path;
-  }
-  return std::nullopt;
+  return cells_.indexPathOf(cell);
 }
 
 std::optional<IndexPath> TableView::indexPathForRowAtPoint(const QPointF &point) {
@@ -507,19 +461,16 @@ void TableView::selectRowAtIndexPath_animated_scrollPosition(const IndexPath &in
                                                              TableViewScrollPosition position) {
   reloadIfNeeded();
   if (!isValid(indexPath)) return;
-  if (selected_ && *selected_ != indexPath) {
-    if (TableViewCell *former = cellForRowAtIndexPath(*selected_))
-      former->setSelected_animated(false, animated);
-  }
-  selected_ = indexPath;
-  if (TableViewCell *cell = cellForRowAtIndexPath(indexPath)) cell->setSelected_animated(true, animated);
+  cells_.select(indexPath, [animated](TableViewCell *cell, bool selected) {
+    cell->setSelected_animated(selected, animated);
+  });
   if (position != TableViewScrollPosition::None) {
     scrollToRowAtIndexPath_atScrollPosition_animated(indexPath, position, animated);
   }
 }
 
 void TableView::deselectRowAtIndexPath_animated(const IndexPath &indexPath, bool animated) {
-  if (selected_ == indexPath) selected_.reset();
+  if (cells_.selection() == indexPath) cells_.clearSelection();
   if (TableViewCell *cell = cellForRowAtIndexPath(indexPath)) cell->setSelected_animated(false, animated);
 }
 
@@ -530,16 +481,12 @@ TableViewCell *TableView::cellAt(const QPointF &position) {
   return cell != nullptr && indexPathForCell(cell) ? cell : nullptr;
 }
 
-void TableView::cancelTouch() {
-  if (touchCell_ != nullptr && !touchOnAccessory_) touchCell_->setHighlighted(false);
-  touchCell_ = nullptr;
-}
-
 // A press on a row highlights it; the release on the same row selects it,
-// unless the finger moved far enough to scroll (or try to) in between.
+// unless the finger moved far enough to scroll (or try to) in between. The
+// accessory button is tapped apart: the row is not highlighted for it.
 void TableView::mousePressEvent(QMouseEvent *event) {
   ScrollView::mousePressEvent(event);
-  cancelTouch();
+  taps_.cancel();
   if (event->button() != Qt::LeftButton) return;
   reloadIfNeeded();
   TableViewCell *cell = cellAt(event->position());
@@ -548,41 +495,28 @@ void TableView::mousePressEvent(QMouseEvent *event) {
                            cell->accessoryView() == nullptr &&
                            cell->accessoryRect().contains(cell->mapFrom(this, event->position()));
   if (!onAccessory && !allowsSelection_) return;
-  touchCell_ = cell;
-  touchPath_ = *indexPathForCell(cell);
-  touchOnAccessory_ = onAccessory;
-  touchStart_ = event->position();
-  if (!onAccessory) cell->setHighlighted(true);
+  taps_.press(cell, *indexPathForCell(cell), event->position(), !onAccessory);
 }
 
 void TableView::mouseMoveEvent(QMouseEvent *event) {
   ScrollView::mouseMoveEvent(event);
-  if (touchCell_ != nullptr &&
-      (event->position() - touchStart_).manhattanLength() >= QApplication::startDragDistance()) {
-    cancelTouch();
-  }
+  taps_.move(event->position());
 }
 
 void TableView::mouseReleaseEvent(QMouseEvent *event) {
   ScrollView::mouseReleaseEvent(event);
-  if (touchCell_ == nullptr || event->button() != Qt::LeftButton) return;
-  TableViewCell *cell = touchCell_;
-  const IndexPath path = touchPath_;
-  const bool onAccessory = touchOnAccessory_;
-  cancelTouch();
-  if (cellForRowAtIndexPath(path) != cell) return;
-  if (onAccessory) {
-    if (delegate_) delegate_->tableView_accessoryButtonTappedForRowWithIndexPath(*this, path);
+  if (event->button() != Qt::LeftButton) return;
+  const auto tap = taps_.release();
+  if (!tap || cellForRowAtIndexPath(tap->indexPath) != tap->cell) return;
+  // Only a press on the accessory button leaves the row unhighlighted.
+  if (!tap->highlighted) {
+    if (delegate_) delegate_->tableView_accessoryButtonTappedForRowWithIndexPath(*this, tap->indexPath);
     return;
   }
-  selectRowByTap(path);
+  selectRowByTap(tap->indexPath);
 }
 
 void TableView::selectRowByTap(const IndexPath &indexPath) {
-  if (selected_ && *selected_ != indexPath) {
-    if (TableViewCell *former = cellForRowAtIndexPath(*selected_)) former->setSelected(false);
-  }
-  selected_ = indexPath;
-  if (TableViewCell *cell = cellForRowAtIndexPath(indexPath)) cell->setSelected(true);
+  cells_.select(indexPath);
   if (delegate_) delegate_->tableView_didSelectRowAtIndexPath(*this, indexPath);
 }

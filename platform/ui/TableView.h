@@ -2,17 +2,17 @@
 
 #include <QList>
 #include <QPointer>
-#include <map>
 #include <optional>
 #include <vector>
 
 #include "platform/WeakRef.h"
+#include "platform/ui/CellTapTracker.h"
 #include "platform/ui/IndexPath.h"
-#include "platform/ui/ReusePool.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
+#include "platform/ui/VisibleCells.h"
 
 enum class TableViewStyle { Plain, Grouped };
 enum class TableViewSeparatorStyle { None, SingleLine };
@@ -100,7 +100,7 @@ class TableView : public ScrollView {
   void scrollToRowAtIndexPath_atScrollPosition_animated(const IndexPath &indexPath,
                                                         TableViewScrollPosition position, bool animated);
 
-  std::optional<IndexPath> indexPathForSelectedRow() const { return selected_; }
+  std::optional<IndexPath> indexPathForSelectedRow() const { return cells_.selection(); }
   // The delegate is not told. Position None leaves the offset as it is.
   void selectRowAtIndexPath_animated_scrollPosition(const IndexPath &indexPath, bool animated,
                                                     TableViewScrollPosition position);
@@ -145,11 +145,8 @@ class TableView : public ScrollView {
   // Cells for the rows in sight, the rest into the pool; the headers pinned.
   void layoutRows();
   void placeCell(TableViewCell *cell, const IndexPath &indexPath);
-  void enqueue(TableViewCell *cell);
-  void trimPool();
   // Hands the rows' cells back and asks for new ones, faded in when asked.
   void refreshRows(const std::vector<IndexPath> &indexPaths, TableViewRowAnimation animation);
-  void cancelTouch();
   TableViewCell *cellAt(const QPointF &position);
   void selectRowByTap(const IndexPath &indexPath);
 
@@ -169,16 +166,10 @@ class TableView : public ScrollView {
   // Set while the table changes its own content size or offset.
   bool laying_ = false;
   std::vector<Section> sections_;
-  std::map<IndexPath, TableViewCell *> visible_;
-  ReusePool pool_;
-  std::optional<IndexPath> selected_;
+  // The press on a row waiting for its release.
+  CellTapTracker<TableViewCell> taps_;
+  VisibleCells<TableViewCell> cells_;
   // The sections whose headers the last layout placed, pinned or not.
   size_t pinnedFirst_ = 0;
   size_t pinnedEnd_ = 0;
-
-  // The press on a row waiting for its release.
-  QPointer<TableViewCell> touchCell_;
-  IndexPath touchPath_;
-  bool touchOnAccessory_ = false;
-  QPointF touchStart_;
 };

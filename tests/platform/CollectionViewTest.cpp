@@ -3,7 +3,6 @@
 #include <QMap>
 #include <QSet>
 #include <QTest>
-#include <QWheelEvent>
 #include <functional>
 #include <ostream>
 
@@ -12,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "tests/support/FingerOnWindow.h"
 #include "tests/support/IndexPathPrinting.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Screenshots.h"
@@ -152,7 +152,7 @@ void tileStrip(CollectionViewFlowLayout &layout) {
 
 // Collection views in a shown 480 x 480 window, driven through the window
 // as a finger would.
-class CollectionViewTest : public ::testing::Test {
+class CollectionViewTest : public ::testing::Test, protected FingerOnWindow {
  protected:
   void SetUp() override { ScrollView::setAnimationsInstant(true); }
   void TearDown() override { ScrollView::setAnimationsInstant(false); }
@@ -175,30 +175,14 @@ class CollectionViewTest : public ::testing::Test {
     return shown;
   }
 
-  QWindow *window() { return root.windowHandle(); }
+  QWindow *window() override { return root.windowHandle(); }
   // Where the middle of an item is in the window now.
   QPoint middleOf(const IndexPath &indexPath) {
     const QPointF inView =
         shown->layoutAttributesForItemAtIndexPath(indexPath)->frame.center() - shown->contentOffset();
     return shown->mapTo(&root, inView.toPoint());
   }
-  void press(QPoint point) { QTest::mousePress(window(), Qt::LeftButton, {}, point); }
-  void release(QPoint point) { QTest::mouseRelease(window(), Qt::LeftButton, {}, point, 50); }
-  void tap(QPoint point) {
-    press(point);
-    release(point);
-  }
-  void slowDrag(QPoint from, QPoint to) {
-    press(from);
-    for (int step = 1; step <= 4; ++step) QTest::mouseMove(window(), from + (to - from) * step / 4, 200);
-    QTest::mouseRelease(window(), Qt::LeftButton, {}, to, 500);
-  }
-  void wheelDown(int notches) {
-    const QPointF point(160, 240);
-    QWheelEvent event(point, shown->mapToGlobal(point), QPoint(), QPoint(0, -120 * notches), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(shown, &event);
-  }
+  void wheelDown(int notches) { FingerOnWindow::wheelDown(shown, notches); }
   int cellChildren() {
     return static_cast<int>(
         shown->contentView()->findChildren<CollectionViewCell *>(Qt::FindDirectChildrenOnly).size());

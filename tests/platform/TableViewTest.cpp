@@ -2,7 +2,6 @@
 
 #include <QMap>
 #include <QTest>
-#include <QWheelEvent>
 #include <cmath>
 #include <functional>
 #include <ostream>
@@ -13,6 +12,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewHeaderFooterView.h"
+#include "tests/support/FingerOnWindow.h"
 #include "tests/support/IndexPathPrinting.h"
 #include "tests/support/Screenshots.h"
 
@@ -98,7 +98,7 @@ class Recorder : public TableViewDelegate {
 
 // A plain table filling a shown 320 x 480 window, driven through the window
 // as a finger would.
-class TableViewTest : public ::testing::Test {
+class TableViewTest : public ::testing::Test, protected FingerOnWindow {
  protected:
   void SetUp() override { ScrollView::setAnimationsInstant(true); }
   void TearDown() override { ScrollView::setAnimationsInstant(false); }
@@ -111,29 +111,13 @@ class TableViewTest : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
   }
 
-  QWindow *window() { return root.windowHandle(); }
+  QWindow *window() override { return root.windowHandle(); }
   // Where the middle of a row is in the window now.
   QPoint middleOf(const IndexPath &indexPath) {
     const QPointF inView = table->rectForRowAtIndexPath(indexPath).center() - table->contentOffset();
     return table->mapTo(&root, inView.toPoint());
   }
-  void press(QPoint point) { QTest::mousePress(window(), Qt::LeftButton, {}, point); }
-  void release(QPoint point) { QTest::mouseRelease(window(), Qt::LeftButton, {}, point, 50); }
-  void tap(QPoint point) {
-    press(point);
-    release(point);
-  }
-  void slowDrag(QPoint from, QPoint to) {
-    press(from);
-    for (int step = 1; step <= 4; ++step) QTest::mouseMove(window(), from + (to - from) * step / 4, 200);
-    QTest::mouseRelease(window(), Qt::LeftButton, {}, to, 500);
-  }
-  void wheelDown(int notches) {
-    const QPointF point(160, 240);
-    QWheelEvent event(point, table->mapToGlobal(point), QPoint(), QPoint(0, -120 * notches), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(table, &event);
-  }
+  void wheelDown(int notches) { FingerOnWindow::wheelDown(table, notches); }
   int cellChildren() {
     return static_cast<int>(
         table->contentView()->findChildren<TableViewCell *>(Qt::FindDirectChildrenOnly).size());
