@@ -5,6 +5,9 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
@@ -39,6 +42,8 @@ const QStringList kSignInCodes = {QStringLiteral("c0003"), QStringLiteral("q0011
 const QString kSuccess = QStringLiteral("0000");
 const QByteArray kPlainText = "text/plain";
 const QByteArray kPlainUtf8 = "text/plain; charset=utf-8";
+const QString kPicturesFolder = QStringLiteral("img");
+const QString kDefaultStorePage = QStringLiteral("http://127.0.0.1:8642/store/app");
 
 // What goes back for one request.
 struct Answer {
@@ -67,6 +72,26 @@ QString newIdentityId() {
   return QString::fromLatin1(bytes.toHex());
 }
 
+// A picture name is one plain file name of the pictures folder: no folder
+// part, and no leading dot (so neither "." nor "..").
+bool isPlainPictureName(const QString &name) {
+  if (name.isEmpty() || name.size() > 128 || name.startsWith(QLatin1Char('.'))) return false;
+  for (const QChar c : name) {
+    const bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+                       c == u'_' || c == u'.' || c == u'-';
+    if (!plain) return false;
+  }
+  return true;
+}
+
+QByteArray pictureContentType(const QString &name) {
+  const QString extension = name.section(QLatin1Char('.'), -1).toLower();
+  if (extension == QLatin1String("png")) return "image/png";
+  if (extension == QLatin1String("jpg") || extension == QLatin1String("jpeg")) return "image/jpeg";
+  if (extension == QLatin1String("gif")) return "image/gif";
+  return "application/octet-stream";
+}
+
 QString storedPhotoId(const QString &photoBase64) {
   const QByteArray digest = QCryptographicHash::hash(photoBase64.toUtf8(), QCryptographicHash::Sha256);
   return QStringLiteral("IMG") + QString::fromLatin1(digest.toHex().left(16).toUpper());
@@ -86,7 +111,10 @@ struct DevServer::Impl {
   mutable std::mutex mutex;  // everything below
   mutable std::condition_variable changed;
   QList<RecordedRequest> recorded;
+  QList<RecordedRequest> recordedGets;
   QMap<QString, ReplyOverride> overrides;
+  QString storeVersion = DevServer::defaultStoreVersion();
+  QString storePage = kDefaultStorePage;
   QStringList sessionList;
   QSet<QString> sessionSet;
   bool stopping = false;
@@ -96,6 +124,10 @@ struct DevServer::Impl {
   void servePost(const httplib::Request &request, httplib::Response &response,
                  const httplib::ContentReader &readContent);
   void servePaymentPage(const httplib::Request &request, httplib::Response &response);
+  void serveGet(const httplib::Request &request, httplib::Response &response,
+                const std::function<Answer(const httplib::Request &)> &answerNormally);
+  Answer answerPicture(const httplib::Request &request);
+  Answer answerStoreLookup(const httplib::Request &request);
 
   Answer answerEnvelope(const RecordedRequest &record, bool decoded);
   Answer answerBareForm(const RecordedRequest &record);
@@ -119,6 +151,7 @@ void DevServer::Impl::servePost(const httplib::Request &request, httplib::Respon
   const RawRequestHead &head = HeadCapturingServer::currentHead();
   RecordedRequest record;
   record.path = head.path;
+  record.query = head.query;
   record.headers = head.headers;
 
   Answer answer;
@@ -243,6 +276,7 @@ Answer DevServer::Impl::businessReply(const QString &bizCode, const QString &coo
       filled[QStringLiteral("sessionId")] = identityId;
       body = filled;
     }
+    body = FixtureStore::withServerAddress(body, currentBaseUrl());
     reply = replyObject(respCode, header.value(QStringLiteral("respMsg")).toString(), identityId, body);
   }
   const QString code =
@@ -328,6 +362,70 @@ void DevServer::Impl::servePaymentPage(const httplib::Request &request, httplib:
   log(QStringLiteral("GET /pay/... -> 200"));
 }
 
+void DevServer::Impl::serveGet(const httplib::Request &request, httplib::Response &response,
+                               const std::function<Answer(const httplib::Request &)> &answerNormally) {
+  const RawRequestHead &head = HeadCapturingServer::currentHead();
+  RecordedRequest record;
+  record.path = head.path;
+  record.query = head.query;
+  record.headers = head.headers;
+  {
+    std::lock_guard lock(mutex);
+    recordedGets.append(record);
+    changed.notify_all();
+  }
+
+  // Only the path's own override: "*" stays with the business requests.
+  const std::optional<ReplyOverride> replyOverride = [this, &record]() -> std::optional<ReplyOverride> {
+    std::lock_guard lock(mutex);
+    const auto found = overrides.constFind(record.path);
+    if (found == overrides.constEnd()) return std::nullopt;
+    return *found;
+  }();
+  Answer answer;
+  if (replyOverride && !waitAsAsked(*replyOverride)) {
+    answer = plainAnswer(503, "server stopping", QStringLiteral("HTTP 503"));
+  } else if (replyOverride && replyOverride->rawBody) {
+    answer = {replyOverride->httpStatus, *replyOverride->rawBody, "application/octet-stream",
+              QStringLiteral("raw HTTP %1").arg(replyOverride->httpStatus)};
+  } else {
+    answer = answerNormally(request);
+    if (replyOverride && replyOverride->httpStatus != 200) {
+      answer.status = replyOverride->httpStatus;
+      answer.outcome = QStringLiteral("HTTP %1").arg(answer.status);
+    }
+  }
+  response.status = answer.status;
+  response.set_content(answer.body.toStdString(), answer.contentType.toStdString());
+  log(QStringLiteral("GET %1 -> %2").arg(record.path, answer.outcome));
+}
+
+Answer DevServer::Impl::answerPicture(const httplib::Request &request) {
+  const QString name = QString::fromStdString(request.matches[1].str());
+  if (!isPlainPictureName(name)) return plainAnswer(404, "no such picture", QStringLiteral("HTTP 404"));
+  QFile file(QDir(fixtures.folder()).filePath(kPicturesFolder + QLatin1Char('/') + name));
+  if (!file.open(QIODevice::ReadOnly)) return plainAnswer(404, "no such picture", QStringLiteral("HTTP 404"));
+  return {200, file.readAll(), pictureContentType(name), QStringLiteral("200")};
+}
+
+Answer DevServer::Impl::answerStoreLookup(const httplib::Request &request) {
+  if (request.get_param_value("id").empty()) {
+    return plainAnswer(400, "the lookup wants an id", QStringLiteral("HTTP 400"));
+  }
+  QString version;
+  QString page;
+  {
+    std::lock_guard lock(mutex);
+    version = storeVersion;
+    page = storePage;
+  }
+  const QJsonObject release{{QStringLiteral("version"), version}, {QStringLiteral("trackViewUrl"), page}};
+  const QJsonObject lookup{{QStringLiteral("resultCount"), 1},
+                           {QStringLiteral("results"), QJsonArray{release}}};
+  return {200, QJsonDocument(lookup).toJson(QJsonDocument::Compact), "application/json; charset=utf-8",
+          QStringLiteral("200")};
+}
+
 // ---- helpers ----
 
 std::optional<ReplyOverride> DevServer::Impl::overrideFor(const QString &key) const {
@@ -404,6 +502,13 @@ int DevServer::start(int port) {
   http->Get("/pay/(.+)", [impl](const httplib::Request &request, httplib::Response &response) {
     impl->servePaymentPage(request, response);
   });
+  http->Get("/img/(.*)", [impl](const httplib::Request &request, httplib::Response &response) {
+    impl->serveGet(request, response, [impl](const httplib::Request &r) { return impl->answerPicture(r); });
+  });
+  http->Get("/cn/lookup", [impl](const httplib::Request &request, httplib::Response &response) {
+    impl->serveGet(request, response,
+                   [impl](const httplib::Request &r) { return impl->answerStoreLookup(r); });
+  });
 
   int bound = -1;
   if (port == 0) {
@@ -459,6 +564,12 @@ QList<RecordedRequest> DevServer::requests() const {
 void DevServer::clearRequests() {
   std::lock_guard lock(d->mutex);
   d->recorded.clear();
+  d->recordedGets.clear();
+}
+
+QList<RecordedRequest> DevServer::getRequests() const {
+  std::lock_guard lock(d->mutex);
+  return d->recordedGets;
 }
 
 bool DevServer::waitForRequests(int count, int timeoutMs) const {
@@ -493,6 +604,16 @@ QStringList DevServer::sessions() const {
   std::lock_guard lock(d->mutex);
   return d->sessionList;
 }
+
+void DevServer::setStoreRelease(const QString &version, const QString &pageUrl) {
+  std::lock_guard lock(d->mutex);
+  d->storeVersion = version;
+  d->storePage = pageUrl;
+}
+
+QString DevServer::defaultStoreVersion() { return QStringLiteral(SALESAPP_BUILD_VERSION); }
+
+QString DevServer::defaultStorePage() { return kDefaultStorePage; }
 
 void DevServer::setRequestLogger(RequestLogger logger) {
   std::lock_guard lock(d->mutex);

@@ -14,7 +14,12 @@
 // The local stand-in for the sales server. It answers business requests from
 // fixture files on loopback, hands out sessions at sign-in, answers the bare
 // photo-upload and payment-address forms with plain text, and records every
-// request so that tests can check what the application sent.
+// request so that tests can check what the application sent. It also serves
+// the pictures that the home reply names (GET /img/<name>) and stands in for
+// the application store's lookup service (GET /cn/lookup?id=...).
+//
+// In fixture replies the text "{{server}}/" stands for the server's own base
+// address, so that picture addresses reach it on whatever port it runs.
 namespace devserver {
 
 // One part of a multipart upload (the card reader's log upload).
@@ -29,6 +34,7 @@ struct RecordedRequest {
   // The request path as it came, e.g. "//mapp/json.do" (Qt's client folds the
   // doubled slash and sends "/mapp/json.do").
   QString path;
+  QString query;                        // the request target after "?", undecoded; "" when none
   QMap<QString, QString> headers;       // lower-cased names; "" when sent empty; absent headers are not here
   QByteArray rawBody;                   // the form body exactly as received
   QList<QPair<QString, QString>> form;  // decoded form fields, in order
@@ -73,20 +79,32 @@ class DevServer {
   int port() const;
   QString baseUrl() const;  // "http://127.0.0.1:<port>/"
 
-  QList<RecordedRequest> requests() const;  // in arrival order
-  void clearRequests();
+  QList<RecordedRequest> requests() const;  // POST requests, in arrival order
+  void clearRequests();                     // both lists
+  // GET requests of pictures and store lookups, in arrival order, apart from
+  // the business requests above.
+  QList<RecordedRequest> getRequests() const;
   // True once at least `count` requests were recorded. On a thread with a Qt
   // event loop the loop keeps running meanwhile, so requests that the caller's
   // own thread still has to send can go out.
   bool waitForRequests(int count, int timeoutMs) const;
 
   // key: a business code, a bare-form field name, the first part name of a
-  // multipart upload ("logfile"), or "*" for every request;
-  // a specific key beats "*".
+  // multipart upload ("logfile"), or "*" for every POST request;
+  // a specific key beats "*". A GET is overridden by its path only
+  // ("/img/banner1.jpg", "/cn/lookup"), never by "*": there only
+  // httpStatus, rawBody, delayMs and hang apply.
   void setOverride(const QString &key, const ReplyOverride &reply);
   void clearOverrides();
 
   QStringList sessions() const;  // identityIds handed out so far
+
+  // What the store lookup reports as the latest release: its version text
+  // and the address of its store page. By default the version this build
+  // installs, so that a demo run sees no upgrade offer.
+  void setStoreRelease(const QString &version, const QString &pageUrl);
+  static QString defaultStoreVersion();
+  static QString defaultStorePage();  // "http://127.0.0.1:8642/store/app"
 
   void setRequestLogger(RequestLogger logger);
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <utility>
@@ -38,6 +39,26 @@ FixtureStore::Fixture FixtureStore::load(const QString &code) const {
     fixture.reply = document.object();
   }
   return fixture;
+}
+
+QJsonValue FixtureStore::withServerAddress(const QJsonValue &value, const QString &baseUrl) {
+  if (value.isString()) {
+    QString text = value.toString();
+    if (!text.contains(serverPlaceholder())) return value;
+    return text.replace(serverPlaceholder(), baseUrl);
+  }
+  if (value.isArray()) {
+    QJsonArray array = value.toArray();
+    for (qsizetype i = 0; i < array.size(); ++i) array[i] = withServerAddress(array.at(i), baseUrl);
+    return array;
+  }
+  if (value.isObject()) {
+    QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it)
+      it.value() = withServerAddress(it.value(), baseUrl);
+    return object;
+  }
+  return value;
 }
 
 }  // namespace devserver

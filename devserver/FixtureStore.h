@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 
 namespace devserver {
@@ -24,6 +25,12 @@ class FixtureStore {
   Fixture load(const QString &code) const;
 
   static bool isPlainCode(const QString &code);
+
+  // Text in a fixture that stands for the serving server's base address.
+  static QString serverPlaceholder() { return QStringLiteral("{{server}}/"); }
+  // The value with the placeholder replaced by `baseUrl` ("http://host:port/")
+  // in every text it holds; a value without the placeholder comes back as it is.
+  static QJsonValue withServerAddress(const QJsonValue &value, const QString &baseUrl);
 
  private:
   QString folder_;

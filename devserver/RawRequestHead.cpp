@@ -31,6 +31,7 @@ RawRequestHead RawRequestHead::parse(const std::string &bytes) {
     const QByteArray target = requestLine.at(1);
     const qsizetype query = target.indexOf('?');
     head.path = QString::fromUtf8(query < 0 ? target : target.left(query));
+    if (query >= 0) head.query = QString::fromUtf8(target.mid(query + 1));
   }
 
   for (qsizetype i = 1; i < lines.size(); ++i) {

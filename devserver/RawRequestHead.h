@@ -11,6 +11,7 @@ namespace devserver {
 struct RawRequestHead {
   QString method;
   QString path;                    // the request target up to "?", undecoded
+  QString query;                   // the request target after "?", undecoded; "" when none
   QMap<QString, QString> headers;  // lower-cased names; values without surrounding blanks
 
   // Parses "METHOD target HTTP/x.y" CRLF, then "name: value" lines up to the

@@ -1,5 +1,6 @@
-// salesapp-devserver [--port N] [--fixtures DIR]: the stand-in sales server for
-// the demo run. Stops on SIGINT or SIGTERM.
+// salesapp-devserver [--port N] [--fixtures DIR] [--store-version V]
+// [--store-page URL]: the stand-in sales server for the demo run. Stops on
+// SIGINT or SIGTERM.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <csignal>
@@ -37,8 +38,18 @@ int main(int argc, char **argv) {
   const QCommandLineOption fixturesOption(QStringLiteral("fixtures"),
                                           QStringLiteral("Folder of the reply fixtures."),
                                           QStringLiteral("DIR"), devserver::DevServer::defaultFixturesDir());
+  const QCommandLineOption storeVersionOption(
+      QStringLiteral("store-version"),
+      QStringLiteral("Version the store lookup reports (default %1, the installed one).")
+          .arg(devserver::DevServer::defaultStoreVersion()),
+      QStringLiteral("V"), devserver::DevServer::defaultStoreVersion());
+  const QCommandLineOption storePageOption(QStringLiteral("store-page"),
+                                           QStringLiteral("Store page address the store lookup reports."),
+                                           QStringLiteral("URL"), devserver::DevServer::defaultStorePage());
   parser.addOption(portOption);
   parser.addOption(fixturesOption);
+  parser.addOption(storeVersionOption);
+  parser.addOption(storePageOption);
   parser.process(app);
 
   bool portIsNumber = false;
@@ -50,6 +61,7 @@ int main(int argc, char **argv) {
 
   devserver::DevServer server(parser.value(fixturesOption));
   server.setRequestLogger(printLine);
+  server.setStoreRelease(parser.value(storeVersionOption), parser.value(storePageOption));
   if (server.start(port) < 0) {
     std::fprintf(stderr, "salesapp-devserver: cannot listen on 127.0.0.1:%d\n", port);
     return 1;

@@ -70,10 +70,14 @@ void appendFormEncoded(QByteArray &out, const QString &text) {
 }  // namespace
 
 std::shared_ptr<HttpRequest> HttpRequest::formRequest(const QUrl &url) {
-  return std::shared_ptr<HttpRequest>(new HttpRequest(url));
+  return std::shared_ptr<HttpRequest>(new HttpRequest(url, Method::Post));
 }
 
-HttpRequest::HttpRequest(const QUrl &url) : url_(url) {
+std::shared_ptr<HttpRequest> HttpRequest::getRequest(const QUrl &url) {
+  return std::shared_ptr<HttpRequest>(new HttpRequest(url, Method::Get));
+}
+
+HttpRequest::HttpRequest(const QUrl &url, Method method) : url_(url), method_(method) {
   inactivityTimer_.setSingleShot(true);
   connect(&inactivityTimer_, &QTimer::timeout, this, &HttpRequest::onTimedOut);
 }
@@ -148,9 +152,17 @@ void HttpRequest::startSynchronous() {
 
 void HttpRequest::startOnMainThread() {
   if (cancelled_) return;
+  const QString scheme = url_.scheme().toLower();
+  if (method_ == Method::Get &&
+      (!url_.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))) {
+    refuseAddress();
+    return;
+  }
   QNetworkRequest request(url_);
-  request.setHeader(QNetworkRequest::ContentTypeHeader,
-                    QByteArrayLiteral("application/x-www-form-urlencoded"));
+  if (method_ == Method::Post) {
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArrayLiteral("application/x-www-form-urlencoded"));
+  }
   // The session travels in our own header; the client's cookie store stays out of it.
   request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
   request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
@@ -160,7 +172,8 @@ void HttpRequest::startOnMainThread() {
   for (const auto &[name, value] : headers_) request.setRawHeader(name, value);
 
   maxReplyBytes_ = Config::shared().maxReplyBytes();
-  reply_ = networkManager().post(request, encodedBody());
+  reply_ =
+      method_ == Method::Get ? networkManager().get(request) : networkManager().post(request, encodedBody());
   // A bounded buffer makes the network thread wait for us instead of taking
   // in a flood of bytes while the main thread is busy.
   reply_->setReadBufferSize(std::min<qint64>(maxReplyBytes_, 1024 * 1024));
@@ -172,6 +185,17 @@ void HttpRequest::startOnMainThread() {
   inactivityTimer_.start(std::max(1, timeoutSeconds_) * 1000);
 
   if (auto *delegate = delegate_.get()) delegate->requestStarted(*this);
+}
+
+// A GET of a file:, data: or relative address would read local data through
+// the network manager; it ends here, as a failure, before any transfer (so
+// it never counts as started).
+void HttpRequest::refuseAddress() {
+  failure_ = HttpFailureKind::Other;
+  errorString_ = QStringLiteral("Only http and https addresses are fetched");
+  finished_ = true;
+  if (auto *delegate = delegate_.get()) delegate->requestFailed(*this);
+  end();
 }
 
 void HttpRequest::onDownloadProgress(qint64 received, qint64 /*total*/) {

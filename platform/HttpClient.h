@@ -36,15 +36,20 @@ enum class HttpFailureKind {
   ReplyTooLarge = 4,  // the reply went past Config::maxReplyBytes; its body is dropped
 };
 
-// One form-encoded POST. The request keeps itself alive while it is in
-// flight, so a caller may drop its handle once it has started.
+// One form-encoded POST, or one plain GET. The request keeps itself alive
+// while it is in flight, so a caller may drop its handle once it has started.
 class HttpRequest : public QObject, public std::enable_shared_from_this<HttpRequest> {
   Q_OBJECT
  public:
   static std::shared_ptr<HttpRequest> formRequest(const QUrl &url);
+  // A GET without a body (form fields are not sent). Only http and https
+  // addresses go out: any other fails when started, with
+  // HttpFailureKind::Other, and never reaches the network.
+  static std::shared_ptr<HttpRequest> getRequest(const QUrl &url);
   ~HttpRequest() override;
 
   const QUrl &url() const { return url_; }
+  bool isGet() const { return method_ == Method::Get; }
 
   // Form fields, sent in the order they were added, percent-encoded as UTF-8.
   void addPostValue(const QString &name, const QString &value);
@@ -93,11 +98,15 @@ class HttpRequest : public QObject, public std::enable_shared_from_this<HttpRequ
   bool isFinished() const { return finished_; }
 
  signals:
+  // Once, when the request has ended in any way (after its delegate has
+  // heard of it, or when it was cancelled).
   void ended();
 
  private:
-  explicit HttpRequest(const QUrl &url);
+  enum class Method { Post, Get };
+  HttpRequest(const QUrl &url, Method method);
   void startOnMainThread();
+  void refuseAddress();
   void onDownloadProgress(qint64 received, qint64 total);
   void onMetaDataChanged();
   void onReadyRead();
@@ -107,6 +116,7 @@ class HttpRequest : public QObject, public std::enable_shared_from_this<HttpRequ
   void end();
 
   QUrl url_;
+  Method method_ = Method::Post;
   QList<QPair<QString, QString>> postValues_;
   QList<QPair<QByteArray, QByteArray>> headers_;
   int timeoutSeconds_ = 60;

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QJsonArray>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -13,9 +15,12 @@
 #include <thread>
 
 #include "devserver/DevServer.h"
+#include "devserver/FixtureStore.h"
+#include "platform/AppInfo.h"
 #include "tests/devserver/ServerTestSupport.h"
 
 using devserver::DevServer;
+using devserver::FixtureStore;
 using devserver::ReplyOverride;
 using namespace servertest;
 
@@ -84,7 +89,8 @@ TEST_F(DevServerTest, AnswersWithTheFixtureEncodedLikeTheRealServer) {
   EXPECT_EQ(headerOf(reply).value("respCode"), headerOf(expected).value("respCode"));
   EXPECT_EQ(headerOf(reply).value("respMsg"), headerOf(expected).value("respMsg"));
   EXPECT_EQ(headerOf(reply).value("identityId"), "");
-  EXPECT_EQ(reply.value("body"), expected.value("body"));
+  // The fixture's "{{server}}/" reads as this server's address.
+  EXPECT_EQ(reply.value("body"), FixtureStore::withServerAddress(expected.value("body"), server.baseUrl()));
 }
 
 TEST_F(DevServerTest, SignInOpensASessionThatLaterRequestsMustCarry) {
@@ -240,6 +246,94 @@ TEST_F(DevServerTest, OverridesReplaceTheNormalAnswer) {
   server.clearOverrides();
   EXPECT_EQ(postEnvelope(server, "c0004")->status, 200);
   EXPECT_EQ(headerOf(decodeReply(postEnvelope(server, "c0004")->body)).value("respCode"), "0000");
+}
+
+TEST_F(DevServerTest, ServesPicturesByTheirPlainNameOnly) {
+  QFile png(QDir(DevServer::defaultFixturesDir()).filePath("img/icon_phone.png"));
+  ASSERT_TRUE(png.open(QIODevice::ReadOnly));
+  const QByteArray pngBytes = png.readAll();
+  const struct {
+    const char *name;
+    std::string path;
+    int status;
+    std::string contentType;  // of a picture
+  } cases[] = {
+      {"known PNG", "/img/icon_phone.png", 200, "image/png"},
+      {"known JPEG", "/img/home_banner_iphone6s.jpg", 200, "image/jpeg"},
+      {"unknown name", "/img/no_such_picture.png", 404, ""},
+      {"a fixture one folder up", "/img/..%2Fc0004.json", 404, ""},
+      {"escaped dots and slash", "/img/%2e%2e%2fc0004.json", 404, ""},
+      {"the folder above", "/img/..", 404, ""},
+      {"a folder below", "/img/sub/icon_phone.png", 404, ""},
+      {"no name", "/img/", 404, ""},
+  };
+  httplib::Client client("127.0.0.1", server.port());
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    server.clearRequests();
+    const auto result = client.Get(c.path.c_str());
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, c.status);
+    if (c.status == 200) {
+      EXPECT_EQ(result->get_header_value("Content-Type"), c.contentType);
+      EXPECT_FALSE(QImage::fromData(QByteArray::fromStdString(result->body)).isNull());
+    }
+    // Kept apart from the business requests.
+    ASSERT_EQ(server.getRequests().size(), 1);
+    EXPECT_EQ(server.getRequests().first().path.toStdString(), c.path);
+    EXPECT_TRUE(server.requests().isEmpty());
+  }
+  EXPECT_EQ(QByteArray::fromStdString(client.Get("/img/icon_phone.png")->body), pngBytes);
+
+  // A picture's own path overrides it; "*" is for business requests only.
+  ReplyOverride garbled;
+  garbled.rawBody = QByteArray("not a picture");
+  server.setOverride("/img/icon_phone.png", garbled);
+  server.setOverride("*", {.httpStatus = 500});
+  EXPECT_EQ(client.Get("/img/icon_phone.png")->body, "not a picture");
+  EXPECT_EQ(QByteArray::fromStdString(client.Get("/img/icon_card.png")->body).left(4), "\x89PNG");
+}
+
+TEST_F(DevServerTest, StandsInForTheStoreLookup) {
+  // By default the store offers the version this build installs: no upgrade.
+  EXPECT_EQ(DevServer::defaultStoreVersion(), AppInfo::buildVersion());
+  const struct {
+    const char *name;
+    std::optional<std::pair<QString, QString>> release;  // set before asking
+    std::string path;
+    int status;
+    QString version;
+    QString page;
+  } cases[] = {
+      {"default release", std::nullopt, "/cn/lookup?id=100000000", 200, DevServer::defaultStoreVersion(),
+       "http://127.0.0.1:8642/store/app"},
+      {"configured release", std::pair<QString, QString>{"2.1", "http://127.0.0.1:8642/store/v21"},
+       "/cn/lookup?id=100000000&country=cn", 200, "2.1", "http://127.0.0.1:8642/store/v21"},
+      {"without id", std::nullopt, "/cn/lookup", 400, "", ""},
+      {"with an empty id", std::nullopt, "/cn/lookup?id=", 400, "", ""},
+  };
+  httplib::Client client("127.0.0.1", server.port());
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.release) server.setStoreRelease(c.release->first, c.release->second);
+    server.clearRequests();
+    const auto result = client.Get(c.path.c_str());
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, c.status);
+    ASSERT_EQ(server.getRequests().size(), 1);
+    EXPECT_EQ(server.getRequests().first().path, "/cn/lookup");
+    const auto queryStart = c.path.find('?');
+    EXPECT_EQ(server.getRequests().first().query.toStdString(),
+              queryStart == std::string::npos ? "" : c.path.substr(queryStart + 1));
+    if (c.status != 200) continue;
+    EXPECT_EQ(result->get_header_value("Content-Type").rfind("application/json", 0), 0u);
+    const QJsonObject lookup = QJsonDocument::fromJson(QByteArray::fromStdString(result->body)).object();
+    EXPECT_EQ(lookup.value("resultCount"), 1);
+    const QJsonArray results = lookup.value("results").toArray();
+    ASSERT_EQ(results.size(), 1);
+    EXPECT_EQ(results.first().toObject().value("version"), c.version);
+    EXPECT_EQ(results.first().toObject().value("trackViewUrl"), c.page);
+  }
 }
 
 TEST_F(DevServerTest, AHangingRequestHoldsUpNeitherOthersNorStop) {

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "devserver/DevServer.h"
+#include "protocol/ImageCache.h"
+#include "protocol/PictureFetcher.h"
+
+using devserver::ReplyOverride;
+
+namespace {
+
+// What one caller was handed.
+struct Deliveries {
+  QList<QImage> pictures;
+  PictureFetcher::Delivery into() {
+    return [this](const QImage &picture) { pictures.append(picture); };
+  }
+};
+
+class PictureFetcherTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_GT(server.start(), 0);
+    // The first launch makes the cache folder; each test has a fresh data folder.
+    ASSERT_TRUE(QDir().mkpath(ImageCache::cacheDirectoryPath(ImageCache::folderName())));
+  }
+  void TearDown() override { PictureFetcher::setTimeOutSeconds(PictureFetcher::kDefaultTimeOutSeconds); }
+
+  QString address(const QString &name) const { return server.baseUrl() + "img/" + name; }
+  int pictureRequests() const { return server.getRequests().size(); }
+  bool waitUntilSettled(const QString &of) {
+    return QTest::qWaitFor([&] { return !PictureFetcher::isFetching(of); }, 15000);
+  }
+
+  devserver::DevServer server;
+  QObject screen;
+};
+
+TEST_F(PictureFetcherTest, DownloadsOnceAndAnswersFromTheCacheAfterwards) {
+  const QString banner = address("home_banner_iphone6s.jpg");
+  EXPECT_FALSE(ImageCache::hasCachedImage(banner));
+
+  Deliveries first;
+  PictureFetcher::load(banner, &screen, first.into());
+  EXPECT_TRUE(first.pictures.isEmpty());  // not before the download
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !first.pictures.isEmpty(); }, 15000));
+  ASSERT_EQ(first.pictures.size(), 1);
+  EXPECT_EQ(first.pictures.first().size(), QSize(750, 200));
+  ASSERT_TRUE(ImageCache::hasCachedImage(banner));
+  QFile served(QDir(devserver::DevServer::defaultFixturesDir()).filePath("img/home_banner_iphone6s.jpg"));
+  QFile cached(ImageCache::cachedImagePath(banner));
+  ASSERT_TRUE(served.open(QIODevice::ReadOnly) && cached.open(QIODevice::ReadOnly));
+  EXPECT_EQ(cached.readAll(), served.readAll());  // the bytes as they came
+  // Nothing but the file itself is left in the folder.
+  EXPECT_EQ(QDir(ImageCache::cacheDirectoryPath(ImageCache::folderName())).entryList(QDir::Files).size(), 1);
+  EXPECT_EQ(pictureRequests(), 1);
+
+  Deliveries second;
+  PictureFetcher::load(banner, &screen, second.into());
+  ASSERT_EQ(second.pictures.size(), 1);  // before load() returned
+  EXPECT_EQ(second.pictures.first().size(), QSize(750, 200));
+  EXPECT_EQ(PictureFetcher::cachedPicture(banner).size(), QSize(750, 200));
+  EXPECT_FALSE(PictureFetcher::isFetching(banner));
+  EXPECT_EQ(pictureRequests(), 1);
+}
+
+// A download that brings no picture leaves the cache alone, so the next load
+// asks again and gets the picture once the server has it.
+TEST_F(PictureFetcherTest, AFailedDownloadIsNotCachedAndIsTriedAgain) {
+  ReplyOverride notAPicture;
+  notAPicture.rawBody = QByteArray("<html>maintenance</html>");
+  ReplyOverride notFound;
+  notFound.httpStatus = 404;
+  ReplyOverride errorPage;  // a picture, but not the answer of a successful request
+  errorPage.httpStatus = 500;
+  ReplyOverride hanging;
+  hanging.hang = true;
+  const struct {
+    const char *name;
+    QString picture;
+    std::optional<ReplyOverride> answer;  // nothing: the server has no such picture
+  } cases[] = {
+      {"reply that is not a picture", "icon_phone.png", notAPicture},
+      {"not found", "icon_card.png", notFound},
+      {"picture with an error status", "icon_data.png", errorPage},
+      {"unknown to the server", "icon_missing.png", std::nullopt},
+      {"no answer within the time-out", "icon_topup.png", hanging},
+  };
+  PictureFetcher::setTimeOutSeconds(1);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString picture = address(c.picture);
+    const QString path = "/img/" + c.picture;
+    server.clearOverrides();
+    server.clearRequests();
+    if (c.answer) server.setOverride(path, *c.answer);
+
+    Deliveries failed;
+    PictureFetcher::load(picture, &screen, failed.into());
+    ASSERT_TRUE(PictureFetcher::isFetching(picture));
+    ASSERT_TRUE(waitUntilSettled(picture));
+    EXPECT_TRUE(failed.pictures.isEmpty());
+    EXPECT_FALSE(ImageCache::hasCachedImage(picture));
+    EXPECT_TRUE(PictureFetcher::cachedPicture(picture).isNull());
+    EXPECT_EQ(pictureRequests(), 1);
+
+    server.clearOverrides();
+    Deliveries retried;
+    PictureFetcher::load(picture, &screen, retried.into());
+    ASSERT_TRUE(waitUntilSettled(picture));
+    EXPECT_EQ(pictureRequests(), 2);
+    if (c.answer) {  // the server has the picture after all
+      ASSERT_EQ(retried.pictures.size(), 1);
+      EXPECT_EQ(retried.pictures.first().size(), QSize(70, 70));
+      EXPECT_TRUE(ImageCache::hasCachedImage(picture));
+    } else {
+      EXPECT_TRUE(retried.pictures.isEmpty());
+    }
+  }
+}
+
+TEST_F(PictureFetcherTest, ACachedFileThatDoesNotDecodeIsDroppedAndFetchedAgain) {
+  const QString icon = address("icon_phone.png");
+  QFile torn(ImageCache::cachedImagePath(icon));
+  ASSERT_TRUE(torn.open(QIODevice::WriteOnly));
+  torn.write(QByteArray("\x89PNG\r\n\x1a\n", 8));  // a PNG that stops after its signature
+  torn.close();
+
+  EXPECT_TRUE(PictureFetcher::cachedPicture(icon).isNull());
+  EXPECT_FALSE(ImageCache::hasCachedImage(icon));
+
+  torn.open(QIODevice::WriteOnly);
+  torn.write("garbage");
+  torn.close();
+  Deliveries delivered;
+  PictureFetcher::load(icon, &screen, delivered.into());
+  EXPECT_TRUE(delivered.pictures.isEmpty());  // not answered from the broken file
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !delivered.pictures.isEmpty(); }, 15000));
+  EXPECT_EQ(pictureRequests(), 1);
+  EXPECT_FALSE(PictureFetcher::cachedPicture(icon).isNull());
+}
+
+TEST_F(PictureFetcherTest, FetchesOfOneAddressInFlightShareOneDownload) {
+  const QString icon = address("icon_broadband.png");
+  ReplyOverride slow;
+  slow.delayMs = 200;
+  server.setOverride("/img/icon_broadband.png", slow);
+  QObject otherScreen;
+  Deliveries first, second, third;
+  PictureFetcher::load(icon, &screen, first.into());
+  PictureFetcher::fetch(icon, &otherScreen, second.into());
+  PictureFetcher::load(icon, nullptr, third.into());  // the application itself
+  ASSERT_TRUE(waitUntilSettled(icon));
+  EXPECT_EQ(pictureRequests(), 1);
+  for (const Deliveries *delivered : {&first, &second, &third}) {
+    ASSERT_EQ(delivered->pictures.size(), 1);
+    EXPECT_EQ(delivered->pictures.first().size(), QSize(70, 70));
+  }
+}
+
+TEST_F(PictureFetcherTest, AScreenGoneBeforeTheAnswerGetsNothingButTheCacheIsFilled) {
+  const QString icon = address("icon_fusion.png");
+  auto closedScreen = std::make_unique<QObject>();
+  QObject openScreen;
+  Deliveries closed, open;
+  PictureFetcher::load(icon, closedScreen.get(), closed.into());
+  PictureFetcher::load(icon, &openScreen, open.into());
+  closedScreen.reset();
+  ASSERT_TRUE(waitUntilSettled(icon));
+  EXPECT_TRUE(closed.pictures.isEmpty());
+  EXPECT_EQ(open.pictures.size(), 1);
+  EXPECT_TRUE(ImageCache::hasCachedImage(icon));
+}
+
+TEST_F(PictureFetcherTest, OnlyHttpAndHttpsAddressesAreFetched) {
+  QTemporaryDir folder;
+  QFile local(folder.filePath("local.png"));
+  ASSERT_TRUE(QImage(4, 4, QImage::Format_RGB32).save(&local, "PNG"));
+  const QString tcpServer = QString("127.0.0.1:%1").arg(server.port());
+  const QString refused[] = {
+      QUrl::fromLocalFile(local.fileName()).toString(),
+      "ftp://" + tcpServer + "/img/icon_phone.png",
+      "data:image/png;base64,iVBORw0KGgo=",
+      "img/icon_phone.png",
+      "//" + tcpServer + "/img/icon_phone.png",
+      "http:///img/icon_phone.png",
+      "",
+  };
+  Deliveries delivered;
+  for (const QString &picture : refused) {
+    SCOPED_TRACE(picture.toStdString());
+    PictureFetcher::load(picture, &screen, delivered.into());
+    EXPECT_FALSE(PictureFetcher::isFetching(picture));
+    EXPECT_TRUE(PictureFetcher::cachedPicture(picture).isNull());
+  }
+  // An http address after them is fetched; by its answer none of the others has come.
+  Deliveries fetched;
+  PictureFetcher::load(address("icon_all.png"), &screen, fetched.into());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !fetched.pictures.isEmpty(); }, 15000));
+  EXPECT_TRUE(delivered.pictures.isEmpty());
+  EXPECT_EQ(pictureRequests(), 1);
+}
+
+// Without the cache folder (it is made at the first launch and by the cache
+// clearing only) the picture still arrives; it is just not kept.
+TEST_F(PictureFetcherTest, WithoutTheCacheFolderThePictureArrivesUnkept) {
+  ASSERT_TRUE(QDir(ImageCache::cacheDirectoryPath(ImageCache::folderName())).removeRecursively());
+  const QString icon = address("icon_order.png");
+  Deliveries delivered;
+  PictureFetcher::load(icon, &screen, delivered.into());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !delivered.pictures.isEmpty(); }, 15000));
+  EXPECT_FALSE(ImageCache::hasCachedImage(icon));
+  EXPECT_FALSE(QDir(ImageCache::cacheDirectoryPath(ImageCache::folderName())).exists());
+}
+
+}  // namespace
