@@ -6,35 +6,46 @@
 #include "platform/ui/ViewController.h"
 
 namespace {
-QHash<QString, ScreenRegistry::Factory> &factories() {
-  static QHash<QString, ScreenRegistry::Factory> map;
+QHash<QString, ScreenRegistry::ArgumentFactory> &screenRegistryFactories() {
+  static QHash<QString, ScreenRegistry::ArgumentFactory> map;
   return map;
 }
 
-ScreenRegistry::MissingScreenHandler &missingScreenHandler() {
+ScreenRegistry::MissingScreenHandler &screenRegistryMissingHandler() {
   static ScreenRegistry::MissingScreenHandler handler;
   return handler;
 }
 }  // namespace
 
 void ScreenRegistry::registerScreen(const QString &name, Factory factory) {
-  factories().insert(name, std::move(factory));
+  registerScreen(name,
+                 ArgumentFactory([factory = std::move(factory)](const QVariantMap &) { return factory(); }));
 }
 
-ViewController *ScreenRegistry::create(const QString &name) {
-  const auto it = factories().constFind(name);
-  if (it != factories().constEnd()) {
-    return (*it)();
+void ScreenRegistry::registerScreen(const QString &name, ArgumentFactory factory) {
+  screenRegistryFactories().insert(name, std::move(factory));
+}
+
+void ScreenRegistry::unregisterScreen(const QString &name) { screenRegistryFactories().remove(name); }
+
+ViewController *ScreenRegistry::create(const QString &name) { return create(name, QVariantMap()); }
+
+ViewController *ScreenRegistry::create(const QString &name, const QVariantMap &arguments) {
+  const auto it = screenRegistryFactories().constFind(name);
+  if (it != screenRegistryFactories().constEnd()) {
+    // A copy: the factory may register screens itself.
+    const ArgumentFactory factory = *it;
+    return factory(arguments);
   }
   Log::info(QStringLiteral("error: screen %1 is not registered").arg(name));
-  if (missingScreenHandler()) {
-    missingScreenHandler()(name);
+  if (screenRegistryMissingHandler()) {
+    screenRegistryMissingHandler()(name);
   }
   return nullptr;
 }
 
-bool ScreenRegistry::contains(const QString &name) { return factories().contains(name); }
+bool ScreenRegistry::contains(const QString &name) { return screenRegistryFactories().contains(name); }
 
 void ScreenRegistry::setMissingScreenHandler(MissingScreenHandler handler) {
-  missingScreenHandler() = std::move(handler);
+  screenRegistryMissingHandler() = std::move(handler);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantMap>
 #include <functional>
 
 class ViewController;
@@ -8,16 +9,37 @@ class ViewController;
 // Screens of the folders above the shell, made by name: the shell builds
 // the tab frame from them without including those folders. Each folder
 // registers its screens once at start-up.
+//
+// Screens that need values when they are made get them as arguments, a map
+// with these keys:
+//   "params" (kParamsArgument), a QVariantMap of text values:
+//       "ProductsListVC" and "NewProductDetailVC" take it through setParams
+//       (the query pairs of the link that opened them).
+//   "urlStr" (kUrlStrArgument), a QString:
+//       "ShowWebVC" takes it through setUrlStr (the address to show).
+// A key a screen does not know is ignored; a screen made without arguments
+// gets an empty map.
 class ScreenRegistry {
  public:
   using Factory = std::function<ViewController *()>;
+  using ArgumentFactory = std::function<ViewController *(const QVariantMap &arguments)>;
   using MissingScreenHandler = std::function<void(const QString &name)>;
 
+  static constexpr const char *kParamsArgument = "params";
+  static constexpr const char *kUrlStrArgument = "urlStr";
+
+  // A later registration of a name replaces the earlier one.
   static void registerScreen(const QString &name, Factory factory);
+  static void registerScreen(const QString &name, ArgumentFactory factory);
+  // Forgets the name (tests that stand in for a screen for a while).
+  static void unregisterScreen(const QString &name);
+
   // A new screen of that name. For a name nobody registered: an error line
   // in the log, the missing-screen handler, and nullptr (the caller shows
   // nothing).
   static ViewController *create(const QString &name);
+  // The same, handing the arguments to the factory (see above).
+  static ViewController *create(const QString &name, const QVariantMap &arguments);
   static bool contains(const QString &name);
 
   // Told of every name create() does not know; tests make it a failure.
