@@ -32,11 +32,6 @@ constexpr double kIndicatorThickness = 2.5;
 constexpr double kIndicatorMargin = 3.0;
 constexpr double kIndicatorMinimumLength = 36.0;
 
-bool &instantFlag() {
-  static bool instant = false;
-  return instant;
-}
-
 bool same(const QPointF &a, const QPointF &b) {
   return std::abs(a.x() - b.x()) < 1e-6 && std::abs(a.y() - b.y()) < 1e-6;
 }
@@ -254,10 +249,6 @@ ScrollView::ScrollView(const QRectF &frame, QWidget *parent) : View(frame, paren
 }
 
 ScrollView::~ScrollView() { animation_->stop(); }
-
-void ScrollView::setAnimationsInstant(bool instant) { instantFlag() = instant; }
-
-bool ScrollView::animationsInstant() { return instantFlag(); }
 
 void ScrollView::addSubview(QWidget *child) {
   contentView_->addSubview(child);
@@ -547,7 +538,7 @@ void ScrollView::animateTo(const QPointF &target, int durationMs, Motion motion)
   motion_ = motion;
   motionTarget_ = target;
   updateIndicators();
-  if (instantFlag() || durationMs <= 0 || same(target, contentOffset_)) {
+  if (animationsInstant() || durationMs <= 0 || same(target, contentOffset_)) {
     QPointer<ScrollView> self(this);
     applyContentOffset(target);
     if (self != nullptr && motion_ == motion) finishMotion(motion);

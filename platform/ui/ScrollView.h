@@ -98,9 +98,9 @@ class ScrollView : public View {
   // The content moves on after the finger lifted or after a wheel page.
   bool isDecelerating() const { return motion_ == Motion::Decelerating; }
 
-  // Tests: every animation jumps to its end at once, callbacks in the same order.
-  static void setAnimationsInstant(bool instant);
-  static bool animationsInstant();
+  // Tests: View::setAnimationsInstant (inherited, so callers may name it
+  // ScrollView::) makes every motion jump to its end at once, the delegate's
+  // calls in the same order.
 
  signals:
   // Sent with the delegate's calls of the same moments, before them, for

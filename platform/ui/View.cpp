@@ -9,6 +9,7 @@
 #include "platform/Dispatch.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Responder.h"
+#include "platform/ui/Transition.h"
 
 namespace {
 QRect pixelRect(const QRectF &frame) {
@@ -23,8 +24,17 @@ QRect pixelRect(const QRectF &frame) {
 View::View(QWidget *parent) : View(QRectF(), parent) {}
 
 View::View(const QRectF &frame, QWidget *parent) : QWidget(parent) {
-  setFrame(frame);
+  // Shown where it is made, also inside an animation block.
+  frame_ = frame;
+  presented_.frame = frame;
+  place();
   if (parent != nullptr) show();
+}
+
+View::~View() {
+  ViewAnimator::viewDestroyed(*this);
+  // While this is still a View: an overlay tells the view its end.
+  qDeleteAll(findChildren<QWidget *>(QLatin1String(Transition::kOverlayName), Qt::FindDirectChildrenOnly));
 }
 
 namespace {
@@ -36,6 +46,23 @@ QPointF superviewOrigin(const QWidget *widget) {
 QPoint roundedPoint(const QPointF &point) {
   return {static_cast<int>(std::lround(point.x())), static_cast<int>(std::lround(point.y()))};
 }
+
+// The scale and rotation of a transform, applied about the centre of `area`.
+QTransform viewAboutCentre(const Transform &transform, const QRectF &area) {
+  const QPointF centre = area.center();
+  const QTransform linear(transform.a(), transform.b(), transform.c(), transform.d(), 0, 0);
+  return QTransform::fromTranslate(-centre.x(), -centre.y()) * linear *
+         QTransform::fromTranslate(centre.x(), centre.y());
+}
+
+bool viewScalesOrTurns(const Transform &transform) {
+  return transform.a() != 1 || transform.b() != 0 || transform.c() != 0 || transform.d() != 1;
+}
+
+// A scale of 0 along some direction: nothing shows.
+bool viewFlattened(const Transform &transform) {
+  return std::abs(transform.a() * transform.d() - transform.b() * transform.c()) < 1e-9;
+}
 }  // namespace
 
 QRectF View::frame() const {
@@ -46,11 +73,39 @@ QRectF View::frame() const {
 
 void View::setFrame(const QRectF &frame) {
   frame_ = frame;
-  place();
+  ViewAnimator::modelChanged(*this, AnimatedProperty::Frame);
 }
 
+void View::setTransform(const Transform &transform) {
+  transform_ = transform;
+  ViewAnimator::modelChanged(*this, AnimatedProperty::Transform);
+}
+
+void View::showPresented(AnimatedProperty property) {
+  switch (property) {
+    case AnimatedProperty::Frame:
+      place();
+      break;
+    case AnimatedProperty::Alpha:
+      if (shadowBySuperview_) updateShadowArea();
+      update();
+      break;
+    case AnimatedProperty::BackgroundColor:
+      update();
+      break;
+    case AnimatedProperty::Transform:
+      place();
+      // The shadow drawn beneath turns with the view; the old one goes.
+      if (shadowBySuperview_ && parentWidget() != nullptr) parentWidget()->update();
+      updateEffect();
+      break;
+  }
+}
+
+// The translation moves the widget; the rest is painted (updateEffect).
 void View::place() {
-  placedGeometry_ = pixelRect(frame_.translated(-superviewOrigin(this)));
+  const QPointF shift(presented_.transform.tx(), presented_.transform.ty());
+  placedGeometry_ = pixelRect(presented_.frame.translated(shift - superviewOrigin(this)));
   setGeometry(placedGeometry_);
 }
 
@@ -114,13 +169,12 @@ void View::deleteIfUnkept() {
 void View::setBackgroundColor(const QColor &color) {
   backgroundColor_ = color;
   if (shadowOpacity_ > 0) updateEffect();
-  update();
+  ViewAnimator::modelChanged(*this, AnimatedProperty::BackgroundColor);
 }
 
 void View::setAlpha(double alpha) {
   alpha_ = std::clamp(alpha, 0.0, 1.0);
-  if (shadowBySuperview_) updateShadowArea();
-  update();
+  ViewAnimator::modelChanged(*this, AnimatedProperty::Alpha);
 }
 
 void View::setHidden(bool hidden) {
@@ -173,11 +227,57 @@ void View::setShadowRadius(double radius) {
 }
 
 namespace {
-// A shadow that follows what the view paints: drawn from an off-screen
-// picture of the view, so it is kept to the views that need it.
-class ContentShadowEffect : public QGraphicsDropShadowEffect {
+// The view's off-screen pass, kept to the views that need it: a shadow that
+// follows what the view paints, and the scale and rotation of its transform,
+// applied to the picture of the view with its subviews.
+class ViewLayerEffect : public QGraphicsDropShadowEffect {
  public:
   using QGraphicsDropShadowEffect::QGraphicsDropShadowEffect;
+
+  void setLook(bool shadow, const LayerShadow::Look &box, const Transform &transform) {
+    shadow_ = shadow;
+    box_ = box;
+    transform_ = transform;
+    updateBoundingRect();
+    update();
+  }
+
+ protected:
+  QRectF boundingRectFor(const QRectF &rect) const override {
+    const QRectF painted = shadow_ ? QGraphicsDropShadowEffect::boundingRectFor(rect) : rect;
+    if (!viewScalesOrTurns(transform_)) return painted;
+    if (viewFlattened(transform_)) return {};
+    return viewAboutCentre(transform_, rect).mapRect(painted);
+  }
+
+  void draw(QPainter *painter) override {
+    if (!viewScalesOrTurns(transform_)) {
+      if (shadow_) {
+        QGraphicsDropShadowEffect::draw(painter);
+      } else {
+        drawSource(painter);
+      }
+      return;
+    }
+    if (viewFlattened(transform_)) return;
+    QPoint offset;
+    const QPixmap picture = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+    if (picture.isNull()) return;
+    const QRectF source = sourceBoundingRect(Qt::LogicalCoordinates);
+    painter->save();
+    painter->setWorldTransform(viewAboutCentre(transform_, source), true);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    // Qt's drop shadow cannot be turned: the box's shadow stands in for it.
+    if (shadow_) boxShadow_.draw(*painter, source.topLeft().toPoint(), box_);
+    painter->drawPixmap(offset, picture);
+    painter->restore();
+  }
+
+ private:
+  bool shadow_ = false;
+  LayerShadow::Look box_;
+  Transform transform_;
+  LayerShadow boxShadow_;
 };
 }  // namespace
 
@@ -194,32 +294,40 @@ LayerShadow::Look View::shadowLook() const {
 
 void View::updateShadowArea() {
   if (auto *superview = parentWidget(); superview != nullptr) {
-    superview->update(LayerShadow::area(shadowLook()).translated(pos()));
+    QRectF area = LayerShadow::area(shadowLook());
+    if (viewScalesOrTurns(presented_.transform))
+      area = viewAboutCentre(presented_.transform, rect()).mapRect(area);
+    superview->update(area.toAlignedRect().translated(pos()));
   }
 }
 
 // Opacity is always painted directly (see initPainter); only a shadow that
-// must follow the view's painted content needs the off-screen effect.
+// must follow the view's painted content, or a scale or rotation, needs the
+// off-screen effect.
 void View::updateEffect() {
   const bool shadow = shadowOpacity_ > 0;
   const bool shadowBySuperview = shadow && shadowFitsSuperview();
   if (shadowBySuperview_ || shadowBySuperview) updateShadowArea();
   shadowBySuperview_ = shadowBySuperview;
-  auto *effect = dynamic_cast<ContentShadowEffect *>(graphicsEffect());
-  if (!shadow || shadowBySuperview) {
+  const bool contentShadow = shadow && !shadowBySuperview;
+  auto *effect = dynamic_cast<ViewLayerEffect *>(graphicsEffect());
+  if (!contentShadow && !viewScalesOrTurns(presented_.transform)) {
     if (effect != nullptr) setGraphicsEffect(nullptr);
     if (shadowBySuperview_) updateShadowArea();
     update();
     return;
   }
   if (effect == nullptr) {
-    effect = new ContentShadowEffect(this);
+    effect = new ViewLayerEffect(this);
     setGraphicsEffect(effect);
   }
   const LayerShadow::Look look = shadowLook();
-  effect->setColor(look.color);
-  effect->setOffset(look.offset);
-  effect->setBlurRadius(look.blurRadius);
+  if (contentShadow) {
+    effect->setColor(look.color);
+    effect->setOffset(look.offset);
+    effect->setBlurRadius(look.blurRadius);
+  }
+  effect->setLook(contentShadow, look, presented_.transform);
   update();
 }
 
@@ -251,7 +359,9 @@ void View::initPainter(QPainter *painter) const {
   QWidget::initPainter(painter);
   double opacity = 1.0;
   for (const QWidget *widget = this; widget != nullptr && opacity > 0; widget = widget->parentWidget()) {
-    if (const auto *view = qobject_cast<const View *>(widget)) opacity *= view->alpha_;
+    if (const auto *view = qobject_cast<const View *>(widget)) {
+      opacity = view->contentCovered_ ? 0.0 : opacity * view->presented_.alpha;
+    }
     if (widget->isWindow()) break;
   }
   if (opacity < 1.0) painter->setOpacity(opacity);
@@ -269,8 +379,15 @@ void View::paintSubviewShadows() {
       painter.begin(this);
       opacity = painter.opacity();
     }
-    painter.setOpacity(opacity * subview->alpha_);
+    const Transform &transform = subview->presented_.transform;
+    if (viewFlattened(transform)) continue;
+    painter.save();
+    painter.setOpacity(opacity * subview->presented_.alpha);
+    if (viewScalesOrTurns(transform)) {
+      painter.setWorldTransform(viewAboutCentre(transform, QRectF(subview->geometry())), true);
+    }
     subview->shadow_.draw(painter, subview->pos(), subview->shadowLook());
+    painter.restore();
   }
 }
 
@@ -289,7 +406,8 @@ void View::paintEvent(QPaintEvent *) {
 }
 
 void View::paintBackground(QPainter &painter) {
-  const bool hasFill = backgroundColor_.isValid() && backgroundColor_.alpha() > 0;
+  const QColor &fill = presented_.backgroundColor;
+  const bool hasFill = fill.isValid() && fill.alpha() > 0;
   const bool hasBorder = borderWidth_ > 0;
   if (!hasFill && !hasBorder) return;
   painter.save();
@@ -297,7 +415,7 @@ void View::paintBackground(QPainter &painter) {
   const QRectF area = rect();
   QPainterPath path;
   path.addRoundedRect(area, cornerRadius_, cornerRadius_);
-  if (hasFill) painter.fillPath(path, backgroundColor_);
+  if (hasFill) painter.fillPath(path, fill);
   if (hasBorder) {
     const double half = borderWidth_ / 2;
     QPainterPath edge;

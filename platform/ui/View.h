@@ -5,8 +5,12 @@
 #include <QPointF>
 #include <QRectF>
 #include <QWidget>
+#include <array>
+#include <functional>
 
 #include "platform/ui/LayerShadow.h"
+#include "platform/ui/Transform.h"
+#include "platform/ui/ViewAnimation.h"
 
 class GestureRecognizer;
 
@@ -18,9 +22,53 @@ class View : public QWidget {
  public:
   explicit View(QWidget *parent = nullptr);
   explicit View(const QRectF &frame, QWidget *parent = nullptr);
+  ~View() override;
+
+  // Animation blocks, as the phone's. The frame (and the center, and every
+  // setter going through the frame), alpha, background colour and transform
+  // set inside `animations`, on any view, move from what shows to the new
+  // value over `seconds` after `delay`; the getters answer the new value at
+  // once. A block inside a block animates over its own duration. A change of
+  // a property whose animation runs replaces that animation and starts from
+  // what shows (a change outside any block lets it head for the new value
+  // instead).
+  //
+  // `completion` runs once, from the event loop, when the block's last
+  // animation ended (a block that changed nothing: after delay and
+  // duration): `finished` is false when an animation of another block
+  // replaced one of its animations or a view of it was deleted meanwhile. So
+  // it also runs for a deleted view: a completion that uses a view of the
+  // block must hold it by QPointer (or know it lives on). With no duration,
+  // or animations instant, the block's changes show at once and the
+  // completion runs on the next turn of the event loop, never inside the
+  // call. Touches are not held back during animations.
+  static void animateWithDuration_animations(double seconds, std::function<void()> animations);
+  static void animateWithDuration_animations_completion(double seconds, std::function<void()> animations,
+                                                        std::function<void(bool finished)> completion);
+  static void animateWithDuration_delay_options_animations_completion(
+      double seconds, double delay, AnimationOptions options, std::function<void()> animations,
+      std::function<void(bool finished)> completion);
+
+  // Tests: every animation of every view, scroll view, controller and layer
+  // transition ends at once (completions: see above). Real time otherwise, as
+  // Qt's animations count it, not the virtual Clock.
+  static void setAnimationsInstant(bool instant);
+  static bool animationsInstant();
+
+  // What shows now, while the set values may be ahead of it in an animation.
+  struct Presentation {
+    QRectF frame;
+    double alpha = 1.0;
+    QColor backgroundColor;
+    Transform transform;
+  };
+  const Presentation &presentation() const { return presented_; }
 
   // Frame in the parent's coordinates. Fractions are kept here and rounded
   // only for the widget geometry.
+  //
+  // Under a transform it stays the frame without the transform (the phone
+  // leaves it undefined then).
   QRectF frame() const;
   void setFrame(const QRectF &frame);
   // The view's own rectangle in its own coordinates, which its subviews'
@@ -78,6 +126,15 @@ class View : public QWidget {
   bool userInteractionEnabled() const { return !testAttribute(Qt::WA_TransparentForMouseEvents); }
   void setUserInteractionEnabled(bool enabled);
 
+  // Applied about the view's centre, to the view with its subviews. The
+  // translation moves the widget, so touches find the view where it shows;
+  // scale and rotation are painted only (an off-screen pass per paint), and
+  // touches go by the untransformed rectangle moved by the translation. A
+  // scale of 0 paints nothing. With a content-following shadow (see the
+  // shadow below) a scaled or turned view casts the shadow of its box.
+  Transform transform() const { return transform_; }
+  void setTransform(const Transform &transform);
+
   double cornerRadius() const { return cornerRadius_; }
   void setCornerRadius(double radius);
   double borderWidth() const { return borderWidth_; }
@@ -121,6 +178,19 @@ class View : public QWidget {
  private:
   template <typename T>
   friend class Retained;
+  friend class ViewAnimator;
+  friend struct Transition;
+  // The set values, not frame(), which answers the widget's geometry once
+  // someone moved it directly.
+  Presentation setValues() const { return {frame_, alpha_, backgroundColor_, transform_}; }
+  // Shows the presented value of the property.
+  void showPresented(AnimatedProperty property);
+  // While a layer transition's overlay shows the view's looks, the view
+  // and its subviews paint nothing themselves.
+  void setContentCoveredByTransition(bool covered) {
+    contentCovered_ = covered;
+    update();
+  }
   // Deletes the view when it is still out of every superview and unheld.
   void deleteIfUnkept();
   int retainers_ = 0;
@@ -134,7 +204,12 @@ class View : public QWidget {
   void place();
 
   QRectF frame_;
-  // The geometry set from frame_; a widget found elsewhere was moved directly.
+  Transform transform_;
+  Presentation presented_;
+  std::array<ViewPropertyAnimation *, kAnimatedPropertyCount> animations_{};
+  bool contentCovered_ = false;
+  // The geometry set from the presented frame; a widget found elsewhere was
+  // moved directly.
   QRect placedGeometry_;
   QPointF boundsOrigin_;
   int tag_ = 0;
