@@ -1,5 +1,7 @@
 #include "platform/ui/ControlGallery.h"
 
+#include <QPointer>
+
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/AttributedString.h"
@@ -23,6 +25,8 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/Transform.h"
+#include "platform/ui/Transition.h"
 
 namespace {
 
@@ -412,6 +416,72 @@ double tables(View &box) {
   return height;
 }
 
+// Cards scaled, turned and faded; the buttons run a sheet's unfolding
+// animation and a flip transition, as the screens do.
+View *makeCard(View &box, const QRectF &frame, const QColor &color, const QString &text) {
+  auto *card = new View(frame);
+  card->setBackgroundColor(color);
+  card->setCornerRadius(6);
+  auto *caption = new Label(QRectF(QPointF(0, 0), frame.size()));
+  caption->setText(text);
+  caption->setTextColor(Qt::white);
+  caption->setFont(Font::boldSystemFont(13));
+  caption->setTextAlignment(Qt::AlignCenter);
+  card->addSubview(caption);
+  box.addSubview(card);
+  return card;
+}
+
+Button *makeLookButton(View &box, const QRectF &frame, const QString &title) {
+  auto *button = new Button(frame);
+  button->setTitle(title);
+  ButtonLooks::apply(*button, ButtonLooks::Look::Default);
+  box.addSubview(button);
+  return button;
+}
+
+double motion(View &box) {
+  const double step = innerWidth(box) / 4;
+  const QSizeF size(step - 10, 50);
+  const QColor blue(0x2E, 0x86, 0xDE);
+  makeCard(box, QRectF(QPointF(kMargin, 15), size), blue, QStringLiteral("原样"));
+  makeCard(box, QRectF(QPointF(kMargin + step, 15), size), blue, QStringLiteral("缩小"))
+      ->setTransform(Transform::makeScale(0.7, 0.7));
+  makeCard(box, QRectF(QPointF(kMargin + 2 * step, 15), size), blue, QStringLiteral("旋转"))
+      ->setTransform(Transform::makeRotation(-0.3));
+  makeCard(box, QRectF(QPointF(kMargin + 3 * step, 15), size), blue, QStringLiteral("半透明"))->setAlpha(0.4);
+
+  View *sheet =
+      makeCard(box, QRectF(kMargin + step, 85, 2 * step - 10, 50), kOrange, QStringLiteral("弹出的面板"));
+  Button *unfold = makeLookButton(box, QRectF(kMargin, 150, 2 * step - 10, 34), QStringLiteral("展开动画"));
+  const QPointer<View> sheetRef(sheet);
+  unfold->addTarget(
+      Button::Event::TouchUpInside,
+      [sheetRef] {
+        if (sheetRef == nullptr) return;
+        sheetRef->setTransform(Transform::makeScale(1, 0));
+        sheetRef->setAlpha(0);
+        View::animateWithDuration_animations(0.35, [sheetRef] {
+          sheetRef->setTransform(Transform::identity());
+          sheetRef->setAlpha(1);
+        });
+      },
+      sheet);
+  Button *flip =
+      makeLookButton(box, QRectF(kMargin + 2 * step, 150, 2 * step - 10, 34), QStringLiteral("翻转过渡"));
+  flip->addTarget(
+      Button::Event::TouchUpInside,
+      [sheetRef] {
+        if (sheetRef == nullptr) return;
+        Transition::add(*sheetRef,
+                        Transition{Transition::Type::FlipFromLeft, Transition::Subtype::FromLeft, 0.5});
+        const bool orange = sheetRef->backgroundColor() == kOrange;
+        sheetRef->setBackgroundColor(orange ? QColor(0x27, 0xAE, 0x60) : kOrange);
+      },
+      sheet);
+  return 200;
+}
+
 }  // namespace
 
 ControlGallery::ControlGallery(QObject *parent) : ViewController(parent) { setTitle(QStringLiteral("控件")); }
@@ -430,6 +500,7 @@ const std::vector<ControlGallery::Section> &ControlGallery::sections() {
       {QStringLiteral("TableView"), tables},
       {QStringLiteral("CollectionView"), collections},
       {QStringLiteral("ActivityIndicator · RefreshHeader · RefreshFooter"), refreshing},
+      {QStringLiteral("Transform · Animation · Transition"), motion},
   };
   return all;
 }
