@@ -1,5 +1,9 @@
 #include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QTextStream>
+#include <QTimer>
+#include <QWindow>
 
 #include "account/AccountScreens.h"
 #include "catalog/CatalogScreens.h"
@@ -7,8 +11,65 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/ControlGallery.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/WindowRequestPresenter.h"
 #include "shell/AppDelegate.h"
+
+namespace {
+
+// Tells once the window has settled: no progress overlay (no request under
+// way) and nothing redrawn for a moment. Something that keeps moving (a
+// spinner) is given a few seconds after the last request; a request that
+// never ends, a longer while.
+class SettledWindow : public QObject {
+  Q_OBJECT
+ public:
+  SettledWindow(ApplicationWindow &window, QObject *parent) : QObject(parent), window_(window) {
+    window_.installEventFilter(this);
+    poll_.setInterval(kPollMs);
+    connect(&poll_, &QTimer::timeout, this, &SettledWindow::check);
+  }
+
+  void start() {
+    if (QWindow *handle = window_.windowHandle()) handle->installEventFilter(this);
+    sinceStart_.start();
+    sinceBusy_.start();
+    sinceDrawn_.start();
+    poll_.start();
+  }
+
+ signals:
+  void settled();
+
+ protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (event->type() == QEvent::UpdateRequest || event->type() == QEvent::Paint) sinceDrawn_.restart();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  static constexpr int kPollMs = 100;
+  static constexpr int kQuietMs = 500;
+  static constexpr int kMovingMs = 3000;
+  static constexpr int kLongestMs = 20000;
+
+  void check() {
+    const bool busy = ProgressHUD::HUDForView(&window_) != nullptr;
+    if (busy) sinceBusy_.restart();
+    const bool still = !busy && (sinceDrawn_.elapsed() >= kQuietMs || sinceBusy_.elapsed() >= kMovingMs);
+    if (!still && sinceStart_.elapsed() < kLongestMs) return;
+    poll_.stop();
+    emit settled();
+  }
+
+  ApplicationWindow &window_;
+  QTimer poll_;
+  QElapsedTimer sinceStart_;
+  QElapsedTimer sinceBusy_;
+  QElapsedTimer sinceDrawn_;
+};
+
+}  // namespace
 
 int main(int argc, char *argv[]) {
   Application app(argc, argv);
@@ -23,7 +84,10 @@ int main(int argc, char *argv[]) {
                                       QStringLiteral("WxH"), QStringLiteral("375x667"));
   const QCommandLineOption screenshotOption(
       QStringLiteral("screenshot"),
-      QStringLiteral("Save the window as PNG after its first paint, then exit."), QStringLiteral("FILE"));
+      QStringLiteral(
+          "Save the window as PNG once it has settled after its first paint (no request under way, "
+          "nothing redrawn for a moment), then exit."),
+      QStringLiteral("FILE"));
   const QCommandLineOption homeOption(
       QStringLiteral("home"), QStringLiteral("Data folder of the application."), QStringLiteral("DIR"));
   const QCommandLineOption galleryOption(
@@ -44,7 +108,11 @@ int main(int argc, char *argv[]) {
   ApplicationWindow &window = ApplicationWindow::shared();
   if (parser.isSet(screenshotOption)) {
     const QString file = parser.value(screenshotOption);
-    QObject::connect(&window, &ApplicationWindow::firstPainted, &app, [&window, &err, file] {
+    // The first screen fills itself from the server (the home page's modules
+    // and their pictures): the picture waits until that is over.
+    auto *settled = new SettledWindow(window, &app);
+    QObject::connect(&window, &ApplicationWindow::firstPainted, settled, &SettledWindow::start);
+    QObject::connect(settled, &SettledWindow::settled, &app, [&window, &err, file] {
       const bool saved = window.saveScreenshot(file);
       if (!saved) err << "salesapp: cannot write screenshot " << file << "\n";
       Application::exit(saved ? 0 : 1);
@@ -64,3 +132,5 @@ int main(int argc, char *argv[]) {
   // guide pages or the tab frame.
   return Application::runWithDelegate(AppDelegate::shareMyApplication());
 }
+
+#include "main.moc"

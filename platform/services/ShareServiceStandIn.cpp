@@ -1,5 +1,7 @@
 #include "platform/services/ShareServiceStandIn.h"
 
+#include <utility>
+
 #include "platform/services/OutsideServiceLog.h"
 
 namespace {
@@ -21,4 +23,22 @@ void ShareServiceStandIn::connectPlatform(const ShareConnector &connector) {
 void ShareServiceStandIn::setInterfaceOrientationMask(int mask) {
   orientationMask_ = mask;
   OutsideServiceLog::record(kShareService, QStringLiteral("setInterfaceOrientationMask"), {mask});
+}
+
+void ShareServiceStandIn::showShareActionSheet(const ShareSheetRequest &request, ShareResult result) {
+  lastSheet_ = request;
+  pendingResult_ = std::move(result);
+  QVariantList types;
+  for (const int type : request.shareTypes) types.append(type);
+  OutsideServiceLog::record(kShareService, QStringLiteral("showShareActionSheet"),
+                            {request.content.title, request.content.url, types});
+}
+
+void ShareServiceStandIn::answerShare(int shareType, ShareResponseState state,
+                                      const QString &errorDescription) {
+  if (!pendingResult_) return;
+  // The sheet closes before the answer, which may open the next one.
+  ShareResult result =
+      state == ShareResponseState::Begin ? pendingResult_ : std::exchange(pendingResult_, nullptr);
+  result(shareType, state, errorDescription);
 }

@@ -1,16 +1,26 @@
 #pragma once
 
 #include <QList>
+#include <optional>
 
 #include "platform/services/ShareService.h"
 
 // The share service of this build: it keeps its registration and the
 // connected platforms in order, and records every call in OutsideServiceLog.
+// A share sheet stays open until answerShare() says how the share went.
 class ShareServiceStandIn : public ShareService {
  public:
   void registerApp(const QString &appKey) override;
   void connectPlatform(const ShareConnector &connector) override;
   void setInterfaceOrientationMask(int mask) override;
+  void showShareActionSheet(const ShareSheetRequest &request, ShareResult result) override;
+
+  // The last sheet asked for, and whether it still waits for an answer.
+  std::optional<ShareSheetRequest> lastShareSheet() const { return lastSheet_; }
+  bool isShareSheetOpen() const { return static_cast<bool>(pendingResult_); }
+  // Reports a step of the open sheet's share; any state but Begin closes the
+  // sheet. Nothing happens when no sheet is open.
+  void answerShare(int shareType, ShareResponseState state, const QString &errorDescription = QString());
 
   QString appKey() const { return appKey_; }
   QList<ShareConnector> connectors() const { return connectors_; }
@@ -20,4 +30,6 @@ class ShareServiceStandIn : public ShareService {
   QString appKey_;
   QList<ShareConnector> connectors_;
   int orientationMask_ = 0;
+  std::optional<ShareSheetRequest> lastSheet_;
+  ShareResult pendingResult_;
 };

@@ -19,6 +19,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/View.h"
 #include "protocol/bussineDataService.h"
 #include "shell/AppDelegate.h"
@@ -85,7 +86,7 @@ class ApplicationLaunchTest : public ::testing::Test {
   RemoteNotificationsStandIn notifications;
 };
 
-TEST_F(ApplicationLaunchTest, OnlyTheHomeTabLoadsAndNothingReachesTheServer) {
+TEST_F(ApplicationLaunchTest, OnlyTheHomeTabLoadsAndOnlyItAsksTheServer) {
   struct Case {
     const char *name;
     QDate day;
@@ -96,6 +97,7 @@ TEST_F(ApplicationLaunchTest, OnlyTheHomeTabLoadsAndNothingReachesTheServer) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     OutsideServiceLog::clear();
+    server.clearRequests();
     Clock::setNow(QDateTime(c.day, QTime(10, 0)));
     UserDefaults::standard().setObject(QStringLiteral("NO"), QStringLiteral("isFirst"));
 
@@ -114,7 +116,13 @@ TEST_F(ApplicationLaunchTest, OnlyTheHomeTabLoadsAndNothingReachesTheServer) {
 
     EXPECT_TRUE(launchSettled());
     QCoreApplication::processEvents();
-    EXPECT_TRUE(server.requests().isEmpty());
+    // The launch sends nothing; the home tab, once loaded, asks for its
+    // modules (no credentials are kept here, so there is no sign-in first).
+    ASSERT_TRUE(server.waitForRequests(1, 20000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] { return ProgressHUD::HUDForView(&ApplicationWindow::shared()) == nullptr; }, 20000));
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests().first().bizCode, "c0004");
     // Still nothing else loaded once the events have run.
     for (int i = 1; i < 4; ++i) EXPECT_FALSE(rootOfTab(i)->isViewLoaded()) << i;
 

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QImage>
 #include <QTest>
+#include <algorithm>
 
 #include "platform/Clock.h"
 #include "platform/ui/ApplicationWindow.h"
@@ -78,7 +79,10 @@ TEST_F(TabFrameTest, FourTabsInOrderWithTheirItemsAndTabZeroSelected) {
   EXPECT_NE(qobject_cast<MainVC *>(rootOfTab(0)), nullptr);
   EXPECT_EQ(rootOfTab(2)->objectName(), "MyQlmrVC");
   EXPECT_EQ(rootOfTab(3)->objectName(), "SettingVC");
-  EXPECT_EQ(titleShownBy(rootOfTab(0)), "商城");
+  // The home screen draws a bar of its own with the application's name.
+  const QList<Label *> homeLabels = rootOfTab(0)->view()->findChildren<Label *>();
+  EXPECT_TRUE(
+      std::any_of(homeLabels.begin(), homeLabels.end(), [](Label *l) { return l->text() == "Quelmara"; }));
   EXPECT_EQ(tabs->tabBar()->barTintColor(), QColor(Qt::white));
   EXPECT_EQ(tabs->tabBar()->tintColor(), QColor(255, 128, 0));
   EXPECT_EQ(tabs->tabBar()->frame().height(), 49);
@@ -138,10 +142,10 @@ TEST_F(TabFrameTest, ScreenshotsOfTheFrameShowTheBarAtTheBottom) {
         folder + QStringLiteral("/tab-frame-%1x%2.png").arg(screen.width()).arg(screen.height());
     ASSERT_TRUE(window.saveScreenshot(file));
     const QImage shot(file);
-    // The dark strip under the status bar, the orange title bar below it,
-    // the white tab bar at the bottom.
+    // The dark strip under the status bar, the home page's orange bar below
+    // it, the white tab bar at the bottom.
     EXPECT_EQ(shot.pixelColor(2, 10), QColor(Qt::black));
-    EXPECT_EQ(shot.pixelColor(shot.width() / 2, 30), QColor(0xff, 0x7e, 0x0c));
+    EXPECT_EQ(shot.pixelColor(2, 30), QColor(255, 128, 0));
     EXPECT_EQ(shot.pixelColor(2, shot.height() - 3), QColor(Qt::white));
   }
 }
