@@ -12,6 +12,7 @@
 #include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/ControlGallery.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/ShareSheetPresenter.h"
 #include "platform/ui/WindowRequestPresenter.h"
 #include "shell/AppDelegate.h"
 
@@ -123,8 +124,10 @@ int main(int argc, char *argv[]) {
     window.show();
     return Application::exec();
   }
-  // The dispatcher's overlays and alerts appear on the window.
+  // The dispatcher's overlays and alerts, and the share service's sheets,
+  // appear on the window.
   WindowRequestPresenter::install();
+  ShareSheetPresenter::install();
   // The shell builds the tab frame from these screens by name.
   registerAccountScreens();
   registerCatalogScreens();

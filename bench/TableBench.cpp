@@ -76,13 +76,3 @@ BENCHMARK_CAPTURE(scrollByScreens, layout, false)->Unit(benchmark::kMicrosecond)
 BENCHMARK_CAPTURE(scrollByScreens, frame, true)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char **argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

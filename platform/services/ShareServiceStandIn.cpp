@@ -6,7 +6,14 @@
 
 namespace {
 const QString kShareService = QStringLiteral("share");
+
+ShareServiceStandIn::SheetShower &sheetShower() {
+  static ShareServiceStandIn::SheetShower shower;
+  return shower;
 }
+}  // namespace
+
+void ShareServiceStandIn::setSheetShower(SheetShower shower) { sheetShower() = std::move(shower); }
 
 void ShareServiceStandIn::registerApp(const QString &appKey) {
   appKey_ = appKey;
@@ -32,6 +39,12 @@ void ShareServiceStandIn::showShareActionSheet(const ShareSheetRequest &request,
   for (const int type : request.shareTypes) types.append(type);
   OutsideServiceLog::record(kShareService, QStringLiteral("showShareActionSheet"),
                             {request.content.title, request.content.url, types});
+  openSheet_ = std::make_shared<int>(0);
+  if (!sheetShower()) return;
+  sheetShower()(request,
+                [this, sheet = std::weak_ptr<int>(openSheet_)](int shareType, ShareResponseState state) {
+                  if (!sheet.expired()) answerShare(shareType, state);
+                });
 }
 
 void ShareServiceStandIn::answerShare(int shareType, ShareResponseState state,
@@ -40,5 +53,6 @@ void ShareServiceStandIn::answerShare(int shareType, ShareResponseState state,
   // The sheet closes before the answer, which may open the next one.
   ShareResult result =
       state == ShareResponseState::Begin ? pendingResult_ : std::exchange(pendingResult_, nullptr);
+  if (state != ShareResponseState::Begin) openSheet_.reset();
   result(shareType, state, errorDescription);
 }

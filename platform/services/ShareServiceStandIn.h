@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QList>
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include "platform/services/ShareService.h"
@@ -10,6 +12,14 @@
 // A share sheet stays open until answerShare() says how the share went.
 class ShareServiceStandIn : public ShareService {
  public:
+  // Goes to answerShare() while the sheet it came with is still the open one;
+  // later, or once the stand-in is gone, it does nothing.
+  using SheetAnswer = std::function<void(int shareType, ShareResponseState state)>;
+  // Shows each opened sheet to the user. Without one, only answerShare()
+  // closes a sheet.
+  using SheetShower = std::function<void(const ShareSheetRequest &request, const SheetAnswer &answer)>;
+  static void setSheetShower(SheetShower shower);
+
   void registerApp(const QString &appKey) override;
   void connectPlatform(const ShareConnector &connector) override;
   void setInterfaceOrientationMask(int mask) override;
@@ -32,4 +42,6 @@ class ShareServiceStandIn : public ShareService {
   int orientationMask_ = 0;
   std::optional<ShareSheetRequest> lastSheet_;
   ShareResult pendingResult_;
+  // Alive while the open sheet waits; the shower's answer holds it weakly.
+  std::shared_ptr<int> openSheet_;
 };

@@ -15,29 +15,12 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Transform.h"
 #include "platform/ui/View.h"
+#include "tests/support/FinishedCalls.h"
 #include "tests/support/Screenshots.h"
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-// Lets the work queued for the next turn of the event loop run.
-void nextTurn() {
-  QCoreApplication::processEvents();
-  QCoreApplication::sendPostedEvents();
-}
-
-// Counts a completion's calls and keeps the last `finished`.
-struct Completion {
-  int calls = 0;
-  bool finished = false;
-  std::function<void(bool)> callback() {
-    return [this](bool done) {
-      ++calls;
-      finished = done;
-    };
-  }
-};
 
 // A shown 320 x 480 window with a white page; the events go to the window,
 // which picks the widget under the point, as the mouse does.
@@ -71,8 +54,8 @@ TEST_F(AnimationTest, WithoutTimeNestedBlocksEndAtTheirValuesAndCompleteOnceOnTh
     auto *sheet = new View(QRectF(0, 280, 320, 200), &root);
     auto *dimming = new View(root.bounds(), &root);
     auto *list = new View(QRectF(0, 480, 320, 100), dimming);
-    Completion outer;
-    Completion inner;
+    FinishedCalls outer;
+    FinishedCalls inner;
     sheet->setTransform(Transform::makeScale(1, 0));
     sheet->setAlpha(0);
     View::animateWithDuration_animations_completion(
@@ -106,7 +89,7 @@ TEST_F(AnimationTest, WithoutTimeNestedBlocksEndAtTheirValuesAndCompleteOnceOnTh
     EXPECT_EQ(dimming->backgroundColor(), QColor(0, 0, 0, 128));
     EXPECT_EQ(outer.calls + inner.calls, 0);  // not inside the call
 
-    nextTurn();
+    runNextTurn();
     EXPECT_EQ(outer.calls, 1);
     EXPECT_EQ(inner.calls, 1);
     EXPECT_TRUE(outer.finished);
@@ -159,7 +142,7 @@ TEST_F(AnimationTest, MidwayEveryPropertyShowsBetweenItsValuesWhileTheGettersAns
     views.push_back(new View(QRectF(0, 0, 100, 100), &root));
     c.start(*views.back());
   }
-  Completion completion;
+  FinishedCalls completion;
   View::animateWithDuration_delay_options_animations_completion(
       0.5, 0, {.curve = AnimationCurve::Linear},
       [&] {
@@ -200,8 +183,8 @@ TEST_F(AnimationTest, MidwayEveryPropertyShowsBetweenItsValuesWhileTheGettersAns
 
 TEST_F(AnimationTest, ALaterAnimationOfTheSamePropertyTakesOverFromWhatShows) {
   auto *menu = new View(QRectF(0, 0, 320, 480), &root);
-  Completion opening;
-  Completion closing;
+  FinishedCalls opening;
+  FinishedCalls closing;
   View::animateWithDuration_delay_options_animations_completion(
       0.4, 0, {.curve = AnimationCurve::Linear},
       [&] {
@@ -226,7 +209,7 @@ TEST_F(AnimationTest, ALaterAnimationOfTheSamePropertyTakesOverFromWhatShows) {
   EXPECT_EQ(menu->geometry(), QRect(0, 0, 320, 480));
 
   // Changed twice in one block: the second value wins, and the block finishes.
-  Completion twice;
+  FinishedCalls twice;
   View::animateWithDuration_animations_completion(
       0.1,
       [&] {
@@ -239,7 +222,7 @@ TEST_F(AnimationTest, ALaterAnimationOfTheSamePropertyTakesOverFromWhatShows) {
   EXPECT_EQ(menu->geometry(), QRect(0, 200, 320, 280));
 
   // A change outside any block while the frame moves: it heads there instead.
-  Completion retargeted;
+  FinishedCalls retargeted;
   View::animateWithDuration_animations_completion(
       0.3, [&] { menu->setFrame(QRectF(0, 0, 320, 480)); }, retargeted.callback());
   menu->setFrame(QRectF(0, 40, 320, 440));
@@ -252,7 +235,7 @@ TEST_F(AnimationTest, AViewDeletedWhileAnimatingEndsItsBlockUnfinished) {
   QPointer<View> panel = new View(QRectF(20, 100, 280, 270), &root);
   auto *dimming = new View(root.bounds(), &root);
   dimming->setBackgroundColor(QColor(0, 0, 0, 100));
-  Completion completion;
+  FinishedCalls completion;
   bool dimmingGoneToo = false;
   View::animateWithDuration_animations_completion(
       0.3,
@@ -277,12 +260,12 @@ TEST_F(AnimationTest, AViewDeletedWhileAnimatingEndsItsBlockUnfinished) {
 
 TEST_F(AnimationTest, ABlockThatChangesNothingCompletesAfterItsDelayAndDuration) {
   auto *view = new View(QRectF(0, 0, 100, 100), &root);
-  Completion completion;
+  FinishedCalls completion;
   QElapsedTimer clock;
   clock.start();
   View::animateWithDuration_delay_options_animations_completion(
       0.1, 0.1, {}, [&] { view->setAlpha(1); }, completion.callback());
-  nextTurn();
+  runNextTurn();
   EXPECT_EQ(completion.calls, 0);
   ASSERT_TRUE(QTest::qWaitFor([&] { return completion.calls > 0; }));
   EXPECT_GE(clock.elapsed(), 190);

@@ -12,26 +12,10 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/View.h"
+#include "tests/support/FinishedCalls.h"
 #include "tests/support/Screenshots.h"
 
 namespace {
-
-void nextTurn() {
-  QCoreApplication::processEvents();
-  QCoreApplication::sendPostedEvents();
-}
-
-// Counts the calls of a transition's didStop and keeps the last `finished`.
-struct Stops {
-  int calls = 0;
-  bool finished = false;
-  std::function<void(bool)> callback() {
-    return [this](bool done) {
-      ++calls;
-      finished = done;
-    };
-  }
-};
 
 // The overlays of the view that still show.
 int shownOverlays(const View &view) {
@@ -112,7 +96,7 @@ TEST_F(TransitionTest, EachKindShowsTheOldLookGoingAndTheNewOneComingAndTakesNoT
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    Stops stops;
+    FinishedCalls stops;
     Transition::add(*stage, {.type = c.type,
                              .subtype = c.subtype,
                              .duration = 0.4,
@@ -148,21 +132,21 @@ TEST_F(TransitionTest, EachKindShowsTheOldLookGoingAndTheNewOneComingAndTakesNoT
 }
 
 TEST_F(TransitionTest, ASecondTransitionOrTheViewsDeletionCutsTheRunningOneShort) {
-  Stops first;
-  Stops second;
+  FinishedCalls first;
+  FinishedCalls second;
   Transition::add(*stage, {.type = Transition::Type::Fade, .duration = 0.5, .didStop = first.callback()});
   swapPages();
   Transition::add(*stage, {.type = Transition::Type::Push, .duration = 0.5, .didStop = second.callback()});
   EXPECT_EQ(shownOverlays(*stage), 1);
   EXPECT_EQ(first.calls, 0);
-  nextTurn();
+  runNextTurn();
   EXPECT_EQ(first.calls, 1);
   EXPECT_FALSE(first.finished);
 
   QTest::qWait(100);
   EXPECT_EQ(shownOverlays(*stage), 1);
   delete stage;
-  nextTurn();
+  runNextTurn();
   EXPECT_EQ(second.calls, 1);
   EXPECT_FALSE(second.finished);
   QTest::qWait(20);
@@ -179,14 +163,14 @@ TEST_F(TransitionTest, WithoutTimeNothingIsDrawnAndItStopsOnTheNextTurn) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     View::setAnimationsInstant(c.instant);
-    Stops stops;
+    FinishedCalls stops;
     Transition::add(
         *stage, {.type = Transition::Type::PageCurl, .duration = c.duration, .didStop = stops.callback()});
     swapPages();
     EXPECT_EQ(shownOverlays(*stage), 0);
     EXPECT_EQ(lookOf(*stage), Look::New);
     EXPECT_EQ(stops.calls, 0);
-    nextTurn();
+    runNextTurn();
     EXPECT_EQ(stops.calls, 1);
     EXPECT_TRUE(stops.finished);
     oldPage = newPage;
@@ -217,7 +201,7 @@ TEST(TransitionNavigationTest, ANavigationControllerPushesUnderAPageCurl) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return shown->geometry() == window.rect(); }));
   ASSERT_EQ(lookOf(*shown), Look::Old);
 
-  Stops stops;
+  FinishedCalls stops;
   Transition::add(*shown, {.type = Transition::Type::PageCurl,
                            .subtype = Transition::Subtype::FromBottom,
                            .duration = 0.3,
