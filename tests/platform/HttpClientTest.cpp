@@ -58,7 +58,8 @@ TEST(HttpClientGetTest, GetsWithoutABodyAndReportsAsAPostDoes) {
     EXPECT_EQ(request->responseStatusCode(), c.status);
     EXPECT_FALSE(request->responseData().isEmpty());
     ASSERT_EQ(server.getRequests().size(), 1);
-    const auto &seen = server.getRequests().first();
+    const QList<devserver::RecordedRequest> gets = server.getRequests();
+    const devserver::RecordedRequest &seen = gets.first();
     EXPECT_EQ(seen.path, c.servedPath);
     EXPECT_EQ(seen.query, c.servedQuery);
     EXPECT_FALSE(seen.headers.contains("content-type"));
