@@ -13,6 +13,7 @@
 #include "platform/ui/ControlGallery.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ShareSheetPresenter.h"
+#include "platform/ui/WebEngineSetup.h"
 #include "platform/ui/WindowRequestPresenter.h"
 #include "shell/AppDelegate.h"
 
@@ -73,6 +74,7 @@ class SettledWindow : public QObject {
 }  // namespace
 
 int main(int argc, char *argv[]) {
+  WebEngineSetup::prepareBeforeApplication();
   Application app(argc, argv);
   Application::setApplicationName(QStringLiteral("salesapp"));
   Application::setApplicationVersion(QStringLiteral(SALESAPP_BUILD_VERSION));

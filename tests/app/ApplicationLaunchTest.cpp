@@ -21,6 +21,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/View.h"
+#include "platform/ui/WebView.h"
 #include "protocol/bussineDataService.h"
 #include "shell/AppDelegate.h"
 #include "shell/ChildTabBarController.h"
@@ -116,6 +117,8 @@ TEST_F(ApplicationLaunchTest, OnlyTheHomeTabLoadsAndOnlyItAsksTheServer) {
 
     EXPECT_TRUE(launchSettled());
     QCoreApplication::processEvents();
+    // The web engine waits for the first web view: the launch starts none.
+    EXPECT_FALSE(WebView::engineStarted());
     // The launch sends nothing; the home tab, once loaded, asks for its
     // modules (no credentials are kept here, so there is no sign-in first).
     ASSERT_TRUE(server.waitForRequests(1, 20000));
