@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include "account/AccountScreens.h"
+#include "app/LaunchFigures.h"
 #include "catalog/CatalogScreens.h"
 #include "platform/Paths.h"
 #include "platform/ui/Application.h"
@@ -16,6 +17,8 @@
 #include "platform/ui/WebEngineSetup.h"
 #include "platform/ui/WindowRequestPresenter.h"
 #include "shell/AppDelegate.h"
+#include "shell/ChildTabBarController.h"
+#include "shell/ShellScreens.h"
 
 namespace {
 
@@ -96,7 +99,14 @@ int main(int argc, char *argv[]) {
   const QCommandLineOption galleryOption(
       QStringLiteral("gallery"),
       QStringLiteral("Show the gallery of the platform's controls instead of the application."));
-  parser.addOptions({sizeOption, screenshotOption, homeOption, galleryOption});
+  const QCommandLineOption tabOption(QStringLiteral("tab"),
+                                     QStringLiteral("Select this tab of the frame (0 = home) once it shows."),
+                                     QStringLiteral("N"));
+  const QCommandLineOption figuresOption(
+      QStringLiteral("figures"),
+      QStringLiteral("Print the launch figures: time to the first painted frame, and resident memory once "
+                     "the window has settled (with --screenshot)."));
+  parser.addOptions({sizeOption, screenshotOption, homeOption, galleryOption, tabOption, figuresOption});
   parser.process(app);
 
   QTextStream err(stderr);
@@ -109,13 +119,33 @@ int main(int argc, char *argv[]) {
 
   ApplicationWindow::setScreenSize(*size);
   ApplicationWindow &window = ApplicationWindow::shared();
+  QTextStream out(stdout);
+  const bool figures = parser.isSet(figuresOption);
+  if (figures) {
+    QObject::connect(&window, &ApplicationWindow::firstPainted, &app, [&out] {
+      out << "first frame painted " << LaunchFigures::processAgeMs() << " ms after the process started\n";
+      out.flush();
+    });
+  }
+  if (parser.isSet(tabOption)) {
+    const int tab = parser.value(tabOption).toInt();
+    QObject::connect(&window, &ApplicationWindow::firstPainted, &app, [tab] {
+      if (ChildTabBarController *tabs = AppDelegate::shareMyApplication().tabBarVC())
+        tabs->setSelectedIndex(tab);
+    });
+  }
   if (parser.isSet(screenshotOption)) {
     const QString file = parser.value(screenshotOption);
     // The first screen fills itself from the server (the home page's modules
     // and their pictures): the picture waits until that is over.
     auto *settled = new SettledWindow(window, &app);
     QObject::connect(&window, &ApplicationWindow::firstPainted, settled, &SettledWindow::start);
-    QObject::connect(settled, &SettledWindow::settled, &app, [&window, &err, file] {
+    QObject::connect(settled, &SettledWindow::settled, &app, [&window, &err, &out, file, figures] {
+      if (figures) {
+        out << "resident memory once settled: " << LaunchFigures::residentKb() << " kB, web engine helpers "
+            << LaunchFigures::webEngineResidentKb() << " kB\n";
+        out.flush();
+      }
       const bool saved = window.saveScreenshot(file);
       if (!saved) err << "salesapp: cannot write screenshot " << file << "\n";
       Application::exit(saved ? 0 : 1);
@@ -131,6 +161,7 @@ int main(int argc, char *argv[]) {
   WindowRequestPresenter::install();
   ShareSheetPresenter::install();
   // The shell builds the tab frame from these screens by name.
+  registerShellScreens();
   registerAccountScreens();
   registerCatalogScreens();
   // The delegate's launch installs the crash guard first, then shows the

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QBuffer>
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -18,6 +17,7 @@
 #include <memory>
 
 #include "platform/Paths.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 #include "protocol/ImageCache.h"
@@ -46,11 +46,7 @@ QByteArray pictureBytes(int module, int item, int type) {
   QPainter painter(&picture);
   painter.fillRect(QRect(0, size.height() * 2 / 3, size.width(), size.height() / 6), Qt::white);
   painter.end();
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  picture.save(&buffer, "PNG");
-  return bytes;
+  return Image::PNGRepresentation(picture);
 }
 
 // The "datas" of a home reply, its pictures written to the image cache.

@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QUrl>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -44,6 +45,9 @@ const QByteArray kPlainText = "text/plain";
 const QByteArray kPlainUtf8 = "text/plain; charset=utf-8";
 const QString kPicturesFolder = QStringLiteral("img");
 const QString kDefaultStorePage = QStringLiteral("http://127.0.0.1:8642/store/app");
+const QString kPagesFolder = QStringLiteral("web");
+const QByteArray kHtmlUtf8 = "text/html; charset=utf-8";
+const QString kMallSessionCookie = QStringLiteral("mall_session");
 
 // What goes back for one request.
 struct Answer {
@@ -92,6 +96,47 @@ QByteArray pictureContentType(const QString &name) {
   return "application/octet-stream";
 }
 
+// Where the web entry may send the browser: an http or https address with a
+// host, and nothing that could break out of the Location header.
+bool isWebAddress(const QString &text) {
+  for (const QChar c : text) {
+    if (c.unicode() < 0x20 || c.unicode() == 0x7f) return false;
+  }
+  const QUrl url(text);
+  const QString scheme = url.scheme().toLower();
+  return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+         !url.host().isEmpty();
+}
+
+// A cookie value as a browser keeps it: no blank, quote, comma, semicolon or
+// backslash, so that the session cannot add attributes of its own.
+bool isCookieValue(const QString &text) {
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u <= 0x20 || u >= 0x7f || u == u'"' || u == u',' || u == u';' || u == u'\\') return false;
+  }
+  return true;
+}
+
+bool hasMallSession(const httplib::Request &request) {
+  const auto [begin, end] = request.headers.equal_range("Cookie");
+  for (auto header = begin; header != end; ++header) {
+    for (const QString &pair : QString::fromStdString(header->second).split(QLatin1Char(';'))) {
+      const QString name = pair.section(QLatin1Char('='), 0, 0).trimmed();
+      if (name == kMallSessionCookie && !pair.section(QLatin1Char('='), 1).trimmed().isEmpty()) return true;
+    }
+  }
+  return false;
+}
+
+// The heading of a mall product page, by the page's name.
+QString productPageTitle(const QString &page) {
+  if (page == QLatin1String("choiceTreatyDetail.do")) return QStringLiteral("合约机详情");
+  if (page == QLatin1String("choicebroadBandDetail.do")) return QStringLiteral("宽带详情");
+  if (page == QLatin1String("numbCardDetail.do")) return QStringLiteral("号卡详情");
+  return QStringLiteral("合约机");
+}
+
 QString storedPhotoId(const QString &photoBase64) {
   const QByteArray digest = QCryptographicHash::hash(photoBase64.toUtf8(), QCryptographicHash::Sha256);
   return QStringLiteral("IMG") + QString::fromLatin1(digest.toHex().left(16).toUpper());
@@ -123,11 +168,16 @@ struct DevServer::Impl {
 
   void servePost(const httplib::Request &request, httplib::Response &response,
                  const httplib::ContentReader &readContent);
+  void serveWebEntry(httplib::Response &response, const httplib::ContentReader &readContent);
   void servePaymentPage(const httplib::Request &request, httplib::Response &response);
   void serveGet(const httplib::Request &request, httplib::Response &response,
                 const std::function<Answer(const httplib::Request &)> &answerNormally);
   Answer answerPicture(const httplib::Request &request);
   Answer answerStoreLookup(const httplib::Request &request);
+  // A page of the web folder with "{{server}}/" and then each `fills` key replaced.
+  Answer answerPage(const QString &fileName, const QList<QPair<QString, QString>> &fills = {});
+  Answer answerGoodsPage(const httplib::Request &request);
+  Answer answerProductPage(const httplib::Request &request);
 
   Answer answerEnvelope(const RecordedRequest &record, bool decoded);
   Answer answerBareForm(const RecordedRequest &record);
@@ -136,6 +186,8 @@ struct DevServer::Impl {
   Answer overrideReply(const QString &bizCode, const ReplyOverride &replyOverride);
   QString signInSessionFor(const QString &bizCode, const QString &respCode);
 
+  static RecordedRequest recordOfCurrentHead();
+  void rememberPost(const RecordedRequest &record);
   std::optional<ReplyOverride> overrideFor(const QString &key) const;
   // False when the server stops while waiting.
   bool waitAsAsked(const ReplyOverride &replyOverride);
@@ -148,12 +200,7 @@ struct DevServer::Impl {
 
 void DevServer::Impl::servePost(const httplib::Request &request, httplib::Response &response,
                                 const httplib::ContentReader &readContent) {
-  const RawRequestHead &head = HeadCapturingServer::currentHead();
-  RecordedRequest record;
-  record.path = head.path;
-  record.query = head.query;
-  record.headers = head.headers;
-
+  RecordedRequest record = recordOfCurrentHead();
   Answer answer;
   if (request.is_multipart_form_data()) {
     // The log upload: its parts are kept for the tests and answered with a short text.
@@ -168,19 +215,13 @@ void DevServer::Impl::servePost(const httplib::Request &request, httplib::Respon
             record.parts.last().content.append(data, static_cast<qsizetype>(length));
           return true;
         });
-    {
-      std::lock_guard lock(mutex);
-      recorded.append(record);
-      changed.notify_all();
-    }
+    rememberPost(record);
     answer = answerUpload(record);
   } else {
-    std::string body;
-    readContent([&body](const char *data, size_t length) {
-      body.append(data, length);
+    readContent([&record](const char *data, size_t length) {
+      record.rawBody.append(data, static_cast<qsizetype>(length));
       return true;
     });
-    record.rawBody = QByteArray::fromStdString(body);
     record.form = FormEncoding::parse(record.rawBody);
 
     bool isEnvelope = false;
@@ -201,11 +242,7 @@ void DevServer::Impl::servePost(const httplib::Request &request, httplib::Respon
       }
       break;
     }
-    {
-      std::lock_guard lock(mutex);
-      recorded.append(record);
-      changed.notify_all();
-    }
+    rememberPost(record);
     answer = isEnvelope ? answerEnvelope(record, decoded) : answerBareForm(record);
   }
 
@@ -223,6 +260,43 @@ void DevServer::Impl::servePost(const httplib::Request &request, httplib::Respon
     key = QLatin1Char('<') + record.parts.first().name + QLatin1Char('>');
   if (key.isEmpty()) key = QStringLiteral("-");
   log(QStringLiteral("POST %1 %2 -> %3").arg(record.path, key, answer.outcome));
+}
+
+// The way from the application into its web site: the browser posts where it
+// wants to go and the session it holds, and is sent on with the session as a
+// cookie of the mall.
+void DevServer::Impl::serveWebEntry(httplib::Response &response, const httplib::ContentReader &readContent) {
+  RecordedRequest record = recordOfCurrentHead();
+  readContent([&record](const char *data, size_t length) {
+    record.rawBody.append(data, static_cast<qsizetype>(length));
+    return true;
+  });
+  record.form = FormEncoding::parse(record.rawBody);
+  rememberPost(record);
+
+  std::optional<QString> destination;
+  QString sessionId;
+  for (const auto &[name, value] : std::as_const(record.form)) {
+    if (name == QLatin1String("destUrl") && !destination) destination = value;
+    if (name == QLatin1String("sessionId") && sessionId.isEmpty()) sessionId = value;
+  }
+  Answer answer;
+  if (!destination || !isWebAddress(*destination)) {
+    answer = plainAnswer(400, "destUrl must be an http or https address", QStringLiteral("HTTP 400"));
+  } else if (!isCookieValue(sessionId)) {
+    answer = plainAnswer(400, "sessionId is not a cookie value", QStringLiteral("HTTP 400"));
+  } else {
+    answer = plainAnswer(303, "See Other", QStringLiteral("303"));
+    response.set_header("Location", destination->toStdString());
+    if (!sessionId.isEmpty()) {
+      response.set_header("Set-Cookie", (kMallSessionCookie + QLatin1Char('=') + sessionId +
+                                         QStringLiteral("; Path=/; HttpOnly"))
+                                            .toStdString());
+    }
+  }
+  response.status = answer.status;
+  response.set_content(answer.body.toStdString(), answer.contentType.toStdString());
+  log(QStringLiteral("POST %1 -> %2").arg(record.path, answer.outcome));
 }
 
 Answer DevServer::Impl::answerEnvelope(const RecordedRequest &record, bool decoded) {
@@ -364,11 +438,7 @@ void DevServer::Impl::servePaymentPage(const httplib::Request &request, httplib:
 
 void DevServer::Impl::serveGet(const httplib::Request &request, httplib::Response &response,
                                const std::function<Answer(const httplib::Request &)> &answerNormally) {
-  const RawRequestHead &head = HeadCapturingServer::currentHead();
-  RecordedRequest record;
-  record.path = head.path;
-  record.query = head.query;
-  record.headers = head.headers;
+  const RecordedRequest record = recordOfCurrentHead();
   {
     std::lock_guard lock(mutex);
     recordedGets.append(record);
@@ -426,7 +496,52 @@ Answer DevServer::Impl::answerStoreLookup(const httplib::Request &request) {
           QStringLiteral("200")};
 }
 
+Answer DevServer::Impl::answerPage(const QString &fileName, const QList<QPair<QString, QString>> &fills) {
+  QFile file(QDir(fixtures.folder()).filePath(kPagesFolder + QLatin1Char('/') + fileName));
+  if (!file.open(QIODevice::ReadOnly)) {
+    log(QStringLiteral("page %1 is missing").arg(fileName));
+    return plainAnswer(500, "missing page", QStringLiteral("HTTP 500"));
+  }
+  // The address first, so that a filled-in value is never taken for it.
+  QString page =
+      FixtureStore::withServerAddress(QString::fromUtf8(file.readAll()), currentBaseUrl()).toString();
+  for (const auto &[key, value] : fills) page.replace(key, value);
+  return {200, page.toUtf8(), kHtmlUtf8, QStringLiteral("200")};
+}
+
+Answer DevServer::Impl::answerGoodsPage(const httplib::Request &request) {
+  // Only whether there is a session: the page never shows the session itself.
+  const bool signedIn = !request.get_param_value("sessionid").empty() || hasMallSession(request);
+  return answerPage(
+      QStringLiteral("goods.html"),
+      {{QStringLiteral("{{login}}"), signedIn ? QStringLiteral("已登录") : QStringLiteral("请先登录")}});
+}
+
+Answer DevServer::Impl::answerProductPage(const httplib::Request &request) {
+  const QString productId = QString::fromStdString(request.get_param_value("productId")).toHtmlEscaped();
+  // The product last: its text may look like another key.
+  return answerPage(
+      QStringLiteral("product.html"),
+      {{QStringLiteral("{{title}}"), productPageTitle(QString::fromStdString(request.matches[1].str()))},
+       {QStringLiteral("{{productId}}"), productId}});
+}
+
 // ---- helpers ----
+
+RecordedRequest DevServer::Impl::recordOfCurrentHead() {
+  const RawRequestHead &head = HeadCapturingServer::currentHead();
+  RecordedRequest record;
+  record.path = head.path;
+  record.query = head.query;
+  record.headers = head.headers;
+  return record;
+}
+
+void DevServer::Impl::rememberPost(const RecordedRequest &record) {
+  std::lock_guard lock(mutex);
+  recorded.append(record);
+  changed.notify_all();
+}
 
 std::optional<ReplyOverride> DevServer::Impl::overrideFor(const QString &key) const {
   std::lock_guard lock(mutex);
@@ -495,6 +610,13 @@ int DevServer::start(int port) {
     ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   });
   Impl *impl = d.get();
+  // Routes match in the order they are added: the web entry before the
+  // catch-all for business requests. Browsers keep a doubled "/" in an
+  // address as it is, so the web's routes take any run of them.
+  http->Post("/+mapp/+appweb\\.do", [impl](const httplib::Request &, httplib::Response &response,
+                                           const httplib::ContentReader &readContent) {
+    impl->serveWebEntry(response, readContent);
+  });
   http->Post(".*", [impl](const httplib::Request &request, httplib::Response &response,
                           const httplib::ContentReader &readContent) {
     impl->servePost(request, response, readContent);
@@ -502,13 +624,39 @@ int DevServer::start(int port) {
   http->Get("/pay/(.+)", [impl](const httplib::Request &request, httplib::Response &response) {
     impl->servePaymentPage(request, response);
   });
-  http->Get("/img/(.*)", [impl](const httplib::Request &request, httplib::Response &response) {
+  http->Get("/+img/+(.*)", [impl](const httplib::Request &request, httplib::Response &response) {
     impl->serveGet(request, response, [impl](const httplib::Request &r) { return impl->answerPicture(r); });
   });
   http->Get("/cn/lookup", [impl](const httplib::Request &request, httplib::Response &response) {
     impl->serveGet(request, response,
                    [impl](const httplib::Request &r) { return impl->answerStoreLookup(r); });
   });
+  // The web mall.
+  const auto page = [server = http.get(), impl](const char *pattern,
+                                                std::function<Answer(const httplib::Request &)> answer) {
+    server->Get(pattern, [impl, answer = std::move(answer)](const httplib::Request &request,
+                                                            httplib::Response &response) {
+      impl->serveGet(request, response, answer);
+    });
+  };
+  const auto file = [impl](const QString &fileName) {
+    return [impl, fileName](const httplib::Request &) { return impl->answerPage(fileName); };
+  };
+  page("/+qlmapp_web/+mallqlm/+goods",
+       [impl](const httplib::Request &r) { return impl->answerGoodsPage(r); });
+  page("/+qlmapp_web/+userSettingqlm/+toJoinOrg", file(QStringLiteral("joinorg.html")));
+  page(
+      "/+(?:wap/+)?emall(?:card)?order/"
+      "+(choiceTreaty\\.do|choiceTreatyDetail\\.do|choicebroadBandDetail\\.do|"
+      "numbCardDetail\\.do)",
+      [impl](const httplib::Request &r) { return impl->answerProductPage(r); });
+  page("/+wap/+markers\\.html", file(QStringLiteral("markers.html")));
+  // The home page's activity links lead to the mall's activity list.
+  page("/+wap/+(?:zt/.+|flow/+index\\.html|recharge/+index\\.html)", file(QStringLiteral("markers.html")));
+  page("/+wap/+plain\\.html", file(QStringLiteral("plain.html")));
+  // The pages that the application shows full screen.
+  page("/+(?:mobilegoodsdetail/+591509115054\\.html|wap(?:-test)?/+emalloldorder/+choicemobile\\.do)",
+       file(QStringLiteral("choicemobile.html")));
 
   int bound = -1;
   if (port == 0) {

@@ -18,8 +18,15 @@
 // the pictures that the home reply names (GET /img/<name>) and stands in for
 // the application store's lookup service (GET /cn/lookup?id=...).
 //
-// In fixture replies the text "{{server}}/" stands for the server's own base
-// address, so that picture addresses reach it on whatever port it runs.
+// It stands in for the web site as well: the web entry (POST
+// .../mapp/appweb.do with "destUrl" and "sessionId") sends the browser on to
+// destUrl with the session as the "mall_session" cookie, and the mall's pages
+// (featured goods, joining an organisation, product pages, the full-screen
+// phone choice pages, and link pages for browser tests) come from the
+// fixtures' web folder.
+//
+// In fixture replies and pages the text "{{server}}/" stands for the server's
+// own base address, so that addresses reach it on whatever port it runs.
 namespace devserver {
 
 // One part of a multipart upload (the card reader's log upload).
@@ -81,8 +88,8 @@ class DevServer {
 
   QList<RecordedRequest> requests() const;  // POST requests, in arrival order
   void clearRequests();                     // both lists
-  // GET requests of pictures and store lookups, in arrival order, apart from
-  // the business requests above.
+  // GET requests of pictures, store lookups and web pages, in arrival order,
+  // apart from the POST requests above.
   QList<RecordedRequest> getRequests() const;
   // True once at least `count` requests were recorded. On a thread with a Qt
   // event loop the loop keeps running meanwhile, so requests that the caller's

@@ -100,3 +100,22 @@ bool Log::isSecretKey(const QString &key) { return secretKeys().contains(key.toL
 QVariant Log::redacted(const QVariant &value, const QStringList &alsoHidden) {
   return redactedValue(value, alsoHidden);
 }
+
+QString Log::redactedQuery(const QString &text) {
+  const qsizetype queryStart = text.indexOf(QLatin1Char('?'));
+  const QString head = queryStart < 0 ? QString() : text.left(queryStart + 1);
+  // A text without "?" is either a form body or an address without a query;
+  // an address has no "=" before its first "&", so it comes back unchanged.
+  QString query = queryStart < 0 ? text : text.mid(queryStart + 1);
+  const qsizetype fragmentStart = query.indexOf(QLatin1Char('#'));
+  const QString fragment = fragmentStart < 0 ? QString() : query.mid(fragmentStart);
+  if (fragmentStart >= 0) query.truncate(fragmentStart);
+  QStringList pieces = query.split(QLatin1Char('&'));
+  for (QString &piece : pieces) {
+    const qsizetype equals = piece.indexOf(QLatin1Char('='));
+    if (equals > 0 && equals + 1 < piece.size() && isSecretKey(piece.left(equals))) {
+      piece = piece.left(equals + 1) + mask();
+    }
+  }
+  return head + pieces.join(QLatin1Char('&')) + fragment;
+}

@@ -24,5 +24,10 @@ class Log {
   // Whether a member of this name holds a secret (case-insensitive).
   static bool isSecretKey(const QString &key);
 
+  // An address or a form body with the value of every secret field of its
+  // query ("a?sessionid=S&b=1", "sessionId=S&destUrl=...") replaced by "***";
+  // the rest stays as written, so the line still shows where it went.
+  static QString redactedQuery(const QString &text);
+
   static QString mask() { return QStringLiteral("***"); }
 };

@@ -20,6 +20,8 @@ struct PictureFetcherWaiter {
   QPointer<QObject> context;
   bool bound = false;
   PictureFetcher::Delivery done;
+  // Hears a failure too, as a null picture.
+  bool answersFailure = false;
 };
 
 // Downloads in flight by address, from the request until the delivery on
@@ -43,9 +45,9 @@ QUrl pictureFetcherRemoteUrl(const QString &address) {
 
 void pictureFetcherDeliver(const QString &key, const QImage &picture) {
   const QList<PictureFetcherWaiter> waiters = pictureFetcherInFlight().take(key);
-  if (picture.isNull()) return;
   for (const PictureFetcherWaiter &waiter : waiters) {
     if (waiter.bound && waiter.context.isNull()) continue;
+    if (picture.isNull() && !waiter.answersFailure) continue;
     if (waiter.done) waiter.done(picture);
   }
 }
@@ -62,36 +64,27 @@ QImage pictureFetcherDecodeAndCache(const QByteArray &bytes, const QString &cach
   return picture;
 }
 
-}  // namespace
-
-QImage PictureFetcher::cachedPicture(const QString &address) {
-  if (pictureFetcherRemoteUrl(address).isEmpty()) return {};
-  const QString path = ImageCache::cachedImagePath(address);
-  if (!QFile::exists(path)) return {};
-  const QImage picture(path);
-  // A file that does not decode would hide the picture for good; drop it so
-  // that the next load downloads it again.
-  if (picture.isNull()) QFile::remove(path);
-  return picture;
-}
-
-void PictureFetcher::fetch(const QString &address, QObject *context, Delivery done) {
+void pictureFetcherStart(const QString &address, QObject *context, PictureFetcher::Delivery done,
+                         bool answersFailure) {
   if (!Dispatch::isMainThread()) {
     QPointer<QObject> guard(context);
     const bool bound = context != nullptr;
-    Dispatch::on_main(nullptr, [address, guard, bound, done = std::move(done)]() mutable {
+    Dispatch::on_main(nullptr, [address, guard, bound, answersFailure, done = std::move(done)]() mutable {
       if (bound && guard.isNull()) return;
-      fetch(address, guard.data(), std::move(done));
+      pictureFetcherStart(address, guard.data(), std::move(done), answersFailure);
     });
     return;
   }
   const QUrl url = pictureFetcherRemoteUrl(address);
-  if (url.isEmpty()) return;
+  if (url.isEmpty()) {
+    if (answersFailure && done) Dispatch::async_main(context, [done] { done(QImage()); });
+    return;
+  }
 
   const QString key = QString::fromLatin1(url.toEncoded());
   auto &inFlight = pictureFetcherInFlight();
   const bool joining = inFlight.contains(key);
-  inFlight[key].append({context, context != nullptr, std::move(done)});
+  inFlight[key].append({context, context != nullptr, std::move(done), answersFailure});
   if (joining) return;
 
   auto request = HttpRequest::getRequest(url);
@@ -115,22 +108,49 @@ void PictureFetcher::fetch(const QString &address, QObject *context, Delivery do
   request->startAsynchronous();
 }
 
-void PictureFetcher::load(const QString &address, QObject *context, Delivery done) {
+// The cached picture at once, otherwise a download.
+void pictureFetcherLoad(const QString &address, QObject *context, PictureFetcher::Delivery done,
+                        bool answersFailure) {
   if (!Dispatch::isMainThread()) {
     QPointer<QObject> guard(context);
     const bool bound = context != nullptr;
-    Dispatch::on_main(nullptr, [address, guard, bound, done = std::move(done)]() mutable {
+    Dispatch::on_main(nullptr, [address, guard, bound, answersFailure, done = std::move(done)]() mutable {
       if (bound && guard.isNull()) return;
-      load(address, guard.data(), std::move(done));
+      pictureFetcherLoad(address, guard.data(), std::move(done), answersFailure);
     });
     return;
   }
-  const QImage cached = cachedPicture(address);
+  const QImage cached = PictureFetcher::cachedPicture(address);
   if (!cached.isNull()) {
     if (done) done(cached);
     return;
   }
-  fetch(address, context, std::move(done));
+  pictureFetcherStart(address, context, std::move(done), answersFailure);
+}
+
+}  // namespace
+
+QImage PictureFetcher::cachedPicture(const QString &address) {
+  if (pictureFetcherRemoteUrl(address).isEmpty()) return {};
+  const QString path = ImageCache::cachedImagePath(address);
+  if (!QFile::exists(path)) return {};
+  const QImage picture(path);
+  // A file that does not decode would hide the picture for good; drop it so
+  // that the next load downloads it again.
+  if (picture.isNull()) QFile::remove(path);
+  return picture;
+}
+
+void PictureFetcher::fetch(const QString &address, QObject *context, Delivery done) {
+  pictureFetcherStart(address, context, std::move(done), false);
+}
+
+void PictureFetcher::load(const QString &address, QObject *context, Delivery done) {
+  pictureFetcherLoad(address, context, std::move(done), false);
+}
+
+void PictureFetcher::loadAnswering(const QString &address, QObject *context, Delivery done) {
+  pictureFetcherLoad(address, context, std::move(done), true);
 }
 
 bool PictureFetcher::isFetching(const QString &address) {

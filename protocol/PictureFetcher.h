@@ -33,6 +33,11 @@ class PictureFetcher {
   // otherwise fetch().
   static void load(const QString &address, QObject *context, Delivery done);
 
+  // As load(), but `done` hears every outcome: with a null image when there
+  // is no picture (not http(s), failed, not a picture), on a later turn of
+  // the event loop. For callers that go on either way.
+  static void loadAnswering(const QString &address, QObject *context, Delivery done);
+
   // Whether a download of the address is under way (from the request until
   // its answer is handed out, or dropped). Main thread only.
   static bool isFetching(const QString &address);

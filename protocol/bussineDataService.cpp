@@ -232,7 +232,7 @@ bussineDataService &bussineDataService::sharedDataServicee() {
 
 bussineDataService::bussineDataService(Server server) : httpCnctor_(std::make_unique<HttpConnector>()) {
   if (server == Server::Main) {
-    serversUrl_ = getLoctionTime().toInt() < kProductionFromDate ? mainTestUrl() : mainProductionUrl();
+    serversUrl_ = mainEndpointForDate(getLoctionTime().toInt());
   } else {
     serversUrl_ = secondProductionUrl();
   }
@@ -249,6 +249,14 @@ QString bussineDataService::getLoctionTime() const {
   const QString text = Clock::today().toString(QStringLiteral("yyyyMMdd"));
   Log::info(QStringLiteral("locationString:%1").arg(text));
   return text;
+}
+
+QString bussineDataService::mainEndpointForToday() {
+  return mainEndpointForDate(Clock::today().toString(QStringLiteral("yyyyMMdd")).toInt());
+}
+
+QString bussineDataService::mainEndpointForDate(int yyyymmdd) {
+  return yyyymmdd < kProductionFromDate ? mainTestUrl() : mainProductionUrl();
 }
 
 QString bussineDataService::mainProductionUrl() {

@@ -47,6 +47,10 @@ class bussineDataService : public QObject, public HttpStatus {
   QString getLoctionTime() const;
 
   // The endpoint addresses of the configuration.
+  // The main server's business endpoint for today's date: the test endpoint
+  // before the production date, the production endpoint from it on.
+  static QString mainEndpointForToday();
+  static QString mainEndpointForDate(int yyyymmdd);
   static QString mainProductionUrl();
   static QString mainTestUrl();
   static QString secondProductionUrl();

@@ -1,6 +1,5 @@
 #include "shell/MainVC.h"
 
-#include <QBuffer>
 #include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -349,9 +348,7 @@ void MainVC::sharetoXX() {
   sheet.content.content = text;
   sheet.content.defaultContent = text;
   sheet.content.description = text;
-  QBuffer png(&sheet.content.pngImage);
-  png.open(QIODevice::WriteOnly);
-  Image::named(QStringLiteral("icon.png")).bitmap().save(&png, "PNG");
+  sheet.content.pngImage = Image::PNGRepresentation(Image::named(QStringLiteral("icon.png")).bitmap());
   sheet.content.title = QStringLiteral("奔跑吧！Vix4G！爽翻小鲜肉!");
   sheet.content.url = address;
   sheet.content.mediaType = 2;

@@ -17,6 +17,9 @@ class ViewController;
 //       (the query pairs of the link that opened them).
 //   "urlStr" (kUrlStrArgument), a QString:
 //       "ShowWebVC" takes it through setUrlStr (the address to show).
+//   "isCG" (kIsCGArgument), a QString:
+//       "VixSchoolViewController" takes it through setIsCG (the order
+//       screen's mode).
 // A key a screen does not know is ignored; a screen made without arguments
 // gets an empty map.
 class ScreenRegistry {
@@ -27,6 +30,7 @@ class ScreenRegistry {
 
   static constexpr const char *kParamsArgument = "params";
   static constexpr const char *kUrlStrArgument = "urlStr";
+  static constexpr const char *kIsCGArgument = "isCG";
 
   // A later registration of a name replaces the earlier one.
   static void registerScreen(const QString &name, Factory factory);

@@ -1,5 +1,6 @@
 #include "platform/ui/Image.h"
 
+#include <QBuffer>
 #include <QCache>
 #include <QFileInfo>
 #include <QHash>
@@ -65,6 +66,15 @@ Image Image::fromResourceFile(const QString &fileName) {
   if (found != cache.byPath.constEnd()) return *found;
   cache.byPath.insert(path, image);
   return image;
+}
+
+QByteArray Image::PNGRepresentation(const QImage &bitmap) {
+  QByteArray bytes;
+  if (bitmap.isNull()) return bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  bitmap.save(&buffer, "PNG");
+  return bytes;
 }
 
 Image Image::named(const QString &name) {

@@ -35,6 +35,9 @@ class Image {
   double scale() const { return scale_; }
   const QImage &bitmap() const { return bitmap_; }
 
+  // The picture as PNG file bytes (empty for a null picture).
+  static QByteArray PNGRepresentation(const QImage &bitmap);
+
   // The picture's shape filled with one colour (its alpha kept), with the
   // same density and caps. Made once per picture and colour.
   Image imageWithTintColor(const QColor &color) const;

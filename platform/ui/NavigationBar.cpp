@@ -78,14 +78,21 @@ void NavigationBar::setTitle(const QString &title) {
 
 void NavigationBar::setBackShown(bool shown) {
   backShown_ = shown;
-  backButton_->setHidden(!shown);
+  backButton_->setHidden(!shown || leftButton_);
   layoutItems();
 }
 
-void NavigationBar::setRightButton(Button *button) {
-  if (rightButton_ == button) return;
-  if (rightButton_) rightButton_->setHidden(true);
-  rightButton_ = button;
+void NavigationBar::setRightButton(Button *button) { replaceItem(rightButton_, button); }
+
+void NavigationBar::setLeftButton(Button *button) {
+  replaceItem(leftButton_, button);
+  backButton_->setHidden(!backShown_ || leftButton_);
+}
+
+void NavigationBar::replaceItem(QPointer<Button> &slot, Button *button) {
+  if (slot == button) return;
+  if (slot) slot->setHidden(true);
+  slot = button;
   if (button != nullptr) {
     if (button->parentWidget() != this) addSubview(button);
     // A button made without a size gets room for its title or picture.
@@ -107,7 +114,12 @@ void NavigationBar::resizeEvent(QResizeEvent *event) {
 void NavigationBar::layoutItems() {
   const double rowTop = height() - kRowHeight;
   backButton_->setFrame(QRectF(QPointF(0, rowTop), backButton_->frame().size()));
-  const double leftEnd = backShown_ ? backButton_->frame().right() : 0;
+  double leftEnd = backShown_ ? backButton_->frame().right() : 0;
+  if (leftButton_) {
+    const QSizeF size = leftButton_->frame().size();
+    leftButton_->setFrame(QRectF(QPointF(kEdgeMargin, rowTop + (kRowHeight - size.height()) / 2), size));
+    leftEnd = leftButton_->frame().right();
+  }
   double rightStart = width();
   if (rightButton_) {
     const QSizeF size = rightButton_->frame().size();

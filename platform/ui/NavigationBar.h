@@ -12,8 +12,9 @@ class Label;
 
 // The bar over a navigation stack: the top screen's title in the middle, a
 // back button ("返回" after a chevron) at the left while there is a screen to
-// go back to, and the screen's own button at the right. Its background
-// reaches up under the status bar's strip; the items sit in the row below.
+// go back to, and the screen's own buttons at either end; its left button
+// takes the back button's place. Its background reaches up under the status
+// bar's strip; the items sit in the row below.
 class NavigationBar : public View {
   Q_OBJECT
 
@@ -36,6 +37,9 @@ class NavigationBar : public View {
   // is hidden but not deleted: its screen owns it. nullptr shows none.
   void setRightButton(Button *button);
   Button *rightButton() const { return rightButton_; }
+  // The same at the left end; the back button stays hidden while one shows.
+  void setLeftButton(Button *button);
+  Button *leftButton() const { return leftButton_; }
 
   // A tap on the back button.
   std::function<void()> onBackTapped;
@@ -46,9 +50,12 @@ class NavigationBar : public View {
 
  private:
   void layoutItems();
+  // Puts a screen's button into the bar in place of `slot`'s.
+  void replaceItem(QPointer<Button> &slot, Button *button);
 
   Label *titleLabel_;
   Button *backButton_;
   QPointer<Button> rightButton_;
+  QPointer<Button> leftButton_;
   bool backShown_ = false;
 };

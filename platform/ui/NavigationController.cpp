@@ -160,6 +160,7 @@ void NavigationController::updateNavigationBar() {
   bar_->setTitle(top != nullptr ? top->title() : QString());
   bar_->setBackShown(viewControllers().size() > 1);
   bar_->setRightButton(top != nullptr ? top->navigationItem().rightBarButtonItem() : nullptr);
+  bar_->setLeftButton(top != nullptr ? top->navigationItem().leftBarButtonItem() : nullptr);
 }
 
 void NavigationController::setNavigationBarHidden(bool hidden) {

@@ -131,8 +131,13 @@ void TabBarController::setBarTintColor(const QColor &color) { tabBar()->setBarTi
 
 void TabBarController::updateTabBarVisibility() {
   auto *nav = qobject_cast<NavigationController *>(selectedViewController());
-  tabBar()->setHidden(nav != nullptr && nav->wantsBottomBarHidden());
+  tabBar()->setHidden(tabBarHiddenByScreen_ || (nav != nullptr && nav->wantsBottomBarHidden()));
   layoutChildren();
+}
+
+void TabBarController::setTabBarHidden(bool hidden) {
+  tabBarHiddenByScreen_ = hidden;
+  updateTabBarVisibility();
 }
 
 void TabBarController::layoutChildren() {

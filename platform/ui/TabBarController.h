@@ -31,8 +31,13 @@ class TabBarController : public ViewController {
   // Background of the bar.
   void setBarTintColor(const QColor &color);
 
-  // Hides the bar while the selected navigation stack asks for it.
+  // Hides the bar while the selected navigation stack asks for it, or while
+  // a screen has hidden it.
   void updateTabBarVisibility();
+  // A screen hides the bar for as long as it is shown, whatever the stack
+  // asks, and shows it again when it goes.
+  bool isTabBarHidden() const { return tabBarHiddenByScreen_; }
+  void setTabBarHidden(bool hidden);
 
  signals:
   void selectedIndexChanged(int index);
@@ -48,4 +53,5 @@ class TabBarController : public ViewController {
   QList<QPointer<ViewController>> controllers_;
   int selectedIndex_ = -1;
   TabBar *tabBar_ = nullptr;
+  bool tabBarHiddenByScreen_ = false;
 };

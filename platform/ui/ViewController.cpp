@@ -56,10 +56,20 @@ void NavigationItem::setRightBarButtonItem(Button *button) {
   owner_->navigationItemChanged();
 }
 
+Button *NavigationItem::leftBarButtonItem() const { return leftBarButtonItem_; }
+
+void NavigationItem::setLeftBarButtonItem(Button *button) {
+  if (leftBarButtonItem_ == button) return;
+  if (leftBarButtonItem_) leftBarButtonItem_->deleteLater();
+  leftBarButtonItem_ = button;
+  owner_->navigationItemChanged();
+}
+
 ViewController::ViewController(QObject *parent) : QObject(parent) {}
 
 ViewController::~ViewController() {
   if (navigationItem_.rightBarButtonItem_) navigationItem_.rightBarButtonItem_->deleteLater();
+  if (navigationItem_.leftBarButtonItem_) navigationItem_.leftBarButtonItem_->deleteLater();
   retirePresented();
   // Gone without a dismissal: what lay beneath shows again.
   if (presenting_ && presenting_->presented_ == this) {

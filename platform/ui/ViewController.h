@@ -22,13 +22,16 @@ struct TabBarItem {
 };
 
 // What the navigation bar shows for a screen besides its title: a button at
-// the right end. The screen owns the button; it goes with the screen.
+// either end; the left one takes the back button's place. The screen owns
+// the buttons; they go with the screen.
 class NavigationItem {
  public:
   Button *rightBarButtonItem() const;
   // The bar shows the new button at once while the screen is on top; the
   // button replaced is deleted.
   void setRightBarButtonItem(Button *button);
+  Button *leftBarButtonItem() const;
+  void setLeftBarButtonItem(Button *button);
 
  private:
   friend class ViewController;
@@ -36,6 +39,7 @@ class NavigationItem {
 
   ViewController *owner_;
   QPointer<Button> rightBarButtonItem_;
+  QPointer<Button> leftBarButtonItem_;
 };
 
 // Orientations as the platform numbers them; the window itself stays portrait.

@@ -13,8 +13,12 @@ void prepareBeforeApplication() {
                         (platform.isEmpty() && qEnvironmentVariableIsEmpty("DISPLAY") &&
                          qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
   const bool root = geteuid() == 0;
+  QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
   if ((root || headless) && !qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+    flags = "--no-sandbox --disable-gpu";
+  // A desktop scroll bar would also take its width from the page.
+  if (!flags.contains("--enable-features")) flags += " --enable-features=OverlayScrollbar";
+  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
 }
 
 }  // namespace WebEngineSetup

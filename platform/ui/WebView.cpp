@@ -2,75 +2,58 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QWebEngineCookieStore>
-#include <QWebEngineHttpRequest>
-#include <QWebEngineLoadingInfo>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
+#include <QLibrary>
 #include <algorithm>
 
+#include "platform/Log.h"
 #include "platform/Paths.h"
+#include "platform/ui/WebViewEngine.h"
 
 namespace {
 
 // Where the shared profile keeps its cookies and local storage, and its
 // cache: the places the phone keeps them in.
-QString storageFolder() { return Paths::libraryDir() + QStringLiteral("/WebKit"); }
-QString cacheFolder() { return Paths::cachesDir() + QStringLiteral("/WebKit"); }
-
-struct Profiles {
-  QString dataDir;
-  QWebEngineProfile *current = nullptr;
-};
-
-Profiles &profiles() {
-  static Profiles state;
-  return state;
+WebViewEngineFolders profileFolders() {
+  return {Paths::libraryDir() + QStringLiteral("/WebKit"), Paths::cachesDir() + QStringLiteral("/WebKit")};
 }
 
-// The one profile of the data folder in use. Tests give each case a data
-// folder of its own: a new folder gets a new profile. An earlier profile
-// stays, as pages may still use it; Qt wants it to outlive them.
-QWebEngineProfile *sharedProfile() {
-  Profiles &state = profiles();
-  const QString dataDir = Paths::appDataDir();
-  if (state.current != nullptr && state.dataDir == dataDir) return state.current;
-  state.dataDir = dataDir;
-  state.current = new QWebEngineProfile(QStringLiteral("salesapp"), QCoreApplication::instance());
-  state.current->setPersistentStoragePath(storageFolder());
-  state.current->setCachePath(cacheFolder());
-  state.current->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
-  return state.current;
-}
-
-NavigationType navigationTypeOf(QWebEnginePage::NavigationType type) {
-  switch (type) {
-    case QWebEnginePage::NavigationTypeLinkClicked:
-      return NavigationType::LinkClicked;
-    case QWebEnginePage::NavigationTypeFormSubmitted:
-      return NavigationType::FormSubmitted;
-    case QWebEnginePage::NavigationTypeBackForward:
-      return NavigationType::BackForward;
-    case QWebEnginePage::NavigationTypeReload:
-      return NavigationType::Reload;
-    default:
-      return NavigationType::Other;
+// The web engine module: beside the installed program, else where this
+// build put it.
+const WebEngineModule *webEngineModule(bool load) {
+  static const WebEngineModule *module = nullptr;
+  static bool tried = false;
+  if (module != nullptr || tried || !load) return module;
+  tried = true;
+  const QStringList candidates = {
+      QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/salesapp/libsalesapp_webengine.so"),
+      QStringLiteral(SALESAPP_WEBENGINE_MODULE),
+  };
+  for (const QString &path : candidates) {
+    QLibrary library(path);
+    if (!library.load()) continue;
+    if (auto entry = reinterpret_cast<WebEngineModuleEntry>(library.resolve(kWebEngineModuleEntry))) {
+      module = entry();
+      return module;
+    }
   }
+  Log::info(QStringLiteral("web view: the web engine module cannot be loaded; pages stay blank"));
+  return nullptr;
 }
 
 }  // namespace
 
-// Hands the main frame's navigations to the view. Qt 6 asks here for server
-// redirects too (NavigationTypeRedirect), on the main thread, so they need no
-// request interceptor (which would run on the network thread).
-class WebViewPage : public QWebEnginePage {
+// Passes what the engine tells on to its web view.
+class WebViewEngineBridge : public WebViewEngineClient {
  public:
-  WebViewPage(QWebEngineProfile *profile, WebView &view) : QWebEnginePage(profile, &view), view_(view) {}
-
- protected:
-  bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override {
-    return view_.decideNavigation(url, navigationTypeOf(type), isMainFrame);
+  explicit WebViewEngineBridge(WebView &view) : view_(view) {}
+  bool engineAsksNavigation(const QUrl &url, NavigationType type, bool isMainFrame) override {
+    return view_.decideNavigation(url, type, isMainFrame);
+  }
+  void engineLoadStarted() override { view_.loadingStarted(); }
+  void engineLoadEnded(bool ok, const QString &error) override { view_.loadingEnded(ok, error); }
+  void engineContentsSizeChanged() override { view_.fitPage(); }
+  void engineUrlChanged(const QUrl &url) override {
+    if (!view_.current_ || view_.current_->url != url) view_.current_ = WebRequest::get(url);
   }
 
  private:
@@ -81,49 +64,21 @@ WebView::WebView(QWidget *parent) : View(parent) { setUp(); }
 
 WebView::WebView(const QRectF &frame, QWidget *parent) : View(frame, parent) { setUp(); }
 
-WebView::~WebView() {
-  // The page goes before the view that shows it, and while the profile lives.
-  delete engineView_;
-  delete page_;
-}
+// The engine goes first: it still calls back through the bridge while it goes.
+WebView::~WebView() { engine_.reset(); }
 
 void WebView::setUp() {
-  engineView_ = new QWebEngineView(this);
-  page_ = new WebViewPage(sharedProfile(), *this);
-  engineView_->setPage(page_);
-  engineView_->setGeometry(rect());
-  engineView_->show();
-  connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
-    switch (info.status()) {
-      case QWebEngineLoadingInfo::LoadStartedStatus:
-        loadingStarted();
-        break;
-      case QWebEngineLoadingInfo::LoadSucceededStatus:
-        loadingEnded(true, {});
-        break;
-      case QWebEngineLoadingInfo::LoadStoppedStatus:
-        loadingEnded(false, QStringLiteral("cancelled"));
-        break;
-      case QWebEngineLoadingInfo::LoadFailedStatus:
-        loadingEnded(false, info.errorString().isEmpty() ? QStringLiteral("failed") : info.errorString());
-        break;
-    }
-  });
-  connect(page_, &QWebEnginePage::contentsSizeChanged, this, [this] { fitPage(); });
-  connect(page_, &QWebEnginePage::urlChanged, this, [this](const QUrl &url) {
-    if (!current_ || current_->url != url) current_ = WebRequest::get(url);
-  });
+  bridge_ = std::make_unique<WebViewEngineBridge>(*this);
+  if (const WebEngineModule *module = webEngineModule(true)) {
+    engine_.reset(module->create(this, bridge_.get(), profileFolders()));
+    engine_->widget()->setGeometry(rect());
+  }
 }
 
 void WebView::loadRequest(const WebRequest &request) {
   pending_ = request;
-  QWebEngineHttpRequest httpRequest(request.url);
-  if (request.method.compare("POST", Qt::CaseInsensitive) == 0) {
-    httpRequest.setMethod(QWebEngineHttpRequest::Post);
-    httpRequest.setHeader("Content-Type", "application/x-www-form-urlencoded");
-    httpRequest.setPostData(request.body);
-  }
-  page_->load(httpRequest);
+  if (!engine_) return;
+  engine_->load(request.url, request.method.compare("POST", Qt::CaseInsensitive) == 0, request.body);
 }
 
 WebRequest WebView::request() const {
@@ -132,31 +87,46 @@ WebRequest WebView::request() const {
   return {};
 }
 
-void WebView::reload() { page_->triggerAction(QWebEnginePage::Reload); }
+void WebView::reload() {
+  if (engine_) engine_->reload();
+}
 
-void WebView::stopLoading() { page_->triggerAction(QWebEnginePage::Stop); }
+void WebView::stopLoading() {
+  if (engine_) engine_->stop();
+}
 
-bool WebView::canGoBack() const { return page_->action(QWebEnginePage::Back)->isEnabled(); }
+bool WebView::canGoBack() const { return engine_ && engine_->canGoBack(); }
 
-void WebView::goBack() { page_->triggerAction(QWebEnginePage::Back); }
+void WebView::goBack() {
+  if (engine_) engine_->goBack();
+}
 
 void WebView::setScalesPageToFit(bool scales) {
   scalesPageToFit_ = scales;
   if (scales)
     fitPage();
-  else
-    page_->setZoomFactor(1.0);
+  else if (engine_)
+    engine_->setZoomFactor(1.0);
 }
+
+bool WebView::showsScrollIndicators() const { return !engine_ || engine_->showsScrollBars(); }
+
+void WebView::setShowsScrollIndicators(bool shows) {
+  if (engine_) engine_->setShowsScrollBars(shows);
+}
+
+double WebView::zoomFactor() const { return engine_ ? engine_->zoomFactor() : 1.0; }
 
 void WebView::evaluateJavaScript(const QString &script, QObject *context,
                                  std::function<void(const QVariant &)> done) {
+  if (!engine_) return;
   if (!done) {
-    page_->runJavaScript(script);
+    engine_->runJavaScript(script, {});
     return;
   }
   const bool guarded = context != nullptr;
   QPointer<QObject> alive(context);
-  page_->runJavaScript(script, [guarded, alive, done = std::move(done)](const QVariant &result) {
+  engine_->runJavaScript(script, [guarded, alive, done = std::move(done)](const QVariant &result) {
     if (guarded && alive.isNull()) return;
     done(result);
   });
@@ -209,22 +179,19 @@ QString WebView::javaScriptStringLiteral(const QString &text) {
 }
 
 void WebView::clearCookiesAndCache() {
-  Profiles &state = profiles();
-  if (state.current != nullptr && state.dataDir == Paths::appDataDir()) {
-    state.current->cookieStore()->deleteAllCookies();
-    state.current->clearHttpCache();
-    return;
-  }
+  const WebViewEngineFolders folders = profileFolders();
+  const WebEngineModule *module = webEngineModule(false);
+  if (module != nullptr && module->clearProfile(folders)) return;
   // No engine runs on these folders: what an earlier run left is on disk only.
-  QDir(storageFolder()).removeRecursively();
-  QDir(cacheFolder()).removeRecursively();
+  QDir(folders.storage).removeRecursively();
+  QDir(folders.cache).removeRecursively();
 }
 
-bool WebView::engineStarted() { return profiles().current != nullptr; }
+bool WebView::engineStarted() { return webEngineModule(false) != nullptr; }
 
 void WebView::resizeEvent(QResizeEvent *event) {
   View::resizeEvent(event);
-  engineView_->setGeometry(rect());
+  if (engine_) engine_->widget()->setGeometry(rect());
   fitPage();
 }
 
@@ -259,10 +226,10 @@ void WebView::loadingEnded(bool ok, const QString &error) {
 }
 
 void WebView::fitPage() {
-  if (!scalesPageToFit_ || width() <= 0) return;
+  if (!scalesPageToFit_ || width() <= 0 || !engine_) return;
   // contentsSize is in zoomed pixels: take the zoom out to get the page's own width.
-  const double zoom = page_->zoomFactor();
-  const double pageWidth = page_->contentsSize().width() / zoom;
+  const double zoom = engine_->zoomFactor();
+  const double pageWidth = engine_->contentsSize().width() / zoom;
   if (pageWidth <= 0) return;
-  page_->setZoomFactor(std::clamp(width() / pageWidth, 0.25, 1.0));
+  engine_->setZoomFactor(std::clamp(width() / pageWidth, 0.25, 1.0));
 }

@@ -4,23 +4,24 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "platform/WeakRef.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WebViewDelegate.h"
 
-class QWebEngineView;
-class QWebEngineProfile;
-class WebViewPage;
+class WebViewEngine;
+class WebViewEngineBridge;
 
 // Shows web pages in the screen, over Qt WebEngine. The delegate decides
 // every navigation of the main frame and hears of each load's start and end.
 //
-// The web engine starts with the first web view, not with the application.
-// All web views share one profile whose cookies and cache live in the
-// application's data folder and outlive the process, as the phone keeps
-// them.
+// The web engine starts with the first web view, not with the application:
+// its libraries come in then, as a module of their own, so a run that shows
+// no web page never maps them. All web views share one profile whose cookies
+// and cache live in the application's data folder and outlive the process,
+// as the phone keeps them.
 class WebView : public View {
   Q_OBJECT
 
@@ -67,13 +68,17 @@ class WebView : public View {
   // Whether a web view has started the web engine in this process.
   static bool engineStarted();
 
-  QWebEngineView *engineView() const { return engineView_; }
+  // The page's scroll bars; shown by default.
+  bool showsScrollIndicators() const;
+  void setShowsScrollIndicators(bool shows);
+  // The page's current zoom (scale-to-fit changes it).
+  double zoomFactor() const;
 
  protected:
   void resizeEvent(QResizeEvent *event) override;
 
  private:
-  friend class WebViewPage;
+  friend class WebViewEngineBridge;
 
   void setUp();
   bool decideNavigation(const QUrl &url, NavigationType type, bool isMainFrame);
@@ -81,8 +86,8 @@ class WebView : public View {
   void loadingEnded(bool ok, const QString &error);
   void fitPage();
 
-  QWebEngineView *engineView_ = nullptr;
-  WebViewPage *page_ = nullptr;
+  std::unique_ptr<WebViewEngineBridge> bridge_;
+  std::unique_ptr<WebViewEngine> engine_;
   WeakRef<WebViewDelegate> delegate_;
   // The request loadRequest made, until the navigation it starts is asked
   // about: it carries the method and body Qt does not report.

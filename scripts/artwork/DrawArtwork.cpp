@@ -1,10 +1,11 @@
 // Draws the application's simple artwork at 1x, 2x and 3x, and the pictures
-// that the stand-in server hands out for the home page.
+// that the stand-in server hands out for the home page and the payment page.
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -51,6 +52,21 @@ void drawHome(QPainter &p) {
   p.drawPolyline(QPolygonF({QPointF(6, 16), QPointF(16, 7), QPointF(26, 16)}));
   p.drawPolyline(QPolygonF({QPointF(9.5, 14), QPointF(9.5, 25), QPointF(22.5, 25), QPointF(22.5, 14)}));
   p.drawPolyline(QPolygonF({QPointF(14, 25), QPointF(14, 19), QPointF(18, 19), QPointF(18, 25)}));
+}
+
+// The web page's bar buttons, drawn dark on the light navigation bar and in
+// the bar's orange while pressed.
+void drawWebBack(QPainter &p, const QColor &color) {
+  p.setPen(linePen(color, 2.4));
+  p.drawPolyline(QPolygonF({QPointF(17, 6), QPointF(9, 14), QPointF(17, 22)}));
+}
+
+void drawWebHome(QPainter &p, const QColor &color) {
+  p.setPen(linePen(color, 2));
+  p.setBrush(Qt::NoBrush);
+  p.drawPolyline(QPolygonF({QPointF(4, 14), QPointF(14, 5), QPointF(24, 14)}));
+  p.drawPolyline(QPolygonF({QPointF(7.5, 12), QPointF(7.5, 23), QPointF(20.5, 23), QPointF(20.5, 12)}));
+  p.drawPolyline(QPolygonF({QPointF(12, 23), QPointF(12, 17), QPointF(16, 17), QPointF(16, 23)}));
 }
 
 void drawChevron(QPainter &p, bool up) {
@@ -606,10 +622,72 @@ void writeServerTiles(const QString &folder) {
   }
 }
 
+// The scan-to-pay page's code: a 25-module square with the three finder
+// squares, the timing lines and the small alignment square of a real code, and
+// data modules from a fixed seed, so that every run draws the same picture.
+// Pure black and white, without antialiasing, like a printed code.
+void writePaymentCode(const QString &folder) {
+  constexpr int kModules = 25;
+  constexpr int kQuietZone = 4;
+  constexpr int kModulePixels = 8;
+  bool dark[kModules][kModules] = {};
+  bool fixed[kModules][kModules] = {};
+  // A finder square: dark ring, light ring, dark 3 x 3 core, and a light border
+  // around it where it does not touch the picture's edge.
+  const auto finder = [&](int top, int left) {
+    for (int row = top - 1; row <= top + 7; ++row) {
+      for (int column = left - 1; column <= left + 7; ++column) {
+        if (row < 0 || column < 0 || row >= kModules || column >= kModules) continue;
+        fixed[row][column] = true;
+        const int ring = std::min({row - top, column - left, top + 6 - row, left + 6 - column});
+        dark[row][column] = ring == 0 || ring >= 2;
+      }
+    }
+  };
+  finder(0, 0);
+  finder(0, kModules - 7);
+  finder(kModules - 7, 0);
+  for (int i = 8; i < kModules - 8; ++i) {
+    fixed[6][i] = fixed[i][6] = true;
+    dark[6][i] = dark[i][6] = i % 2 == 0;
+  }
+  // The alignment square: dark ring, light ring, dark centre.
+  for (int row = 16; row <= 20; ++row) {
+    for (int column = 16; column <= 20; ++column) {
+      fixed[row][column] = true;
+      dark[row][column] = std::max(std::abs(row - 18), std::abs(column - 18)) != 1;
+    }
+  }
+  quint32 state = 0x2015'1009u;
+  for (int row = 0; row < kModules; ++row) {
+    for (int column = 0; column < kModules; ++column) {
+      if (fixed[row][column]) continue;
+      state ^= state << 13;
+      state ^= state >> 17;
+      state ^= state << 5;
+      dark[row][column] = (state & 1u) != 0;
+    }
+  }
+
+  const int side = (kModules + 2 * kQuietZone) * kModulePixels;
+  QImage image = newPicture(QSize(side, side), Qt::white);
+  QPainter p(&image);
+  for (int row = 0; row < kModules; ++row) {
+    for (int column = 0; column < kModules; ++column) {
+      if (!dark[row][column]) continue;
+      p.fillRect((column + kQuietZone) * kModulePixels, (row + kQuietZone) * kModulePixels, kModulePixels,
+                 kModulePixels, Qt::black);
+    }
+  }
+  p.end();
+  savePicture(image, folder, QStringLiteral("pay_qr.png"));
+}
+
 void writeServerPictures(const QString &folder) {
   QDir().mkpath(folder);
   writeServerIcons(folder);
   writeServerTiles(folder);
+  writePaymentCode(folder);
 }
 
 }  // namespace
@@ -630,6 +708,16 @@ int main(int argc, char **argv) {
                     [](QPainter &p) { drawChevron(p, false); });
   writeAllDensities(folder, QStringLiteral("arrowingg"), QSizeF(20, 20),
                     [](QPainter &p) { drawChevron(p, true); });
+  const QColor webButton(0x55, 0x55, 0x55);
+  const QColor webButtonPressed(0xff, 0x7e, 0x0c);
+  writeAllDensities(folder, QStringLiteral("back"), QSizeF(28, 28),
+                    [&](QPainter &p) { drawWebBack(p, webButton); });
+  writeAllDensities(folder, QStringLiteral("back-on"), QSizeF(28, 28),
+                    [&](QPainter &p) { drawWebBack(p, webButtonPressed); });
+  writeAllDensities(folder, QStringLiteral("home"), QSizeF(28, 28),
+                    [&](QPainter &p) { drawWebHome(p, webButton); });
+  writeAllDensities(folder, QStringLiteral("home-on"), QSizeF(28, 28),
+                    [&](QPainter &p) { drawWebHome(p, webButtonPressed); });
   writeAllDensities(folder, QStringLiteral("icon_navbar_home"), QSizeF(30, 30), drawTabHome);
   writeAllDensities(folder, QStringLiteral("icon_navbar_tool_j"), QSizeF(30, 30), drawTabFeatured);
   writeAllDensities(folder, QStringLiteral("icon_navbar_Diamond"), QSizeF(30, 30), drawTabDiamond);

@@ -190,6 +190,16 @@ TEST_F(ControllersTest, TheBarIs49PointsAtTheBottomAndHidesForScreensThatAsk) {
     nav->popViewControllerAnimated(false);
     EXPECT_TRUE(tabs->tabBar()->isVisible());
     EXPECT_EQ(nav->view()->height(), screen.height() - 49);
+
+    // A screen that hides the bar itself keeps it hidden across pushes and
+    // pops until it shows it again.
+    tabs->setTabBarHidden(true);
+    EXPECT_FALSE(tabs->tabBar()->isVisible());
+    EXPECT_EQ(nav->view()->height(), screen.height());
+    nav->popViewControllerAnimated(false);
+    EXPECT_FALSE(tabs->tabBar()->isVisible());
+    tabs->setTabBarHidden(false);
+    EXPECT_TRUE(tabs->tabBar()->isVisible());
   }
 }
 

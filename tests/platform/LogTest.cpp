@@ -55,6 +55,25 @@ TEST(LogTest, NullStaysNullAndCallerKeysAreHiddenWhole) {
   EXPECT_EQ(Log::redacted(QVariant("text")), QVariant("text"));
 }
 
+TEST(LogTest, SecretValuesInAddressesAndFormBodiesAreMasked) {
+  struct Case {
+    const char *text;
+    const char *logged;
+  };
+  const Case cases[] = {
+      {"http://h/qlmapp_web//mallqlm/goods?flag=1&sessionid=S1",
+       "http://h/qlmapp_web//mallqlm/goods?flag=1&sessionid=***"},
+      {"sessionId=S2&destUrl=http%3A%2F%2Fh%2Fp", "sessionId=***&destUrl=http%3A%2F%2Fh%2Fp"},
+      {"http://h/p?sessionId=S3#top", "http://h/p?sessionId=***#top"},
+      {"http://h/p?sessionid=&x", "http://h/p?sessionid=&x"},  // nothing to hide
+      {"http://h/p?productId=1&passWord=a=b", "http://h/p?productId=1&passWord=***"},
+      {"http://h/a=b/p", "http://h/a=b/p"},  // no query: the address as it is
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(Log::redactedQuery(c.text), QString(c.logged)) << c.text;
+  }
+}
+
 TEST(LogTest, LinesGoToTheSinkUntilItIsCleared) {
   QStringList lines;
   Log::setSink([&lines](const QString &line) { lines.append(line); });

@@ -123,6 +123,37 @@ TEST_F(PictureFetcherTest, AFailedDownloadIsNotCachedAndIsTriedAgain) {
   }
 }
 
+// Callers that go on either way hear every outcome; the others still hear
+// only pictures, even when they wait for the same download.
+TEST_F(PictureFetcherTest, AnsweringCallersHearFailuresAsNullPictures) {
+  ReplyOverride notFound;
+  notFound.httpStatus = 404;
+  server.setOverride("/img/icon_card.png", notFound);
+  const QString missing = address("icon_card.png");
+  Deliveries answering, plain;
+  PictureFetcher::loadAnswering(missing, &screen, answering.into());
+  PictureFetcher::load(missing, &screen, plain.into());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !answering.pictures.isEmpty(); }, 15000));
+  EXPECT_TRUE(answering.pictures.first().isNull());
+  EXPECT_TRUE(plain.pictures.isEmpty());
+  EXPECT_EQ(pictureRequests(), 1);
+
+  // Addresses that are never fetched answer on a later turn of the loop.
+  for (const QString &address : {QString("file:///etc/hostname"), QString(), QString("ftp://h/p.png")}) {
+    Deliveries refused;
+    PictureFetcher::loadAnswering(address, &screen, refused.into());
+    EXPECT_TRUE(refused.pictures.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !refused.pictures.isEmpty(); }, 1000)) << address.toStdString();
+    EXPECT_TRUE(refused.pictures.first().isNull());
+  }
+  EXPECT_EQ(pictureRequests(), 1);
+
+  Deliveries found;
+  PictureFetcher::loadAnswering(address("icon_phone.png"), &screen, found.into());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !found.pictures.isEmpty(); }, 15000));
+  EXPECT_EQ(found.pictures.first().size(), QSize(70, 70));
+}
+
 TEST_F(PictureFetcherTest, ACachedFileThatDoesNotDecodeIsDroppedAndFetchedAgain) {
   const QString icon = address("icon_phone.png");
   QFile torn(ImageCache::cachedImagePath(icon));

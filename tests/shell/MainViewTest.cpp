@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
@@ -19,6 +18,7 @@
 #include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ProgressHUD.h"
@@ -75,11 +75,7 @@ QByteArray itemPicture(const QString &name, QSize size, const QColor &color) {
   painter.setFont(Font::boldSystemFont(std::min(size.height() / 4, 40)));
   painter.drawText(picture.rect(), Qt::AlignCenter, name);
   painter.end();
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  picture.save(&buffer, "PNG");
-  return bytes;
+  return Image::PNGRepresentation(picture);
 }
 
 class MainViewTest : public ::testing::Test {

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+#include "platform/ui/ViewController.h"
+#include "tools/TitleBarDelegate.h"
+
+class TitleBar;
+class WebView;
+
+// The "加入机构" page of the web site under the screen's own title bar.
+// Its opener pushes it with the bottom bar hidden. A failed load shows
+// nothing.
+class JiGouWebViewControler : public ViewController, public TitleBarDelegate {
+  Q_OBJECT
+
+ public:
+  explicit JiGouWebViewControler(QObject *parent = nullptr);
+
+  TitleBar *titleBar() const { return titleBar_; }
+  WebView *webView() const;
+  QString URL() const { return URL_; }
+
+  bool respondsToBackAction() const override { return true; }
+  // Pops this screen.
+  void backAction() override;
+
+ protected:
+  void viewDidLoad() override;
+
+ private:
+  TitleBar *titleBar_ = nullptr;
+  QPointer<WebView> webView_;
+  QString URL_;
+};

@@ -1,0 +1,12 @@
+#include "shell/ShellScreens.h"
+
+#include "shell/ScreenRegistry.h"
+#include "shell/ShowWebVC.h"
+
+void registerShellScreens() {
+  ScreenRegistry::registerScreen(QStringLiteral("ShowWebVC"), [](const QVariantMap &arguments) {
+    auto *page = new ShowWebVC();
+    page->setUrlStr(arguments.value(QString::fromLatin1(ScreenRegistry::kUrlStrArgument)).toString());
+    return page;
+  });
+}

@@ -1,0 +1,39 @@
+#include "shell/ShotPictrueTool.h"
+
+#include <QSaveFile>
+
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "platform/ui/ApplicationWindow.h"
+#include "platform/ui/PhotoAlbum.h"
+#include "platform/ui/View.h"
+
+QString ShotPictrueTool::shot_finishBlock(const QString &fileName, const std::function<void()> &done) {
+  ApplicationWindow &window = ApplicationWindow::keyWindow();
+  const QImage picture = window.grab().toImage();
+  PhotoAlbum::saveImage(picture);
+
+  const QString name = fileName.isEmpty() ? QString::fromUtf8(kDefaultFileName) : fileName;
+  const QString path = Paths::inDocuments(name);
+  QSaveFile file(path);
+  if (file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG") && file.commit()) {
+    Log::info(QStringLiteral("截屏路径打印: %1").arg(path));
+  } else {
+    Log::info(QStringLiteral("截屏保存失败: %1").arg(path));
+  }
+
+  // The camera's flash: black over the whole window, fading out.
+  auto *flash = new View(QRectF(QPointF(0, 0), QSizeF(window.size())), &window);
+  flash->setObjectName(QString::fromUtf8(kFlashName));
+  flash->setBackgroundColor(Qt::black);
+  flash->show();
+  flash->raise();
+  QPointer<View> guard(flash);
+  View::animateWithDuration_animations_completion(
+      0.5, [flash] { flash->setAlpha(0); },
+      [guard](bool) {
+        if (guard) guard->deleteLater();
+      });
+  if (done) done();
+  return name;
+}

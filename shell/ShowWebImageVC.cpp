@@ -1,0 +1,64 @@
+#include "shell/ShowWebImageVC.h"
+
+#include "platform/ScreenMetrics.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/View.h"
+#include "protocol/PictureFetcher.h"
+#include "tools/TitleBar.h"
+
+ShowWebImageVC::ShowWebImageVC(QObject *parent) : ViewController(parent) {}
+
+View *ShowWebImageVC::container() const { return container_; }
+
+ImageView *ShowWebImageVC::qrImageView() const { return qrImageView_; }
+
+Label *ShowWebImageVC::tipLabel() const { return tipLabel_; }
+
+void ShowWebImageVC::inittitleBar() {
+  if (NavigationController *navigation = navigationController()) navigation->setNavigationBarHidden(true);
+  titleBar_ = new TitleBar(false, false, 0);
+  titleBar_->setFrame(titleBar_->frame().translated(0, StatusBar::kHeight));
+  titleBar_->setTitle(QStringLiteral("扫码支付"));
+  titleBar_->setTarget(this);
+  view()->addSubview(titleBar_);
+}
+
+void ShowWebImageVC::viewDidLoad() {
+  ViewController::viewDidLoad();
+  inittitleBar();
+  // Dark under the status bar's light glyphs, as on the other screens.
+  view()->setBackgroundColor(Qt::black);
+
+  const QRectF bounds = view()->frame();
+  container_ = new View(QRectF(bounds.x(), 64, bounds.width(), bounds.height() - 64));
+  container_->setBackgroundColor(Qt::white);
+  view()->addSubview(container_);
+  const QSizeF room = container_->frame().size();
+
+  qrImageView_ = new ImageView(QRectF(0, 0, kQrSide, kQrSide));
+  qrImageView_->setCenter(QPointF(room.width() / 2, room.height() / 2));
+  container_->addSubview(qrImageView_);
+  // Nothing shows when the picture cannot be fetched.
+  ImageView *qr = qrImageView_;
+  PictureFetcher::load(imageUrl_, qr,
+                       [qr](const QImage &picture) { qr->setImage(Image(picture, ScreenMetrics::scale())); });
+
+  tipLabel_ = new Label(QRectF(0, 0, room.width() - 40, 44));
+  tipLabel_->setText(QStringLiteral("请扫描下方二维码完成支付"));
+  tipLabel_->setTextColor(QColor(0x80, 0x80, 0x80));
+  tipLabel_->setTextAlignment(Qt::AlignHCenter);
+  tipLabel_->setCenter(QPointF(room.width() / 2, 44));
+  container_->addSubview(tipLabel_);
+}
+
+void ShowWebImageVC::backAction() {
+  if (NavigationController *navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}
+
+void ShowWebImageVC::homeAction() {
+  if (NavigationController *navigation = navigationController())
+    navigation->popToRootViewControllerAnimated(true);
+}
