@@ -651,8 +651,10 @@ int DevServer::start(int port) {
       "numbCardDetail\\.do)",
       [impl](const httplib::Request &r) { return impl->answerProductPage(r); });
   page("/+wap/+markers\\.html", file(QStringLiteral("markers.html")));
-  // The home page's activity links lead to the mall's activity list.
-  page("/+wap/+(?:zt/.+|flow/+index\\.html|recharge/+index\\.html)", file(QStringLiteral("markers.html")));
+  // The home page's activity links lead to the mall's activity list, and so
+  // does a product's share link once the application has shared it.
+  page("/+wap/+(?:zt/.+|flow/+index\\.html|recharge/+index\\.html|qlmsproduct\\.do)",
+       file(QStringLiteral("markers.html")));
   page("/+wap/+plain\\.html", file(QStringLiteral("plain.html")));
   // The pages that the application shows full screen.
   page("/+(?:mobilegoodsdetail/+591509115054\\.html|wap(?:-test)?/+emalloldorder/+choicemobile\\.do)",

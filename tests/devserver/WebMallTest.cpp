@@ -211,6 +211,7 @@ TEST_F(WebMallTest, EveryMallPageIsSelfContainedHtml) {
       "/wap/zt/4gplus/index.html",
       "/wap/zt/ad618/site/index",
       "/wap/flow/index.html",
+      "/wap/qlmsproduct.do?name=n&img=x&shareurl=y",
       "/wap/plain.html",
       "/wap/plain.html?page=2",
       "/mobilegoodsdetail/591509115054.html",
