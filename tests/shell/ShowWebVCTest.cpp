@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QTest>
 #include <QUrlQuery>
+#include <memory>
 
 #include "devserver/DevServer.h"
 #include "platform/Clock.h"
@@ -163,9 +164,17 @@ class ShowWebVCTest : public ::testing::Test {
     nav->pushViewController(page, false);
     return page;
   }
+  // Until the page shows the document of that path (its scripts run there).
   static bool waitForAddress(ShowWebVC *page, const QString &path) {
+    // Answers may come after the wait is over: they write into a shared text.
+    auto shown = std::make_shared<QString>();
     return QTest::qWaitFor(
-        [&] { return page->webView()->request().url.path() == path && !page->webView()->isLoading(); },
+        [&] {
+          page->webView()->evaluateJavaScript("location.pathname", page,
+                                              [shown](const QVariant &value) { *shown = value.toString(); });
+          QTest::qWait(50);
+          return *shown == path && !page->webView()->isLoading();
+        },
         kWaitMs);
   }
   static void click(ShowWebVC *page, const QString &id) {
@@ -404,8 +413,15 @@ TEST_F(ShowWebVCTest, MallPageThroughTheWebEntry) {
   EXPECT_EQ(nav->topViewController()->objectName(), "VixSchoolViewController");
   nav->popViewControllerAnimated(false);
   click(page, "plain");
-  EXPECT_TRUE(waitForAddress(page, "/wap/plain.html"));
+  ASSERT_TRUE(waitForAddress(page, "/wap/plain.html"));
   EXPECT_EQ(nav->topViewController(), page);
+
+  // A text handed to a page function arrives as it was, whatever it holds.
+  const QString text = QStringLiteral("他说 \"好\" \\ '\n</script>\u2028end");
+  QVariant echoed;
+  page->webView()->callFunction("echo", {text}, page, [&](const QVariant &value) { echoed = value; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return echoed.isValid(); }, kWaitMs));
+  EXPECT_EQ(echoed.toString(), text);
 }
 
 TEST_F(ShowWebVCTest, EntryBodyWithoutSessionForSchoolPagesAndAReadyBody) {
