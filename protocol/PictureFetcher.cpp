@@ -64,17 +64,26 @@ QImage pictureFetcherDecodeAndCache(const QByteArray &bytes, const QString &cach
   return picture;
 }
 
+using PictureFetcherStep = void (*)(const QString &address, QObject *context, PictureFetcher::Delivery done,
+                                    bool answersFailure);
+
+// Off the main thread: hands the step over to the main thread, where it runs
+// while the context lives, and answers true.
+bool pictureFetcherMovedToMain(PictureFetcherStep step, const QString &address, QObject *context,
+                               PictureFetcher::Delivery &done, bool answersFailure) {
+  if (Dispatch::isMainThread()) return false;
+  QPointer<QObject> guard(context);
+  const bool bound = context != nullptr;
+  Dispatch::on_main(nullptr, [step, address, guard, bound, answersFailure, done = std::move(done)]() mutable {
+    if (bound && guard.isNull()) return;
+    step(address, guard.data(), std::move(done), answersFailure);
+  });
+  return true;
+}
+
 void pictureFetcherStart(const QString &address, QObject *context, PictureFetcher::Delivery done,
                          bool answersFailure) {
-  if (!Dispatch::isMainThread()) {
-    QPointer<QObject> guard(context);
-    const bool bound = context != nullptr;
-    Dispatch::on_main(nullptr, [address, guard, bound, answersFailure, done = std::move(done)]() mutable {
-      if (bound && guard.isNull()) return;
-      pictureFetcherStart(address, guard.data(), std::move(done), answersFailure);
-    });
-    return;
-  }
+  if (pictureFetcherMovedToMain(&pictureFetcherStart, address, context, done, answersFailure)) return;
   const QUrl url = pictureFetcherRemoteUrl(address);
   if (url.isEmpty()) {
     if (answersFailure && done) Dispatch::async_main(context, [done] { done(QImage()); });
@@ -111,15 +120,7 @@ void pictureFetcherStart(const QString &address, QObject *context, PictureFetche
 // The cached picture at once, otherwise a download.
 void pictureFetcherLoad(const QString &address, QObject *context, PictureFetcher::Delivery done,
                         bool answersFailure) {
-  if (!Dispatch::isMainThread()) {
-    QPointer<QObject> guard(context);
-    const bool bound = context != nullptr;
-    Dispatch::on_main(nullptr, [address, guard, bound, answersFailure, done = std::move(done)]() mutable {
-      if (bound && guard.isNull()) return;
-      pictureFetcherLoad(address, guard.data(), std::move(done), answersFailure);
-    });
-    return;
-  }
+  if (pictureFetcherMovedToMain(&pictureFetcherLoad, address, context, done, answersFailure)) return;
   const QImage cached = PictureFetcher::cachedPicture(address);
   if (!cached.isNull()) {
     if (done) done(cached);

@@ -36,6 +36,7 @@
 #include "shell/ChildTabBarController.h"
 #include "shell/MainView.h"
 #include "shell/ScreenRegistry.h"
+#include "shell/ShareSheetWithAlerts.h"
 #include "shell/UrlParser.h"
 #include "tools/ComponentsFactory.h"
 
@@ -358,21 +359,7 @@ void MainVC::sharetoXX() {
                       kShareTypeTencentWeibo,   kShareTypeSinaWeibo,       kShareTypeSMS};
   sheet.statusBarTips = true;
 
-  QPointer<MainVC> self(this);
-  ShareService::current().showShareActionSheet(
-      sheet, [self](int, ShareResponseState state, const QString &errorDescription) {
-        if (!self) return;
-        if (state == ShareResponseState::Success) {
-          self->showShareAlert(QStringLiteral("分享成功"));
-        } else if (state == ShareResponseState::Fail) {
-          self->showShareAlert(errorDescription);
-        }
-      });
-}
-
-void MainVC::showShareAlert(const QString &message) {
-  auto *alert = new AlertView(QString(), message, this, QStringLiteral("OK"));
-  alert->show();
+  showShareSheetWithAlerts(sheet, this, this);
 }
 
 void MainVC::SingleTap(GestureRecognizer &recognizer) {

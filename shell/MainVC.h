@@ -83,8 +83,6 @@ class MainVC : public ViewController, public HttpBackDelegate, public AlertViewD
   void loginAnswered(const QVariantMap &result);
   // The store's answer, read: its last entry's version and page.
   void storeVersionFound(const QString &version, const QString &pageUrl);
-  // An alert without a title and with the one button "OK".
-  void showShareAlert(const QString &message);
   // The web shop's address with this path after it.
   static QString shopAddress(const QString &path);
 

@@ -21,6 +21,7 @@
 #include "protocol/bussineDataService.h"
 #include "shell/AppDelegate.h"
 #include "shell/ScreenRegistry.h"
+#include "shell/ShareSheetWithAlerts.h"
 #include "shell/ShotPictrueTool.h"
 #include "shell/UrlParser.h"
 #include "tools/TitleBar.h"
@@ -341,20 +342,7 @@ void ShowWebVC::sharetoXX() {
 }
 
 void ShowWebVC::showShareSheet(const ShareSheetRequest &sheet) {
-  QPointer<ShowWebVC> self(this);
-  ShareService::current().showShareActionSheet(
-      sheet, [self](int, ShareResponseState state, const QString &errorDescription) {
-        if (!self) return;
-        if (state == ShareResponseState::Success) {
-          self->showShareAlert(QStringLiteral("分享成功"));
-        } else if (state == ShareResponseState::Fail) {
-          self->showShareAlert(errorDescription);
-        }
-      });
-}
-
-void ShowWebVC::showShareAlert(const QString &message) {
-  (new AlertView(QString(), message, this, QStringLiteral("OK")))->show();
+  showShareSheetWithAlerts(sheet, this, this);
 }
 
 // ---- the save button ----

@@ -107,7 +107,6 @@ class ShowWebVC : public ViewController,
   WebRequest firstRequest() const;
   void shareProductOfLink(const QUrl &link);
   void showShareSheet(const ShareSheetRequest &sheet);
-  void showShareAlert(const QString &message);
   void pushNamedScreen(const QString &name, const QVariantMap &arguments = {});
   void saveScreenshot();
   bool onFullScreenPage() const { return isFullScreenPage(shareUrl_); }
