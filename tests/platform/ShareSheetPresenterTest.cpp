@@ -11,20 +11,12 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ShareSheetPresenter.h"
+#include "tests/support/FingerOnWindow.h"
 #include "tests/support/Screenshots.h"
 
 namespace {
 
 void deliverDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-// Taps through the top-level window, so the touch reaches whatever lies on
-// top at that point, as a finger's would.
-void tapIn(QWidget *widget, QPointF at) {
-  QWidget *top = widget->window();
-  const QPoint point = widget->mapTo(top, at.toPoint());
-  QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, point);
-  QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, point);
-}
 
 void tapCentre(QWidget *widget) { tapIn(widget, QRectF(widget->rect()).center()); }
 

@@ -19,6 +19,7 @@
 #include "platform/ui/StatusHUD.h"
 #include "protocol/HttpConnector.h"
 #include "protocol/bussineDataService.h"
+#include "tests/support/AlertSummaries.h"
 #include "tests/support/RecordingSystemServices.h"
 
 namespace {
@@ -86,17 +87,7 @@ class DispatcherTest : public ::testing::Test {
   bool waitForReports(int count, int ms = 10000) {
     return QTest::qWaitFor([&] { return service->reports >= count; }, ms);
   }
-  static QStringList alertTexts() {
-    QStringList texts;
-    for (AlertView *alert : AlertView::visibleAlerts()) {
-      QStringList buttons;
-      for (int i = 0; i < alert->numberOfButtons(); ++i) buttons << alert->buttonTitleAtIndex(i);
-      texts << QStringLiteral("%1|%2|%3|%4")
-                   .arg(alert->tag())
-                   .arg(alert->title(), alert->message(), buttons.join(','));
-    }
-    return texts;
-  }
+  static QStringList alertTexts() { return visibleAlertSummaries(); }
 
   devserver::DevServer server;
   RecordingScreen screen;

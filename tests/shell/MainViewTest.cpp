@@ -29,6 +29,7 @@
 #include "shell/MainViewModelsInit.h"
 #include "shell/ModulesManager.h"
 #include "shell/ScreenRegistry.h"
+#include "tests/support/AlertSummaries.h"
 #include "tests/support/Screenshots.h"
 
 namespace {
@@ -154,19 +155,8 @@ class MainViewTest : public ::testing::Test {
     QTest::mouseRelease(screen, Qt::LeftButton, {}, to, 300);
   }
 
-  static QStringList alertTexts() {
-    QStringList texts;
-    for (AlertView *alert : AlertView::visibleAlerts()) {
-      // Only the list's own: an earlier test's screens may still put up theirs.
-      if (alert->tag() != MainView::kErrorAlertTag) continue;
-      QStringList buttons;
-      for (int i = 0; i < alert->numberOfButtons(); ++i) buttons << alert->buttonTitleAtIndex(i);
-      texts << QStringLiteral("%1|%2|%3|%4")
-                   .arg(alert->tag())
-                   .arg(alert->title(), alert->message(), buttons.join(','));
-    }
-    return texts;
-  }
+  // Only the list's own: an earlier test's screens may still put up theirs.
+  static QStringList alertTexts() { return visibleAlertSummaries(MainView::kErrorAlertTag); }
 
   devserver::DevServer server;
   std::unique_ptr<MainView> list;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QPoint>
+#include <QPointF>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
@@ -37,3 +38,13 @@ class FingerOnWindow {
     QCoreApplication::sendEvent(view, &event);
   }
 };
+
+// Taps through the widget's top-level window, so the touch reaches whatever
+// lies on top at that point, as a finger's would. `at` is in the widget's
+// coordinates.
+inline void tapIn(QWidget *widget, QPointF at) {
+  QWidget *top = widget->window();
+  const QPoint point = widget->mapTo(top, at.toPoint());
+  QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, point);
+  QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, point);
+}
