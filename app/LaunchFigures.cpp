@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMultiHash>
 #include <QStringList>
 
 namespace {
@@ -26,21 +27,21 @@ qint64 residentKbOf(const QString &pid) {
   return 0;
 }
 
-// Every process below `root`.
+// Every process below `root`: each process's parent read once, then the
+// tree walked down from the root.
 QStringList descendantsOf(const QString &root) {
+  QMultiHash<QString, QString> children;
+  for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    bool numeric = false;
+    pid.toInt(&numeric);
+    if (numeric) children.insert(statFields(pid).value(1), pid);
+  }
   QStringList found;
   QStringList parents{root};
-  const QStringList all = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
   while (!parents.isEmpty()) {
-    const QString parent = parents.takeFirst();
-    for (const QString &pid : all) {
-      bool numeric = false;
-      pid.toInt(&numeric);
-      if (numeric && statFields(pid).value(1) == parent) {
-        found << pid;
-        parents << pid;
-      }
-    }
+    const QList<QString> below = children.values(parents.takeFirst());
+    found << below;
+    parents << below;
   }
   return found;
 }

@@ -62,6 +62,24 @@ Answer plainAnswer(int status, const QByteArray &text, const QString &outcome) {
   return {status, text, kPlainUtf8, outcome};
 }
 
+void putAnswer(httplib::Response &response, Answer answer) {
+  response.status = answer.status;
+  if (answer.httpGzip) {
+    answer.body = ZlibCodec::gzip(answer.body);
+    response.set_header("Content-Encoding", "gzip");
+  }
+  response.set_content(answer.body.toStdString(), answer.contentType.toStdString());
+}
+
+// A form POST's body as it came, and its fields.
+void readFormBody(RecordedRequest &record, const httplib::ContentReader &readContent) {
+  readContent([&record](const char *data, size_t length) {
+    record.rawBody.append(data, static_cast<qsizetype>(length));
+    return true;
+  });
+  record.form = FormEncoding::parse(record.rawBody);
+}
+
 QJsonObject replyObject(const QString &respCode, const QString &respMsg, const QString &identityId,
                         const QJsonValue &body) {
   QJsonObject header{{QStringLiteral("respCode"), respCode},
@@ -218,11 +236,7 @@ void DevServer::Impl::servePost(const httplib::Request &request, httplib::Respon
     rememberPost(record);
     answer = answerUpload(record);
   } else {
-    readContent([&record](const char *data, size_t length) {
-      record.rawBody.append(data, static_cast<qsizetype>(length));
-      return true;
-    });
-    record.form = FormEncoding::parse(record.rawBody);
+    readFormBody(record, readContent);
 
     bool isEnvelope = false;
     bool decoded = false;
@@ -246,12 +260,7 @@ void DevServer::Impl::servePost(const httplib::Request &request, httplib::Respon
     answer = isEnvelope ? answerEnvelope(record, decoded) : answerBareForm(record);
   }
 
-  response.status = answer.status;
-  if (answer.httpGzip) {
-    answer.body = ZlibCodec::gzip(answer.body);
-    response.set_header("Content-Encoding", "gzip");
-  }
-  response.set_content(answer.body.toStdString(), answer.contentType.toStdString());
+  putAnswer(response, answer);
 
   QString key = record.bizCode;
   if (key.isEmpty() && record.form.size() == 1)
@@ -267,11 +276,7 @@ void DevServer::Impl::servePost(const httplib::Request &request, httplib::Respon
 // cookie of the mall.
 void DevServer::Impl::serveWebEntry(httplib::Response &response, const httplib::ContentReader &readContent) {
   RecordedRequest record = recordOfCurrentHead();
-  readContent([&record](const char *data, size_t length) {
-    record.rawBody.append(data, static_cast<qsizetype>(length));
-    return true;
-  });
-  record.form = FormEncoding::parse(record.rawBody);
+  readFormBody(record, readContent);
   rememberPost(record);
 
   std::optional<QString> destination;
@@ -294,8 +299,7 @@ void DevServer::Impl::serveWebEntry(httplib::Response &response, const httplib::
                                             .toStdString());
     }
   }
-  response.status = answer.status;
-  response.set_content(answer.body.toStdString(), answer.contentType.toStdString());
+  putAnswer(response, answer);
   log(QStringLiteral("POST %1 -> %2").arg(record.path, answer.outcome));
 }
 
@@ -465,8 +469,7 @@ void DevServer::Impl::serveGet(const httplib::Request &request, httplib::Respons
       answer.outcome = QStringLiteral("HTTP %1").arg(answer.status);
     }
   }
-  response.status = answer.status;
-  response.set_content(answer.body.toStdString(), answer.contentType.toStdString());
+  putAnswer(response, answer);
   log(QStringLiteral("GET %1 -> %2").arg(record.path, answer.outcome));
 }
 

@@ -1,6 +1,6 @@
 #include "shell/ShowWebVC.h"
 
-#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QUrl>
 #include <optional>
 
@@ -20,6 +20,7 @@
 #include "protocol/PictureFetcher.h"
 #include "protocol/bussineDataService.h"
 #include "shell/AppDelegate.h"
+#include "shell/PercentEscapes.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/ShareSheetWithAlerts.h"
 #include "shell/ShotPictrueTool.h"
@@ -29,53 +30,6 @@
 namespace {
 
 const QString kShowWebDefaultTitle = QStringLiteral("Quelmara");
-// The card-order completion page, where the save button stays hidden.
-const QString kShowWebCardOrderCompletion =
-    QStringLiteral("emallcardorder/completion.do?payType=2&orderCode=M");
-
-int showWebHexDigit(QChar c) {
-  const ushort u = c.unicode();
-  if (u >= '0' && u <= '9') return u - '0';
-  if (u >= 'a' && u <= 'f') return u - 'a' + 10;
-  if (u >= 'A' && u <= 'F') return u - 'A' + 10;
-  return -1;
-}
-
-// Percent escapes read as UTF-8; nothing when an escape is malformed or the
-// bytes are not UTF-8.
-std::optional<QString> showWebStrictlyDecoded(const QString &text) {
-  QByteArray bytes;
-  const QByteArray utf8 = text.toUtf8();
-  for (qsizetype i = 0; i < utf8.size(); ++i) {
-    if (utf8[i] != '%') {
-      bytes.append(utf8[i]);
-      continue;
-    }
-    const int high = i + 2 < utf8.size() ? showWebHexDigit(QChar(utf8[i + 1])) : -1;
-    const int low = i + 2 < utf8.size() ? showWebHexDigit(QChar(utf8[i + 2])) : -1;
-    if (high < 0 || low < 0) return std::nullopt;
-    bytes.append(char(high * 16 + low));
-    i += 2;
-  }
-  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-  const QString decoded = decoder.decode(bytes);
-  if (decoder.hasError()) return std::nullopt;
-  return decoded;
-}
-
-// The components of an address's path: "/" first for an absolute path,
-// then each non-empty piece between slashes, decoded.
-QStringList showWebPathComponents(const QUrl &url) {
-  const QString path = url.path(QUrl::FullyEncoded);
-  QStringList components;
-  if (path.startsWith(u'/')) components << QStringLiteral("/");
-  for (const QString &piece : path.split(u'/', Qt::SkipEmptyParts)) {
-    components << QUrl::fromPercentEncoding(piece.toUtf8());
-  }
-  return components;
-}
-
-QList<int> showWebShareTypes(std::initializer_list<int> types) { return QList<int>(types); }
 
 }  // namespace
 
@@ -141,9 +95,9 @@ WebRequest ShowWebVC::firstRequest() const {
   } else if (urlStr_.contains(QStringLiteral("school")) || urlStr_.contains(QStringLiteral("jhllb"))) {
     body = QStringLiteral("destUrl=%1").arg(encodeURL(urlStr_));
   } else {
-    QString session = UserDefaults::standard().stringForKey(QStringLiteral("sessionId"));
+    // An absent session id goes as the empty text.
     body = QStringLiteral("sessionId=%1&destUrl=%2")
-               .arg(session.isNull() ? QString() : session, encodeURL(urlStr_));
+               .arg(UserDefaults::standard().stringForKey(QStringLiteral("sessionId")), encodeURL(urlStr_));
   }
   return WebRequest::post(QUrl(webEntryAddress()), body.toUtf8());
 }
@@ -159,10 +113,10 @@ void ShowWebVC::buildSaveButton() {
   saveButton_->setShadowOffset(QPointF(0, 2));
   saveButton_->setShadowOpacity(0.5);
   saveButton_->setTitle(QStringLiteral("保存"));
+  // Nothing shows it, the card-order completion page included.
   saveButton_->setHidden(true);
   connect(saveButton_, &Button::touchUpInside, this, &ShowWebVC::saveScreenshot);
   view()->addSubview(saveButton_);
-  if (urlStr_.contains(kShowWebCardOrderCompletion)) saveButton_->setHidden(true);
 }
 
 // ---- shown and left ----
@@ -298,9 +252,8 @@ void ShowWebVC::shareProductOfLink(const QUrl &link) {
   sheet.content.url = shareAddress;
   sheet.content.description = pairs.value(QStringLiteral("name"));
   sheet.content.mediaType = 2;
-  sheet.shareTypes =
-      showWebShareTypes({kShareTypeChatAppSession, kShareTypeChatAppTimeline, kShareTypeSMS, kShareTypeQQ,
-                         kShareTypeQQSpace, kShareTypeTencentWeibo, kShareTypeSinaWeibo});
+  sheet.shareTypes = {kShareTypeChatAppSession, kShareTypeChatAppTimeline, kShareTypeSMS,      kShareTypeQQ,
+                      kShareTypeQQSpace,        kShareTypeTencentWeibo,    kShareTypeSinaWeibo};
   sheet.statusBarTips = true;
   // The picture comes over http(s) only; without one the share goes out
   // without a picture.
@@ -334,9 +287,8 @@ void ShowWebVC::sharetoXX() {
   sheet.content.mediaType = 2;
   sheet.anchorView = view();
   sheet.arrowDirections = 15;
-  sheet.shareTypes =
-      showWebShareTypes({kShareTypeChatAppSession, kShareTypeChatAppTimeline, kShareTypeQQ, kShareTypeQQSpace,
-                         kShareTypeTencentWeibo, kShareTypeSinaWeibo, kShareTypeSMS});
+  sheet.shareTypes = {kShareTypeChatAppSession, kShareTypeChatAppTimeline, kShareTypeQQ, kShareTypeQQSpace,
+                      kShareTypeTencentWeibo,   kShareTypeSinaWeibo,       kShareTypeSMS};
   sheet.statusBarTips = true;
   showShareSheet(sheet);
 }
@@ -369,30 +321,16 @@ void ShowWebVC::alertView_clickedButtonAtIndex(AlertView &alert, int buttonIndex
 // ---- addresses ----
 
 bool ShowWebVC::isProductDetail(const QString &address) {
-  const QUrl url(address);
-  const QStringList components = showWebPathComponents(url);
-  if (components.size() < 3) return false;
-  const QString folder = components[components.size() - 2];
-  const QString page = components.last();
-  if (folder != QStringLiteral("emallorder") && folder != QStringLiteral("emallcardorder")) return false;
-  static const QStringList pages = {
-      QStringLiteral("choiceTreaty.do"), QStringLiteral("choiceTreatyDetail.do"),
-      QStringLiteral("choicebroadBandDetail.do"), QStringLiteral("numbCardDetail.do")};
-  if (!pages.contains(page)) return false;
-
-  const QStringList pieces = url.query(QUrl::FullyEncoded).split(u'&');
+  const UrlParser::LinkParts parts = UrlParser::partsOfLink(address);
+  if (!UrlParser::isShopPage(parts.components)) return false;
   bool namesProduct = false;
-  QString productId;
-  for (const QString &piece : pieces) {
+  QString productId;  // as written, not decoded
+  for (const QString &piece : parts.pieces) {
     if (piece.contains(QStringLiteral("productId="))) namesProduct = true;
     const QStringList keyValue = piece.split(u'=');
     if (keyValue.size() >= 2 && keyValue[0] == QStringLiteral("productId")) productId = keyValue[1];
   }
-  if (!namesProduct) return false;
-  // Products the mall sells only on its own pages.
-  static const QStringList webOnly = {QStringLiteral("10056"), QStringLiteral("30090"),
-                                      QStringLiteral("30010"), QStringLiteral("30070")};
-  return !webOnly.contains(productId);
+  return namesProduct && !UrlParser::isWebOnlyProduct(productId);
 }
 
 QString ShowWebVC::processPaymentUrl(const QString &address) {
@@ -402,7 +340,7 @@ QString ShowWebVC::processPaymentUrl(const QString &address) {
   for (const QString &piece : parts[1].split(u'&')) {
     const QStringList keyValue = piece.split(u'=');
     if (keyValue.size() < 2) continue;
-    const QString value = showWebStrictlyDecoded(keyValue[1]).value_or(QString());
+    const QString value = percentDecoded(keyValue[1], "UTF-8").value_or(QString());
     result += keyValue[0] + QStringLiteral("=") + encodeURL(value) + QStringLiteral("&");
   }
   return result;

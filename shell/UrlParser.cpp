@@ -1,7 +1,6 @@
 #include "shell/UrlParser.h"
 
 #include <QPointer>
-#include <QStringDecoder>
 #include <QStringList>
 #include <QUrl>
 #include <optional>
@@ -10,17 +9,13 @@
 #include "platform/ui/NavigationController.h"
 #include "protocol/bussineDataService.h"
 #include "shell/MoreModuleVC.h"
+#include "shell/PercentEscapes.h"
 #include "shell/ScreenRegistry.h"
 
 namespace {
 
 // Up to this day every screen pushed by a link hides the bottom bar.
 constexpr int kUrlParserBottomBarUntil = 20150930;
-
-struct UrlParserParts {
-  QStringList components;
-  QStringList pieces;
-};
 
 bool urlParserIsWellFormed(const QString &link) {
   if (link.isEmpty()) {
@@ -34,55 +29,8 @@ bool urlParserIsWellFormed(const QString &link) {
   return QUrl(link, QUrl::StrictMode).isValid();
 }
 
-int urlParserHexDigit(QChar c) {
-  const ushort u = c.unicode();
-  if (u >= '0' && u <= '9') return u - '0';
-  if (u >= 'a' && u <= 'f') return u - 'a' + 10;
-  if (u >= 'A' && u <= 'F') return u - 'A' + 10;
-  return -1;
-}
-
-// The link with each run of percent escapes read as GB18030 text; nothing
-// when an escape is malformed or its bytes are not GB18030.
-std::optional<QString> urlParserDecodeGb18030(const QString &link) {
-  QString decoded;
-  QByteArray run;
-  const auto flushRun = [&]() -> bool {
-    if (run.isEmpty()) {
-      return true;
-    }
-    QStringDecoder decoder("GB18030", QStringConverter::Flag::Stateless);
-    if (!decoder.isValid()) {
-      return false;
-    }
-    decoded += decoder.decode(run);
-    run.clear();
-    return !decoder.hasError();
-  };
-  for (qsizetype i = 0; i < link.size(); ++i) {
-    if (link[i] == u'%') {
-      const int high = i + 2 < link.size() ? urlParserHexDigit(link[i + 1]) : -1;
-      const int low = i + 2 < link.size() ? urlParserHexDigit(link[i + 2]) : -1;
-      if (high < 0 || low < 0) {
-        return std::nullopt;
-      }
-      run.append(char(high * 16 + low));
-      i += 2;
-      continue;
-    }
-    if (!flushRun()) {
-      return std::nullopt;
-    }
-    decoded += link[i];
-  }
-  if (!flushRun()) {
-    return std::nullopt;
-  }
-  return decoded;
-}
-
-UrlParserParts urlParserSplit(const QString &link) {
-  UrlParserParts parts;
+UrlParser::LinkParts urlParserSplit(const QString &link) {
+  UrlParser::LinkParts parts;
   if (urlParserIsWellFormed(link)) {
     const QUrl url(link, QUrl::StrictMode);
     const QString path = url.path(QUrl::FullyEncoded);
@@ -101,7 +49,7 @@ UrlParserParts urlParserSplit(const QString &link) {
     }
     return parts;
   }
-  const std::optional<QString> decoded = urlParserDecodeGb18030(link);
+  const std::optional<QString> decoded = percentDecoded(link, "GB18030");
   if (!decoded) {
     return parts;
   }
@@ -128,25 +76,6 @@ QVariantMap urlParserQueryPairs(const QStringList &pieces) {
   return pairs;
 }
 
-bool urlParserIsShopLink(const QStringList &components) {
-  const qsizetype n = components.size();
-  if (n < 3) {
-    return false;
-  }
-  static const QStringList folders = {QStringLiteral("emallorder"), QStringLiteral("emallcardorder")};
-  static const QStringList pages = {
-      QStringLiteral("choiceTreaty.do"), QStringLiteral("choiceTreatyDetail.do"),
-      QStringLiteral("choicebroadBandDetail.do"), QStringLiteral("numbCardDetail.do")};
-  return folders.contains(components[n - 2]) && pages.contains(components[n - 1]);
-}
-
-// Products sold only on the web: their shop links open in the browser.
-bool urlParserIsWebOnlyProduct(const QString &productId) {
-  static const QStringList products = {QStringLiteral("10056"), QStringLiteral("30090"),
-                                       QStringLiteral("30010"), QStringLiteral("30070")};
-  return products.contains(productId);
-}
-
 // The new screen goes to the home page. One that no observer took would
 // belong to nobody.
 void urlParserHandToHomePage(ViewController *screen) {
@@ -161,6 +90,26 @@ void urlParserHandToHomePage(ViewController *screen) {
 
 }  // namespace
 
+UrlParser::LinkParts UrlParser::partsOfLink(const QString &link) { return urlParserSplit(link); }
+
+bool UrlParser::isShopPage(const QStringList &components) {
+  const qsizetype n = components.size();
+  if (n < 3) {
+    return false;
+  }
+  static const QStringList folders = {QStringLiteral("emallorder"), QStringLiteral("emallcardorder")};
+  static const QStringList pages = {
+      QStringLiteral("choiceTreaty.do"), QStringLiteral("choiceTreatyDetail.do"),
+      QStringLiteral("choicebroadBandDetail.do"), QStringLiteral("numbCardDetail.do")};
+  return folders.contains(components[n - 2]) && pages.contains(components[n - 1]);
+}
+
+bool UrlParser::isWebOnlyProduct(const QString &productId) {
+  static const QStringList products = {QStringLiteral("10056"), QStringLiteral("30090"),
+                                       QStringLiteral("30010"), QStringLiteral("30070")};
+  return products.contains(productId);
+}
+
 UrlParser::Route UrlParser::routeForUrl(const QString &link) {
   Route route;
   if (link == QStringLiteral("gotoMore")) {
@@ -169,9 +118,9 @@ UrlParser::Route UrlParser::routeForUrl(const QString &link) {
     return route;
   }
 
-  const UrlParserParts parts = urlParserSplit(link);
+  const LinkParts parts = urlParserSplit(link);
   const qsizetype n = parts.components.size();
-  if (n >= 3 && urlParserIsShopLink(parts.components)) {
+  if (n >= 3 && isShopPage(parts.components)) {
     const QVariantMap pairs = urlParserQueryPairs(parts.pieces);
     bool namesProduct = false;
     for (const QString &piece : parts.pieces) {
@@ -180,7 +129,7 @@ UrlParser::Route UrlParser::routeForUrl(const QString &link) {
     if (!namesProduct) {
       route.screen = QStringLiteral("ProductsListVC");
       route.arguments.insert(ScreenRegistry::kParamsArgument, pairs);
-    } else if (!urlParserIsWebOnlyProduct(pairs.value(QStringLiteral("productId")).toString())) {
+    } else if (!isWebOnlyProduct(pairs.value(QStringLiteral("productId")).toString())) {
       route.screen = QStringLiteral("NewProductDetailVC");
       route.arguments.insert(ScreenRegistry::kParamsArgument, pairs);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 class ViewController;
@@ -48,6 +49,18 @@ class UrlParser {
 
   // The routing decision for a link, without making any screen.
   static Route routeForUrl(const QString &link);
+
+  // A link read as above: its path components and its query pieces.
+  struct LinkParts {
+    QStringList components;
+    QStringList pieces;
+  };
+  static LinkParts partsOfLink(const QString &link);
+  // A mall product page: at least three components, the last two a shop
+  // folder ("emallorder", "emallcardorder") and one of its product pages.
+  static bool isShopPage(const QStringList &components);
+  // Products sold only on the web: their shop links open in the browser.
+  static bool isWebOnlyProduct(const QString &productId);
 
   // As gotoNewVCWithUrl_VC without an asking screen.
   static void gotoNewVCWithUrl(const QString &link);
