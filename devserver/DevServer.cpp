@@ -48,6 +48,7 @@ const QString kDefaultStorePage = QStringLiteral("http://127.0.0.1:8642/store/ap
 const QString kPagesFolder = QStringLiteral("web");
 const QByteArray kHtmlUtf8 = "text/html; charset=utf-8";
 const QString kMallSessionCookie = QStringLiteral("mall_session");
+const QString kPhotoDecodingPath = QStringLiteral("/unpackwlt");
 
 // What goes back for one request.
 struct Answer {
@@ -187,6 +188,7 @@ struct DevServer::Impl {
   void servePost(const httplib::Request &request, httplib::Response &response,
                  const httplib::ContentReader &readContent);
   void serveWebEntry(httplib::Response &response, const httplib::ContentReader &readContent);
+  void servePhotoDecoding(httplib::Response &response, const httplib::ContentReader &readContent);
   void servePaymentPage(const httplib::Request &request, httplib::Response &response);
   void serveGet(const httplib::Request &request, httplib::Response &response,
                 const std::function<Answer(const httplib::Request &)> &answerNormally);
@@ -207,6 +209,8 @@ struct DevServer::Impl {
   static RecordedRequest recordOfCurrentHead();
   void rememberPost(const RecordedRequest &record);
   std::optional<ReplyOverride> overrideFor(const QString &key) const;
+  // The key's own override, never the one for "*".
+  std::optional<ReplyOverride> ownOverride(const QString &key) const;
   // False when the server stops while waiting.
   bool waitAsAsked(const ReplyOverride &replyOverride);
   bool knownSession(const QString &id) const;
@@ -269,6 +273,45 @@ void DevServer::Impl::servePost(const httplib::Request &request, httplib::Respon
     key = QLatin1Char('<') + record.parts.first().name + QLatin1Char('>');
   if (key.isEmpty()) key = QStringLiteral("-");
   log(QStringLiteral("POST %1 %2 -> %3").arg(record.path, key, answer.outcome));
+}
+
+// The photo decoding service: the body is the Base64 text of an ID card's
+// compressed photo; a readable one is answered with the Base64 text of a
+// portrait picture. The path's override (ReplyOverride::httpStatus, rawBody,
+// delayMs, hang) stands in for a failing or silent service.
+void DevServer::Impl::servePhotoDecoding(httplib::Response &response,
+                                         const httplib::ContentReader &readContent) {
+  RecordedRequest record = recordOfCurrentHead();
+  readContent([&record](const char *data, size_t length) {
+    record.rawBody.append(data, static_cast<qsizetype>(length));
+    return true;
+  });
+  rememberPost(record);
+  const std::optional<ReplyOverride> replyOverride = ownOverride(kPhotoDecodingPath);
+  Answer answer;
+  if (replyOverride && !waitAsAsked(*replyOverride)) {
+    answer = plainAnswer(503, "server stopping", QStringLiteral("HTTP 503"));
+  } else if (replyOverride && replyOverride->rawBody) {
+    answer = plainAnswer(replyOverride->httpStatus, *replyOverride->rawBody,
+                         QStringLiteral("raw HTTP %1").arg(replyOverride->httpStatus));
+  } else {
+    const auto photo =
+        QByteArray::fromBase64Encoding(record.rawBody, QByteArray::AbortOnBase64DecodingErrors);
+    QFile portrait(QDir(fixtures.folder()).filePath(kPicturesFolder + QStringLiteral("/id_portrait.png")));
+    if (!photo || photo.decoded.isEmpty()) {
+      answer = plainAnswer(400, "照片数据不是Base64文本", QStringLiteral("HTTP 400"));
+    } else if (!portrait.open(QIODevice::ReadOnly)) {
+      answer = plainAnswer(500, "no portrait picture", QStringLiteral("HTTP 500"));
+    } else {
+      answer = plainAnswer(200, portrait.readAll().toBase64(), QStringLiteral("200"));
+    }
+    if (replyOverride && replyOverride->httpStatus != 200) {
+      answer.status = replyOverride->httpStatus;
+      answer.outcome = QStringLiteral("HTTP %1").arg(answer.status);
+    }
+  }
+  putAnswer(response, answer);
+  log(QStringLiteral("POST %1 -> %2").arg(record.path, answer.outcome));
 }
 
 // The way from the application into its web site: the browser posts where it
@@ -450,12 +493,7 @@ void DevServer::Impl::serveGet(const httplib::Request &request, httplib::Respons
   }
 
   // Only the path's own override: "*" stays with the business requests.
-  const std::optional<ReplyOverride> replyOverride = [this, &record]() -> std::optional<ReplyOverride> {
-    std::lock_guard lock(mutex);
-    const auto found = overrides.constFind(record.path);
-    if (found == overrides.constEnd()) return std::nullopt;
-    return *found;
-  }();
+  const std::optional<ReplyOverride> replyOverride = ownOverride(record.path);
   Answer answer;
   if (replyOverride && !waitAsAsked(*replyOverride)) {
     answer = plainAnswer(503, "server stopping", QStringLiteral("HTTP 503"));
@@ -554,6 +592,13 @@ std::optional<ReplyOverride> DevServer::Impl::overrideFor(const QString &key) co
   return *found;
 }
 
+std::optional<ReplyOverride> DevServer::Impl::ownOverride(const QString &key) const {
+  std::lock_guard lock(mutex);
+  const auto found = overrides.constFind(key);
+  if (found == overrides.constEnd()) return std::nullopt;
+  return *found;
+}
+
 bool DevServer::Impl::waitAsAsked(const ReplyOverride &replyOverride) {
   std::unique_lock lock(mutex);
   if (replyOverride.hang) {
@@ -619,6 +664,10 @@ int DevServer::start(int port) {
   http->Post("/+mapp/+appweb\\.do", [impl](const httplib::Request &, httplib::Response &response,
                                            const httplib::ContentReader &readContent) {
     impl->serveWebEntry(response, readContent);
+  });
+  http->Post("/+unpackwlt", [impl](const httplib::Request &, httplib::Response &response,
+                                   const httplib::ContentReader &readContent) {
+    impl->servePhotoDecoding(response, readContent);
   });
   http->Post(".*", [impl](const httplib::Request &request, httplib::Response &response,
                           const httplib::ContentReader &readContent) {

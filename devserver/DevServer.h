@@ -16,7 +16,8 @@
 // photo-upload and payment-address forms with plain text, and records every
 // request so that tests can check what the application sent. It also serves
 // the pictures that the home reply names (GET /img/<name>) and stands in for
-// the application store's lookup service (GET /cn/lookup?id=...).
+// the application store's lookup service (GET /cn/lookup?id=...), and for the
+// card reader's photo decoding service (POST /unpackwlt).
 //
 // It stands in for the web site as well: the web entry (POST
 // .../mapp/appweb.do with "destUrl" and "sessionId") sends the browser on to
@@ -97,7 +98,8 @@ class DevServer {
   bool waitForRequests(int count, int timeoutMs) const;
 
   // key: a business code, a bare-form field name, the first part name of a
-  // multipart upload ("logfile"), or "*" for every POST request;
+  // multipart upload ("logfile"), "/unpackwlt" for the photo decoding
+  // service, or "*" for every POST request;
   // a specific key beats "*". A GET is overridden by its path only
   // ("/img/banner1.jpg", "/cn/lookup"), never by "*": there only
   // httpStatus, rawBody, delayMs and hang apply.

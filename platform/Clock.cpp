@@ -18,6 +18,7 @@ struct ClockState {
   QMutex mutex;
   std::optional<QDateTime> fixedMoment;
   bool virtualMode = false;
+  bool autoAdvance = false;
   qint64 virtualMs = 0;
   // now() in virtual mode: this moment plus the virtual time since originMs.
   QDateTime virtualOrigin;
@@ -138,6 +139,39 @@ void Clock::advance(qint64 milliseconds) {
   }
   QMutexLocker lock(&clock.mutex);
   clock.virtualMs = std::max(clock.virtualMs, target);
+}
+
+bool Clock::advanceToNextAlarm() {
+  ClockState &clock = state();
+  AlarmId next = 0;
+  {
+    QMutexLocker lock(&clock.mutex);
+    Q_ASSERT(clock.virtualMode);
+    qint64 nextDue = 0;
+    for (const auto &[id, alarm] : clock.alarms) {
+      if (alarm.virtualTime && (next == 0 || alarm.dueMs < nextDue)) {
+        next = id;
+        nextDue = alarm.dueMs;
+      }
+    }
+    if (next == 0) return false;
+    clock.virtualMs = std::max(clock.virtualMs, nextDue);
+  }
+  fireAlarm(next);
+  QCoreApplication::sendPostedEvents();
+  return true;
+}
+
+void Clock::setAutoAdvance(bool on) {
+  ClockState &clock = state();
+  QMutexLocker lock(&clock.mutex);
+  clock.autoAdvance = on;
+}
+
+bool Clock::autoAdvances() {
+  ClockState &clock = state();
+  QMutexLocker lock(&clock.mutex);
+  return clock.virtualMode && clock.autoAdvance;
 }
 
 Clock::AlarmId Clock::addAlarm(qint64 dueMs, std::function<void()> fire) {

@@ -42,6 +42,19 @@ class Clock {
   // advancing fire too when they fall due within the step.
   static void advance(qint64 milliseconds);
 
+  // Virtual mode, main thread: moves the time on to the earliest alarm and
+  // fires it (and the main-queue work it posted). False when no alarm waits.
+  static bool advanceToNextAlarm();
+
+  // Virtual mode: a run-loop wait whose condition does not hold moves the
+  // time on by itself, one alarm at a time, once its loop has no other work.
+  // Synchronous device commands then run their real schedules (replies,
+  // fragment timers, nested waits) in order and at once. Work that arrives
+  // from outside the clock (network replies) does not hold the time back, so
+  // tests of such waits leave it off.
+  static void setAutoAdvance(bool on);
+  static bool autoAdvances();
+
   // The scheduling beneath Timer, DispatchTimerSource and RunLoop: `fire`
   // runs once on the main thread at `dueMs` on elapsedMs(), unless removed
   // first. Both may be called from any thread.

@@ -106,6 +106,7 @@ void HttpRequest::addRequestHeader(const QByteArray &name, const QByteArray &val
 }
 
 QByteArray HttpRequest::encodedBody() const {
+  if (rawBody_) return *rawBody_;
   QByteArray body;
   for (const auto &[name, value] : postValues_) {
     if (!body.isEmpty()) body += '&';

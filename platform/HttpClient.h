@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <QVariantMap>
 #include <memory>
+#include <optional>
 
 #include "platform/WeakRef.h"
 
@@ -55,6 +56,9 @@ class HttpRequest : public QObject, public std::enable_shared_from_this<HttpRequ
   void addPostValue(const QString &name, const QString &value);
   const QList<QPair<QString, QString>> &postValues() const { return postValues_; }
   QByteArray encodedBody() const;
+  // A body sent exactly as given instead of the form fields (with the form's
+  // content type, which is what a phone sends for a bare body too).
+  void setPostBody(const QByteArray &body) { rawBody_ = body; }
 
   // Extra header, sent as given; an empty value still sends the header.
   void addRequestHeader(const QByteArray &name, const QByteArray &value);
@@ -118,6 +122,7 @@ class HttpRequest : public QObject, public std::enable_shared_from_this<HttpRequ
   QUrl url_;
   Method method_ = Method::Post;
   QList<QPair<QString, QString>> postValues_;
+  std::optional<QByteArray> rawBody_;
   QList<QPair<QByteArray, QByteArray>> headers_;
   int timeoutSeconds_ = 60;
   bool allowCompressedResponse_ = false;

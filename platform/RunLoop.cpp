@@ -28,11 +28,19 @@ bool RunLoop::waitUntil(const std::function<bool()> &done, int timeoutMs) {
     });
   }
   // The condition may change from any event, so it is checked often; the
-  // loop sleeps between events rather than spinning.
+  // loop sleeps between events rather than spinning. A clock that moves by
+  // itself is moved whenever the loop runs out of other work.
+  const bool autoAdvance = virtualTime && Clock::autoAdvances() &&
+                           QThread::currentThread() == QCoreApplication::instance()->thread();
   QTimer poll;
-  poll.setInterval(5);
+  poll.setInterval(autoAdvance ? 0 : 5);
   QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    if (done() || *timedOut || (!virtualTime && deadline.hasExpired())) loop.quit();
+    if (done() || *timedOut || (!virtualTime && deadline.hasExpired())) {
+      loop.quit();
+    } else if (autoAdvance) {
+      Clock::advanceToNextAlarm();
+      if (done() || *timedOut) loop.quit();
+    }
   });
   poll.start();
   loop.exec();

@@ -683,8 +683,35 @@ void writePaymentCode(const QString &folder) {
   savePicture(image, folder, QStringLiteral("pay_qr.png"));
 }
 
+// What the photo decoding service gives back for an ID card's photo: a
+// card-sized portrait (102 x 126 pixels) of a made-up holder.
+void writeIdPortrait(const QString &folder) {
+  QImage image = newPicture(QSize(102, 126), QColor(0xf4, 0xf6, 0xf8));
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0x2f, 0x3a, 0x4a));
+  p.drawEllipse(QRectF(-4, 84, 110, 80));  // shoulders
+  p.setBrush(QColor(0xe8, 0xc4, 0xa4));
+  p.drawRect(QRectF(42, 70, 18, 20));  // neck
+  p.drawEllipse(QRectF(28, 22, 46, 56));  // face
+  p.setBrush(QColor(0x22, 0x22, 0x22));
+  QPainterPath hair;
+  hair.moveTo(27, 46);
+  hair.cubicTo(24, 14, 78, 10, 75, 46);
+  hair.cubicTo(68, 30, 40, 28, 27, 46);
+  p.drawPath(hair);
+  p.drawEllipse(QRectF(40, 46, 5, 4));
+  p.drawEllipse(QRectF(57, 46, 5, 4));
+  p.setPen(QPen(QColor(0xa0, 0x60, 0x50), 2, Qt::SolidLine, Qt::RoundCap));
+  p.drawArc(QRectF(44, 56, 14, 10), 200 * 16, 140 * 16);
+  p.end();
+  savePicture(image, folder, QStringLiteral("id_portrait.png"));
+}
+
 void writeServerPictures(const QString &folder) {
   QDir().mkpath(folder);
+  writeIdPortrait(folder);
   writeServerIcons(folder);
   writeServerTiles(folder);
   writePaymentCode(folder);

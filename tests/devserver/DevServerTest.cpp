@@ -369,3 +369,43 @@ TEST(DevServerLifecycle, RefusesAPortInUseAndServesAgainAfterARestart) {
 }
 
 }  // namespace
+
+// The card reader's photo decoding service: Base64 text in, the Base64 text
+// of a portrait picture out; a body that is not Base64 is refused, and the
+// path's own override stands in for a failing service.
+TEST_F(DevServerTest, StandsInForThePhotoDecodingService) {
+  struct Case {
+    const char *name;
+    std::string body;
+    std::optional<ReplyOverride> override;
+    int status;
+    bool portrait;
+    std::string text;
+  };
+  const std::string photo = QByteArray(1024, '\x5a').toBase64().toStdString();
+  const Case cases[] = {
+      {"a photo", photo, std::nullopt, 200, true, ""},
+      {"not Base64", "not*base64", std::nullopt, 400, false, "照片数据不是Base64文本"},
+      {"an empty body", "", std::nullopt, 400, false, "照片数据不是Base64文本"},
+      {"a failing service", photo, ReplyOverride{.httpStatus = 500, .rawBody = QByteArray("解码失败")}, 500,
+       false, "解码失败"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    server.clearOverrides();
+    server.clearRequests();
+    if (c.override) server.setOverride("/unpackwlt", *c.override);
+    httplib::Client client("127.0.0.1", server.port());
+    const auto result = client.Post("/unpackwlt", c.body, "application/x-www-form-urlencoded");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, c.status);
+    if (c.portrait) {
+      const QImage image = QImage::fromData(QByteArray::fromBase64(QByteArray::fromStdString(result->body)));
+      EXPECT_EQ(image.size(), QSize(102, 126));
+    } else {
+      EXPECT_EQ(result->body, c.text);
+    }
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests().first().rawBody.toStdString(), c.body);
+  }
+}

@@ -39,6 +39,7 @@ class VirtualRunLoopTest : public ::testing::Test {
  protected:
   void SetUp() override { Clock::setVirtual(true); }
   void TearDown() override {
+    Clock::setAutoAdvance(false);
     Clock::setNow(std::nullopt);
     Clock::setVirtual(false);
   }
@@ -111,4 +112,44 @@ TEST_F(VirtualRunLoopTest, NowMovesWithTheClockAndElapsedTimeNeverGoesBack) {
   Clock::setVirtual(false);
   Clock::setVirtual(true);
   EXPECT_GE(Clock::elapsedMs(), before + 60000);
+}
+
+// A device command under a clock that moves by itself: the handshake's wait
+// nests inside the connection's, each ends at its own reply or time-out, and
+// the time spent is the schedule's, not the machine's.
+TEST_F(VirtualRunLoopTest, AClockThatMovesByItselfRunsNestedWaitsToTheirRepliesOrTimeOuts) {
+  Clock::setAutoAdvance(true);
+  struct Case {
+    const char *name;
+    std::optional<qint64> innerReplyMs;  // after the inner wait starts
+    bool innerReplied;
+    qint64 outerEndsAfterMs;
+  };
+  const Case cases[] = {
+      {"the reply comes", 300, true, 800},
+      {"no reply", std::nullopt, false, 12000},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    QObject driver;
+    bool outerDone = false;
+    std::optional<bool> innerResult;
+    const qint64 start = Clock::elapsedMs();
+    Timer::scheduledTimerWithTimeInterval_target_selector_userInfo_repeats(
+        0.5, &driver,
+        [&](Timer &) {
+          bool reply = false;
+          if (c.innerReplyMs) {
+            Timer::scheduledTimerWithTimeInterval_target_selector_userInfo_repeats(
+                *c.innerReplyMs / 1000.0, &driver, [&](Timer &) { reply = true; }, {}, false);
+          }
+          innerResult = RunLoop::waitUntil(reply, 4500);
+          outerDone = *innerResult;
+        },
+        {}, false);
+    EXPECT_EQ(RunLoop::waitUntil(outerDone, 12000), c.innerReplied);
+    EXPECT_EQ(innerResult, c.innerReplied);
+    EXPECT_EQ(Clock::elapsedMs() - start, c.outerEndsAfterMs);
+  }
+  Clock::setAutoAdvance(false);
 }

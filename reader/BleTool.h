@@ -1,0 +1,155 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <atomic>
+#include <memory>
+#include <optional>
+
+#include "platform/Clock.h"
+#include "platform/WeakRef.h"
+#include "platform/bluetooth/BleCentral.h"
+#include "reader/ReaderReceiver.h"
+
+// Hears whether a reader connected (and proved itself) or went away.
+class BR_Callback : public virtual Trackable {
+ public:
+  virtual ~BR_Callback() = default;
+  virtual void BR_connectResult(bool connected) = 0;
+};
+
+// The driver of the Bluetooth ID-card and SIM-card reader.
+//
+// Every command is synchronous: it sends a frame, then turns the main run
+// loop until the reply has been handled or its time is up, and returns the
+// result. Screens call it on the main thread; while a command waits, the
+// screen keeps drawing and handling taps, but a second command started from
+// such an event fails at once (only disconnectBt and connectStatus are
+// allowed then). Card data and frames never reach the log.
+class BleTool : public BleCentralDelegate {
+ public:
+  // Write and command results beyond the reader's own status bytes.
+  static constexpr int kWritten = 1;
+  static constexpr int kBadArgument = -2;
+  static constexpr int kTimedOut = -3;
+  static constexpr int kNotConnected = -4;
+  static constexpr int kNoWriteCharacteristic = -5;
+  static constexpr int kBusy = -6;  // another command of this driver is still waiting
+
+  // The central comes from the configuration unless one is given (tests).
+  explicit BleTool(BR_Callback *brcallback, std::unique_ptr<BleCentral> manager = nullptr);
+  ~BleTool() override;
+  BleTool(const BleTool &) = delete;
+  BleTool &operator=(const BleTool &) = delete;
+
+  // Scans for the given seconds less half a second; one {"name", "uuid"} per
+  // device found, in the order found. A device with no name at all gives an
+  // empty dictionary, and only the first such device is listed.
+  QVariantList ScanDeiceList(double seconds);
+  // Connects to a device of the last scan and runs the handshake; true once
+  // the reader proved itself (the delegate has heard YES by then).
+  bool connectBt(const QString &uuid);
+  // Whether the current reader's link is up. Any thread: off the main thread
+  // it answers what the main thread last saw of the link.
+  bool connectStatus();
+  // Drops the link and waits up to 2 seconds for it to go; true when it is down.
+  bool disconnectBt();
+
+  // Reads the ID card on the reader: {"baseInfo": the holder's data as XML
+  // text, "picBitmap": the compressed photo}, or an empty dictionary.
+  QVariantMap readIDCardS();
+  // Has the photo decoding service turn the compressed photo into a viewable
+  // image: {"DecPicData", "errCode" ("0" or "-1"), "errDesc"}.
+  QVariantMap DecodePicFunc(const QByteArray &photo);
+
+  // The SIM card's ICCID: {"errCode", "errDesc", "kaikaData"}; nothing when
+  // the reader did not answer.
+  std::optional<QVariantMap> KaiKa();
+  // Whether the SIM card is blank (type 0 or 1): {"errCode", "isBlank",
+  // "IMSI2G", "IMSI3G"}; nothing when the reader did not answer.
+  std::optional<QVariantMap> CheckSIMisBlank(int type);
+  // Writes the IMSI (15 digits; the second one too when given).
+  int WriteSIMCardwithIMSI1_andIMSI2(const QByteArray &imsi1, const QByteArray &imsi2 = QByteArray());
+  // Writes the SMS-centre number (11 digits) to the given record.
+  int WriteMsgCenter_withNumberIndex(const QString &number, quint8 index);
+
+  // Why the last command failed; emptied by every send.
+  const QString &errDescString() const { return errDescString_; }
+
+  BleCentral &manager() { return *manager_; }
+
+ private:
+  class CommandGuard;
+
+  // BleCentralDelegate
+  void centralStateChanged(BleCentral::State state) override;
+  void discovered(const BleDiscovery &discovery) override;
+  void connected(const QString &identifier) override;
+  void failedToConnect(const QString &identifier, const QString &error) override;
+  void disconnected(const QString &identifier, const QString &error) override;
+  void servicesDiscovered(const QString &identifier, const QStringList &services,
+                          const QString &error) override;
+  void characteristicsDiscovered(const QString &identifier, const QString &service,
+                                 const QStringList &characteristics, const QString &error) override;
+  void valueUpdated(const QString &identifier, const QString &characteristic, const QByteArray &value,
+                    const QString &error) override;
+
+  int sendValue(const QByteArray &frame);
+  int sendCommand(char command, const QByteArray &data);
+  bool linkIsUp() const;
+  void waitTimeForSeconds(double seconds);
+  void stopWait();
+  void runHandshake();
+
+  void handleCommandFrame(char command, const QByteArray &frame);
+  void handlePreambleReply(const ReaderReceiver::Step &step);
+  void restartFragmentTimer();
+  void stopFragmentTimer();
+
+  WeakRef<BR_Callback> brcallback_;
+  std::unique_ptr<BleCentral> manager_;
+  std::shared_ptr<char> alive_ = std::make_shared<char>();
+
+  QString curperipheral_;  // empty: none
+  QString service_;
+  QString wirteCharacter_;
+  QString readCharacter_;
+  QVariantList devarry_;
+  QStringList peripheralArry_;
+  bool scanning_ = false;
+  bool namelessListed_ = false;
+
+  bool timerFinished_ = true;
+  Clock::AlarmId delayForProgram_ = 0;
+  Clock::AlarmId handshakeStart_ = 0;
+  Clock::AlarmId timeoutTimer_ = 0;
+  bool commandRunning_ = false;
+
+  bool connFlag_ = false;
+  // The link state as the main thread last saw it, for connectStatus elsewhere.
+  std::atomic<bool> linkUp_ = false;
+
+  ReaderReceiver receiver_;
+  char checkData_ = 0;
+  quint32 tmpInt_ = 0;
+  qint64 readCardRecvdateLength_ = 0;
+  QVariantMap readCardInfo_;
+  QString errDescString_;
+
+  int randNum_ = 0;
+  bool confirmRandKeysSuccess_ = false;
+  std::optional<QByteArray> expectedAnswer_;  // the table's answer to randNum_
+
+  std::optional<QVariantMap> KaiKaDict_;
+  int checkBlankSimType_ = 0;
+  std::optional<QVariantMap> CheckSIMBlankDICT_;
+  int WriteImsiValue_ = kTimedOut;
+  int WriteMSGCenterValue_ = kTimedOut;
+
+  // The reader's identity and the outcomes of its administration replies.
+  QString MajorID_, MinorID_, MAC_;
+  QByteArray RandNum_;
+  bool updateKeyResult_ = false, modifyMajor_ = false, modifyMinor_ = false, CustomSendInterval_ = false;
+};

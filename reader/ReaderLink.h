@@ -1,0 +1,13 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/bluetooth/BleCentral.h"
+
+// The Bluetooth central the reader driver talks through, as the
+// configuration chooses: the machine's own Bluetooth, or the simulated reader.
+namespace ReaderLink {
+
+std::unique_ptr<BleCentral> makeCentral();
+
+}  // namespace ReaderLink

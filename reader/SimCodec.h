@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+
+// The SIM card's encodings (EF_IMSI, the SMS service-centre address) and
+// the reader's replies to the SIM commands. Each reply function takes d, the
+// reply frame from offset 6 to its end (data and check byte), and copes with
+// any length of d.
+namespace SimCodec {
+
+// Exactly 15 ASCII digits.
+bool isImsi(QByteArrayView imsi);
+
+// The 9-byte EF_IMSI record: "809" and the digits, in swapped-nibble pairs.
+std::optional<QByteArray> efImsiRecord(QByteArrayView imsi);
+
+// 0x08 0x91 and "86" + the number ('+' dropped), padded with F to 20 digits,
+// in swapped-nibble pairs: 12 bytes. Only for a number of exactly 11
+// characters, each a digit or '+'.
+std::optional<QByteArray> serviceCentreAddress(const QString &number);
+
+// Each byte as two hex characters, low nibble first.
+QString writtenOut(QByteArrayView bytes);
+
+QVariantMap iccidResult(QByteArrayView d);
+QVariantMap blankCheckResult(QByteArrayView d, int type);
+// The reader's status byte; 0 (the write failed) for an empty reply.
+int writeStatus(QByteArrayView d);
+
+}  // namespace SimCodec
