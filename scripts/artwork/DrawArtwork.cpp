@@ -8,10 +8,21 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
-namespace {
+#include "Artwork.h"
 
-using Drawing = std::function<void(QPainter &)>;  // draws in points
+namespace artwork {
+
+std::vector<Group> &groups() {
+  static std::vector<Group> all;
+  return all;
+}
+
+bool add(Group group) {
+  groups().push_back(std::move(group));
+  return true;
+}
 
 void writeAllDensities(const QString &folder, const QString &name, QSizeF points, const Drawing &draw) {
   for (int scale = 1; scale <= 3; ++scale) {
@@ -33,6 +44,23 @@ QPen linePen(const QColor &color, double width) {
   pen.setJoinStyle(Qt::RoundJoin);
   return pen;
 }
+
+QImage newPicture(QSize pixels, const QColor &background) {
+  QImage image(pixels, QImage::Format_RGB32);
+  image.fill(background);
+  return image;
+}
+
+void savePicture(QImage &image, const QString &folder, const QString &name) {
+  const bool jpeg = name.endsWith(QLatin1String(".jpg"));
+  image.save(folder + QLatin1Char('/') + name, jpeg ? "JPG" : "PNG", jpeg ? 82 : -1);
+}
+
+}  // namespace artwork
+
+namespace {
+
+using namespace artwork;
 
 void drawReturn(QPainter &p) {
   p.setPen(linePen(Qt::white, 2.6));
@@ -497,17 +525,6 @@ void drawGlyphIn(QPainter &p, Glyph glyph, const QRectF &box, const QColor &colo
   p.restore();
 }
 
-QImage newPicture(QSize pixels, const QColor &background) {
-  QImage image(pixels, QImage::Format_RGB32);
-  image.fill(background);
-  return image;
-}
-
-void savePicture(QImage &image, const QString &folder, const QString &name) {
-  const bool jpeg = name.endsWith(QLatin1String(".jpg"));
-  image.save(folder + QLatin1Char('/') + name, jpeg ? "JPG" : "PNG", jpeg ? 82 : -1);
-}
-
 struct ServerIcon {
   const char *name;
   QColor colour;
@@ -752,6 +769,10 @@ int main(int argc, char **argv) {
   for (int page = 1; page <= 5; ++page) {
     writeGuidePage(folder + QStringLiteral("/GuidePage%1@2x.png").arg(page), 568, page);
     writeGuidePage(folder + QStringLiteral("/GuidePage4s_%1@2x.png").arg(page), 480, page);
+  }
+  for (const Group &group : groups()) {
+    if (group.images) group.images(folder);
+    if (group.serverPictures && argc > 2) group.serverPictures(QString::fromLocal8Bit(argv[2]));
   }
   return 0;
 }
