@@ -20,6 +20,7 @@
 #include <thread>
 #include <utility>
 
+#include "devserver/AccountBook.h"
 #include "devserver/FixtureStore.h"
 #include "devserver/FormEncoding.h"
 #include "devserver/HeadCapturingServer.h"
@@ -156,6 +157,13 @@ QString productPageTitle(const QString &page) {
   return QStringLiteral("合约机");
 }
 
+// The stand-in agents of accounts/book.json; an empty book when it is missing.
+AccountBook accountBookOf(const QString &fixturesDir) {
+  QFile file(QDir(fixturesDir).filePath(QStringLiteral("accounts/book.json")));
+  if (!file.open(QIODevice::ReadOnly)) return AccountBook(QJsonObject());
+  return AccountBook(QJsonDocument::fromJson(file.readAll()).object());
+}
+
 QString storedPhotoId(const QString &photoBase64) {
   const QByteArray digest = QCryptographicHash::hash(photoBase64.toUtf8(), QCryptographicHash::Sha256);
   return QStringLiteral("IMG") + QString::fromLatin1(digest.toHex().left(16).toUpper());
@@ -164,9 +172,10 @@ QString storedPhotoId(const QString &photoBase64) {
 }  // namespace
 
 struct DevServer::Impl {
-  explicit Impl(const QString &fixturesDir) : fixtures(fixturesDir) {}
+  explicit Impl(const QString &fixturesDir) : fixtures(fixturesDir), accounts(accountBookOf(fixturesDir)) {}
 
   const FixtureStore fixtures;
+  AccountBook accounts;
 
   std::mutex lifecycle;  // start() and stop()
   std::unique_ptr<HeadCapturingServer> http;
@@ -202,7 +211,7 @@ struct DevServer::Impl {
   Answer answerEnvelope(const RecordedRequest &record, bool decoded);
   Answer answerBareForm(const RecordedRequest &record);
   Answer answerUpload(const RecordedRequest &record);
-  Answer businessReply(const QString &bizCode, const QString &cookie, bool zlibWrapper);
+  Answer businessReply(const RecordedRequest &record, bool zlibWrapper);
   Answer overrideReply(const QString &bizCode, const ReplyOverride &replyOverride);
   QString signInSessionFor(const QString &bizCode, const QString &respCode);
 
@@ -214,6 +223,7 @@ struct DevServer::Impl {
   // False when the server stops while waiting.
   bool waitAsAsked(const ReplyOverride &replyOverride);
   bool knownSession(const QString &id) const;
+  void endSession(const QString &id);
   QString currentBaseUrl() const;
   void log(const QString &line) const;
 };
@@ -362,8 +372,7 @@ Answer DevServer::Impl::answerEnvelope(const RecordedRequest &record, bool decod
     return plainAnswer(400, "the msg field is not Base64 of compressed UTF-8 JSON",
                        QStringLiteral("HTTP 400"));
   } else {
-    answer = businessReply(record.bizCode, record.headers.value(QStringLiteral("cookie")),
-                           replyOverride && replyOverride->zlibWrapper);
+    answer = businessReply(record, replyOverride && replyOverride->zlibWrapper);
   }
   answer.httpGzip = replyOverride && replyOverride->httpGzip;
   if (replyOverride && answer.status == 200) {
@@ -373,7 +382,9 @@ Answer DevServer::Impl::answerEnvelope(const RecordedRequest &record, bool decod
   return answer;
 }
 
-Answer DevServer::Impl::businessReply(const QString &bizCode, const QString &cookie, bool zlibWrapper) {
+Answer DevServer::Impl::businessReply(const RecordedRequest &record, bool zlibWrapper) {
+  const QString &bizCode = record.bizCode;
+  const QString cookie = record.headers.value(QStringLiteral("cookie"));
   const FixtureStore::Fixture fixture = fixtures.load(bizCode);
   if (fixture.status == FixtureStore::Status::Invalid) {
     log(QStringLiteral("fixture %1.json is unusable: %2").arg(bizCode, fixture.error));
@@ -388,21 +399,51 @@ Answer DevServer::Impl::businessReply(const QString &bizCode, const QString &coo
         replyObject(QStringLiteral("0009"), QStringLiteral("SessionID过期"), QString(""), QJsonValue::Null);
   } else {
     const QJsonObject header = fixture.reply.value(QStringLiteral("header")).toObject();
-    const QString respCode = header.value(QStringLiteral("respCode")).toString();
-    const QString identityId = signInSessionFor(bizCode, respCode);
+    QString respCode = header.value(QStringLiteral("respCode")).toString();
+    QString respMsg = header.value(QStringLiteral("respMsg")).toString();
     QJsonValue body = fixture.reply.value(QStringLiteral("body"));
+    // The account book decides sign-ins, SMS codes, registration, recovery
+    // and rights; its fields go over the fixture's.
+    const auto decided = accounts.answer(bizCode, record.envelope.value(QStringLiteral("body")).toMap(),
+                                         [this](const QString &session) { return knownSession(session); });
+    if (decided) {
+      respCode = decided->respCode;
+      respMsg = decided->respMsg;
+      if (decided->body) {
+        QJsonObject merged = body.toObject();
+        for (auto field = decided->body->begin(); field != decided->body->end(); ++field) {
+          merged[field.key()] = field.value();
+        }
+        body = merged;
+      } else {
+        body = QJsonValue::Null;
+      }
+    }
+    const QString identityId = signInSessionFor(bizCode, respCode);
     // A sign-in fixture leaves "sessionId" empty for the session it opens.
     if (!identityId.isEmpty() && body.isObject() && body[QStringLiteral("sessionId")] == QStringLiteral("")) {
       QJsonObject filled = body.toObject();
       filled[QStringLiteral("sessionId")] = identityId;
       body = filled;
     }
+    // Signing out ends the session it names.
+    if (bizCode == QLatin1String("q0015") && respCode == kSuccess) {
+      endSession(record.envelope.value(QStringLiteral("body"))
+                     .toMap()
+                     .value(QStringLiteral("sessionId"))
+                     .toString());
+    }
     body = FixtureStore::withServerAddress(body, currentBaseUrl());
-    reply = replyObject(respCode, header.value(QStringLiteral("respMsg")).toString(), identityId, body);
+    reply = replyObject(respCode, respMsg, identityId, body);
   }
   const QString code =
       reply.value(QStringLiteral("header")).toObject().value(QStringLiteral("respCode")).toString();
   return {200, WireFormat::encodeReply(reply, zlibWrapper), kPlainText, code};
+}
+
+void DevServer::Impl::endSession(const QString &id) {
+  std::lock_guard lock(mutex);
+  sessionSet.remove(id);
 }
 
 Answer DevServer::Impl::overrideReply(const QString &bizCode, const ReplyOverride &replyOverride) {
@@ -697,6 +738,8 @@ int DevServer::start(int port) {
   page("/+qlmapp_web/+mallqlm/+goods",
        [impl](const httplib::Request &r) { return impl->answerGoodsPage(r); });
   page("/+qlmapp_web/+userSettingqlm/+toJoinOrg", file(QStringLiteral("joinorg.html")));
+  // The page the mine tab shows after a sign-in ("loadUrl" of the sign-in reply).
+  page("/+qlmapp_web/+mine/+index\\.html", file(QStringLiteral("mine.html")));
   page(
       "/+(?:wap/+)?emall(?:card)?order/"
       "+(choiceTreaty\\.do|choiceTreatyDetail\\.do|choicebroadBandDetail\\.do|"

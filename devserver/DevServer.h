@@ -12,7 +12,9 @@
 #include <optional>
 
 // The local stand-in for the sales server. It answers business requests from
-// fixture files on loopback, hands out sessions at sign-in, answers the bare
+// fixture files on loopback, hands out sessions at sign-in, keeps a book of
+// agents (fixtures/accounts/book.json: who signs in with which password, SMS
+// codes, registration, password recovery and menu rights; see AccountBook), answers the bare
 // photo-upload and payment-address forms with plain text, and records every
 // request so that tests can check what the application sent. It also serves
 // the pictures that the home reply names (GET /img/<name>) and stands in for

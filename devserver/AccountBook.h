@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+#include <mutex>
+#include <optional>
+
+namespace devserver {
+
+// The stand-in server's agents: who may sign in with which password, the SMS
+// codes it has "sent", registration and password recovery, and the menu rights
+// of a signed-in agent. It starts from the fixture file accounts/book.json and
+// keeps its changes in memory for as long as the server runs.
+//
+// Requests it does not decide (a sign-in without credentials, as the key mode
+// sends; a code request without a number; a registration, recovery or rights
+// check without its code or menu; every other business code) are left to the
+// fixtures.
+class AccountBook {
+ public:
+  // What the book answers: the reply header's code and message, and the body
+  // fields to put over the fixture's body (a failure has no body).
+  struct Outcome {
+    QString respCode;
+    QString respMsg;
+    std::optional<QJsonObject> body;
+  };
+  using SessionCheck = std::function<bool(const QString &session)>;
+
+  // fixture: {"smsCode", "accounts": [{"userCode", "passWord", "phoneNumber", "userId", "qq"}],
+  //           "rights": {"granted": [menu names], "marketingMethods"}}
+  explicit AccountBook(const QJsonObject &fixture);
+
+  std::optional<Outcome> answer(const QString &bizCode, const QVariantMap &body,
+                                const SessionCheck &knownSession);
+
+ private:
+  struct Account {
+    QString userCode;
+    QString passWord;
+    QString phoneNumber;
+    QString userId;
+    QString qq;
+  };
+
+  Outcome signIn(const QVariantMap &body);
+  Outcome sendCode(const QVariantMap &body);
+  Outcome registerAgent(const QVariantMap &body);
+  Outcome recoverPassword(const QVariantMap &body);
+  Outcome checkRight(const QVariantMap &body, const SessionCheck &knownSession) const;
+  // The failure of a request whose code or numbers do not fit, if any.
+  std::optional<Outcome> codeFailure(const QVariantMap &body) const;
+  Account *byPhone(const QString &phone);
+
+  mutable std::mutex mutex_;
+  QString smsCode_;
+  QList<Account> accounts_;
+  QStringList grantedMenus_;
+  QString marketingMethods_;
+  QMap<QString, QString> phoneOfCode_;  // the code token of each SMS sent -> its number
+  int nextUserId_ = 20001;
+};
+
+}  // namespace devserver

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "devserver/DevServer.h"
+#include "tests/devserver/ServerTestSupport.h"
+
+using devserver::DevServer;
+using namespace servertest;
+
+namespace {
+
+// The stand-in's agents, over the wire as the application sends its requests.
+class AccountBookTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_GT(server.start(), 0); }
+
+  QJsonObject send(const QString &bizCode, const QJsonObject &body, const std::string &cookie = "") {
+    const QByteArray msg = Base64::encode(ZlibCodec::gzip(envelopeText(bizCode, body).toUtf8()));
+    return decodeReply(
+        post(server, "//mapp/json.do", formField("msg", QString::fromLatin1(msg)), {{"cookie", cookie}})
+            ->body);
+  }
+  static QString code(const QJsonObject &reply) { return headerOf(reply).value("respCode").toString(); }
+  static QString message(const QJsonObject &reply) { return headerOf(reply).value("respMsg").toString(); }
+
+  QJsonObject signIn(const QString &user, const QString &password) {
+    return send("q0011", {{"expand", QJsonValue::Null}, {"userCode", user}, {"passWd", password}});
+  }
+  // Asks for an SMS code; the code token the reply carries.
+  QString codeFor(const QString &phone, const QString &requestType) {
+    return send("c0007", {{"requestType", requestType}, {"phoneNumber", phone}})
+        .value("body")
+        .toObject()
+        .value("phoneCode")
+        .toString();
+  }
+  QJsonObject withCode(const QString &bizCode, const QString &phone, const QString &token,
+                       const QString &typed, const QString &password) {
+    return send(bizCode, {{"serverPhone", phone},
+                          {"phoneNumber", phone},
+                          {"passWord", password},
+                          {"serverCode", token},
+                          {"identifyCode", typed}});
+  }
+
+  DevServer server;
+};
+
+}  // namespace
+
+TEST_F(AccountBookTest, OnlyTheStandInAccountSignsIn) {
+  struct Case {
+    const char *name;
+    QString user, password, code;
+  };
+  const Case cases[] = {
+      {"by account", "gz_zhangxm", "Kelvarn2015", "0000"},
+      {"by phone number", "13800138000", "Kelvarn2015", "0000"},
+      {"a wrong password", "gz_zhangxm", "kelvarn2015", "2001"},
+      {"an unknown account", "nobody", "Kelvarn2015", "2001"},
+      {"an empty password", "gz_zhangxm", "", "2001"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const QJsonObject reply = signIn(c.user, c.password);
+    EXPECT_EQ(code(reply), c.code);
+    const QJsonObject body = reply.value("body").toObject();
+    if (c.code == "0000") {
+      EXPECT_EQ(body.value("userCode"), "gz_zhangxm");
+      EXPECT_EQ(body.value("userId"), "10023");
+      EXPECT_TRUE(server.sessions().contains(body.value("sessionId").toString()));
+      EXPECT_EQ(body.value("loadUrl"), server.baseUrl() + "qlmapp_web/mine/index.html");
+    } else {
+      EXPECT_EQ(message(reply), "账号或密码错误");
+      EXPECT_TRUE(reply.value("body").isNull());
+    }
+  }
+}
+
+TEST_F(AccountBookTest, ANewAgentRegistersWithTheSmsCodeAndSignsIn) {
+  EXPECT_EQ(message(send("c0007", {{"requestType", "0"}, {"phoneNumber", "13800138000"}})),
+            "该手机号码已注册");
+  EXPECT_EQ(message(send("c0007", {{"requestType", "0"}, {"phoneNumber", "1390000111"}})),
+            "请输入正确的手机号码");
+  const QString token = codeFor("13900001111", "0");
+  ASSERT_TRUE(token.startsWith("SV"));
+
+  const struct {
+    const char *name;
+    QString token, typed, password, message;
+  } refusals[] = {
+      {"no code asked for", "SV1", "246810", "pw123456", "请先获取手机验证码"},
+      {"a wrong code", token, "111111", "pw123456", "验证码错误"},
+      {"no password", token, "246810", "", "密码不能为空"},
+  };
+  for (const auto &r : refusals) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(message(withCode("c0006", "13900001111", r.token, r.typed, r.password)), r.message);
+  }
+  EXPECT_EQ(code(withCode("c0006", "13900001111", token, "246810", "pw123456")), "0000");
+  EXPECT_EQ(code(signIn("13900001111", "pw123456")), "0000");
+  // A code is good for one registration.
+  EXPECT_EQ(message(withCode("c0006", "13900001111", token, "246810", "pw123456")), "请先获取手机验证码");
+}
+
+TEST_F(AccountBookTest, RecoveryChangesThePasswordOfAKnownNumberOnly) {
+  EXPECT_EQ(message(send("c0007", {{"requestType", "1"}, {"phoneNumber", "13911112222"}})),
+            "该手机号码未注册");
+  const QString token = codeFor("13800138000", "1");
+  EXPECT_EQ(code(withCode("qm0037", "13800138000", token, "246810", "NewPass2016")), "0000");
+  EXPECT_EQ(code(signIn("gz_zhangxm", "Kelvarn2015")), "2001");
+  EXPECT_EQ(code(signIn("gz_zhangxm", "NewPass2016")), "0000");
+}
+
+TEST_F(AccountBookTest, RightsAreGrantedToASignedInAgentForTheGrantedMenus) {
+  const QString session =
+      signIn("gz_zhangxm", "Kelvarn2015").value("body").toObject().value("sessionId").toString();
+  const struct {
+    const char *name;
+    QJsonValue session;
+    QString menu;
+    int respCode;
+  } cases[] = {
+      {"granted", session, "实名返档", 0},
+      {"a menu not granted", session, "简易下单", 1},
+      {"not signed in", QJsonValue::Null, "实名返档", 1},
+      {"an unknown session", "0123456789abcdef0123456789abcdef", "现场开户", 1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const QJsonObject reply = send("qm0040", {{"sessionId", c.session}, {"menuName", c.menu}});
+    EXPECT_EQ(code(reply), "0000");
+    EXPECT_EQ(reply.value("body").toObject().value("respCode").toInt(-1), c.respCode);
+  }
+  // Signing out ends the session.
+  EXPECT_EQ(code(send("q0015", {{"sessionId", session}})), "0000");
+  EXPECT_FALSE(server.sessions().isEmpty());
+  EXPECT_EQ(send("qm0040", {{"sessionId", session}, {"menuName", "实名返档"}})
+                .value("body")
+                .toObject()
+                .value("respCode"),
+            1);
+}
