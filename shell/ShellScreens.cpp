@@ -1,5 +1,6 @@
 #include "shell/ShellScreens.h"
 
+#include "shell/JiGouWebViewControler.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/ShowWebVC.h"
 
@@ -9,4 +10,6 @@ void registerShellScreens() {
     page->setUrlStr(arguments.value(QString::fromLatin1(ScreenRegistry::kUrlStrArgument)).toString());
     return page;
   });
+  ScreenRegistry::registerScreen(QStringLiteral("JiGouWebViewControler"),
+                                 [] { return new JiGouWebViewControler(); });
 }

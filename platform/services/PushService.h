@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 // The push-notification service's SDK: it learns which kinds of notification
@@ -16,6 +18,9 @@ class PushService {
   virtual void registerForRemoteNotificationTypes(int types) = 0;
   virtual void setupWithOption(const QVariantMap &launchOptions) = 0;
   virtual void registerDeviceToken(const QByteArray &deviceToken) = 0;
+  // Names this device for notifications aimed at one agent; no answer is
+  // awaited.
+  virtual void setTags_alias(const QStringList &tags, const QString &alias) = 0;
 
   // The stand-in unless something was put in its place.
   static PushService &current();

@@ -23,3 +23,9 @@ void PushServiceStandIn::registerDeviceToken(const QByteArray &deviceToken) {
   deviceToken_ = deviceToken;
   OutsideServiceLog::record(kPushService, QStringLiteral("registerDeviceToken"), {deviceToken});
 }
+
+void PushServiceStandIn::setTags_alias(const QStringList &tags, const QString &alias) {
+  tags_ = tags;
+  alias_ = alias;
+  OutsideServiceLog::record(kPushService, QStringLiteral("setTags_alias"), {tags, alias});
+}

@@ -13,12 +13,15 @@ class PushServiceStandIn : public PushService {
   void registerForRemoteNotificationTypes(int types) override;
   void setupWithOption(const QVariantMap &launchOptions) override;
   void registerDeviceToken(const QByteArray &deviceToken) override;
+  void setTags_alias(const QStringList &tags, const QString &alias) override;
 
   int registeredTypes() const { return types_; }
   bool isSetUp() const { return setUp_; }
   QString appKey() const { return appKey_; }
   QVariantMap launchOptions() const { return launchOptions_; }
   QByteArray deviceToken() const { return deviceToken_; }
+  QStringList tags() const { return tags_; }
+  QString alias() const { return alias_; }
 
  private:
   int types_ = 0;
@@ -26,4 +29,6 @@ class PushServiceStandIn : public PushService {
   QString appKey_;
   QVariantMap launchOptions_;
   QByteArray deviceToken_;
+  QStringList tags_;
+  QString alias_;
 };

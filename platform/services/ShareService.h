@@ -70,6 +70,9 @@ class ShareService {
   virtual void connectPlatform(const ShareConnector &connector) = 0;
   virtual void setInterfaceOrientationMask(int mask) = 0;
   virtual void showShareActionSheet(const ShareSheetRequest &request, ShareResult result) = 0;
+  // Forgets the authorisation the user gave the platform (a ShareType), so
+  // the next share there asks again.
+  virtual void cancelAuthWithType(int shareType) = 0;
 
   static ShareService &current();
   static void setCurrent(ShareService *service);

@@ -47,6 +47,10 @@ void ShareServiceStandIn::showShareActionSheet(const ShareSheetRequest &request,
                 });
 }
 
+void ShareServiceStandIn::cancelAuthWithType(int shareType) {
+  OutsideServiceLog::record(kShareService, QStringLiteral("cancelAuthWithType"), {shareType});
+}
+
 void ShareServiceStandIn::answerShare(int shareType, ShareResponseState state,
                                       const QString &errorDescription) {
   if (!pendingResult_) return;

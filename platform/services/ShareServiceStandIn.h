@@ -24,6 +24,7 @@ class ShareServiceStandIn : public ShareService {
   void connectPlatform(const ShareConnector &connector) override;
   void setInterfaceOrientationMask(int mask) override;
   void showShareActionSheet(const ShareSheetRequest &request, ShareResult result) override;
+  void cancelAuthWithType(int shareType) override;
 
   // The last sheet asked for, and whether it still waits for an answer.
   std::optional<ShareSheetRequest> lastShareSheet() const { return lastSheet_; }

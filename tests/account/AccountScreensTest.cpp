@@ -18,7 +18,7 @@ TEST(AccountScreensTest, TabRootsAreRegisteredAndShowTheirTitleBars) {
   const struct {
     QString name;
     QString title;
-  } cases[] = {{"MyQlmrVC", "我的"}, {"SettingVC", "工具"}};
+  } cases[] = {{"MyQlmrVC", "Quelmara用户登录"}, {"SettingVC", "工具"}};
   for (const auto &c : cases) expectRegisteredScreenWithTitle(c.name, c.title);
 }
 

@@ -120,10 +120,10 @@ TEST_F(AccountBookTest, RightsAreGrantedToASignedInAgentForTheGrantedMenus) {
     QString menu;
     int respCode;
   } cases[] = {
-      {"granted", session, "实名返档", 0},
-      {"a menu not granted", session, "简易下单", 1},
-      {"not signed in", QJsonValue::Null, "实名返档", 1},
-      {"an unknown session", "0123456789abcdef0123456789abcdef", "现场开户", 1},
+      {"granted", session, "realNameReturn", 0},
+      {"a menu not granted", session, "simpleOrder", 1},
+      {"not signed in", QJsonValue::Null, "realNameReturn", 1},
+      {"an unknown session", "0123456789abcdef0123456789abcdef", "openAccount", 1},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -134,7 +134,7 @@ TEST_F(AccountBookTest, RightsAreGrantedToASignedInAgentForTheGrantedMenus) {
   // Signing out ends the session.
   EXPECT_EQ(code(send("q0015", {{"sessionId", session}})), "0000");
   EXPECT_FALSE(server.sessions().isEmpty());
-  EXPECT_EQ(send("qm0040", {{"sessionId", session}, {"menuName", "实名返档"}})
+  EXPECT_EQ(send("qm0040", {{"sessionId", session}, {"menuName", "realNameReturn"}})
                 .value("body")
                 .toObject()
                 .value("respCode"),

@@ -163,7 +163,7 @@ TEST_F(BleToolTest, AReaderThatFailsToProveItselfIsDisconnected) {
   struct Case {
     const char *name;
     std::function<void(BleToolTest &)> arrange;
-    QList<bool> reported;
+    std::vector<bool> reported;
     qint64 tookAtLeast;
   };
   const Case cases[] = {
@@ -219,7 +219,8 @@ TEST_F(BleToolTest, AReaderThatFailsToProveItselfIsDisconnected) {
     EXPECT_FALSE(connected);
     EXPECT_GE(took, c.tookAtLeast);
     EXPECT_LE(took, 12000);
-    EXPECT_EQ(callback.results, c.reported);
+    // Compared as a standard vector: Qt compares two empty lists through a null pointer.
+    EXPECT_EQ(std::vector<bool>(callback.results.begin(), callback.results.end()), c.reported);
     EXPECT_FALSE(tool->connectStatus());
     EXPECT_FALSE(central->isConnected(reader->identifier));
   }

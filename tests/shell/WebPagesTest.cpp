@@ -396,9 +396,12 @@ TEST_F(WebPagesTest, PlainPageWalksItsHistoryBeforeLeaving) {
   EXPECT_EQ(evaluate(web, "document.getElementById('header').style.display").toString(), "none");
   tapElement(web, "next");
   ASSERT_TRUE(QTest::qWaitFor([&] { return web->request().url.query() == "page=2"; }, kWaitMs));
-  ASSERT_TRUE(waitForScript(web, calls, 1));
+  // Counted on the second page's own document, not on the first one's that a
+  // slow machine may still be showing.
+  const QString secondPageCalls = "location.search === '?page=2' ? (window.hideHeaderCalls || 0) : -1";
+  ASSERT_TRUE(waitForScript(web, secondPageCalls, 1));
   QTest::qWait(300);
-  EXPECT_EQ(evaluate(web, calls).toInt(), 1);
+  EXPECT_EQ(evaluate(web, secondPageCalls).toInt(), 1);
 
   // Back walks the page's history first, then leaves one screen.
   clickCentre(back);

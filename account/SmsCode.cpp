@@ -1,0 +1,73 @@
+#include "account/SmsCode.h"
+
+#include <QPointer>
+#include <memory>
+
+#include "platform/Dispatch.h"
+#include "platform/DispatchTimerSource.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "tools/ComponentsFactory.h"
+#include "tools/UIImage+MQT.h"
+
+const QString SmsCode::kIdleTitle = QStringLiteral("发送验证码");
+
+Button *SmsCode::makeCodeButton(const QRectF &frame) {
+  auto *button = new Button(frame);
+  button->setTitle(kIdleTitle);
+  button->setTitleFont(Font::systemFont(14));
+  button->setTitleColor(Qt::white);
+  button->setBackgroundImage(MQT::resizedImage(QStringLiteral("btn_login_yzm")));
+  button->setBackgroundImage(MQT::resizedImage(QStringLiteral("btn_login_yzm_p")), Button::Highlighted);
+  return button;
+}
+
+void SmsCode::showWaiting(Button &button) {
+  button.setBackgroundImage(MQT::resizedImage(QStringLiteral("btn_login_yzm_lose")));
+  button.setTitleColor(ComponentsFactory::createColorByHex(QStringLiteral("#666666")));
+}
+
+void SmsCode::start(Button *button) {
+  const std::shared_ptr<DispatchTimerSource> source = DispatchTimerSource::timerWithInterval(1000);
+  // Taken here, on the main thread, and read only there: the handler runs on
+  // the global queue and may outlive the button.
+  const QPointer<Button> shown(button);
+  // The source keeps itself alive while it runs; the handler only cancels it.
+  const std::weak_ptr<DispatchTimerSource> self = source;
+  source->setEventHandler([shown, self, counter = kSeconds]() mutable {
+    if (counter >= 1) {
+      const QString title = QStringLiteral("%1秒后重发").arg(counter % 60, 2, 10, QLatin1Char('0'));
+      Dispatch::async_main(nullptr, [shown, title] {
+        if (!shown) return;
+        shown->setTitle(title);
+        shown->setUserInteractionEnabled(false);
+      });
+      --counter;
+      return;
+    }
+    if (const std::shared_ptr<DispatchTimerSource> running = self.lock()) running->cancel();
+    Dispatch::async_main(nullptr, [shown] {
+      if (!shown) return;
+      shown->setTitleColor(Qt::white);
+      shown->setBackgroundImage(MQT::resizedImage(QStringLiteral("btn_login_yzm")));
+      shown->setTitle(kIdleTitle);
+      shown->setUserInteractionEnabled(true);
+    });
+  });
+  source->resume();
+}
+
+bool SmsCode::hasValue(const QVariantMap &map, const QString &key) {
+  const auto found = map.constFind(key);
+  return found != map.constEnd() && found->isValid() && found->typeId() != QMetaType::Nullptr;
+}
+
+void SmsCode::keepCodeReply(const QVariant &body, QVariantMap &dict) {
+  const QVariantMap reply = body.toMap();
+  if (hasValue(reply, QStringLiteral("phoneNumber"))) {
+    dict.insert(QStringLiteral("serverPhone"), reply.value(QStringLiteral("phoneNumber")));
+  }
+  if (hasValue(reply, QStringLiteral("phoneCode"))) {
+    dict.insert(QStringLiteral("serverCode"), reply.value(QStringLiteral("phoneCode")));
+  }
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QRectF>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+class Button;
+
+// What the registration and recovery pages share of the SMS code: the code
+// button with its resend countdown, and what a code reply leaves for the
+// request that follows. Once tapped the button reads "59秒后重发" down to
+// "01秒后重发", taking no taps, then "发送验证码" again 59 seconds after the
+// tap. The countdown runs on the platform's timer source, so virtual time
+// drives it in tests.
+class SmsCode {
+ public:
+  static constexpr int kSeconds = 59;
+  static const QString kIdleTitle;  // "发送验证码"
+
+  // A custom button titled "发送验证码" in 14 points, white on the stretchable
+  // "btn_login_yzm" ("btn_login_yzm_p" while pressed).
+  static Button *makeCodeButton(const QRectF &frame);
+
+  // The grey look given at the tap, before the request goes out.
+  static void showWaiting(Button &button);
+
+  // Starts the countdown. Nothing stops it: it runs to its end also when the
+  // page closes (the reply and its failure do not shorten it). The button is
+  // held weakly, so a page or button that is gone hears nothing.
+  static void start(Button *button);
+
+  // A code reply's "phoneNumber" and "phoneCode", where there and not JSON
+  // null, become the dictionary's "serverPhone" and "serverCode". The code is
+  // only ever sent back; the server judges the typed one.
+  static void keepCodeReply(const QVariant &body, QVariantMap &dict);
+  // A member that is there and not JSON null.
+  static bool hasValue(const QVariantMap &map, const QString &key);
+};
