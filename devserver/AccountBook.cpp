@@ -8,7 +8,7 @@ namespace devserver {
 
 namespace {
 
-const QString kSuccess = QStringLiteral("0000");
+const QString kBookSuccess = QStringLiteral("0000");
 
 QString text(const QVariantMap &body, const char *key) {
   const QVariant value = body.value(QLatin1String(key));
@@ -20,7 +20,7 @@ bool isMobileNumber(const QString &number) {
   return elevenDigits.match(number).hasMatch();
 }
 
-AccountBook::Outcome failure(const char *code, const QString &message) {
+AccountBook::Outcome refusal(const char *code, const QString &message) {
   return {QString::fromLatin1(code), message, std::nullopt};
 }
 
@@ -68,24 +68,24 @@ AccountBook::Outcome AccountBook::signIn(const QVariantMap &body) {
     if (name != account.userCode && name != account.phoneNumber) continue;
     if (text(body, "passWd") != account.passWord) break;
     return {
-        kSuccess, QStringLiteral("登录成功"),
+        kBookSuccess, QStringLiteral("登录成功"),
         QJsonObject{{QStringLiteral("userId"), account.userId},
                     {QStringLiteral("userCode"), account.userCode},
                     {QStringLiteral("qq"), account.qq},
                     {QStringLiteral("expand"), QJsonObject{{QStringLiteral("alias"), account.userCode}}}}};
   }
-  return failure("2001", QStringLiteral("账号或密码错误"));
+  return refusal("2001", QStringLiteral("账号或密码错误"));
 }
 
 AccountBook::Outcome AccountBook::sendCode(const QVariantMap &body) {
   const QString phone = text(body, "phoneNumber");
-  if (!isMobileNumber(phone)) return failure("2002", QStringLiteral("请输入正确的手机号码"));
+  if (!isMobileNumber(phone)) return refusal("2002", QStringLiteral("请输入正确的手机号码"));
   const bool registration = text(body, "requestType") != QLatin1String("1");
-  if (registration && byPhone(phone)) return failure("2003", QStringLiteral("该手机号码已注册"));
-  if (!registration && !byPhone(phone)) return failure("2004", QStringLiteral("该手机号码未注册"));
+  if (registration && byPhone(phone)) return refusal("2003", QStringLiteral("该手机号码已注册"));
+  if (!registration && !byPhone(phone)) return refusal("2004", QStringLiteral("该手机号码未注册"));
   const QString token = QStringLiteral("SV%1").arg(QRandomGenerator::global()->bounded(100000000, 999999999));
   phoneOfCode_.insert(token, phone);
-  return {kSuccess, QStringLiteral("验证码已发送"),
+  return {kBookSuccess, QStringLiteral("验证码已发送"),
           QJsonObject{{QStringLiteral("phoneNumber"), phone}, {QStringLiteral("phoneCode"), token}}};
 }
 
@@ -93,22 +93,22 @@ std::optional<AccountBook::Outcome> AccountBook::codeFailure(const QVariantMap &
   const QString phone = text(body, "phoneNumber");
   const auto sentTo = phoneOfCode_.constFind(text(body, "serverCode"));
   if (sentTo == phoneOfCode_.constEnd() || *sentTo != text(body, "serverPhone")) {
-    return failure("2005", QStringLiteral("请先获取手机验证码"));
+    return refusal("2005", QStringLiteral("请先获取手机验证码"));
   }
-  if (phone != *sentTo) return failure("2006", QStringLiteral("手机号码与验证码不符"));
-  if (text(body, "identifyCode") != smsCode_) return failure("2007", QStringLiteral("验证码错误"));
-  if (text(body, "passWord").isEmpty()) return failure("2008", QStringLiteral("密码不能为空"));
+  if (phone != *sentTo) return refusal("2006", QStringLiteral("手机号码与验证码不符"));
+  if (text(body, "identifyCode") != smsCode_) return refusal("2007", QStringLiteral("验证码错误"));
+  if (text(body, "passWord").isEmpty()) return refusal("2008", QStringLiteral("密码不能为空"));
   return std::nullopt;
 }
 
 AccountBook::Outcome AccountBook::registerAgent(const QVariantMap &body) {
   if (auto refused = codeFailure(body)) return *refused;
   const QString phone = text(body, "phoneNumber");
-  if (byPhone(phone)) return failure("2003", QStringLiteral("该手机号码已注册"));
+  if (byPhone(phone)) return refusal("2003", QStringLiteral("该手机号码已注册"));
   const Account account{phone, text(body, "passWord"), phone, QString::number(nextUserId_++), QString()};
   accounts_.append(account);
   phoneOfCode_.remove(text(body, "serverCode"));
-  return {kSuccess, QStringLiteral("注册成功"),
+  return {kBookSuccess, QStringLiteral("注册成功"),
           QJsonObject{{QStringLiteral("userId"), account.userId},
                       {QStringLiteral("userCode"), account.userCode}}};
 }
@@ -116,10 +116,10 @@ AccountBook::Outcome AccountBook::registerAgent(const QVariantMap &body) {
 AccountBook::Outcome AccountBook::recoverPassword(const QVariantMap &body) {
   if (auto refused = codeFailure(body)) return *refused;
   Account *account = byPhone(text(body, "phoneNumber"));
-  if (!account) return failure("2004", QStringLiteral("该手机号码未注册"));
+  if (!account) return refusal("2004", QStringLiteral("该手机号码未注册"));
   account->passWord = text(body, "passWord");
   phoneOfCode_.remove(text(body, "serverCode"));
-  return {kSuccess, QStringLiteral("密码修改成功"), QJsonObject{}};
+  return {kBookSuccess, QStringLiteral("密码修改成功"), QJsonObject{}};
 }
 
 AccountBook::Outcome AccountBook::checkRight(const QVariantMap &body,
@@ -129,10 +129,10 @@ AccountBook::Outcome AccountBook::checkRight(const QVariantMap &body,
       knownSession(text(body, "sessionId")) && grantedMenus_.contains(text(body, "menuName"));
   if (!granted) {
     return {
-        kSuccess, QStringLiteral("成功"),
+        kBookSuccess, QStringLiteral("成功"),
         QJsonObject{{QStringLiteral("respCode"), 1}, {QStringLiteral("respDesc"), QStringLiteral("无权限")}}};
   }
-  return {kSuccess, QStringLiteral("成功"),
+  return {kBookSuccess, QStringLiteral("成功"),
           QJsonObject{{QStringLiteral("respCode"), 0},
                       {QStringLiteral("respDesc"), QStringLiteral("有权限")},
                       {QStringLiteral("marketingMethods"), marketingMethods_}}};
