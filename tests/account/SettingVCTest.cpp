@@ -707,11 +707,12 @@ TEST_F(SettingVCTest, TheVersionCheckOffersANewerVersionOrSaysThereIsNone) {
   EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
 
   // Failures: the server's text, else ours.
-  for (const auto &[message, shown] :
+  for (const auto &failure :
        std::vector<std::pair<QVariant, QString>>{{QStringLiteral("系统维护中"), QStringLiteral("系统维护中")},
                                                  {QStringLiteral(""), QStringLiteral("获取数据失败!")}}) {
+    const QString shown = failure.second;
     clearOverlays();
-    server.setOverride("c0001", answer("0005", message));
+    server.setOverride("c0001", answer("0005", failure.first));
     settings->updataVersion();
     ASSERT_TRUE(QTest::qWaitFor([&] { return overlayTexts() == QStringList({shown}); }, kWaitMs));
   }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The agent's search keys, newest first, in "SearchHistory.xml" of Documents:
+// an XML property list whose root is an array of strings. The file is always
+// written whole (through a temporary file renamed into place), so a crash
+// never leaves half of it.
+namespace SearchHistoryFile {
+
+QString path();
+// Nothing when the file is missing, empty, truncated or not such a list.
+std::optional<QStringList> read();
+// False when the file could not be written.
+bool write(const QStringList &keys);
+
+// The property-list text of a list of strings, and its reading back.
+QByteArray encode(const QStringList &keys);
+std::optional<QStringList> decode(const QByteArray &xml);
+
+}  // namespace SearchHistoryFile
