@@ -24,7 +24,6 @@ namespace {
 
 constexpr double kGetBackTitleBarHeight = 44;
 constexpr double kGetBackFieldX = 80;
-constexpr double kGetBackFont = 17;
 constexpr int kGetBackHudMs = 1000;
 
 }  // namespace
@@ -93,25 +92,10 @@ void GetBackPassWordVC::initMainView() {
   scrollView_->addSubview(submitButton_);
 }
 
-View *GetBackPassWordVC::addRow(const Row &spec) {
-  auto *row = new View(QRectF(0, spec.y, AppDelegate::sharePhoneWidth(), 50));
-  row->setBackgroundColor(Qt::white);
-  auto *label = new Label(QRectF(10, 10, 70, 30));
-  label->setText(QString::fromUtf8(spec.label));
-  label->setTextColor(ComponentsFactory::createColorByHex(QStringLiteral("#666666")));
-  label->setFont(Font::systemFont(kGetBackFont));
-  row->addSubview(label);
-  auto *input = new TextField(QRectF(kGetBackFieldX, 10, spec.fieldWidth, 30));
-  input->setTag(spec.tag);
-  input->setPlaceholder(QString::fromUtf8(spec.placeholder));
-  input->setKeyboardType(spec.keyboard);
-  if (spec.clearButton) input->setClearButtonMode(TextField::ViewMode::WhileEditing);
-  input->setSecureTextEntry(spec.secure);
-  input->setReturnKeyType(TextField::ReturnKeyType::Done);
-  input->setDelegate(this);
-  row->addSubview(input);
-  scrollView_->addSubview(row);
-  return row;
+View *GetBackPassWordVC::addRow(const SmsCode::FormRow &row) {
+  View *rowView = SmsCode::makeFormRow(row, new Label(QRectF(10, 10, 70, 30)), kGetBackFieldX, this);
+  scrollView_->addSubview(rowView);
+  return rowView;
 }
 
 void GetBackPassWordVC::viewDidLoad() {

@@ -6,6 +6,7 @@
 #include <QVariantMap>
 #include <optional>
 
+#include "account/SmsCode.h"
 #include "platform/ui/AlertViewDelegate.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
@@ -82,17 +83,7 @@ class GetBackPassWordVC : public ViewController,
   void initTitleBar();
   void initMainView();
   // A white row of the form: its label and field.
-  struct Row {
-    double y;
-    const char *label;
-    int tag;
-    double fieldWidth;
-    const char *placeholder;
-    TextField::KeyboardType keyboard;
-    bool clearButton;
-    bool secure;
-  };
-  View *addRow(const Row &spec);
+  View *addRow(const SmsCode::FormRow &row);
 
   TitleBar *titleBar_ = nullptr;
   QPointer<ScrollView> scrollView_;

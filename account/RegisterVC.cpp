@@ -145,28 +145,14 @@ void RegisterVC::initMainView() {
   scrollView_->addSubview(registerButton_);
 }
 
-View *RegisterVC::addRow(const Row &spec) {
-  auto *row = new View(QRectF(0, spec.y, AppDelegate::sharePhoneWidth(), 50));
-  row->setBackgroundColor(Qt::white);
-  const QString text = QString::fromUtf8(spec.label);
+View *RegisterVC::addRow(const SmsCode::FormRow &row) {
   const QRectF labelFrame(10, 10, 70, 30);
-  Label *label =
-      text.contains(QLatin1Char('\t')) ? new RegisterTabbedLabel(labelFrame) : new Label(labelFrame);
-  label->setText(text);
-  label->setTextColor(ComponentsFactory::createColorByHex(QStringLiteral("#666666")));
-  label->setFont(Font::systemFont(kRegisterFieldFont));
-  row->addSubview(label);
-  auto *input = new TextField(QRectF(kRegisterFieldX, 10, spec.fieldWidth, 30));
-  input->setTag(spec.tag);
-  input->setPlaceholder(QString::fromUtf8(spec.placeholder));
-  input->setKeyboardType(spec.keyboard);
-  if (spec.clearButton) input->setClearButtonMode(TextField::ViewMode::WhileEditing);
-  input->setSecureTextEntry(spec.secure);
-  input->setReturnKeyType(TextField::ReturnKeyType::Done);
-  input->setDelegate(this);
-  row->addSubview(input);
-  scrollView_->addSubview(row);
-  return row;
+  Label *label = QString::fromUtf8(row.label).contains(QLatin1Char('\t'))
+                     ? new RegisterTabbedLabel(labelFrame)
+                     : new Label(labelFrame);
+  View *rowView = SmsCode::makeFormRow(row, label, kRegisterFieldX, this);
+  scrollView_->addSubview(rowView);
+  return rowView;
 }
 
 void RegisterVC::viewDidLoad() {

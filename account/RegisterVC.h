@@ -6,6 +6,7 @@
 #include <QVariantMap>
 #include <optional>
 
+#include "account/SmsCode.h"
 #include "platform/ui/AlertViewDelegate.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
@@ -92,17 +93,7 @@ class RegisterVC : public ViewController,
   void initTitleBar();
   void initMainView();
   // A white row of the form: its label and field.
-  struct Row {
-    double y;
-    const char *label;
-    int tag;
-    double fieldWidth;
-    const char *placeholder;
-    TextField::KeyboardType keyboard;
-    bool clearButton;
-    bool secure;
-  };
-  View *addRow(const Row &spec);
+  View *addRow(const SmsCode::FormRow &row);
   // Moves the root view up or back for the keyboard.
   void shiftView(double y, double seconds);
 

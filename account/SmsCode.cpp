@@ -7,10 +7,17 @@
 #include "platform/DispatchTimerSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/View.h"
+#include "shell/AppDelegate.h"
 #include "tools/ComponentsFactory.h"
 #include "tools/UIImage+MQT.h"
 
 const QString SmsCode::kIdleTitle = QStringLiteral("发送验证码");
+
+namespace {
+constexpr double kFormFont = 17;
+}  // namespace
 
 Button *SmsCode::makeCodeButton(const QRectF &frame) {
   auto *button = new Button(frame);
@@ -70,4 +77,23 @@ void SmsCode::keepCodeReply(const QVariant &body, QVariantMap &dict) {
   if (hasValue(reply, QStringLiteral("phoneCode"))) {
     dict.insert(QStringLiteral("serverCode"), reply.value(QStringLiteral("phoneCode")));
   }
+}
+
+View *SmsCode::makeFormRow(const FormRow &row, Label *label, double fieldX, TextFieldDelegate *delegate) {
+  auto *rowView = new View(QRectF(0, row.y, AppDelegate::sharePhoneWidth(), 50));
+  rowView->setBackgroundColor(Qt::white);
+  label->setText(QString::fromUtf8(row.label));
+  label->setTextColor(ComponentsFactory::createColorByHex(QStringLiteral("#666666")));
+  label->setFont(Font::systemFont(kFormFont));
+  rowView->addSubview(label);
+  auto *input = new TextField(QRectF(fieldX, 10, row.fieldWidth, 30));
+  input->setTag(row.tag);
+  input->setPlaceholder(QString::fromUtf8(row.placeholder));
+  input->setKeyboardType(row.keyboard);
+  if (row.clearButton) input->setClearButtonMode(TextField::ViewMode::WhileEditing);
+  input->setSecureTextEntry(row.secure);
+  input->setReturnKeyType(TextField::ReturnKeyType::Done);
+  input->setDelegate(delegate);
+  rowView->addSubview(input);
+  return rowView;
 }

@@ -5,7 +5,11 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include "platform/ui/TextField.h"
+
 class Button;
+class Label;
+class View;
 
 // What the registration and recovery pages share of the SMS code: the code
 // button with its resend countdown, and what a code reply leaves for the
@@ -36,4 +40,18 @@ class SmsCode {
   static void keepCodeReply(const QVariant &body, QVariantMap &dict);
   // A member that is there and not JSON null.
   static bool hasValue(const QVariantMap &map, const QString &key);
+
+  // One white row of the two pages' forms: the label the page made, then a
+  // text field with a Done key, at `fieldX`.
+  struct FormRow {
+    double y;
+    const char *label;
+    int tag;
+    double fieldWidth;
+    const char *placeholder;
+    TextField::KeyboardType keyboard;
+    bool clearButton;
+    bool secure;
+  };
+  static View *makeFormRow(const FormRow &row, Label *label, double fieldX, TextFieldDelegate *delegate);
 };
