@@ -169,12 +169,7 @@ void RegisterVC::sendCheckNumberRequest(Button *sender) {
     return;
   }
   number->resignFirstResponder();
-  SmsCode::showWaiting(*sender);
-  bussineDataService &service = bussineDataService::sharedDataService();
-  service.setTarget(this);
-  service.checkNum({{QStringLiteral("requestType"), QStringLiteral("0")},
-                    {QStringLiteral("phoneNumber"), number->text()}});
-  SmsCode::start(sender);
+  SmsCode::requestCode(*sender, number->text(), QStringLiteral("0"), this);
 }
 
 void RegisterVC::registerClicked() {
@@ -186,23 +181,11 @@ bool RegisterVC::dataCheck() {
   TextField *number = field(kNumberTag);
   TextField *code = field(kCodeTag);
   TextField *password = field(kPasswordTag);
-  const struct {
-    bool failed;
-    const char *text;
-    TextField *field;
-  } checks[] = {
-      {number->text().isEmpty(), "手机号码不能为空！", number},
-      {number->text().size() != 11, "请输入11位手机号码！", number},
-      {code->text().isEmpty(), "验证码不能为空！", code},
-      {password->text().isEmpty(), "密码不能为空！", password},
-  };
-  for (const auto &check : checks) {
-    if (!check.failed) continue;
-    ShowProgressHUDwithMessage(QString::fromUtf8(check.text));
-    check.field->becomeFirstResponder();
-    return false;
-  }
-  return true;
+  return SmsCode::passes({{number->text().isEmpty(), "手机号码不能为空！", number},
+                          {number->text().size() != 11, "请输入11位手机号码！", number},
+                          {code->text().isEmpty(), "验证码不能为空！", code},
+                          {password->text().isEmpty(), "密码不能为空！", password}},
+                         [this](const QString &text) { ShowProgressHUDwithMessage(text); });
 }
 
 void RegisterVC::sendRegisterRequest() {

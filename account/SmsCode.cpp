@@ -9,6 +9,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
+#include "protocol/bussineDataService.h"
 #include "shell/AppDelegate.h"
 #include "tools/ComponentsFactory.h"
 #include "tools/UIImage+MQT.h"
@@ -27,6 +28,26 @@ Button *SmsCode::makeCodeButton(const QRectF &frame) {
   button->setBackgroundImage(MQT::resizedImage(QStringLiteral("btn_login_yzm")));
   button->setBackgroundImage(MQT::resizedImage(QStringLiteral("btn_login_yzm_p")), Button::Highlighted);
   return button;
+}
+
+void SmsCode::requestCode(Button &button, const QString &number, const QString &requestType,
+                          HttpBackDelegate *target) {
+  showWaiting(button);
+  bussineDataService &service = bussineDataService::sharedDataService();
+  service.setTarget(target);
+  service.checkNum({{QStringLiteral("requestType"), requestType}, {QStringLiteral("phoneNumber"), number}});
+  start(&button);
+}
+
+bool SmsCode::passes(std::initializer_list<FormCheck> checks,
+                     const std::function<void(const QString &)> &show) {
+  for (const FormCheck &check : checks) {
+    if (!check.failed) continue;
+    show(QString::fromUtf8(check.text));
+    check.field->becomeFirstResponder();
+    return false;
+  }
+  return true;
 }
 
 void SmsCode::showWaiting(Button &button) {

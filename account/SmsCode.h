@@ -4,10 +4,13 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
+#include <initializer_list>
 
 #include "platform/ui/TextField.h"
 
 class Button;
+class HttpBackDelegate;
 class Label;
 class View;
 
@@ -25,6 +28,22 @@ class SmsCode {
   // A custom button titled "发送验证码" in 14 points, white on the stretchable
   // "btn_login_yzm" ("btn_login_yzm_p" while pressed).
   static Button *makeCodeButton(const QRectF &frame);
+
+  // The tapped button goes grey, the page becomes the main dispatcher's target,
+  // the code request ("0" registration, "1" recovery) goes out for the number
+  // and the countdown starts.
+  static void requestCode(Button &button, const QString &number, const QString &requestType,
+                          HttpBackDelegate *target);
+
+  // One check of a form: when it failed, its text is shown and its field
+  // takes the focus. The first failed check of the list stops the form.
+  struct FormCheck {
+    bool failed;
+    const char *text;
+    TextField *field;
+  };
+  static bool passes(std::initializer_list<FormCheck> checks,
+                     const std::function<void(const QString &)> &show);
 
   // The grey look given at the tap, before the request goes out.
   static void showWaiting(Button &button);
