@@ -1,8 +1,286 @@
 #include "catalog/NewMainSearchVC.h"
 
+#include <QFileInfo>
+
+#include "catalog/SearchHistoryFile.h"
+#include "platform/ui/ApplicationWindow.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/SearchBar.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/View.h"
-#include "tools/TabRootFrame.h"
+#include "protocol/bussineDataService.h"
+#include "protocol/requests/GetSearchInfoMessage.h"
+#include "shell/AppDelegate.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/UrlParser.h"
+#include "tools/TitleBar.h"
+
+namespace {
+
+constexpr double kBarHeight = 44;
+constexpr double kFooterHeight = 40;
+// The platform's plain orange (red 1, green 0.5).
+const QColor kOrange(255, 127, 0);
+
+QVariant jsonNull() { return QVariant::fromValue(nullptr); }
+
+QVariantMap historyGroup() {
+  return {{QStringLiteral("groupName"), SearchTypeBar::historyGroupName()},
+          {QStringLiteral("groupLogo"), QStringLiteral("icon_search_history_search_n")},
+          {QStringLiteral("groupLogo_On"), QStringLiteral("icon_search_history_search_p")}};
+}
+
+// What the product list asks the server for a search key.
+QVariantMap resultsParams(const QString &key) {
+  return {{QStringLiteral("expand"), jsonNull()},
+          {QStringLiteral("filter"), jsonNull()},
+          {QStringLiteral("searchKey"), key},
+          {QStringLiteral("moduleId"), jsonNull()},
+          {QStringLiteral("developId"), jsonNull()},
+          {QStringLiteral("sortType"), jsonNull()},
+          {QStringLiteral("pageIndex"), QStringLiteral("1")},
+          {QStringLiteral("pageCount"), QStringLiteral("20")},
+          {QStringLiteral("needType"), QStringLiteral("1")},
+          {QStringLiteral("speciseId"), jsonNull()},
+          {QStringLiteral("requestType"), jsonNull()}};
+}
+
+int today() { return bussineDataService::sharedDataService().getLoctionTime().toInt(); }
+
+}  // namespace
 
 NewMainSearchVC::NewMainSearchVC(QObject *parent) : ViewController(parent) {}
 
-void NewMainSearchVC::viewDidLoad() { titleBar_ = buildTabRootFrame(view(), QStringLiteral("搜索")); }
+NewMainSearchVC::~NewMainSearchVC() = default;
+
+void NewMainSearchVC::loadView() {
+  auto *root = new View(QRectF(0, 0, AppDelegate::sharePhoneWidth(), AppDelegate::sharePhoneHeight()));
+  root->setBackgroundColor(Qt::black);
+  setView(root);
+  if (NavigationController *navigation = navigationController()) navigation->setNavigationBarHidden(true);
+  const bool tabRoot = today() < kPushedFromDate;
+  initTitleBar(tabRoot);
+  initSearchBar(tabRoot);
+  initColumns();
+}
+
+void NewMainSearchVC::initTitleBar(bool tabRoot) {
+  titleBar_ = new TitleBar(false, false, 2);
+  titleBar_->setFrame(
+      QRectF(0, AppDelegate::sharePhoneBarHeight(), AppDelegate::sharePhoneWidth(), kBarHeight));
+  titleBar_->setLeftIsHiden(tabRoot);
+  titleBar_->setTarget(this);
+  view()->addSubview(titleBar_);
+}
+
+void NewMainSearchVC::initSearchBar(bool tabRoot) {
+  const double width = AppDelegate::sharePhoneWidth();
+  searchBar_ =
+      new SearchBar(QRectF(tabRoot ? 20 : 40, AppDelegate::sharePhoneBarHeight(), width - 40, kBarHeight));
+  searchBar_->setPlaceholder(QStringLiteral("请输入搜索关键字"));
+  searchBar_->setTag(kSearchBarTag);
+  searchBar_->setBackgroundColor(kOrange);
+  // The bar's own grey background would hide the orange.
+  delete searchBar_->backgroundView();
+  searchBar_->setDelegate(this);
+  view()->addSubview(searchBar_);
+}
+
+void NewMainSearchVC::initColumns() {
+  const double width = AppDelegate::sharePhoneWidth();
+  const double height = AppDelegate::sharePhoneHeight();
+  const double top = AppDelegate::sharePhoneBarHeight() + kBarHeight;
+
+  typeBar_ = new SearchTypeBar(QRectF(0, top, SearchTypeBar::kWidth, height - 45));
+  typeBar_->setTag(kTypeBarTag);
+  typeBar_->setDelegate(this);
+  view()->addSubview(typeBar_);
+
+  const QRectF column(SearchTypeBar::kWidth, top, width - SearchTypeBar::kWidth, height - 45);
+  tableView_ = new TableView(column, TableViewStyle::Plain);
+  tableView_->setTag(kTableTag);
+  tableView_->setDataSource(this);
+  tableView_->setDelegate(this);
+  view()->addSubview(tableView_);
+
+  clearFooter_ = new View(QRectF(0, 0, column.width(), kFooterHeight));
+  clearFooter_->setBackgroundColor(Qt::white);
+  clearFooter_->setCornerRadius(5);
+  clearButton_ = new Button(QRectF(10, 5, column.width() - 20, 30), clearFooter_);
+  clearButton_->setBackgroundColor(kOrange);
+  clearButton_->setTitle(QStringLiteral("清空搜索纪录"));
+  clearButton_->setTitleColor(Qt::white);
+  connect(clearButton_, &Button::touchUpInside, this, &NewMainSearchVC::clearSearchHistroy);
+  clearFooter_->setHidden(true);
+  tableView_->setTableFooterView(clearFooter_);
+
+  const Image picture = Image::named(QStringLiteral("no_search_history"));
+  noSearchHistoryImageview_ = new ImageView(picture);
+  noSearchHistoryImageview_->setCenter(column.center());
+  noSearchHistoryImageview_->setBackgroundColor(Qt::white);
+  noSearchHistoryImageview_->setTag(kNoHistoryTag);
+  noSearchHistoryImageview_->setHidden(true);
+  view()->addSubview(noSearchHistoryImageview_);
+}
+
+void NewMainSearchVC::viewDidLoad() { sendSeachPageInfoRequest(); }
+
+void NewMainSearchVC::sendSeachPageInfoRequest() {
+  bussineDataService &service = bussineDataService::sharedDataService();
+  service.setTarget(this);
+  // The request sends "expand" alone, null when the parameters lack it.
+  service.getSearchInfo(QVariantMap());
+}
+
+void NewMainSearchVC::requestDidFinished(const QVariantMap &result) {
+  ProgressHUD::hideHUDForView(AppDelegate::shareMyApplication().window(), true);
+  if (result.value(QStringLiteral("bussineCode")).toString() != GetSearchInfoMessage::getBizCode() ||
+      result.value(QStringLiteral("errorCode")).toString() != QStringLiteral("0000")) {
+    return;
+  }
+  const QVariantMap reply = bussineDataService::sharedDataService().rspInfo().toMap();
+  groups_ = reply.value(QStringLiteral("groups")).toList();
+  groups_.append(historyGroup());
+  // Choosing row 0 there shows the first group at once.
+  typeBar_->setSearchTypes(groups_);
+}
+
+void NewMainSearchVC::requestFailed(const QVariantMap & /*result*/) {}
+
+bool NewMainSearchVC::showsHistory() const {
+  return currentIndex_ >= 0 && currentIndex_ < groups_.size() &&
+         SearchTypeBar::isHistoryGroup(groups_.at(currentIndex_).toMap());
+}
+
+void NewMainSearchVC::searchTypeBar_didSelectAtIndex(SearchTypeBar & /*bar*/, qint64 index) {
+  dataSources_.clear();
+  tableView_->reloadData();
+  currentIndex_ = index;
+  if (showsHistory()) {
+    searchHistoryList_ = getSearchHistoryList().value_or(QStringList());
+    if (!searchHistoryList_->isEmpty()) {
+      // A picture left from an empty history must not lie over the rows.
+      noSearchHistoryImageview_->setHidden(true);
+      clearFooter_->setHidden(false);
+    } else {
+      noSearchHistoryImageview_->setHidden(false);
+    }
+    dataSources_ = QVariant(*searchHistoryList_).toList();
+  } else {
+    noSearchHistoryImageview_->setHidden(true);
+    clearFooter_->setHidden(true);
+    dataSources_ = groups_.value(index).toMap().value(QStringLiteral("items")).toList();
+  }
+  updateTableWithDataSources(dataSources_);
+}
+
+void NewMainSearchVC::viewWillAppear(bool /*animated*/) {
+  // Keys searched meanwhile show when the agent comes back.
+  if (!showsHistory()) return;
+  searchHistoryList_ = getSearchHistoryList();
+  if (searchHistoryList_ && !searchHistoryList_->isEmpty()) {
+    noSearchHistoryImageview_->setHidden(true);
+    dataSources_.clear();
+    tableView_->reloadData();
+    dataSources_ = QVariant(*searchHistoryList_).toList();
+    updateTableWithDataSources(dataSources_);
+    clearFooter_->setHidden(false);
+  } else {
+    noSearchHistoryImageview_->setHidden(false);
+  }
+}
+
+void NewMainSearchVC::updateTableWithDataSources(const QVariantList &rows) {
+  // The table has no row-insertion animation: the new rows come by reload.
+  if (!rows.isEmpty()) tableView_->reloadData();
+}
+
+QString NewMainSearchVC::getDocumentPath() const { return QFileInfo(SearchHistoryFile::path()).path(); }
+
+std::optional<QStringList> NewMainSearchVC::getSearchHistoryList() const { return SearchHistoryFile::read(); }
+
+void NewMainSearchVC::saveSearchHistoryList(const QStringList &keys) {
+  // A failed write is not reported: the next search writes the whole list again.
+  SearchHistoryFile::write(keys);
+}
+
+void NewMainSearchVC::clearSearchHistroy() {
+  searchHistoryList_ = QStringList();
+  saveSearchHistoryList(*searchHistoryList_);
+  dataSources_.clear();
+  clearFooter_->setHidden(true);
+  tableView_->reloadData();
+  noSearchHistoryImageview_->setHidden(false);
+}
+
+void NewMainSearchVC::searchBarTextDidBeginEditing(SearchBar &searchBar) {
+  searchBar.setShowsCancelButton_animated(true, true);
+  if (Button *cancel = searchBar.cancelButton()) {
+    cancel->setTitleColor(Qt::white, Button::Normal);
+    cancel->setTitleColor(Qt::white, Button::Highlighted);
+  }
+}
+
+void NewMainSearchVC::searchBarTextDidEndEditing(SearchBar &searchBar) {
+  searchBar.setShowsCancelButton_animated(false, true);
+}
+
+void NewMainSearchVC::searchBarCancelButtonClicked(SearchBar &searchBar) {
+  searchBar.setText(QString());
+  searchBar.setShowsCancelButton_animated(false, false);
+  searchBar.resignFirstResponder();
+}
+
+void NewMainSearchVC::searchBarSearchButtonClicked(SearchBar &searchBar) {
+  const QString key = searchBar.text();
+  // Recorded into the stored history, as typed, even when empty.
+  if (!searchHistoryList_) searchHistoryList_ = getSearchHistoryList().value_or(QStringList());
+  searchHistoryList_->prepend(key);
+  saveSearchHistoryList(*searchHistoryList_);
+  searchBar.resignFirstResponder();
+  searchAction(key);
+}
+
+void NewMainSearchVC::searchAction(const QString &text) {
+  if (text.isEmpty()) return;
+  NavigationController *navigation = navigationController();
+  if (navigation == nullptr) return;
+  ViewController *results =
+      ScreenRegistry::create(QStringLiteral("ProductsListVC"),
+                             {{QString::fromLatin1(ScreenRegistry::kParamsArgument), resultsParams(text)}});
+  if (results != nullptr) navigation->pushViewController(results, true);
+}
+
+void NewMainSearchVC::backAction() {
+  if (NavigationController *navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}
+
+int NewMainSearchVC::tableView_numberOfRowsInSection(TableView & /*tableView*/, int /*section*/) {
+  return static_cast<int>(dataSources_.size());
+}
+
+TableViewCell *NewMainSearchVC::tableView_cellForRowAtIndexPath(TableView &tableView,
+                                                                const IndexPath &indexPath) {
+  TableViewCell *cell = tableView.dequeueReusableCellWithIdentifier(kCellIdentifier);
+  if (cell == nullptr) cell = new TableViewCell(TableViewCellStyle::Default, kCellIdentifier);
+  const QVariant row = dataSources_.value(indexPath.row());
+  cell->textLabel()->setText(showsHistory() ? row.toString()
+                                            : row.toMap().value(QStringLiteral("itemName")).toString());
+  return cell;
+}
+
+void NewMainSearchVC::tableView_didSelectRowAtIndexPath(TableView &tableView, const IndexPath &indexPath) {
+  tableView.deselectRowAtIndexPath_animated(indexPath, true);
+  const QVariant row = dataSources_.value(indexPath.row());
+  if (showsHistory()) {
+    searchAction(row.toString());
+    return;
+  }
+  UrlParser::gotoNewVCWithUrl_VC(row.toMap().value(QStringLiteral("itemClickUrl")).toString(), this);
+}

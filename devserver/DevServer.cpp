@@ -24,6 +24,7 @@
 #include "devserver/FixtureStore.h"
 #include "devserver/FormEncoding.h"
 #include "devserver/HeadCapturingServer.h"
+#include "devserver/ProductCatalogue.h"
 #include "devserver/WireFormat.h"
 #include "protocol/ZlibCodec.h"
 
@@ -50,6 +51,7 @@ const QString kPagesFolder = QStringLiteral("web");
 const QByteArray kHtmlUtf8 = "text/html; charset=utf-8";
 const QString kMallSessionCookie = QStringLiteral("mall_session");
 const QString kPhotoDecodingPath = QStringLiteral("/unpackwlt");
+const QString kProductListCode = QStringLiteral("qm0010");
 
 // What goes back for one request.
 struct Answer {
@@ -176,6 +178,7 @@ struct DevServer::Impl {
 
   const FixtureStore fixtures;
   AccountBook accounts;
+  const ProductCatalogue catalogue;
 
   std::mutex lifecycle;  // start() and stop()
   std::unique_ptr<HeadCapturingServer> http;
@@ -402,6 +405,10 @@ Answer DevServer::Impl::businessReply(const RecordedRequest &record, bool zlibWr
     QString respCode = header.value(QStringLiteral("respCode")).toString();
     QString respMsg = header.value(QStringLiteral("respMsg")).toString();
     QJsonValue body = fixture.reply.value(QStringLiteral("body"));
+    // The product list pages through the catalogue; its fixture gives only the header.
+    if (bizCode == kProductListCode) {
+      body = catalogue.answer(record.envelope.value(QStringLiteral("body")).toMap());
+    }
     // The account book decides sign-ins, SMS codes, registration, recovery
     // and rights; its fields go over the fixture's.
     const auto decided = accounts.answer(bizCode, record.envelope.value(QStringLiteral("body")).toMap(),

@@ -231,6 +231,22 @@ void Label::paintEvent(QPaintEvent *) {
   drawTextInRect(painter, bounds());
 }
 
+QStringList Label::linesShownIn(const QRectF &rect) const {
+  QStringList lines = layoutLines(rect.width());
+  const QFontMetricsF metrics(fontForDrawing());
+  // Lines that do not fit the height are left out; the last line shown ends
+  // in an ellipsis, as when the line count cuts the text.
+  const int fitting = std::max(1, static_cast<int>(rect.height() / metrics.height() + 0.01));
+  if (lines.size() > fitting) {
+    const QString rest = QStringList(lines.mid(fitting - 1)).join(QLatin1Char(' '));
+    lines = lines.mid(0, fitting);
+    if (elideModeFor(lineBreakMode_) != Qt::ElideNone) {
+      lines.last() = metrics.elidedText(rest, Qt::ElideRight, rect.width());
+    }
+  }
+  return lines;
+}
+
 void Label::drawTextInRect(QPainter &painter, const QRectF &rect) {
   if (text_.isEmpty() || rect.width() <= 0) return;
   if (attributedText_) {
@@ -239,11 +255,8 @@ void Label::drawTextInRect(QPainter &painter, const QRectF &rect) {
   }
   const QFont font = fontForDrawing();
   const QFontMetricsF metrics(font);
-  QStringList lines = layoutLines(rect.width());
+  const QStringList lines = linesShownIn(rect);
   const double lineHeight = metrics.height();
-  // Lines that do not fit the height are left out, the text stays centred.
-  const int fitting = std::max(1, static_cast<int>(rect.height() / lineHeight + 0.01));
-  if (lines.size() > fitting) lines = lines.mid(0, fitting);
   const double blockHeight = lines.size() * lineHeight;
   double y = rect.top() + (rect.height() - blockHeight) / 2;
   painter.save();

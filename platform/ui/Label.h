@@ -61,6 +61,9 @@ class Label : public View {
   QFont fontForDrawing() const;
   // The lines as they are drawn into a box of this width.
   QStringList layoutLines(double width) const;
+  // The lines drawn into a rectangle: as many as its height holds, the text
+  // staying centred.
+  QStringList linesShownIn(const QRectF &rect) const;
   // Size of the text laid out in a box, rounded up to whole points.
   QSizeF sizeThatFits(const QSizeF &box) const;
   // Resizes the frame to the text (one line unless lines are allowed).

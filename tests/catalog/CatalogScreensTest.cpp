@@ -17,7 +17,7 @@ TEST(CatalogScreensTest, SearchPageIsRegisteredAndShowTheirTitleBars) {
   const struct {
     QString name;
     QString title;
-  } cases[] = {{"NewMainSearchVC", "搜索"}};
+  } cases[] = {{"NewMainSearchVC", ""}};  // the search bar lies over the untitled bar
   for (const auto &c : cases) expectRegisteredScreenWithTitle(c.name, c.title);
 }
 

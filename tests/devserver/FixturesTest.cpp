@@ -45,7 +45,8 @@ TEST(Fixtures, EveryBusinessCodeHasAReplyThatTheServerHandsOut) {
 
     const QJsonObject reply = decodeReply(postEnvelope(server, code)->body);
     EXPECT_EQ(headerOf(reply).value("respCode"), "0000");
-    if (code != "c0003" && code != "q0011") {
+    // Sign-ins fill in their session; the product list comes from the catalogue.
+    if (code != "c0003" && code != "q0011" && code != "qm0010") {
       EXPECT_EQ(reply.value("body"),
                 FixtureStore::withServerAddress(fixture.value("body"), server.baseUrl()));
     }
