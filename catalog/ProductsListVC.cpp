@@ -12,6 +12,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RefreshFooter.h"
+#include "platform/ui/TabBar.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Transform.h"
 #include "protocol/PictureFetcher.h"
@@ -85,6 +86,8 @@ void ProductsListVC::loadView() {
   const double height = AppDelegate::sharePhoneHeight();
   const double top = AppDelegate::sharePhoneBarHeight();
   auto *root = new View(QRectF(0, 0, width, height));
+  // Behind the status bar, as on the other pages.
+  root->setBackgroundColor(Qt::black);
   setView(root);
 
   titleBar_ = new TitleBar(QRectF(0, top, width, kListTitleBarHeight), true, true, 1);
@@ -198,6 +201,19 @@ void ProductsListVC::viewDidLoad() {
 void ProductsListVC::viewWillAppear(bool animated) {
   Q_UNUSED(animated);
   moveAnimationWithDirection_duration(0, kMoveAnimationDuration);
+  keepClearOfTabBar();
+}
+
+void ProductsListVC::keepClearOfTabBar() {
+  // Pushed with the tab bar left showing, the list's end and the back-to-top
+  // button would lie under the bar: the last products, the load-more line and
+  // the button stay above it.
+  if (clearOfTabBar_ || tabBarController() == nullptr || hidesBottomBarWhenPushed()) return;
+  clearOfTabBar_ = true;
+  EdgeInsets inset = productsTable_->contentInset();
+  inset.bottom += TabBar::kHeight;
+  productsTable_->setContentInset(inset);
+  topButton_->setFrame(topButton_->frame().translated(0, -TabBar::kHeight));
 }
 
 // ---- requests ----

@@ -129,6 +129,7 @@ class ProductsListVC : public ViewController,
   void showEmptyPicture();
   void endFooterLoading();
   void openLink(const QString &link);
+  void keepClearOfTabBar();
 
   ProductGridCell *gridCellForRow(TableView &tableView, int row);
   void fillCard(ProductGridCell &cell, ProductGridCell::Side side, int index);
@@ -147,6 +148,7 @@ class ProductsListVC : public ViewController,
   bool sortSelected_[3] = {true, false, false};
   bool sideBarShowing_ = false;
   double currentTranslate_ = 0;
+  bool clearOfTabBar_ = false;
 
   TitleBar *titleBar_ = nullptr;
   QPointer<TableView> productsTable_;

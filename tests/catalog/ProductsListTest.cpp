@@ -20,6 +20,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RefreshFooter.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "protocol/ImageCache.h"
 #include "protocol/PictureFetcher.h"
@@ -560,6 +562,44 @@ TEST_F(ProductsListTest, LoadingThePageInstallsTheCrashReport) {
   QFile report(NdUncaughtExceptionHandler::applicationDocumentsDirectory() + "/Exception.txt");
   ASSERT_TRUE(report.open(QIODevice::ReadOnly));
   EXPECT_TRUE(report.readAll().contains("list failed"));
+}
+
+TEST_F(ProductsListTest, StaysClearOfATabBarLeftShowing) {
+  struct Case {
+    const char *name;
+    bool hidesBar;
+    double inset;
+  };
+  const Case cases[] = {{"bar left showing", false, TabBar::kHeight}, {"bar hidden", true, 0}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    auto *root = new ViewController();
+    auto *stack = new NavigationController(root);
+    stack->setNavigationBarHidden(true);
+    auto *tabs = new TabBarController();
+    tabs->setViewControllers({stack});
+    ViewController::setRootViewController(tabs);
+    server.setOverride("qm0010", page(products(1, 4)));
+    auto *list = qobject_cast<ProductsListVC *>(
+        ScreenRegistry::create("ProductsListVC", {{ScreenRegistry::kParamsArgument, QVariantMap{}}}));
+    ASSERT_NE(list, nullptr);
+    list->setHidesBottomBarWhenPushed(c.hidesBar);
+    stack->pushViewController(list, false);
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->view()->isVisible(); }));
+    ASSERT_TRUE(waitForAnswers(1));
+    EXPECT_EQ(list->productsTable()->contentInset().bottom, c.inset);
+    const double screen = ApplicationWindow::screenSize().height();
+    EXPECT_EQ(list->topButton()->frame().bottom(), screen - 16 - c.inset);
+    // Coming back to the page changes nothing more.
+    stack->pushViewController(new ViewController(), false);
+    stack->popViewControllerAnimated(false);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return stack->topViewController() == list && list->view()->isVisible(); }));
+    EXPECT_EQ(list->productsTable()->contentInset().bottom, c.inset);
+    server.clearRequests();
+  }
+  ViewController::setRootViewController(nullptr);
+  makeStack();
 }
 
 TEST_F(ProductsListTest, Screenshots) {
