@@ -29,6 +29,7 @@
 #include "shell/ScreenRegistry.h"
 #include "tests/support/FingerOnWindow.h"
 #include "tests/support/TestHome.h"
+#include "tests/support/WindowOverlays.h"
 
 // The mine tab and its login panel against the stand-in server. The second
 // server is the stand-in; the main server points at a closed port, so a
@@ -149,12 +150,7 @@ class MineTabTest : public ::testing::Test {
   }
 
   // The dispatcher's overlay shows while a request runs.
-  static bool requestRunning() {
-    for (ProgressHUD *hud : ProgressHUD::allHUDsForView(&ApplicationWindow::shared())) {
-      if (hud->mode() == ProgressHUD::Mode::Indeterminate) return true;
-    }
-    return false;
-  }
+  static bool requestRunning() { return windowRequestRunning(); }
   // Until the server has seen that many requests and the last answer has come.
   bool waitForAnswers(int requests) {
     return server.waitForRequests(requests, kWaitMs) &&

@@ -38,6 +38,7 @@
 #include "tests/support/FingerOnWindow.h"
 #include "tests/support/RecordingSystemServices.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/WindowOverlays.h"
 #include "tools/CoreTextView.h"
 #include "tools/TitleBar.h"
 
@@ -188,20 +189,9 @@ class SettingVCTest : public ::testing::Test {
   }
 
   // The dispatcher's overlay shows while a request runs.
-  static bool requestRunning() {
-    for (ProgressHUD *hud : ProgressHUD::allHUDsForView(&ApplicationWindow::shared())) {
-      if (hud->mode() == ProgressHUD::Mode::Indeterminate) return true;
-    }
-    return false;
-  }
+  static bool requestRunning() { return windowRequestRunning(); }
   // The texts of the text overlays on the window.
-  static QStringList overlayTexts() {
-    QStringList texts;
-    for (ProgressHUD *hud : ProgressHUD::allHUDsForView(&ApplicationWindow::shared())) {
-      if (hud->mode() == ProgressHUD::Mode::Text) texts << hud->labelText();
-    }
-    return texts;
-  }
+  static QStringList overlayTexts() { return windowOverlayTexts(); }
   static void clearOverlays() {
     ProgressHUD::hideAllHUDsForView(&ApplicationWindow::shared(), false);
     QCoreApplication::processEvents();

@@ -33,6 +33,7 @@
 #include "tests/shell/NamedScreen.h"
 #include "tests/support/FingerOnWindow.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/WindowOverlays.h"
 #include "tools/TitleBar.h"
 
 namespace {
@@ -121,12 +122,7 @@ class SearchPageTest : public ::testing::Test {
   }
 
   static bussineDataService &service() { return bussineDataService::sharedDataService(); }
-  static bool requestRunning() {
-    for (ProgressHUD *hud : ProgressHUD::allHUDsForView(&ApplicationWindow::shared())) {
-      if (hud->mode() == ProgressHUD::Mode::Indeterminate) return true;
-    }
-    return false;
-  }
+  static bool requestRunning() { return windowRequestRunning(); }
 
   // The page as the root of a navigation stack, shown, once its groups
   // request has been answered.

@@ -23,6 +23,7 @@
 #include "protocol/bussineDataService.h"
 #include "shell/ScreenRegistry.h"
 #include "tests/support/FingerOnWindow.h"
+#include "tests/support/WindowOverlays.h"
 
 // Screens pushed on a navigation stack that fills the window, talking to the
 // stand-in server through both dispatchers, on the virtual clock (timers move
@@ -93,12 +94,7 @@ class ScreenStackTest : public ::testing::Test {
   }
 
   // The dispatcher's overlay shows while a request runs.
-  static bool requestRunning() {
-    for (ProgressHUD *hud : ProgressHUD::allHUDsForView(&ApplicationWindow::shared())) {
-      if (hud->mode() == ProgressHUD::Mode::Indeterminate) return true;
-    }
-    return false;
-  }
+  static bool requestRunning() { return windowRequestRunning(); }
   // Waits until the server has seen that many requests and the last answer
   // has reached the page.
   bool waitForAnswers(int requests) {
@@ -106,13 +102,7 @@ class ScreenStackTest : public ::testing::Test {
            QTest::qWaitFor([] { return !requestRunning(); }, kWaitMs);
   }
   // The text overlays showing now, oldest first.
-  static QStringList overlayTexts() {
-    QStringList texts;
-    for (ProgressHUD *hud : ProgressHUD::allHUDsForView(&ApplicationWindow::shared())) {
-      if (hud->mode() == ProgressHUD::Mode::Text) texts << hud->labelText();
-    }
-    return texts;
-  }
+  static QStringList overlayTexts() { return windowOverlayTexts(); }
   static int focusedTag() {
     View *focused = Responder::firstResponderView();
     return focused == nullptr ? 0 : focused->tag();
