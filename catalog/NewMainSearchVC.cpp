@@ -26,7 +26,7 @@ namespace {
 constexpr double kBarHeight = 44;
 constexpr double kFooterHeight = 40;
 // The platform's plain orange (red 1, green 0.5).
-const QColor kOrange(255, 127, 0);
+const QColor kSearchOrange(255, 127, 0);
 
 QVariant jsonNull() { return QVariant::fromValue(nullptr); }
 
@@ -85,7 +85,7 @@ void NewMainSearchVC::initSearchBar(bool tabRoot) {
       new SearchBar(QRectF(tabRoot ? 20 : 40, AppDelegate::sharePhoneBarHeight(), width - 40, kBarHeight));
   searchBar_->setPlaceholder(QStringLiteral("请输入搜索关键字"));
   searchBar_->setTag(kSearchBarTag);
-  searchBar_->setBackgroundColor(kOrange);
+  searchBar_->setBackgroundColor(kSearchOrange);
   // The bar's own grey background would hide the orange.
   delete searchBar_->backgroundView();
   searchBar_->setDelegate(this);
@@ -113,7 +113,7 @@ void NewMainSearchVC::initColumns() {
   clearFooter_->setBackgroundColor(Qt::white);
   clearFooter_->setCornerRadius(5);
   clearButton_ = new Button(QRectF(10, 5, column.width() - 20, 30), clearFooter_);
-  clearButton_->setBackgroundColor(kOrange);
+  clearButton_->setBackgroundColor(kSearchOrange);
   clearButton_->setTitle(QStringLiteral("清空搜索纪录"));
   clearButton_->setTitleColor(Qt::white);
   connect(clearButton_, &Button::touchUpInside, this, &NewMainSearchVC::clearSearchHistroy);

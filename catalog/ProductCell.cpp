@@ -10,7 +10,7 @@
 
 namespace {
 
-const QColor kOrange(255, 127, 0);
+const QColor kRowPriceOrange(255, 127, 0);
 constexpr double kPriceWidth = 110;
 // The price range of the broadband module needs the wider label.
 constexpr double kRangePriceWidth = 210;
@@ -49,7 +49,7 @@ void ProductCell::addSubviews() {
 
   discountPriceLable_ = new Label(QRectF(90, 70, kPriceWidth, 21));
   discountPriceLable_->setFont(Font::systemFont(14));
-  discountPriceLable_->setTextColor(kOrange);
+  discountPriceLable_->setTextColor(kRowPriceOrange);
   contentView()->addSubview(discountPriceLable_);
 
   sailPriceLable_ = new CrossLineLable(QRectF(200, 70, kPriceWidth, 21));

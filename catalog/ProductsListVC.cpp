@@ -38,8 +38,6 @@ const char *const kRowCellId = "CustomCell_tr";
 const QColor kTabOrange(255, 128, 0);
 const QColor kTabBlack(Qt::black);
 
-QVariant jsonNull() { return QVariant::fromValue(nullptr); }
-
 bool isJsonNullOrAbsent(const QVariant &value) { return !value.isValid() || value.isNull(); }
 
 QString titleForModule(int moduleId) {
@@ -186,8 +184,10 @@ void ProductsListVC::viewDidLoad() {
       {QStringLiteral("filter"), QString()},
       {QStringLiteral("searchKey"), isJsonNullOrAbsent(searchKey) ? QString() : searchKey.toString()},
       {QStringLiteral("phoneBrand"), QString()},
-      {QStringLiteral("moduleId"), params_.contains(QStringLiteral("moduleId")) ? module : jsonNull()},
-      {QStringLiteral("developerId"), params_.contains(QStringLiteral("developId")) ? developId : jsonNull()},
+      {QStringLiteral("moduleId"),
+       params_.contains(QStringLiteral("moduleId")) ? module : QVariant::fromValue(nullptr)},
+      {QStringLiteral("developerId"),
+       params_.contains(QStringLiteral("developId")) ? developId : QVariant::fromValue(nullptr)},
       {QStringLiteral("requestType"), QStringLiteral("initSearch")},
       {QStringLiteral("sortType"), QStringLiteral("6")},
       {QStringLiteral("pageIndex"), QStringLiteral("1")},
