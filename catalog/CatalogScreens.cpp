@@ -1,6 +1,8 @@
 #include "catalog/CatalogScreens.h"
 
 #include "catalog/NewMainSearchVC.h"
+#include "catalog/NewProductDetailVC.h"
+#include "catalog/ProductEvaluationVC.h"
 #include "catalog/ProductsListVC.h"
 #include "shell/ScreenRegistry.h"
 
@@ -10,5 +12,17 @@ void registerCatalogScreens() {
     auto *list = new ProductsListVC();
     list->setParams(arguments.value(QString::fromLatin1(ScreenRegistry::kParamsArgument)).toMap());
     return list;
+  });
+  ScreenRegistry::registerScreen(QStringLiteral("NewProductDetailVC"), [](const QVariantMap &arguments) {
+    auto *detail = new NewProductDetailVC();
+    detail->setParams(arguments.value(QString::fromLatin1(ScreenRegistry::kParamsArgument)).toMap());
+    return detail;
+  });
+  ScreenRegistry::registerScreen(QStringLiteral("ProductEvaluationVC"), [](const QVariantMap &arguments) {
+    const QVariantMap params = arguments.value(QString::fromLatin1(ScreenRegistry::kParamsArgument)).toMap();
+    auto *page = new ProductEvaluationVC();
+    page->setProductId(params.value(QStringLiteral("productId")).toString());
+    page->setEvaluateDict(params.value(QStringLiteral("evaluateResult")).toMap());
+    return page;
   });
 }

@@ -25,6 +25,7 @@
 #include "devserver/FormEncoding.h"
 #include "devserver/HeadCapturingServer.h"
 #include "devserver/ProductCatalogue.h"
+#include "devserver/ProductDetails.h"
 #include "devserver/WireFormat.h"
 #include "protocol/ZlibCodec.h"
 
@@ -52,6 +53,9 @@ const QByteArray kHtmlUtf8 = "text/html; charset=utf-8";
 const QString kMallSessionCookie = QStringLiteral("mall_session");
 const QString kPhotoDecodingPath = QStringLiteral("/unpackwlt");
 const QString kProductListCode = QStringLiteral("qm0010");
+const QString kProductDetailCode = QStringLiteral("qm0011");
+const QString kEvaluationsCode = QStringLiteral("qm0030");
+const QString kEvaluateCode = QStringLiteral("qm0031");
 
 // What goes back for one request.
 struct Answer {
@@ -174,11 +178,13 @@ QString storedPhotoId(const QString &photoBase64) {
 }  // namespace
 
 struct DevServer::Impl {
-  explicit Impl(const QString &fixturesDir) : fixtures(fixturesDir), accounts(accountBookOf(fixturesDir)) {}
+  explicit Impl(const QString &fixturesDir)
+      : fixtures(fixturesDir), accounts(accountBookOf(fixturesDir)), details(catalogue, fixturesDir) {}
 
   const FixtureStore fixtures;
   AccountBook accounts;
   const ProductCatalogue catalogue;
+  ProductDetails details;  // keeps posted evaluations
 
   std::mutex lifecycle;  // start() and stop()
   std::unique_ptr<HeadCapturingServer> http;
@@ -210,6 +216,7 @@ struct DevServer::Impl {
   Answer answerPage(const QString &fileName, const QList<QPair<QString, QString>> &fills = {});
   Answer answerGoodsPage(const httplib::Request &request);
   Answer answerProductPage(const httplib::Request &request);
+  Answer answerPictureTextPage(const httplib::Request &request);
 
   Answer answerEnvelope(const RecordedRequest &record, bool decoded);
   Answer answerBareForm(const RecordedRequest &record);
@@ -408,6 +415,18 @@ Answer DevServer::Impl::businessReply(const RecordedRequest &record, bool zlibWr
     // The product list pages through the catalogue; its fixture gives only the header.
     if (bizCode == kProductListCode) {
       body = catalogue.answer(record.envelope.value(QStringLiteral("body")).toMap());
+    }
+    // Product details and evaluations answer per product; a request naming
+    // none gets the fixture's sample.
+    const QVariantMap requestBody = record.envelope.value(QStringLiteral("body")).toMap();
+    std::optional<ProductDetails::Reply> perProduct;
+    if (bizCode == kProductDetailCode) perProduct = details.detail(requestBody, currentBaseUrl());
+    if (bizCode == kEvaluationsCode) perProduct = details.evaluations(requestBody);
+    if (bizCode == kEvaluateCode) perProduct = details.postEvaluation(requestBody);
+    if (perProduct) {
+      respCode = perProduct->respCode;
+      respMsg = perProduct->respMsg;
+      body = perProduct->body;
     }
     // The account book decides sign-ins, SMS codes, registration, recovery
     // and rights; its fields go over the fixture's.
@@ -615,6 +634,21 @@ Answer DevServer::Impl::answerProductPage(const httplib::Request &request) {
        {QStringLiteral("{{productId}}"), productId}});
 }
 
+// A product's picture-and-text page: its name, description and large pictures.
+Answer DevServer::Impl::answerPictureTextPage(const httplib::Request &request) {
+  const auto content = details.pageContentOf(QString::fromStdString(request.matches[1].str()));
+  if (!content) return plainAnswer(404, "no such product", QStringLiteral("HTTP 404"));
+  QStringList pictures = content->pictures;
+  while (pictures.size() < 3) pictures.append(pictures.first());
+  // The name and description last: their text may look like another key.
+  return answerPage(QStringLiteral("productdetail.html"),
+                    {{QStringLiteral("{{picture1}}"), pictures.at(0)},
+                     {QStringLiteral("{{picture2}}"), pictures.at(1)},
+                     {QStringLiteral("{{picture3}}"), pictures.at(2)},
+                     {QStringLiteral("{{desc}}"), content->desc.toHtmlEscaped()},
+                     {QStringLiteral("{{name}}"), content->name.toHtmlEscaped()}});
+}
+
 // ---- helpers ----
 
 RecordedRequest DevServer::Impl::recordOfCurrentHead() {
@@ -753,6 +787,9 @@ int DevServer::start(int port) {
       "numbCardDetail\\.do)",
       [impl](const httplib::Request &r) { return impl->answerProductPage(r); });
   page("/+wap/+markers\\.html", file(QStringLiteral("markers.html")));
+  // The products' picture-and-text pages ("allDetailUrl" of the detail reply).
+  page("/+emallorder/+productDetail/+([0-9A-Za-z_]+)\\.html",
+       [impl](const httplib::Request &r) { return impl->answerPictureTextPage(r); });
   // The home page's activity links lead to the mall's activity list, and so
   // does a product's share link once the application has shared it.
   page("/+wap/+(?:zt/.+|flow/+index\\.html|recharge/+index\\.html|qlmsproduct\\.do)",

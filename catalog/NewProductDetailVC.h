@@ -1,0 +1,258 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+#include <memory>
+
+#include "catalog/EvaluateCell.h"
+#include "catalog/MayYouLikeView.h"
+#include "platform/ui/ScrollViewDelegate.h"
+#include "platform/ui/TableViewDataSource.h"
+#include "platform/ui/TableViewDelegate.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/WebViewDelegate.h"
+#include "protocol/HttpBackDelegate.h"
+#include "tools/MyHeader.h"
+#include "tools/TitleBarDelegate.h"
+
+class Button;
+class GestureRecognizer;
+class ImageView;
+class Label;
+class ScrollView;
+class TableView;
+class TitleBar;
+class WebView;
+
+// One product of the catalogue, opened by the router with the query of the
+// product's link: built once from the detail reply ("qm0011") as blocks
+// stacked in one scroll view (pictures, description and price, gifts, option
+// rows, evaluation, recommendations, the pull-up hint and, once scrolled to,
+// the picture-and-text web page), and keeping the agent's choices until the
+// order is handed over. Every block is found again by its tag.
+class NewProductDetailVC : public ViewController,
+                           public TitleBarDelegate,
+                           public HttpBackDelegate,
+                           public TableViewDataSource,
+                           public TableViewDelegate,
+                           public MyHeaderDelegate,
+                           public MayYouLikeViewDelegate,
+                           public WebViewDelegate {
+  Q_OBJECT
+
+ public:
+  enum Tag {
+    kMainScrollTag = 2000,
+    kBuyButtonTag = 2002,
+    kPriceLabelTag = 2003,
+    kListPriceLabelTag = 2004,
+    kStockBadgeTag = 2005,
+    kGiftsTableTag = 2006,
+    kColourRowTag = 2007,
+    kSecondOptionRowTag = 2008,
+    kWayRowTag = 2009,
+    kNumberRowTag = 2010,
+    kInsuranceTag = 2011,
+    kEvaluateTag = 2012,
+    kRecommendTag = 2013,
+    kPullHintTag = 2014,
+    kSimPackageRowTag = 2015,
+    kBroadbandRowTag = 2016,
+    kWebViewTag = 2017,
+    kNewOldUserTag = 2018,
+    kZoomTag = 10000,
+  };
+  static constexpr double kTitleBarHeight = 44;
+  static constexpr double kBuyBarHeight = 50;
+  static constexpr double kGiftRowHeight = 44;
+  static constexpr double kPagerHeight = 200;
+  static constexpr double kPriceBlockHeight = 56;
+  static constexpr double kMinRowHeight = 90;
+  static constexpr double kMoveDuration = 0.3;
+  // How far below the pull-up hint the visible area must reach before the
+  // picture-and-text page loads.
+  static constexpr double kWebThreshold = 80;
+  // How long the web page's height keeps following its content after its
+  // first finished load.
+  static constexpr int kFollowWebHeightMs = 2000;
+
+  explicit NewProductDetailVC(QObject *parent = nullptr);
+  ~NewProductDetailVC() override;
+
+  // The product link's query; read: "productId", "developId".
+  const QVariantMap &params() const { return params_; }
+  void setParams(const QVariantMap &params) { params_ = params; }
+
+  // Page state shared by every block of the page.
+  const QString &skuId() const { return skuId_; }
+  void setSkuId(const QString &skuId) { skuId_ = skuId; }
+  const QString &moduleId() const { return moduleId_; }
+  const QVariantMap &productDetailDict() const { return productDetailDict_; }
+  const QVariantMap &httpRequestDict() const { return httpRequestDict_; }
+  const QVariantList &skuList() const { return skuList_; }
+  QStringList &selectedPropetryList() { return selectedPropetryList_; }
+  const QVariantMap &productInfo() const { return productInfo_; }
+  void setProductInfo(const QVariantMap &info) { productInfo_ = info; }
+  const QVariantMap &phoneNumberInfoDict() const { return phoneNumberInfoDict_; }
+  void setPhoneNumberInfoDict(const QVariantMap &info) { phoneNumberInfoDict_ = info; }
+  const QVariantMap &packageInfoDict() const { return packageInfoDict_; }
+  void setPackageInfoDict(const QVariantMap &info) { packageInfoDict_ = info; }
+  const QVariantMap &broadbandInfoDict() const { return broadbandInfoDict_; }
+  void setBroadbandInfoDict(const QVariantMap &info) { broadbandInfoDict_ = info; }
+  const QVariantMap &SIMPackageInfoDict() const { return SIMPackageInfoDict_; }
+  void setSIMPackageInfoDict(const QVariantMap &info) { SIMPackageInfoDict_ = info; }
+  QVariantMap &commitOrderDict() { return commitOrderDict_; }
+  Button *selectedColorBtn() const { return selectedColorBtn_; }
+  Button *selectedMemoryBtn() const { return selectedMemoryBtn_; }
+  Button *onlyPhoneBtn() const { return onlyPhoneBtn_; }
+  Button *contractBtn() const { return contractBtn_; }
+  const QStringList &imgUrls() const { return imgUrls_; }
+
+  double offsetY() const { return offset_Y_; }
+  double lastpropetryLocation() const { return lastpropetryLocation_; }
+  double giftsHeight() const { return giftsHeight_; }
+  bool ifNeedCheckPhoneNumber() const { return ifNeedCheckPhoneNumber_; }
+  bool ifAlreadyHavaWebView() const { return ifAlreadyHavaWebView_; }
+  int pingjiaFlag() const { return pingjiaFlag_; }
+  // The layout of the one evaluation shown on the page, once one has come.
+  const std::shared_ptr<EvaluateCellFrame> &firstframe() const { return firstframe_; }
+  // The gifts table's heading, once the table asked for it.
+  MyHeader *giftsHeader() const;
+
+  TitleBar *titleBar() const { return titleBar_; }
+  ScrollView *mainScrollView() const { return mainScroll_; }
+  // The page's view with the tag, or nothing.
+  View *blockWithTag(int tag) const;
+
+  // Requests and replies.
+  void sendHttpRequest();
+  void sendOneGoodevaRequest(const QString &productType);
+  void requestDidFinished(const QVariantMap &result) override;
+  void requestFailed(const QVariantMap &result) override;
+  void initDetailWithData(const QVariantMap &reply);
+  void initNoProductImageView();
+  void ShowProgressHUDwithMessage(const QString &text);
+
+  // Blocks, in building order.
+  void initProductDetailImagesWithArray(const QStringList &addresses);
+  void initProductDescriptionWithDesc(const QString &text);
+  void initPriceAndShareView();
+  void initTableViewWithGifts(int giftCount);
+  void initViewWithPropetryDict(const QVariantMap &property);
+  void initViewWithPropetryDict_withPropetryOrOptions(const QVariantMap &record, int code);
+  void removePhoneNumberModule();
+  void initEvaluateView();
+  void initMayYouLikeView();
+  void initPullForMoreView();
+  void moveAnimationWithDirection_duration(int direction, double seconds);
+
+  // Pictures.
+  void tap(GestureRecognizer &recognizer);
+  void showImageDetailWithImage(const QImage &image);
+
+  // Buttons whose screens and choices come later: each only logs for now.
+  void colorBtnClicked(Button *sender);
+  void memoryBtnClicked(Button *sender);
+  void phoneBuyTypeChoose(Button *sender);
+  void chooseContract(Button *sender);
+  void choosePhoneNumber(Button *sender);
+  void chooseSIMPackage(Button *sender);
+  void chooseAreaAndPackage(Button *sender);
+  void submitOrder(Button *sender);
+  void makeSureProduct();
+  void evaluateBtnClicked();
+  void share();
+
+  // TitleBarDelegate
+  bool respondsToBackAction() const override { return true; }
+  bool respondsToHomeAction() const override { return true; }
+  void backAction() override;
+  void homeAction() override;
+
+  // The gifts table.
+  int tableView_numberOfRowsInSection(TableView &tableView, int section) override;
+  TableViewCell *tableView_cellForRowAtIndexPath(TableView &tableView, const IndexPath &indexPath) override;
+  double tableView_heightForRowAtIndexPath(TableView &tableView, const IndexPath &indexPath) override;
+  double tableView_heightForHeaderInSection(TableView &tableView, int section) override;
+  View *tableView_viewForHeaderInSection(TableView &tableView, int section) override;
+  void tableView_didSelectRowAtIndexPath(TableView &tableView, const IndexPath &indexPath) override;
+  void myHeaderDidSelectedHeader(MyHeader &header) override;
+
+  // The main scroll view.
+  void scrollViewDidScroll(ScrollView &scrollView) override;
+  void scrollViewWillBeginDragging(ScrollView &scrollView) override;
+
+  // Recommendation tiles.
+  void mayYouLikeView_didSelectWithClickUrl(MayYouLikeView &view, const QString &clickUrl) override;
+
+  // The picture-and-text page.
+  void webViewDidFinishLoad(WebView &webView) override;
+  // The web page's content grew or shrank to this height.
+  void webContentHeightChanged(double height);
+  bool followsWebHeight() const { return followWebHeight_; }
+
+ protected:
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewDidDisappear(bool animated) override;
+
+ private:
+  void initTitleBar();
+  void initMainContView();
+  void initBuyBtn();
+  void setContentHeight();
+  void writePriceTexts();
+  Button *createPropetrtButton();
+  // Moves the evaluation block and what follows it under `next`.
+  void restackBelow(double next);
+  // The views the gifts' opening and closing move.
+  QList<View *> blocksBelowGifts() const;
+  bool giftsClosed() const;
+  QList<QVariantMap> shownGifts() const;
+  // Whether the page still stands on a navigation stack.
+  bool onStack() const;
+  void askWebHeight();
+
+  QVariantMap params_;
+  QString skuId_;
+  QString moduleId_;
+  QVariantMap productDetailDict_;
+  QVariantMap httpRequestDict_;
+  QMap<int, QPointer<MyHeader>> sectionDict_;
+  QVariantList skuList_;
+  QStringList selectedPropetryList_;
+  QVariantMap productInfo_;
+  QVariantMap phoneNumberInfoDict_;
+  QVariantMap packageInfoDict_;
+  QVariantMap broadbandInfoDict_;
+  QVariantMap SIMPackageInfoDict_;
+  QVariantMap commitOrderDict_;
+  QPointer<Button> selectedColorBtn_;
+  QPointer<Button> selectedMemoryBtn_;
+  QPointer<Button> onlyPhoneBtn_;
+  QPointer<Button> contractBtn_;
+  QStringList imgUrls_;
+
+  double offset_Y_ = 0;
+  double lastpropetryLocation_ = 0;
+  double giftsHeight_ = 0;
+  bool ifNeedCheckPhoneNumber_ = false;
+  bool ifAlreadyHavaWebView_ = false;
+  double ginsengPremium_ = 0;
+  bool joinVixDrennic_ = false;
+  std::shared_ptr<EvaluateCellFrame> firstframe_;
+  int pingjiaFlag_ = 0;
+
+  TitleBar *titleBar_ = nullptr;
+  QPointer<ScrollView> mainScroll_;
+  QPointer<TableView> giftsTable_;
+  QPointer<WebView> webView_;
+  QPointer<ImageView> noProductImageView_;
+  bool followWebHeight_ = false;
+  bool webFinishedOnce_ = false;
+};

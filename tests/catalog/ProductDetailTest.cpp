@@ -1,0 +1,917 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPointer>
+#include <QTest>
+#include <QVariantList>
+#include <QVariantMap>
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "catalog/CatalogScreens.h"
+#include "catalog/EvaluateCell.h"
+#include "catalog/MayYouLikeView.h"
+#include "catalog/NewProductDetailVC.h"
+#include "catalog/PackManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
+#include "protocol/ImageCache.h"
+#include "shell/UrlParser.h"
+#include "tests/shell/NamedScreen.h"
+#include "tests/support/FingerOnWindow.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/Screenshots.h"
+#include "tests/support/shell/ScreenStackTest.h"
+#include "tools/MyHeader.h"
+
+namespace {
+
+using Tag = NewProductDetailVC::Tag;
+
+QVariantMap values(int count, int firstId = 101) {
+  QVariantList list;
+  for (int i = 0; i < count; ++i)
+    list << QVariantMap{{"propertyValue", QStringLiteral("值%1").arg(i)},
+                        {"propertyValueId", QString::number(firstId + i)}};
+  return {{"propertyValueList", list}};
+}
+
+QVariantMap property(const QString &name, int count, int firstId = 101) {
+  QVariantMap record = values(count, firstId);
+  record.insert("propertyName", name);
+  return record;
+}
+
+QVariantMap phoneDetail(int colours = 4, int memories = 1) {
+  return {{"propertyList", QVariantList{property("颜色", colours), property("内存", memories, 201)}},
+          {"skuList", QVariantList{QVariantMap{{"skuId", "S1"}}, QVariantMap{{"skuId", "S2"}}}}};
+}
+
+QVariantMap simPackage(const QString &name) {
+  return {{"packageName", name},
+          {"packageInlandVoice", "100分钟"},
+          {"packageInlandFlow", "1G"},
+          {"packageInlandMessage", "50条"},
+          {"packageModes", QVariantList{QVariantMap{{"codeName", "全月套餐"}, {"codeRemark", "1"}}}}};
+}
+
+QVariantMap simDetail(const QVariantList &packages) {
+  return {{"bsuiPkg", QVariantMap{{"packageType", packages}}}};
+}
+
+class ProductDetailTest : public ScreenStackTest, public FingerOnWindow {
+ protected:
+  void SetUp() override {
+    registerCatalogScreens();
+    ScreenRegistry::registerScreen(QStringLiteral("ProductEvaluationVC"),
+                                   [] { return new NamedScreen(QStringLiteral("ProductEvaluationVC")); });
+    ScreenStackTest::SetUp();
+    ASSERT_TRUE(QDir().mkpath(ImageCache::cacheDirectoryPath(ImageCache::folderName())));
+  }
+
+  QWindow *window() override { return ApplicationWindow::shared().windowHandle(); }
+  using ScreenStackTest::tap;
+
+  QString picture(const QString &name) const { return server.baseUrl() + QStringLiteral("img/") + name; }
+  QString productLink(const QString &id, const QString &extra = {}) const {
+    return server.baseUrl() + QStringLiteral("emallorder/choiceTreatyDetail.do?productId=") + id + extra;
+  }
+
+  // A product record with every block: two pictures, name and description,
+  // prices, three gifts of which two have a text, two recommendations and 3
+  // evaluations of which 2 good.
+  QVariantMap product() const {
+    return {{"name", "华为 Mate 7"},
+            {"desc", "6英寸大屏"},
+            {"imgURLs", QVariantList{picture("p10231.png"), picture("p10231.png")}},
+            {"sailPrice", "2999.00"},
+            {"discountPrice", "2799.10"},
+            {"gifts", QVariantList{QVariantMap{{"giftDetail", "皮套"}}, QVariantMap{{"giftDetail", ""}},
+                                   QVariantMap{{"giftDetail", "贴膜"}}}},
+            {"maybeYourLiker", QVariantList{recommendation(1), recommendation(2)}},
+            {"evaluateResult", QVariantMap{{"evaluateCount", "3"}, {"evaluateNiceCount", "2"}}},
+            {"allDetailUrl", server.baseUrl() + QStringLiteral("nothing-here.html")},
+            {"productUrl", ""}};
+  }
+  QVariantMap recommendation(int number) const {
+    return {{"maybeYourLikerName", QStringLiteral("推荐 %1").arg(number)},
+            {"maybeYourLikerPrice", "99.00"},
+            {"maybeYourLikerImgUrl", picture("p10231.png")},
+            {"clickUrl", productLink(QString::number(900 + number))}};
+  }
+  QVariantMap detailReply(const QString &module, const QVariantMap &extra = {},
+                          std::optional<QVariantMap> productRecord = std::nullopt) const {
+    QVariantMap body{{"productDetail", productRecord.value_or(product())},
+                     {"phoneDetail", jsonNull()},
+                     {"simDetail", jsonNull()},
+                     {"netDetail", jsonNull()},
+                     {"giftOrInstruction", jsonNull()}};
+    if (!module.isEmpty()) body.insert("moduleId", module);
+    for (auto it = extra.begin(); it != extra.end(); ++it) body.insert(it.key(), it.value());
+    return body;
+  }
+  static devserver::ReplyOverride evaluations(const QVariant &list) {
+    return answer("0000", "ok", QVariantMap{{"evaluates", list}});
+  }
+  static QVariantMap oneEvaluation() {
+    return {{"evaluateId", "1"}, {"evaluateContent", "很好"}, {"evaluatesStar", "5"}, {"evaluateUser", "张"}};
+  }
+
+  // Opens the page as the router would, answered with the reply (and by
+  // default one evaluation, which shows no notice), and waits for both answers.
+  NewProductDetailVC *openDetail(const QVariantMap &reply,
+                                 const QVariantMap &params = {{"productId", "10245"}},
+                                 const devserver::ReplyOverride &evaluation = evaluations(QVariantList{
+                                     oneEvaluation()}),
+                                 int detailDelayMs = 0) {
+    devserver::ReplyOverride detail = answer("0000", "ok", reply);
+    detail.delayMs = detailDelayMs;
+    server.setOverride("qm0011", detail);
+    server.setOverride("qm0030", evaluation);
+    const int before = static_cast<int>(server.requests().size());
+    auto *page = qobject_cast<NewProductDetailVC *>(
+        ScreenRegistry::create("NewProductDetailVC", {{ScreenRegistry::kParamsArgument, params}}));
+    EXPECT_NE(page, nullptr);
+    if (page == nullptr) return nullptr;
+    page->setHidesBottomBarWhenPushed(true);
+    nav->pushViewController(page, false);
+    EXPECT_TRUE(QTest::qWaitFor([page] { return page->view()->isVisible(); }));
+    EXPECT_TRUE(waitForAnswers(before + 2));
+    // The dispatcher hands each answer to the page that asked last: wait
+    // until this page's own detail has come.
+    EXPECT_TRUE(QTest::qWaitFor([page] { return !page->productDetailDict().isEmpty(); }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !requestRunning(); }, kWaitMs));
+    // Notices would lie over the page and take the taps: noted, then gone.
+    openingOverlayTexts = pageOverlayTexts(page);
+    ProgressHUD::hideAllHUDsForView(page->view(), false);
+    return page;
+  }
+
+  static Label *label(NewProductDetailVC *page, int tag) {
+    return qobject_cast<Label *>(page->blockWithTag(tag));
+  }
+  static QList<int> optionRows(NewProductDetailVC *page) {
+    QList<int> rows;
+    for (int tag : {Tag::kColourRowTag, Tag::kSecondOptionRowTag, Tag::kWayRowTag, Tag::kNumberRowTag,
+                    Tag::kSimPackageRowTag, Tag::kBroadbandRowTag}) {
+      if (page->blockWithTag(tag) != nullptr) rows << tag;
+    }
+    return rows;
+  }
+  static QList<Button *> buttonsOf(View *row) { return row->findChildren<Button *>(); }
+  // The description: the one label placed straight in the scroll content.
+  static Label *description(NewProductDetailVC *page) {
+    const auto labels =
+        page->mainScrollView()->contentView()->findChildren<Label *>(Qt::FindDirectChildrenOnly);
+    return labels.isEmpty() ? nullptr : labels.first();
+  }
+  QStringList openingOverlayTexts;
+  static QStringList pageOverlayTexts(NewProductDetailVC *page) {
+    QStringList texts;
+    for (ProgressHUD *hud : ProgressHUD::allHUDsForView(page->view())) texts << hud->labelText();
+    return texts;
+  }
+  static int viewsTagged(QObject *root, int tag) {
+    const auto views = root->findChildren<View *>();
+    return static_cast<int>(
+        std::count_if(views.begin(), views.end(), [tag](View *v) { return v->tag() == tag; }));
+  }
+  static double shownY(View *view) { return view->frame().y() + view->transform().ty(); }
+  static double contentHeight(NewProductDetailVC *page) {
+    return page->mainScrollView()->contentSize().height();
+  }
+};
+
+TEST_F(ProductDetailTest, RequestsCarryTheLinkQuery) {
+  struct Case {
+    const char *name;
+    QVariantMap params;
+    QVariant developer;
+  };
+  const std::vector<Case> cases = {
+      {"without developer", {{"productId", "10245"}, {"moduleId", "1004"}}, QVariant()},
+      {"with developer", {{"productId", "10245"}, {"developId", "D7"}}, "D7"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    server.clearRequests();
+    NewProductDetailVC *page = openDetail(detailReply("1004"), c.params);
+    ASSERT_NE(page, nullptr);
+    const QStringList codes = businessCodes();
+    ASSERT_EQ(codes.size(), 2);
+    ASSERT_TRUE(codes.contains("qm0011") && codes.contains("qm0030"));
+    const QVariantMap detail = sentBody(static_cast<int>(codes.indexOf("qm0011")));
+    EXPECT_EQ(detail.value("id"), "10245");
+    EXPECT_EQ(detail.value("expand").toMap(), (QVariantMap{{"params", c.params}}));
+    EXPECT_EQ(page->httpRequestDict().contains("developerId"), c.developer.isValid());
+    EXPECT_EQ(page->httpRequestDict().value("developerId"), c.developer);
+    const QVariantMap evaluation = sentBody(static_cast<int>(codes.indexOf("qm0030")));
+    EXPECT_EQ(evaluation.value("productId"), "10245");
+    EXPECT_EQ(evaluation.value("productType"), "1");
+    EXPECT_EQ(evaluation.value("pageIndex"), "1");
+    EXPECT_EQ(evaluation.value("pageCount"), "1");
+    EXPECT_EQ(page->pingjiaFlag(), 1);
+    closePages();
+  }
+}
+
+TEST_F(ProductDetailTest, BlocksRowsAndPricesFollowReplyShapeAndModule) {
+  const QVariant none;
+  struct Case {
+    const char *name;
+    QVariantMap reply;
+    QList<int> rows;
+    QVariant price;      // none: no price label
+    QVariant listPrice;  // none: no list-price label
+    bool listHidden;
+    bool evaluationBlock;
+  };
+  QVariantMap nameless = product();
+  nameless.insert("name", "");
+  nameless.insert("desc", jsonNull());
+  const std::vector<Case> cases = {
+      {"phone",
+       detailReply("1004", {{"phoneDetail", phoneDetail()}}),
+       {Tag::kColourRowTag, Tag::kSecondOptionRowTag, Tag::kWayRowTag},
+       "裸机价:¥2999.00元",
+       "",
+       true,
+       true},
+      {"contract with SIM detail too: phone rows only",
+       detailReply("1001", {{"phoneDetail", phoneDetail()}, {"simDetail", simDetail({simPackage("A")})}}),
+       {Tag::kColourRowTag, Tag::kSecondOptionRowTag, Tag::kWayRowTag, Tag::kNumberRowTag},
+       "折扣价:¥2799.10元",
+       "原价:¥2999.00元",
+       false,
+       true},
+      {"number card",
+       detailReply("1002", {{"simDetail", simDetail({simPackage("A"), simPackage("B")})}}),
+       {Tag::kNumberRowTag, Tag::kSimPackageRowTag},
+       "预存款:¥2999.00元",
+       "",
+       true,
+       true},
+      {"broadband",
+       detailReply("1010", {{"netDetail", QVariantMap{}}}),
+       {Tag::kBroadbandRowTag},
+       "价格:¥2999.00～1800元",
+       "",
+       true,
+       true},
+      {"accessory", detailReply("1005"), {}, "折扣价:¥2799.10元", "原价:¥2999.00元", false, true},
+      {"product with number and broadband form",
+       detailReply("1021", {{"simDetail", simDetail({simPackage("A"), simPackage("B")})}}),
+       {Tag::kNumberRowTag, Tag::kSimPackageRowTag},
+       "价格:¥2999.00元",
+       "",
+       false,
+       true},
+      {"no module: no price texts", detailReply(""), {}, "", "", false, true},
+      {"unknown module", detailReply("3"), {}, "", "", false, true},
+      {"product null: empty page",
+       detailReply("1004", {{"productDetail", jsonNull()}}),
+       {},
+       none,
+       none,
+       false,
+       false},
+      {"product absent: empty page", QVariantMap{{"moduleId", "1004"}}, {}, none, none, false, false},
+      {"no name and no description: no price block",
+       detailReply("1004", {}, nameless),
+       {},
+       none,
+       none,
+       false,
+       true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    NewProductDetailVC *page = openDetail(c.reply);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(optionRows(page), c.rows);
+    Label *price = label(page, Tag::kPriceLabelTag);
+    Label *listPrice = label(page, Tag::kListPriceLabelTag);
+    EXPECT_EQ(price != nullptr, c.price.isValid());
+    if (price != nullptr) {
+      EXPECT_EQ(price->text(), c.price.toString());
+    }
+    EXPECT_EQ(listPrice != nullptr, c.listPrice.isValid());
+    if (listPrice != nullptr) {
+      EXPECT_EQ(listPrice->text(), c.listPrice.toString());
+      EXPECT_EQ(listPrice->hidden(), c.listHidden);
+    }
+    EXPECT_EQ(page->blockWithTag(Tag::kEvaluateTag) != nullptr, c.evaluationBlock);
+    EXPECT_EQ(page->blockWithTag(Tag::kPullHintTag) != nullptr, c.evaluationBlock);
+    if (c.evaluationBlock) {
+      EXPECT_DOUBLE_EQ(contentHeight(page), page->offsetY());
+    }
+    closePages();
+  }
+}
+
+TEST_F(ProductDetailTest, DescriptionJoinsNameAndDescription) {
+  const QVariant null = jsonNull();
+  struct Case {
+    QVariant name;
+    QVariant desc;
+    QString shown;  // empty: no description
+  };
+  const std::vector<Case> cases = {
+      {"华为", "大屏", "华为,大屏"}, {"", "大屏", "大屏"},   {null, "大屏", "大屏"},
+      {"华为", "", "华为"},          {"华为", null, "华为"}, {"", "", ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.shown.toStdString());
+    QVariantMap record = product();
+    record.insert("name", c.name);
+    record.insert("desc", c.desc);
+    NewProductDetailVC *page = openDetail(detailReply("1004", {}, record));
+    ASSERT_NE(page, nullptr);
+    Label *shown = description(page);
+    EXPECT_EQ(shown != nullptr, !c.shown.isEmpty());
+    if (shown != nullptr) {
+      EXPECT_EQ(shown->text(), c.shown);
+    }
+    EXPECT_EQ(page->blockWithTag(Tag::kPriceLabelTag) != nullptr, !c.shown.isEmpty());
+    closePages();
+  }
+}
+
+TEST_F(ProductDetailTest, BlocksStackWithTheirTags) {
+  struct Case {
+    const char *name;
+    bool gifts;
+    int recommendations;
+  };
+  for (const Case &c : {Case{"gifts and five recommendations", true, 5}, Case{"neither", false, 0}}) {
+    SCOPED_TRACE(c.name);
+    QVariantMap record = product();
+    if (!c.gifts) record.insert("gifts", QVariantList{});
+    QVariantList likedRecords;
+    for (int i = 0; i < c.recommendations; ++i) likedRecords << recommendation(i);
+    record.insert("maybeYourLiker", likedRecords);
+    NewProductDetailVC *page = openDetail(detailReply("1004", {{"phoneDetail", phoneDetail(4, 1)}}, record));
+    ASSERT_NE(page, nullptr);
+    const double width = ApplicationWindow::screenSize().width();
+
+    double y = 200;  // under the pictures
+    Label *desc = description(page);
+    ASSERT_NE(desc, nullptr);
+    EXPECT_EQ(desc->frame().topLeft(), QPointF(5, y + 5));
+    y += desc->frame().height() + 10;
+    auto *priceBlock = qobject_cast<View *>(page->blockWithTag(Tag::kPriceLabelTag)->parentWidget());
+    ASSERT_NE(priceBlock, nullptr);
+    EXPECT_EQ(priceBlock->frame(), QRectF(0, y, width, 56));
+    y += 56;
+    View *gifts = page->blockWithTag(Tag::kGiftsTableTag);
+    EXPECT_EQ(gifts != nullptr, c.gifts);
+    if (gifts != nullptr) {
+      // Three gifts, two with a text: a table for two.
+      EXPECT_EQ(gifts->frame(), QRectF(0, y + 10, width, 2 * 44 + 35));
+      EXPECT_DOUBLE_EQ(page->giftsHeight(), 88);
+      y += 133;
+    }
+    y += 10;
+    for (int tag : {Tag::kColourRowTag, Tag::kSecondOptionRowTag, Tag::kWayRowTag}) {
+      View *row = page->blockWithTag(tag);
+      ASSERT_NE(row, nullptr) << tag;
+      EXPECT_EQ(row->frame(), QRectF(0, y, width, 90)) << tag;
+      y += 90;
+    }
+    EXPECT_DOUBLE_EQ(page->lastpropetryLocation(), y);
+    View *evaluation = page->blockWithTag(Tag::kEvaluateTag);
+    EXPECT_DOUBLE_EQ(evaluation->frame().y(), y + 10);
+    // The block is 44 + cell + 2 + 33 high; the running height grows by
+    // 54 + cell + 1 + 33 (the cell is there when the evaluation came first).
+    const double cell = evaluation->frame().height() - 79;
+    y = evaluation->frame().y() - 10 + 88 + cell;
+    View *liked = page->blockWithTag(Tag::kRecommendTag);
+    EXPECT_EQ(liked != nullptr, c.recommendations > 0);
+    if (liked != nullptr) {
+      EXPECT_EQ(liked->frame(), QRectF(0, y + 10, width, 135));
+      auto strips = liked->findChildren<ScrollView *>();
+      ASSERT_EQ(strips.size(), 1);
+      EXPECT_EQ(strips.first()->frame(), QRectF(15, 35, width - 30, 100));
+      EXPECT_DOUBLE_EQ(strips.first()->contentSize().width(), 100.0 * c.recommendations);
+      EXPECT_EQ(liked->findChildren<MayYouLikeView *>().size(), c.recommendations);
+      y += 145;
+    }
+    EXPECT_EQ(page->blockWithTag(Tag::kPullHintTag)->frame(), QRectF(0, y + 10, width, 44));
+    y += 64;
+    EXPECT_DOUBLE_EQ(page->offsetY(), y);
+    EXPECT_DOUBLE_EQ(contentHeight(page), y);
+    closePages();
+  }
+}
+
+TEST_F(ProductDetailTest, GiftsHeadingClosesAndOpensMovingEveryBlockBelow) {
+  QVariantMap record = product();
+  record.insert("gifts",
+                QVariantList{QVariantMap{{"giftDetail", "皮套"}}, QVariantMap{{"giftDetail", jsonNull()}},
+                             QVariantMap{{"giftDetail", "贴膜"}}});
+  NewProductDetailVC *page = openDetail(
+      detailReply("1004", {{"phoneDetail", phoneDetail()}, {"giftOrInstruction", "说明"}}, record));
+  ASSERT_NE(page, nullptr);
+  auto *table = qobject_cast<TableView *>(page->blockWithTag(Tag::kGiftsTableTag));
+  ASSERT_NE(table, nullptr);
+  MyHeader *header = page->giftsHeader();
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->textLabel()->text(), "说明");
+  EXPECT_TRUE(header->isOpen());
+  // The gifts with a text fill the table; the one without is left out.
+  ASSERT_EQ(table->numberOfRowsInSection(0), 2);
+  EXPECT_EQ(table->cellForRowAtIndexPath(IndexPath::indexPathForRow_inSection(1, 0))->textLabel()->text(),
+            "贴膜");
+
+  const QList<int> below = {Tag::kColourRowTag, Tag::kSecondOptionRowTag, Tag::kWayRowTag,
+                            Tag::kEvaluateTag,  Tag::kRecommendTag,       Tag::kPullHintTag};
+  QMap<int, double> shownBefore;
+  for (int tag : below) shownBefore[tag] = shownY(page->blockWithTag(tag));
+  const double heightBefore = contentHeight(page);
+  const double gifts = page->giftsHeight();
+  ASSERT_DOUBLE_EQ(gifts, 88);
+
+  tap(header->button());
+  EXPECT_FALSE(header->isOpen());
+  EXPECT_EQ(table->numberOfRowsInSection(0), 0);
+  EXPECT_DOUBLE_EQ(contentHeight(page), heightBefore - gifts);
+  for (int tag : below) EXPECT_DOUBLE_EQ(shownY(page->blockWithTag(tag)), shownBefore[tag] - gifts) << tag;
+
+  tap(header->button());
+  EXPECT_TRUE(header->isOpen());
+  EXPECT_EQ(table->numberOfRowsInSection(0), 2);
+  EXPECT_DOUBLE_EQ(contentHeight(page), heightBefore);
+  for (int tag : below) EXPECT_DOUBLE_EQ(shownY(page->blockWithTag(tag)), shownBefore[tag]) << tag;
+}
+
+TEST_F(ProductDetailTest, OptionRowsGrowWithTheirValues) {
+  struct Case {
+    int count;
+    double height;
+  };
+  for (const Case &c : {Case{1, 90}, Case{4, 90}, Case{5, 131}, Case{8, 131}, Case{9, 174}, Case{12, 174}}) {
+    SCOPED_TRACE(c.count);
+    NewProductDetailVC *page = openDetail(detailReply("1004", {{"phoneDetail", phoneDetail(c.count, 2)}}));
+    ASSERT_NE(page, nullptr);
+    View *row = page->blockWithTag(Tag::kColourRowTag);
+    ASSERT_NE(row, nullptr);
+    EXPECT_DOUBLE_EQ(row->frame().height(), c.height);
+    const QList<Button *> buttons = buttonsOf(row);
+    ASSERT_EQ(buttons.size(), c.count);
+    for (int i = 0; i < c.count; ++i) {
+      EXPECT_EQ(buttons[i]->frame(), QRectF(20 + 70 * (i % 4), 45 + 43 * (i / 4), 60, 33)) << i;
+      EXPECT_EQ(buttons[i]->tag(), 101 + i);
+      EXPECT_EQ(buttons[i]->currentTitle(), QStringLiteral("值%1").arg(i));
+    }
+    // A row of one value chooses it at once and keeps it.
+    const bool single = c.count == 1;
+    EXPECT_EQ(buttons[0]->isSelected(), single);
+    EXPECT_EQ(buttons[0]->userInteractionEnabled(), !single);
+    EXPECT_EQ(page->selectedColorBtn(), single ? buttons[0] : nullptr);
+    // The second row holds two values: nothing chosen there.
+    EXPECT_EQ(page->selectedMemoryBtn(), nullptr);
+    EXPECT_EQ(page->selectedPropetryList(), single ? QStringList{"101"} : QStringList{});
+    closePages();
+  }
+}
+
+TEST_F(ProductDetailTest, RowButtonsOfEachKind) {
+  NewProductDetailVC *phone = openDetail(detailReply("1004", {{"phoneDetail", phoneDetail()}}));
+  ASSERT_NE(phone, nullptr);
+  View *way = phone->blockWithTag(Tag::kWayRowTag);
+  ASSERT_EQ(buttonsOf(way).size(), 2);
+  EXPECT_EQ(phone->onlyPhoneBtn()->frame(), QRectF(20, 45, 70, 33));
+  EXPECT_EQ(phone->onlyPhoneBtn()->currentTitle(), "裸机");
+  EXPECT_TRUE(phone->onlyPhoneBtn()->isSelected());
+  EXPECT_EQ(phone->contractBtn()->frame(), QRectF(100, 45, 70, 33));
+  EXPECT_EQ(phone->contractBtn()->currentTitle(), "合约机");
+  closePages();
+
+  PackManager::shareInstance().setPackageModes({});
+  NewProductDetailVC *card =
+      openDetail(detailReply("1002", {{"simDetail", simDetail({simPackage("畅聊卡")})}}));
+  ASSERT_NE(card, nullptr);
+  const QList<Button *> sim = buttonsOf(card->blockWithTag(Tag::kSimPackageRowTag));
+  ASSERT_EQ(sim.size(), 1);
+  EXPECT_EQ(sim[0]->currentTitle(), "畅聊卡+100分钟+1G+50条");
+  EXPECT_EQ(sim[0]->frame(), QRectF(20, 45, ApplicationWindow::screenSize().width() - 40, 33));
+  EXPECT_TRUE(sim[0]->isSelected());
+  EXPECT_EQ(card->SIMPackageInfoDict().value("packageName"), "畅聊卡");
+  EXPECT_EQ(PackManager::shareInstance().packageModes(), simPackage("").value("packageModes").toList());
+  const QList<Button *> number = buttonsOf(card->blockWithTag(Tag::kNumberRowTag));
+  ASSERT_EQ(number.size(), 1);
+  EXPECT_EQ(number[0]->currentTitle(), "请选择号码");
+  EXPECT_EQ(number[0]->frame(), QRectF(20, 45, 120, 33));
+  EXPECT_TRUE(card->ifNeedCheckPhoneNumber());
+  closePages();
+
+  // A package list that is null builds the row's title alone.
+  NewProductDetailVC *bare = openDetail(detailReply(
+      "1002", {{"simDetail", QVariantMap{{"bsuiPkg", QVariantMap{{"packageType", jsonNull()}}}}}}));
+  ASSERT_NE(bare, nullptr);
+  EXPECT_TRUE(buttonsOf(bare->blockWithTag(Tag::kSimPackageRowTag)).isEmpty());
+  closePages();
+
+  NewProductDetailVC *net = openDetail(detailReply("1011", {{"netDetail", QVariantMap{}}}));
+  ASSERT_NE(net, nullptr);
+  const QList<Button *> broadband = buttonsOf(net->blockWithTag(Tag::kBroadbandRowTag));
+  ASSERT_EQ(broadband.size(), 1);
+  EXPECT_EQ(broadband[0]->currentTitle(), "请选择地址和套餐");
+  EXPECT_EQ(broadband[0]->frame(), QRectF(20, 45, 140, 33));
+  // Module 1011 shows its fee where the list price would be.
+  const auto labels = net->blockWithTag(Tag::kPriceLabelTag)->parentWidget()->findChildren<Label *>();
+  EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                          [](Label *l) { return l->text() == "手续费:宽带新装手续费10元" && !l->hidden(); }));
+}
+
+TEST_F(ProductDetailTest, NumberRowOfAPhoneComesUnderTheWayRowAndGoes) {
+  struct Case {
+    const char *name;
+    bool closeGifts;
+  };
+  for (const Case &c : {Case{"gifts open", false}, Case{"gifts closed", true}}) {
+    SCOPED_TRACE(c.name);
+    NewProductDetailVC *page = openDetail(detailReply("1004", {{"phoneDetail", phoneDetail()}}));
+    ASSERT_NE(page, nullptr);
+    if (c.closeGifts) tap(page->giftsHeader()->button());
+    View *way = page->blockWithTag(Tag::kWayRowTag);
+    const QList<int> below = {Tag::kEvaluateTag, Tag::kRecommendTag, Tag::kPullHintTag};
+    QMap<int, double> before;
+    for (int tag : below) before[tag] = shownY(page->blockWithTag(tag));
+    const double height = contentHeight(page);
+
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round);
+      const QVariantMap numberRow{{"propertyName", "号码"}, {"propertyValue", "请选择号码"}};
+      page->initViewWithPropetryDict_withPropetryOrOptions(numberRow, Tag::kNumberRowTag);
+      page->initViewWithPropetryDict_withPropetryOrOptions(numberRow, Tag::kNumberRowTag);
+      View *number = page->blockWithTag(Tag::kNumberRowTag);
+      ASSERT_NE(number, nullptr);
+      EXPECT_EQ(viewsTagged(page->view(), Tag::kNumberRowTag), 1);
+      EXPECT_DOUBLE_EQ(shownY(number), shownY(way) + way->frame().height());
+      // The blocks below are stacked again under the row, each 10 points
+      // below the one before.
+      View *evaluation = page->blockWithTag(Tag::kEvaluateTag);
+      View *liked = page->blockWithTag(Tag::kRecommendTag);
+      View *hint = page->blockWithTag(Tag::kPullHintTag);
+      EXPECT_DOUBLE_EQ(shownY(evaluation), before[Tag::kEvaluateTag] + 90);
+      EXPECT_DOUBLE_EQ(liked->frame().y(), evaluation->frame().bottom() + 10);
+      EXPECT_DOUBLE_EQ(hint->frame().y(), liked->frame().bottom() + 10);
+      EXPECT_DOUBLE_EQ(contentHeight(page), height + 90);
+      QMap<int, double> inserted;
+      for (int tag : below) inserted[tag] = shownY(page->blockWithTag(tag));
+
+      page->removePhoneNumberModule();
+      QTest::qWait(0);
+      EXPECT_EQ(page->blockWithTag(Tag::kNumberRowTag), nullptr);
+      EXPECT_FALSE(page->ifNeedCheckPhoneNumber());
+      for (int tag : below) EXPECT_DOUBLE_EQ(shownY(page->blockWithTag(tag)), inserted[tag] - 90) << tag;
+      EXPECT_DOUBLE_EQ(shownY(evaluation), before[Tag::kEvaluateTag]);
+      EXPECT_DOUBLE_EQ(contentHeight(page), height);
+    }
+    // With a number row in place, opening the gifts moves it down with the rest.
+    if (c.closeGifts) {
+      page->initViewWithPropetryDict_withPropetryOrOptions({{"propertyName", "号码"}}, Tag::kNumberRowTag);
+      tap(page->giftsHeader()->button());
+      EXPECT_DOUBLE_EQ(shownY(page->blockWithTag(Tag::kNumberRowTag)), shownY(way) + way->frame().height());
+    }
+    closePages();
+  }
+}
+
+TEST_F(ProductDetailTest, Module1021HasOneNumberRowAndLacksTheBroadbandUserFormSoFar) {
+  LogCapture log;
+  NewProductDetailVC *page =
+      openDetail(detailReply("1021", {{"simDetail", simDetail({simPackage("A"), simPackage("B")})}}));
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(viewsTagged(page->view(), Tag::kNumberRowTag), 1);
+  // The new or old broadband user form is a view still to come: the block is
+  // missing and the page says so.
+  EXPECT_EQ(page->blockWithTag(Tag::kNewOldUserTag), nullptr);
+  EXPECT_TRUE(log.lines.filter("new or old broadband user form not built yet").size() == 1);
+}
+
+TEST_F(ProductDetailTest, EvaluationBlockSummaryAndRetry) {
+  struct Case {
+    const char *name;
+    QVariantMap result;
+    bool evaluationFirst;
+    QString summary;
+    bool cellAndMore;
+  };
+  const QVariantMap threeTwo{{"evaluateCount", "3"}, {"evaluateNiceCount", "2"}};
+  const std::vector<Case> cases = {
+      {"three, two good, evaluation later", threeTwo, false, "共3人评价,好评率66.67%", true},
+      {"three, two good, evaluation first", threeTwo, true, "共3人评价,好评率66.67%", true},
+      {"none", {{"evaluateCount", "0"}, {"evaluateNiceCount", "0"}}, true, "共0人评价,好评率0%", false},
+      {"summary missing", {}, false, "共0人评价,好评率0%", false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    QVariantMap record = product();
+    record.insert("evaluateResult", c.result);
+    devserver::ReplyOverride evaluation = evaluations(QVariantList{oneEvaluation()});
+    evaluation.delayMs = c.evaluationFirst ? 0 : 300;
+    NewProductDetailVC *page = openDetail(detailReply("1005", {}, record), {{"productId", "10245"}},
+                                          evaluation, c.evaluationFirst ? 300 : 0);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->firstframe() != nullptr; }, kWaitMs));
+    EXPECT_EQ(page->firstframe()->evaluateModel().evaluateContent, "很好");
+    const double cellHeight = c.evaluationFirst ? page->firstframe()->cellHeight() : 0;
+    View *block = page->blockWithTag(Tag::kEvaluateTag);
+    ASSERT_NE(block, nullptr);
+    EXPECT_DOUBLE_EQ(block->frame().height(), c.cellAndMore ? 44 + cellHeight + 2 + 33 : 44);
+    EXPECT_EQ(block->findChildren<EvaluateCell *>().size(), c.cellAndMore && c.evaluationFirst ? 1 : 0);
+    const auto labels = block->findChildren<Label *>(Qt::FindDirectChildrenOnly);
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](Label *l) { return l->text() == c.summary; }));
+    EXPECT_DOUBLE_EQ(contentHeight(page), page->offsetY());
+    // A tap anywhere on the block (the clear button over it) opens the
+    // evaluations page.
+    const auto buttons = block->findChildren<Button *>(Qt::FindDirectChildrenOnly);
+    ASSERT_FALSE(buttons.isEmpty());
+    EXPECT_EQ(buttons.last()->frame(), block->bounds());
+    QTest::mouseClick(buttons.last(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return nav->viewControllers().last()->objectName() == "ProductEvaluationVC"; }));
+    closePages();
+  }
+
+  struct Retry {
+    const char *name;
+    QVariant evaluates;
+    QStringList codes;
+    bool saysNoMore;
+  };
+  const std::vector<Retry> retries = {
+      {"null: one retry of every kind, then no more", jsonNull(), {"qm0011", "qm0030", "qm0030"}, false},
+      {"empty", QVariantList{}, {"qm0011", "qm0030"}, true},
+  };
+  for (const Retry &r : retries) {
+    SCOPED_TRACE(r.name);
+    server.clearRequests();
+    NewProductDetailVC *page =
+        openDetail(detailReply("1004"), {{"productId", "10245"}}, evaluations(r.evaluates), 300);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(waitForAnswers(static_cast<int>(r.codes.size())));
+    QTest::qWait(100);
+    QStringList codes = businessCodes();
+    codes.sort();
+    EXPECT_EQ(codes, r.codes);
+    if (r.codes.size() == 3) {
+      EXPECT_EQ(sentBody(2).value("productType"), "");
+      EXPECT_EQ(page->pingjiaFlag(), 2);
+    }
+    EXPECT_EQ(openingOverlayTexts.contains("没有更多评论了！"), r.saysNoMore);
+    EXPECT_FALSE(page->firstframe() != nullptr);
+    closePages();
+  }
+}
+
+TEST_F(ProductDetailTest, FailedDetailShowsMessageAndTheEmptyPicture) {
+  struct Case {
+    const char *name;
+    QVariant message;
+    QString shown;
+  };
+  const std::vector<Case> cases = {
+      {"server message", "商品已下架", "商品已下架"},
+      {"null message", jsonNull(), "没有找到产品信息！"},
+      {"no message", QVariant(), "没有找到产品信息！"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    server.setOverride("qm0011", answer("9999", c.message));
+    server.setOverride("qm0030", evaluations(QVariantList{oneEvaluation()}));
+    const int before = static_cast<int>(server.requests().size());
+    auto *page = qobject_cast<NewProductDetailVC *>(ScreenRegistry::create(
+        "NewProductDetailVC", {{ScreenRegistry::kParamsArgument, QVariantMap{{"productId", "1"}}}}));
+    nav->pushViewController(page, false);
+    ASSERT_TRUE(waitForAnswers(before + 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pageOverlayTexts(page).contains(c.shown); }, kWaitMs));
+    const auto pictures = page->mainScrollView()->contentView()->findChildren<ImageView *>();
+    ASSERT_EQ(pictures.size(), 1);
+    EXPECT_FALSE(pictures.first()->image().isNull());
+    EXPECT_EQ(page->blockWithTag(Tag::kEvaluateTag), nullptr);
+    closePages();
+  }
+}
+
+TEST_F(ProductDetailTest, BadInputShowsWhatItCan) {
+  struct Case {
+    const char *name;
+    QVariantMap reply;
+    int pictures;
+  };
+  QVariantMap noImages = product();
+  noImages.insert("imgURLs", jsonNull());
+  QVariantMap wrongTypes = product();
+  wrongTypes.insert("imgURLs", "not a list");
+  wrongTypes.insert("gifts", QVariantMap{{"giftDetail", "x"}});
+  wrongTypes.insert("maybeYourLiker", 7);
+  wrongTypes.insert("evaluateResult", "x");
+  wrongTypes.insert("name", QVariantList{1});
+  QVariantMap emptyImages = product();
+  emptyImages.insert("imgURLs", QVariantList{});
+  QVariantMap brokenPictures = product();
+  brokenPictures.insert("imgURLs",
+                        QVariantList{server.baseUrl() + "mapp/json.do", "file:///etc/passwd", jsonNull()});
+  const std::vector<Case> cases = {
+      {"no images", detailReply("1004", {{"phoneDetail", phoneDetail()}}, noImages), 0},
+      {"wrong types", detailReply("1004", {{"phoneDetail", "x"}, {"simDetail", 3}}, wrongTypes), 0},
+      {"empty image list", detailReply("1004", {}, emptyImages), 0},
+      {"pictures that do not decode", detailReply("1004", {}, brokenPictures), 3},
+      {"null rows",
+       detailReply("1004",
+                   {{"phoneDetail",
+                     QVariantMap{{"propertyList", QVariantList{QVariantMap{{"propertyName", "颜色"},
+                                                                           {"propertyValueList", jsonNull()}},
+                                                               jsonNull()}},
+                                 {"skuList", jsonNull()}}}}),
+       2},
+      {"product a text", detailReply("1004", {{"productDetail", "x"}}), 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    NewProductDetailVC *page = openDetail(c.reply);
+    ASSERT_NE(page, nullptr);
+    QTest::qWait(200);
+    int pagerPictures = 0;
+    for (ImageView *picture : page->mainScrollView()->findChildren<ImageView *>()) {
+      if (picture->frame().height() == 200) ++pagerPictures;
+    }
+    EXPECT_EQ(pagerPictures, c.pictures);
+    if (page->offsetY() > 0) {
+      EXPECT_DOUBLE_EQ(contentHeight(page), page->offsetY());
+    }
+    closePages();
+  }
+}
+
+TEST_F(ProductDetailTest, PicturesZoomFullScreen) {
+  NewProductDetailVC *page = openDetail(detailReply("1004"));
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->imgUrls().size(), 2);
+  QList<ImageView *> pictures;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        pictures.clear();
+        for (ImageView *picture : page->mainScrollView()->findChildren<ImageView *>()) {
+          if (picture->frame().height() == 200 && !picture->image().isNull()) pictures << picture;
+        }
+        return pictures.size() == 2;
+      },
+      kWaitMs));
+
+  tap(pictures[0]);
+  View *zoom = page->view()->viewWithTag(Tag::kZoomTag);
+  ASSERT_NE(zoom, nullptr);
+  EXPECT_FALSE(zoom->hidden());
+  EXPECT_EQ(zoom->frame(), QRectF(QPointF(0, 0), ApplicationWindow::screenSize()));
+  auto *shown = zoom->findChild<ImageView *>();
+  EXPECT_EQ(shown->image().bitmap(), pictures[0]->image().bitmap());
+  EXPECT_EQ(shown->frame().center(), zoom->bounds().center());
+
+  tap(zoom);
+  EXPECT_TRUE(zoom->hidden());
+  tap(pictures[0]);
+  EXPECT_FALSE(zoom->hidden());
+  EXPECT_EQ(viewsTagged(page->view(), Tag::kZoomTag), 1);
+}
+
+TEST_F(ProductDetailTest, ProductLinkThroughTheRouterOpensTheFilledPage) {
+  server.setOverride("qm0011", answer("0000", "ok", detailReply("1004", {{"phoneDetail", phoneDetail()}})));
+  server.setOverride("qm0030", evaluations(QVariantList{}));
+  UrlParser::gotoNewVCWithUrl_VC(productLink("10245", "&moduleId=1004&title=%E6%89%8B%E6%9C%BA"), home);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return nav->viewControllers().size() == 2; }));
+  auto *page = qobject_cast<NewProductDetailVC *>(nav->viewControllers().last());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->params(), (QVariantMap{{"productId", "10245"}, {"moduleId", "1004"}, {"title", "手机"}}));
+  ASSERT_TRUE(waitForAnswers(2));
+  EXPECT_EQ(page->moduleId(), "1004");
+  EXPECT_EQ(label(page, Tag::kPriceLabelTag)->text(), "裸机价:¥2999.00元");
+  EXPECT_EQ(page->skuList().size(), 2);
+}
+
+TEST_F(ProductDetailTest, ReplyAfterThePageLeftChangesNothing) {
+  devserver::ReplyOverride late = answer("0000", "ok", detailReply("1004", {{"phoneDetail", phoneDetail()}}));
+  late.delayMs = 300;
+  server.setOverride("qm0011", late);
+  devserver::ReplyOverride lateEvaluation = evaluations(jsonNull());
+  lateEvaluation.delayMs = 300;
+  server.setOverride("qm0030", lateEvaluation);
+  auto *created = qobject_cast<NewProductDetailVC *>(ScreenRegistry::create(
+      "NewProductDetailVC", {{ScreenRegistry::kParamsArgument, QVariantMap{{"productId", "1"}}}}));
+  QPointer<NewProductDetailVC> page = created;
+  HttpBackDelegate *asTarget = created;
+  nav->pushViewController(created, false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 2; }));
+  nav->popViewControllerAnimated(false);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return bussineDataService::sharedDataService().target() != asTarget; }));
+  ASSERT_TRUE(waitForAnswers(2));
+  QTest::qWait(100);
+  // No retry was sent and, if the page still lives, nothing was built.
+  EXPECT_EQ(businessCodes().size(), 2);
+  if (page) {
+    EXPECT_EQ(page->blockWithTag(Tag::kEvaluateTag), nullptr);
+  }
+}
+
+TEST_F(ProductDetailTest, ReturnClearsTheChoicesAndANewPageStartsEmpty) {
+  NewProductDetailVC *page = openDetail(detailReply("1002", {{"simDetail", simDetail({simPackage("A")})}}));
+  ASSERT_NE(page, nullptr);
+  page->setPhoneNumberInfoDict({{"phoneNum", "13800000000"}});
+  page->setSkuId("S1");
+  ASSERT_FALSE(page->SIMPackageInfoDict().isEmpty());
+  QPointer<NewProductDetailVC> gone = page;
+  page->backAction();
+  EXPECT_TRUE(page->params().isEmpty());
+  EXPECT_TRUE(page->phoneNumberInfoDict().isEmpty());
+  EXPECT_TRUE(page->SIMPackageInfoDict().isEmpty());
+  EXPECT_TRUE(page->productDetailDict().isEmpty());
+  EXPECT_TRUE(page->skuId().isEmpty());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return gone.isNull(); }));
+  EXPECT_EQ(nav->viewControllers().size(), 1);
+}
+
+TEST_F(ProductDetailTest, PullingPastTheHintLoadsThePictureAndTextPageOnce) {
+  NewProductDetailVC *page = openDetail(detailReply("1004", {{"phoneDetail", phoneDetail()}}));
+  ASSERT_NE(page, nullptr);
+  ScrollView *scroll = page->mainScrollView();
+  View *hint = page->blockWithTag(Tag::kPullHintTag);
+  const double threshold = hint->frame().bottom() + 80 - scroll->frame().height();
+  const double before = page->offsetY();
+
+  scroll->setContentOffset(QPointF(0, threshold));
+  EXPECT_EQ(page->blockWithTag(Tag::kWebViewTag), nullptr);
+  scroll->setContentOffset(QPointF(0, threshold + 1));
+  View *web = page->blockWithTag(Tag::kWebViewTag);
+  ASSERT_NE(web, nullptr);
+  EXPECT_EQ(web->frame(),
+            QRectF(0, before, ApplicationWindow::screenSize().width(), scroll->frame().height()));
+  EXPECT_DOUBLE_EQ(page->offsetY(), before + scroll->frame().height());
+  EXPECT_TRUE(page->ifAlreadyHavaWebView());
+  scroll->setContentOffset(QPointF(0, threshold + 200));
+  EXPECT_EQ(viewsTagged(page->view(), Tag::kWebViewTag), 1);
+
+  // The page grows with the web page's content while it is followed.
+  page->webContentHeightChanged(2000);
+  EXPECT_DOUBLE_EQ(web->frame().height(), 2000);
+  EXPECT_DOUBLE_EQ(page->offsetY(), before + 2000);
+  EXPECT_DOUBLE_EQ(contentHeight(page), before + 2000);
+}
+
+TEST_F(ProductDetailTest, Screenshots) {
+  struct Shot {
+    const char *name;
+    QString module;
+    QVariantMap extra;
+    bool closeGifts;
+  };
+  const std::vector<Shot> shots = {
+      {"phone", "1004", {{"phoneDetail", phoneDetail(5, 2)}}, false},
+      {"sim-card", "1002", {{"simDetail", simDetail({simPackage("畅聊卡 38元")})}}, false},
+      {"broadband", "1011", {{"netDetail", QVariantMap{}}}, false},
+      {"phone-gifts-closed", "1004", {{"phoneDetail", phoneDetail(5, 2)}}, true},
+  };
+  for (const QSize screen : {QSize(320, 568), QSize(375, 667)}) {
+    ApplicationWindow::setScreenSize(screen);
+    makeStack();
+    for (const Shot &shot : shots) {
+      SCOPED_TRACE(shot.name);
+      // The evaluation first, so that the block shows it.
+      NewProductDetailVC *page = openDetail(detailReply(shot.module, shot.extra), {{"productId", "10245"}},
+                                            evaluations(QVariantList{oneEvaluation()}), 300);
+      ASSERT_NE(page, nullptr);
+      ASSERT_TRUE(QTest::qWaitFor(
+          [&] {
+            for (ImageView *picture : page->mainScrollView()->findChildren<ImageView *>()) {
+              if (picture->frame().height() == 200 && picture->image().isNull()) return false;
+            }
+            return true;
+          },
+          kWaitMs));
+      if (shot.closeGifts) tap(page->giftsHeader()->button());
+      ProgressHUD::hideAllHUDsForView(page->view(), false);
+      QTest::qWait(100);
+      const QString base =
+          QStringLiteral("%1/product-detail-%2-%3").arg(screenshotFolder(), shot.name).arg(screen.width());
+      EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(base + ".png"));
+      // The lower half: option rows, evaluation, recommendations.
+      page->mainScrollView()->setContentOffset(QPointF(0, 320));
+      QTest::qWait(50);
+      EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(base + "-lower.png"));
+      // The end: evaluation, recommendations and the pull-up hint.
+      page->mainScrollView()->setContentOffset(page->mainScrollView()->maximumContentOffset());
+      QTest::qWait(50);
+      EXPECT_EQ(page->blockWithTag(Tag::kWebViewTag), nullptr);
+      EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(base + "-end.png"));
+      closePages();
+    }
+  }
+}
+
+}  // namespace
