@@ -15,7 +15,9 @@ namespace {
 // Room enough for any comment, as a box of unlimited height.
 constexpr double kUnbounded = 100000;
 
-QColor hex(const char *text) { return UIColorWithString::colorWithHexString(QString::fromLatin1(text)); }
+QColor evaluationRowHex(const char *text) {
+  return UIColorWithString::colorWithHexString(QString::fromLatin1(text));
+}
 
 QSizeF wrapped(const QString &text, double size, double width) {
   return Label::textSize(text, Font::systemFont(size), QSizeF(width, kUnbounded), 0);
@@ -81,17 +83,17 @@ void EvaluateCell::initConfig() {
   evaluateContent_ = new Label();
   evaluateContent_->setFont(Font::systemFont(16));
   evaluateContent_->setNumberOfLines(0);
-  evaluateContent_->setTextColor(hex("#1b1a1a"));
+  evaluateContent_->setTextColor(evaluationRowHex("#1b1a1a"));
   contentView()->addSubview(evaluateContent_);
 
   evaluateUser_ = new Label();
   evaluateUser_->setFont(Font::systemFont(14));
-  evaluateUser_->setTextColor(hex("#b8b8b8"));
+  evaluateUser_->setTextColor(evaluationRowHex("#b8b8b8"));
   contentView()->addSubview(evaluateUser_);
 
   evaluateTime_ = new Label();
   evaluateTime_->setFont(Font::systemFont(14));
-  evaluateTime_->setTextColor(hex("#b8b8b8"));
+  evaluateTime_->setTextColor(evaluationRowHex("#b8b8b8"));
   contentView()->addSubview(evaluateTime_);
 
   evaluateStar_ = new StarView(QRectF(220, 45, 80, 20));
@@ -103,13 +105,13 @@ void EvaluateCell::initConfig() {
   replyContent_->setEditable(false);
   replyContent_->editor()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   replyContent_->editor()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  replyContent_->setTextColor(hex("#414141"));
-  replyContent_->setBackgroundColor(hex("#fff4de"));
+  replyContent_->setTextColor(evaluationRowHex("#414141"));
+  replyContent_->setBackgroundColor(evaluationRowHex("#fff4de"));
   contentView()->addSubview(replyContent_);
 
   replyName_ = new Label();
   replyName_->setFont(Font::systemFont(12));
-  replyName_->setTextColor(hex("#b8b8b8"));
+  replyName_->setTextColor(evaluationRowHex("#b8b8b8"));
   replyName_->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
   replyName_->setBackgroundColor(Qt::transparent);
   contentView()->addSubview(replyName_);

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kHudMs = 1000;
+constexpr int kEvaluationListHudMs = 1000;
 
 bool isNullOrAbsent(const QVariant &value) { return !value.isValid() || value.isNull(); }
 
@@ -88,7 +88,7 @@ void EvaluateTableVC::endFooterRefreshing() {
 }
 
 void EvaluateTableVC::ShowProgressHUDwithMessage(const QString &text) {
-  ProgressHUD::showText(&ApplicationWindow::keyWindow(), text, kHudMs);
+  ProgressHUD::showText(&ApplicationWindow::keyWindow(), text, kEvaluationListHudMs);
 }
 
 int EvaluateTableVC::tableView_numberOfRowsInSection(TableView & /*tableView*/, int /*section*/) {

@@ -36,11 +36,11 @@
 
 namespace {
 
-constexpr int kHudMs = 1000;
+constexpr int kDetailHudMs = 1000;
 const char *const kGiftCellId = "CustomCell";
 const char *const kHeaderId = "HeaderIdentifier";
 
-QColor hex(const char *text) { return ComponentsFactory::createColorByHex(QString::fromLatin1(text)); }
+QColor detailHex(const char *text) { return ComponentsFactory::createColorByHex(QString::fromLatin1(text)); }
 
 // Absent, JSON null or of another kind than expected all count as nothing.
 bool isMap(const QVariant &value) { return value.typeId() == QMetaType::QVariantMap; }
@@ -107,7 +107,7 @@ void NewProductDetailVC::initMainContView() {
   mainScroll_ = new ScrollView(
       QRectF(0, top, AppDelegate::sharePhoneWidth(), AppDelegate::sharePhoneHeight() - top - kBuyBarHeight));
   mainScroll_->setTag(kMainScrollTag);
-  mainScroll_->setBackgroundColor(hex("#eeeeee"));
+  mainScroll_->setBackgroundColor(detailHex("#eeeeee"));
   mainScroll_->setShowsVerticalScrollIndicator(false);
   mainScroll_->setDelegate(this);
   view()->addSubview(mainScroll_);
@@ -122,7 +122,7 @@ void NewProductDetailVC::initBuyBtn() {
   auto *shareButton = new Button(QRectF(7, 8, 104, 33));
   shareButton->setBackgroundImage(MQT::resizedImage(QStringLiteral("bnt_content_second_n")));
   shareButton->setTitle(QStringLiteral("一键分享"));
-  shareButton->setTitleColor(hex("#333333"));
+  shareButton->setTitleColor(detailHex("#333333"));
   shareButton->setTitleFont(Font::systemFont(15));
   connect(shareButton, &Button::touchUpInside, this, &NewProductDetailVC::share);
   bar->addSubview(shareButton);
@@ -236,7 +236,7 @@ void NewProductDetailVC::requestFailed(const QVariantMap &result) {
 }
 
 void NewProductDetailVC::ShowProgressHUDwithMessage(const QString &text) {
-  ProgressHUD::showText(view(), text, kHudMs);
+  ProgressHUD::showText(view(), text, kDetailHudMs);
 }
 
 void NewProductDetailVC::initNoProductImageView() {
@@ -428,7 +428,7 @@ void NewProductDetailVC::initProductDescriptionWithDesc(const QString &text) {
   const double height = std::ceil(Label::textSize(text, font, QSizeF(310, 100000)).height());
   auto *label = new Label(QRectF(5, offset_Y_ + 5, 310, height));
   label->setFont(font);
-  label->setTextColor(hex("#000000"));
+  label->setTextColor(detailHex("#000000"));
   label->setNumberOfLines(0);
   label->setBackgroundColor(Qt::transparent);
   label->setText(text);
@@ -445,7 +445,7 @@ void NewProductDetailVC::initPriceAndShareView() {
   auto *price = new Label(QRectF(10, 10, 200, 20));
   price->setTag(kPriceLabelTag);
   price->setFont(Font::systemFont(20));
-  price->setTextColor(hex("#d73902"));
+  price->setTextColor(detailHex("#d73902"));
   // A long price shrinks rather than being cut short.
   price->setAdjustsFontSizeToFitWidth(true);
   price->setMinimumFontSize(12);
@@ -454,7 +454,7 @@ void NewProductDetailVC::initPriceAndShareView() {
   auto *listPrice = new CrossLineLable(QRectF(10, 30, 180, 20));
   listPrice->setTag(kListPriceLabelTag);
   listPrice->setFont(Font::systemFont(14));
-  listPrice->setTextColor(hex("#999999"));
+  listPrice->setTextColor(detailHex("#999999"));
   block->addSubview(listPrice);
 
   if (moduleId_ == QStringLiteral("1011")) {
@@ -526,7 +526,7 @@ TableViewCell *NewProductDetailVC::tableView_cellForRowAtIndexPath(TableView &ta
     cell->setSelectionStyle(TableViewCellSelectionStyle::None);
     Label *label = cell->textLabel();
     label->setFont(Font::systemFont(14));
-    label->setTextColor(hex("#4a4a4a"));
+    label->setTextColor(detailHex("#4a4a4a"));
     label->setNumberOfLines(0);
     label->setAdjustsFontSizeToFitWidth(true);
     label->setMinimumFontSize(8);
@@ -550,7 +550,7 @@ View *NewProductDetailVC::tableView_viewForHeaderInSection(TableView &, int sect
     header->setIsOpen(true);
     Label *label = header->textLabel();
     label->setFont(Font::systemFont(14));
-    label->setTextColor(hex("#000000"));
+    label->setTextColor(detailHex("#000000"));
     sectionDict_.insert(section, header);
   }
   header->setSection(section);
@@ -611,7 +611,7 @@ Button *NewProductDetailVC::createPropetrtButton() {
   button->setBackgroundImage(hover, Button::Highlighted);
   button->setBackgroundImage(hover, Button::Selected | Button::Highlighted);
   button->setTitleFont(Font::boldSystemFont(16));
-  button->setTitleColor(hex("#333333"));
+  button->setTitleColor(detailHex("#333333"));
   return button;
 }
 
@@ -634,7 +634,7 @@ void NewProductDetailVC::initViewWithPropetryDict_withPropetryOrOptions(const QV
 
   auto *title = new InsetsLabel(QRectF(0, 0, width, 35), EdgeInsets{0, 15, 0, 5});
   title->setBorderWidth(1);
-  title->setBorderColor(hex("#eeeeee"));
+  title->setBorderColor(detailHex("#eeeeee"));
   title->setFont(Font::boldSystemFont(14));
   title->setText(textOf(record.value(QStringLiteral("propertyName"))));
   rowView->addSubview(title);
@@ -776,7 +776,7 @@ void NewProductDetailVC::initEvaluateView() {
   block->setTag(kEvaluateTag);
   block->setBackgroundColor(Qt::white);
   block->setBorderWidth(1);
-  block->setBorderColor(hex("#eeeeee"));
+  block->setBorderColor(detailHex("#eeeeee"));
   mainScroll_->addSubview(block);
 
   auto *title = new InsetsLabel(QRectF(0, 0, width, 44), EdgeInsets{0, 15, 0, 0});
@@ -801,7 +801,7 @@ void NewProductDetailVC::initEvaluateView() {
     auto *evaluation = new Button(QRectF(0, 44, width, cellHeight));
     evaluation->setBackgroundColor(Qt::white);
     evaluation->setBorderWidth(1);
-    evaluation->setBorderColor(hex("#eeeeee"));
+    evaluation->setBorderColor(detailHex("#eeeeee"));
     if (firstframe_) {
       auto *cell = new EvaluateCell(QStringLiteral("cell"));
       cell->setBackgroundColor(Qt::white);
@@ -863,7 +863,7 @@ void NewProductDetailVC::initMayYouLikeView() {
   title->setFont(Font::boldSystemFont(14));
   title->setBackgroundColor(Qt::transparent);
   title->setBorderWidth(1);
-  title->setBorderColor(hex("#eeeeee"));
+  title->setBorderColor(detailHex("#eeeeee"));
   block->addSubview(title);
 
   auto *strip = new ScrollView(QRectF(15, 35, width - 30, 100));
@@ -897,7 +897,7 @@ void NewProductDetailVC::initPullForMoreView() {
   label->setText(QStringLiteral("上拉查看图文详情"));
   label->setFont(Font::systemFont(14));
   label->setTextAlignment(Qt::AlignCenter);
-  label->setTextColor(hex("#999999"));
+  label->setTextColor(detailHex("#999999"));
   hint->addSubview(label);
   mainScroll_->addSubview(hint);
   offset_Y_ += 64;

@@ -15,7 +15,7 @@ constexpr double kPriceWidth = 110;
 // The price range of the broadband module needs the wider label.
 constexpr double kRangePriceWidth = 210;
 
-QColor hex(const char *text) { return UIColorWithString::colorWithHexString(QString::fromLatin1(text)); }
+QColor rowHex(const char *text) { return UIColorWithString::colorWithHexString(QString::fromLatin1(text)); }
 
 QString yuan(const QString &amount) { return QStringLiteral("\uFFE5%1\u5143").arg(amount); }
 
@@ -37,13 +37,13 @@ void ProductCell::addSubviews() {
 
   nameLable_ = new Label(QRectF(90, 5, 217, 35));
   nameLable_->setFont(Font::systemFont(14));
-  nameLable_->setTextColor(hex("#4b4b4b"));
+  nameLable_->setTextColor(rowHex("#4b4b4b"));
   nameLable_->setNumberOfLines(0);
   contentView()->addSubview(nameLable_);
 
   descLable_ = new Label(QRectF(90, 35, 217, 42));
   descLable_->setFont(Font::systemFont(12));
-  descLable_->setTextColor(hex("#666666"));
+  descLable_->setTextColor(rowHex("#666666"));
   descLable_->setNumberOfLines(0);
   contentView()->addSubview(descLable_);
 
@@ -54,7 +54,7 @@ void ProductCell::addSubviews() {
 
   sailPriceLable_ = new CrossLineLable(QRectF(200, 70, kPriceWidth, 21));
   sailPriceLable_->setFont(Font::systemFont(12));
-  sailPriceLable_->setTextColor(hex("#999999"));
+  sailPriceLable_->setTextColor(rowHex("#999999"));
   contentView()->addSubview(sailPriceLable_);
 }
 

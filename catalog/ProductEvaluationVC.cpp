@@ -28,9 +28,11 @@ constexpr double kBarHeight = 20;
 constexpr double kBarYs[3] = {24, 54, 84};
 constexpr double kGrowSeconds = 2.0;
 constexpr double kCountStepSeconds = 0.02;
-constexpr int kHudMs = 2000;
+constexpr int kEvaluationHudMs = 2000;
 
-QColor hex(const char *text) { return ComponentsFactory::createColorByHex(QString::fromLatin1(text)); }
+QColor evaluationHex(const char *text) {
+  return ComponentsFactory::createColorByHex(QString::fromLatin1(text));
+}
 
 bool isNullOrAbsent(const QVariant &value) { return !value.isValid() || value.isNull(); }
 
@@ -75,7 +77,7 @@ void ProductEvaluationVC::layoutSubViews() {
 
   const double pageHeight = h - kTop;
   mainContentView_ = new ScrollView(QRectF(0, kTop, w, pageHeight));
-  mainContentView_->setBackgroundColor(hex("#f0eff4"));
+  mainContentView_->setBackgroundColor(evaluationHex("#f0eff4"));
   mainContentView_->setBounces(false);
   mainContentView_->setPagingEnabled(true);
   mainContentView_->setShowsHorizontalScrollIndicator(false);
@@ -128,7 +130,7 @@ void ProductEvaluationVC::buildSummary(View *page, double width) {
 
   evaNumLable_G_ = plainLabel(QRectF(0, 30, 95, 50), QStringLiteral("00"), 55, summaryHeader_);
   evaNumLable_G_->setTextAlignment(Qt::AlignCenter);
-  evaNumLable_G_->setTextColor(hex("#f96c00"));
+  evaNumLable_G_->setTextColor(evaluationHex("#f96c00"));
   plainLabel(QRectF(87, 70, 30, 20), QStringLiteral("%"), 20, summaryHeader_);
   plainLabel(QRectF(20, 90, 75, 20), QStringLiteral("好评率"), 20, summaryHeader_)
       ->setTextAlignment(Qt::AlignCenter);
@@ -138,10 +140,10 @@ void ProductEvaluationVC::buildSummary(View *page, double width) {
   View **lines[3] = {&evaLine_G_, &evaLine_N_, &evaLine_B_};
   for (int i = 0; i < 3; ++i) {
     auto *track = new View(QRectF(kBarX, kBarYs[i], kBarWidth, kBarHeight));
-    track->setBackgroundColor(hex("#f2f0eb"));
+    track->setBackgroundColor(evaluationHex("#f2f0eb"));
     summaryHeader_->addSubview(track);
     auto *fill = new View(QRectF(kBarX, kBarYs[i], 0, kBarHeight));
-    fill->setBackgroundColor(hex(fills[i]));
+    fill->setBackgroundColor(evaluationHex(fills[i]));
     summaryHeader_->addSubview(fill);
     *lines[i] = fill;
     auto *icon = new ImageView(QRectF(115.5, kBarYs[i], 22.5, 23));
@@ -322,7 +324,7 @@ void ProductEvaluationVC::cancelTimeOutAndLinkError() {
 }
 
 void ProductEvaluationVC::ShowProgressHUDwithMessage(const QString &text) {
-  ProgressHUD::showText(view(), text, kHudMs);
+  ProgressHUD::showText(view(), text, kEvaluationHudMs);
 }
 
 // ---- title bar ----

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "devserver/FixtureStore.h"
+#include "devserver/RequestFields.h"
 
 namespace devserver {
 namespace {
@@ -14,20 +15,7 @@ namespace {
 using Product = ProductCatalogue::Product;
 using Category = ProductCatalogue::Category;
 
-// A fixed integer hash, so that sales figures, listing days and the odd
-// missing description look scattered but come out the same on every run.
-quint32 mix(quint32 x) {
-  x ^= x >> 16;
-  x *= 0x7feb352du;
-  x ^= x >> 15;
-  x *= 0x846ca68bu;
-  x ^= x >> 16;
-  return x;
-}
-
 const QDate kFirstListing(2015, 1, 5);
-
-QString money(double value) { return QString::number(value, 'f', 2); }
 
 // Prices the way shops write them: whole yuan ending in 9 above a hundred.
 double shopPrice(double value) {
@@ -348,36 +336,6 @@ void addBroadband(QList<Product> &products) {
     product.contractPrice = product.discountPrice;
     products.append(product);
   }
-}
-
-// A request field as text: a text, or a number as the application might send
-// one; nothing for null, missing or any other kind.
-std::optional<QString> textField(const QVariantMap &request, const QString &name) {
-  const QVariant value = request.value(name);
-  switch (value.typeId()) {
-    case QMetaType::QString:
-      return value.toString().trimmed();
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-      return QString::number(value.toLongLong());
-    case QMetaType::Double: {
-      const double number = value.toDouble();
-      if (std::isfinite(number) && number == std::floor(number) && std::abs(number) < 1e15)
-        return QString::number(static_cast<qint64>(number));
-      return QString::number(number);
-    }
-    default:
-      return std::nullopt;
-  }
-}
-
-// A positive whole number field, or `fallback`.
-qint64 countField(const QVariantMap &request, const QString &name, qint64 fallback) {
-  bool ok = false;
-  const qint64 number = textField(request, name).value_or(QString()).toLongLong(&ok);
-  return ok && number >= 1 ? number : fallback;
 }
 
 QJsonArray typeListOf(const QList<Category> &categories) {

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "devserver/FixtureStore.h"
+#include "devserver/RequestFields.h"
 
 namespace devserver {
 namespace {
@@ -28,55 +29,14 @@ const QString kFusion = QStringLiteral("1021");
 const QString kFusionCategory = QStringLiteral("64");
 const QString kNoProduct = QStringLiteral("没有找到产品信息！");
 
-// The same fixed hash as the catalogue's, so made-up details never change.
-quint32 mix(quint32 x) {
-  x ^= x >> 16;
-  x *= 0x7feb352du;
-  x ^= x >> 15;
-  x *= 0x846ca68bu;
-  x ^= x >> 16;
-  return x;
-}
-
 quint32 seedOf(const QString &text) {
   quint32 seed = 2166136261u;
   for (const QChar c : text) seed = mix(seed ^ c.unicode());
   return seed;
 }
 
-QString money(double value) { return QString::number(value, 'f', 2); }
 QString server(const QString &path) { return FixtureStore::serverPlaceholder() + path; }
 QString picture(const QString &name) { return server(QStringLiteral("img/") + name); }
-
-// A request field as text: a text, or a whole number as some clients send
-// one; nothing for null, missing or any other kind.
-std::optional<QString> textField(const QVariantMap &request, const QString &name) {
-  const QVariant value = request.value(name);
-  switch (value.typeId()) {
-    case QMetaType::QString:
-      return value.toString().trimmed();
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-      return QString::number(value.toLongLong());
-    case QMetaType::Double: {
-      const double number = value.toDouble();
-      if (std::isfinite(number) && number == std::floor(number) && std::abs(number) < 1e15)
-        return QString::number(static_cast<qint64>(number));
-      return std::nullopt;
-    }
-    default:
-      return std::nullopt;
-  }
-}
-
-// A positive whole number field, or `fallback`.
-qint64 countField(const QVariantMap &request, const QString &name, qint64 fallback) {
-  bool ok = false;
-  const qint64 number = textField(request, name).value_or(QString()).toLongLong(&ok);
-  return ok && number >= 1 ? number : fallback;
-}
 
 Reply failure(const QString &message) { return {ProductDetails::failureCode(), message, QJsonValue::Null}; }
 
