@@ -1,5 +1,6 @@
 #include "catalog/NewProductDetailVC.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -67,6 +68,36 @@ QStringList textsIn(const QVariant &list) {
   if (!isList(list)) return texts;
   for (const QVariant &entry : list.toList()) texts.append(textOf(entry));
   return texts;
+}
+
+// How the server's numbers are read: the leading integer of a text ("9.9" is
+// 9, "12 件" 12), a number cut towards 0, anything else 0.
+qint64 integerValueOf(const QVariant &value) {
+  if (isNothing(value) || isMap(value) || isList(value)) return 0;
+  const int type = value.typeId();
+  if (type == QMetaType::Double || type == QMetaType::Float) {
+    const double number = value.toDouble();
+    if (!std::isfinite(number)) return 0;
+    return static_cast<qint64>(std::clamp(number, -9.0e18, 9.0e18));
+  }
+  if (type != QMetaType::QString && type != QMetaType::QByteArray) return value.toLongLong();
+  static const QRegularExpression leading(QStringLiteral("^\\s*([+-]?\\d+)"));
+  const QRegularExpressionMatch match = leading.match(value.toString());
+  if (!match.hasMatch()) return 0;
+  bool ok = false;
+  const qint64 number = match.captured(1).toLongLong(&ok);
+  return ok ? number : 0;
+}
+
+// The leading decimal number of a text, or the number itself; else 0.
+float floatValueOf(const QVariant &value) {
+  if (isNothing(value) || isMap(value) || isList(value)) return 0;
+  const int type = value.typeId();
+  if (type != QMetaType::QString && type != QMetaType::QByteArray) return value.toFloat();
+  static const QRegularExpression leading(
+      QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)"));
+  const QRegularExpressionMatch match = leading.match(value.toString());
+  return match.hasMatch() ? match.captured(1).toFloat() : 0;
 }
 
 QVariantMap row(const char *name, const char *value = nullptr) {
@@ -962,15 +993,171 @@ void NewProductDetailVC::webContentHeightChanged(double height) {
   setContentHeight();
 }
 
+// ---- the SKU ----
+
+void NewProductDetailVC::colorBtnClicked(Button *sender) { chooseValue(selectedColorBtn_, sender); }
+
+void NewProductDetailVC::memoryBtnClicked(Button *sender) { chooseValue(selectedMemoryBtn_, sender); }
+
+void NewProductDetailVC::chooseValue(QPointer<Button> &chosen, Button *touched) {
+  if (touched == nullptr) return;
+  const QString id = QString::number(touched->tag());
+  if (chosen) {
+    if (chosen->tag() == touched->tag()) return;
+    // One id of each row in the list, never two.
+    selectedPropetryList_.removeAll(QString::number(chosen->tag()));
+    if (!selectedPropetryList_.contains(id)) selectedPropetryList_.append(id);
+    chosen->setSelected(false);
+  } else {
+    selectedPropetryList_.append(id);
+  }
+  touched->setSelected(true);
+  chosen = touched;
+  makeSureProductByPropetrys();
+}
+
+QVariantList NewProductDetailVC::SelectProductsByPropetrys(const QStringList &ids) const {
+  QVariantList left = skuList_;
+  for (const QString &id : ids) {
+    left.removeIf([&id](const QVariant &sku) {
+      const QList<QVariantMap> values = mapsIn(sku.toMap().value(QStringLiteral("propertyList")));
+      return std::none_of(values.begin(), values.end(), [&id](const QVariantMap &value) {
+        return textOf(value.value(QStringLiteral("propertyId"))) == id;
+      });
+    });
+  }
+  return left;
+}
+
+void NewProductDetailVC::makeSureProductByPropetrys() {
+  const QVariantList found = SelectProductsByPropetrys(selectedPropetryList_);
+  // Until the values name one SKU, the one chosen before stays.
+  if (found.size() != 1) return;
+  productInfo_ = found.first().toMap();
+  skuId_ = textOf(productInfo_.value(QStringLiteral("skuId")));
+  reViewProductInfo();
+}
+
+void NewProductDetailVC::makeSureProduct() {
+  if (skuList_.isEmpty()) return;
+  productInfo_ = skuList_.first().toMap();
+  skuId_ = textOf(productInfo_.value(QStringLiteral("skuId")));
+  reViewProductInfo();
+}
+
+std::optional<QString> NewProductDetailVC::makeSureSkuId(const QStringList &ids) const {
+  const QVariantList found = SelectProductsByPropetrys(ids);
+  if (found.size() != 1) return std::nullopt;
+  return textOf(found.first().toMap().value(QStringLiteral("skuId")));
+}
+
+void NewProductDetailVC::reViewProductInfo() {
+  const qint64 inventory = integerValueOf(productInfo_.value(QStringLiteral("inventory")));
+  if (auto *badge = qobject_cast<ImageView *>(blockWithTag(kStockBadgeTag))) {
+    const char *name = inventory >= 11  ? "lable_content_sku_y"
+                       : inventory >= 1 ? "lable_content_sku_s"
+                                        : "lable_content_sku_w";
+    badge->setImage(Image::named(QString::fromLatin1(name)));
+  }
+  if (inventory <= 0) ShowProgressHUDwithMessage(QStringLiteral("该商品已售罄！"));
+
+  if (auto *price = qobject_cast<Label *>(blockWithTag(kPriceLabelTag)))
+    price->setText(
+        QStringLiteral("折扣价:¥%1元").arg(textOf(productInfo_.value(QStringLiteral("discountPrice")))));
+  if (auto *listPrice = qobject_cast<Label *>(blockWithTag(kListPriceLabelTag)))
+    listPrice->setText(
+        QStringLiteral("原价:¥%1元").arg(textOf(productInfo_.value(QStringLiteral("sailPrice")))));
+
+  if (integerValueOf(productInfo_.value(QStringLiteral("ginsengPremium"))) != 0) {
+    initAccidentInsuranceView();
+  } else {
+    removeAccidentInsuranceView();
+  }
+}
+
+// ---- accident insurance ----
+
+void NewProductDetailVC::initAccidentInsuranceView() {
+  // A row already shown keeps its fee and the agent's tick.
+  if (blockWithTag(kInsuranceTag) != nullptr) return;
+  const double width = AppDelegate::sharePhoneWidth();
+  auto *insurance = new View(QRectF(0, 0, width, 44));
+  insurance->setTag(kInsuranceTag);
+  insurance->setBackgroundColor(Qt::white);
+  mainScroll_->addSubview(insurance);
+
+  View *evaluate = blockWithTag(kEvaluateTag);
+  if (evaluate == nullptr) {
+    // The page is still being built: the evaluation block comes below.
+    insurance->setFrame(QRectF(0, offset_Y_ + 10, width, 44));
+  } else {
+    if (giftsClosed()) insurance->setTransform(Transform::makeTranslation(0, -giftsHeight_));
+    insurance->setFrame(QRectF(insurance->frame().x(), evaluate->frame().y() - 2, width, 44));
+    const QRectF evaluation = evaluate->frame();
+    evaluate->setFrame(
+        QRectF(evaluation.x(), insurance->frame().bottom() + 2, evaluation.width(), evaluation.height()));
+    View *hint = blockWithTag(kPullHintTag);
+    if (View *recommend = blockWithTag(kRecommendTag)) {
+      recommend->setFrame(QRectF(0, evaluate->frame().bottom() + 5, width, 135));
+      if (hint != nullptr) hint->setFrame(QRectF(0, recommend->frame().y() + 135 + 5, width, 44));
+    } else if (hint != nullptr) {
+      hint->setFrame(QRectF(0, evaluate->frame().bottom() + 10, width, 44));
+    }
+    if (View *web = blockWithTag(kWebViewTag); web != nullptr && hint != nullptr)
+      web->setFrame(QRectF(0, hint->frame().y() + 54, width, web->frame().height()));
+  }
+
+  auto *title = new InsetsLabel(QRectF(0, 0, width, 44), EdgeInsets{0, 15, 0, 0});
+  title->setText(QStringLiteral("参加意外保险"));
+  title->setFont(Font::boldSystemFont(14));
+  title->setBackgroundColor(Qt::transparent);
+  insurance->addSubview(title);
+
+  auto *fee = new Label(QRectF(105, 0, 100, 44));
+  // "元/年": per year, as the older detail page writes it.
+  fee->setText(
+      QStringLiteral("服务费%1元/年").arg(textOf(productInfo_.value(QStringLiteral("ginsengPremium")))));
+  fee->setFont(Font::systemFont(13));
+  fee->setTextColor(detailHex("#0066cc"));
+  fee->setBackgroundColor(Qt::transparent);
+  insurance->addSubview(fee);
+
+  auto *box = new Button(QRectF(width - 90, 9, 76, 25));
+  box->setImage(Image::named(QStringLiteral("btn_content_ywb_p")));
+  box->setImage(Image::named(QStringLiteral("btn_content_ywb_n")), Button::Selected);
+  connect(box, &Button::touchUpInside, this, [this, box] { insurancebtnClicked(box); });
+  insurance->addSubview(box);
+
+  offset_Y_ += 54;
+  setContentHeight();
+}
+
+void NewProductDetailVC::removeAccidentInsuranceView() {
+  View *insurance = blockWithTag(kInsuranceTag);
+  if (insurance == nullptr) return;
+  const double height = insurance->frame().height();
+  insurance->removeFromSuperview();
+  for (int tag : {kEvaluateTag, kRecommendTag, kPullHintTag}) {
+    if (View *block = blockWithTag(tag)) block->setFrame(block->frame().translated(0, -height));
+  }
+  View *hint = blockWithTag(kPullHintTag);
+  if (View *web = blockWithTag(kWebViewTag); web != nullptr && hint != nullptr)
+    web->setFrame(QRectF(0, hint->frame().y() + 54, AppDelegate::sharePhoneWidth(), web->frame().height()));
+  offset_Y_ -= height;
+  setContentHeight();
+  joinVixDrennic_ = false;
+  ginsengPremium_ = 0;
+}
+
+void NewProductDetailVC::insurancebtnClicked(Button *sender) {
+  if (sender == nullptr) return;
+  sender->setSelected(!sender->isSelected());
+  joinVixDrennic_ = sender->isSelected();
+  ginsengPremium_ =
+      joinVixDrennic_ ? floatValueOf(productInfo_.value(QStringLiteral("ginsengPremium"))) : 0.0f;
+}
+
 // ---- choices that come later ----
-
-void NewProductDetailVC::colorBtnClicked(Button *) {
-  Log::info(QStringLiteral("NewProductDetailVC: colour choice not built yet"));
-}
-
-void NewProductDetailVC::memoryBtnClicked(Button *) {
-  Log::info(QStringLiteral("NewProductDetailVC: option choice not built yet"));
-}
 
 void NewProductDetailVC::phoneBuyTypeChoose(Button *) {
   Log::info(QStringLiteral("NewProductDetailVC: way of buying not built yet"));
@@ -994,10 +1181,6 @@ void NewProductDetailVC::chooseAreaAndPackage(Button *) {
 
 void NewProductDetailVC::submitOrder(Button *) {
   Log::info(QStringLiteral("NewProductDetailVC: order check not built yet"));
-}
-
-void NewProductDetailVC::makeSureProduct() {
-  Log::info(QStringLiteral("NewProductDetailVC: SKU choice not built yet"));
 }
 
 void NewProductDetailVC::share() {

@@ -8,6 +8,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <memory>
+#include <optional>
 
 #include "catalog/EvaluateCell.h"
 #include "catalog/MayYouLikeView.h"
@@ -119,6 +120,10 @@ class NewProductDetailVC : public ViewController,
   bool ifNeedCheckPhoneNumber() const { return ifNeedCheckPhoneNumber_; }
   bool ifAlreadyHavaWebView() const { return ifAlreadyHavaWebView_; }
   int pingjiaFlag() const { return pingjiaFlag_; }
+  // The accident insurance: ticked, and the premium it adds to the order
+  // (0 while not ticked).
+  bool joinVixDrennic() const { return joinVixDrennic_; }
+  float ginsengPremium() const { return ginsengPremium_; }
   // The layout of the one evaluation shown on the page, once one has come.
   const std::shared_ptr<EvaluateCellFrame> &firstframe() const { return firstframe_; }
   // The gifts table's heading, once the table asked for it.
@@ -155,16 +160,29 @@ class NewProductDetailVC : public ViewController,
   void tap(GestureRecognizer &recognizer);
   void showImageDetailWithImage(const QImage &image);
 
-  // Buttons whose screens and choices come later: each only logs for now.
+  // The SKU: a value of the colour row or of the second row chosen, the
+  // SKUs holding every one of the given value ids, and the chosen SKU shown.
   void colorBtnClicked(Button *sender);
   void memoryBtnClicked(Button *sender);
+  QVariantList SelectProductsByPropetrys(const QStringList &ids) const;
+  void makeSureProductByPropetrys();
+  void makeSureProduct();
+  // The "skuId" of the one SKU with these ids; nothing when none or several.
+  std::optional<QString> makeSureSkuId(const QStringList &ids) const;
+  void reViewProductInfo();
+
+  // The accident insurance row, shown while the chosen SKU has a premium.
+  void initAccidentInsuranceView();
+  void removeAccidentInsuranceView();
+  void insurancebtnClicked(Button *sender);
+
+  // Buttons whose screens come later: each only logs for now.
   void phoneBuyTypeChoose(Button *sender);
   void chooseContract(Button *sender);
   void choosePhoneNumber(Button *sender);
   void chooseSIMPackage(Button *sender);
   void chooseAreaAndPackage(Button *sender);
   void submitOrder(Button *sender);
-  void makeSureProduct();
   void evaluateBtnClicked();
   void share();
 
@@ -207,6 +225,8 @@ class NewProductDetailVC : public ViewController,
   void initBuyBtn();
   void setContentHeight();
   void writePriceTexts();
+  // One value of a row chosen, `chosen` being that row's chosen button.
+  void chooseValue(QPointer<Button> &chosen, Button *touched);
   Button *createPropetrtButton();
   // Moves the evaluation block and what follows it under `next`.
   void restackBelow(double next);
@@ -243,7 +263,7 @@ class NewProductDetailVC : public ViewController,
   double giftsHeight_ = 0;
   bool ifNeedCheckPhoneNumber_ = false;
   bool ifAlreadyHavaWebView_ = false;
-  double ginsengPremium_ = 0;
+  float ginsengPremium_ = 0;
   bool joinVixDrennic_ = false;
   std::shared_ptr<EvaluateCellFrame> firstframe_;
   int pingjiaFlag_ = 0;

@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "devserver/AccountBook.h"
+#include "devserver/ChooserReplies.h"
 #include "devserver/FixtureStore.h"
 #include "devserver/FormEncoding.h"
 #include "devserver/HeadCapturingServer.h"
@@ -179,12 +180,16 @@ QString storedPhotoId(const QString &photoBase64) {
 
 struct DevServer::Impl {
   explicit Impl(const QString &fixturesDir)
-      : fixtures(fixturesDir), accounts(accountBookOf(fixturesDir)), details(catalogue, fixturesDir) {}
+      : fixtures(fixturesDir),
+        accounts(accountBookOf(fixturesDir)),
+        details(catalogue, fixturesDir),
+        choosers(catalogue) {}
 
   const FixtureStore fixtures;
   AccountBook accounts;
   const ProductCatalogue catalogue;
   ProductDetails details;  // keeps posted evaluations
+  const ChooserReplies choosers;
 
   std::mutex lifecycle;  // start() and stop()
   std::unique_ptr<HeadCapturingServer> http;
@@ -423,6 +428,9 @@ Answer DevServer::Impl::businessReply(const RecordedRequest &record, bool zlibWr
     if (bizCode == kProductDetailCode) perProduct = details.detail(requestBody, currentBaseUrl());
     if (bizCode == kEvaluationsCode) perProduct = details.evaluations(requestBody);
     if (bizCode == kEvaluateCode) perProduct = details.postEvaluation(requestBody);
+    // The order choosers' numbers, packages and addresses, made up per request.
+    if (const auto chosen = choosers.answer(bizCode, requestBody))
+      perProduct = ProductDetails::Reply{chosen->respCode, chosen->respMsg, chosen->body};
     if (perProduct) {
       respCode = perProduct->respCode;
       respMsg = perProduct->respMsg;

@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 
+#include "devserver/ChooserReplies.h"
 #include "devserver/FixtureStore.h"
 #include "devserver/RequestFields.h"
 
@@ -159,12 +160,7 @@ QJsonObject simDetail(const QJsonArray &packages) {
 
 // The cities where broadband can be installed, for the address chooser.
 QJsonObject netDetail(const QString &skuId) {
-  QJsonArray cities;
-  const std::array<std::pair<const char *, const char *>, 4> list = {
-      {{"0591", "福州市"}, {"0592", "厦门市"}, {"0595", "泉州市"}, {"0594", "莆田市"}}};
-  for (const auto &[code, name] : list)
-    cities.append(QJsonObject{{QStringLiteral("key"), QString::fromLatin1(code)},
-                              {QStringLiteral("value"), QString::fromUtf8(name)}});
+  const QJsonArray cities = ChooserReplies::broadbandCities();
   return {{QStringLiteral("skuId"), skuId}, {QStringLiteral("cardOrderKeyValuelist"), cities}};
 }
 

@@ -1,5 +1,6 @@
 // The product detail page's pictures: the gifts heading's arrows, the share
-// button's background, the option buttons in both states and the stock badge.
+// button's background, the option buttons in both states, the stock badges
+// and the accident insurance check box in both states.
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
@@ -50,14 +51,39 @@ void drawChosenOption(QPainter &p, QSizeF size) {
                             QPointF(size.width() - 2.4, size.height() - 6)}));
 }
 
-// "有货" on a green tag, 27 x 13 points.
-void drawInStock(QPainter &p) {
-  drawBox(p, QSizeF(27, 13), QColor(0x3c, 0xb3, 0x71), QColor(), 2);
+// A word on a coloured tag, 27 x 13 points.
+void drawStockTag(QPainter &p, const QColor &fill, const QString &word) {
+  drawBox(p, QSizeF(27, 13), fill, QColor(), 2);
   QFont font(QStringLiteral("Noto Sans CJK SC"));
   font.setPixelSize(9);
   p.setFont(font);
   p.setPen(Qt::white);
-  p.drawText(QRectF(0, 0, 27, 13), Qt::AlignCenter, QStringLiteral("有货"));
+  p.drawText(QRectF(0, 0, 27, 13), Qt::AlignCenter, word);
+}
+
+// "有货" on a green tag.
+void drawInStock(QPainter &p) { drawStockTag(p, QColor(0x3c, 0xb3, 0x71), QStringLiteral("有货")); }
+
+// The insurance check box, 76 x 25 points: a square box and its word in a
+// rounded frame; ticked, the frame and the box turn orange.
+void drawInsuranceBox(QPainter &p, bool ticked) {
+  const QSizeF size(76, 25);
+  const QColor edge = ticked ? kDetailOrange : QColor(0xcc, 0xcc, 0xcc);
+  drawBox(p, size, Qt::white, edge, 4);
+  const QRectF box(8.5, 6.5, 12, 12);
+  p.setPen(QPen(edge, 1));
+  p.setBrush(ticked ? kDetailOrange : QColor(Qt::white));
+  p.drawRoundedRect(box, 2, 2);
+  if (ticked) {
+    p.setPen(linePen(Qt::white, 1.6));
+    p.drawPolyline(QPolygonF({QPointF(11, 12.5), QPointF(13.8, 15.2), QPointF(18.2, 9.6)}));
+  }
+  QFont font(QStringLiteral("Noto Sans CJK SC"));
+  font.setPixelSize(12);
+  p.setFont(font);
+  p.setPen(ticked ? kDetailOrange : QColor(0x66, 0x66, 0x66));
+  p.drawText(QRectF(24, 0, 48, 25), Qt::AlignCenter,
+             ticked ? QStringLiteral("已参加") : QStringLiteral("参加"));
 }
 
 void writeDetailPageImages(const QString &folder) {
@@ -75,6 +101,14 @@ void writeDetailPageImages(const QString &folder) {
                     [&](QPainter &p) { drawChosenOption(p, option); });
   writeAllDensities(folder, QStringLiteral("lable_content_sku_y"), QSizeF(27, 13),
                     [](QPainter &p) { drawInStock(p); });
+  writeAllDensities(folder, QStringLiteral("lable_content_sku_s"), QSizeF(27, 13),
+                    [](QPainter &p) { drawStockTag(p, kDetailOrange, QStringLiteral("紧张")); });
+  writeAllDensities(folder, QStringLiteral("lable_content_sku_w"), QSizeF(27, 13),
+                    [](QPainter &p) { drawStockTag(p, kDetailGrey, QStringLiteral("无货")); });
+  writeAllDensities(folder, QStringLiteral("btn_content_ywb_p"), QSizeF(76, 25),
+                    [](QPainter &p) { drawInsuranceBox(p, false); });
+  writeAllDensities(folder, QStringLiteral("btn_content_ywb_n"), QSizeF(76, 25),
+                    [](QPainter &p) { drawInsuranceBox(p, true); });
 }
 
 [[maybe_unused]] const bool registered = artwork::add({writeDetailPageImages, {}});

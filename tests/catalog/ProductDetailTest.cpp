@@ -63,6 +63,25 @@ QVariantMap simDetail(const QVariantList &packages) {
   return {{"bsuiPkg", QVariantMap{{"packageType", packages}}}};
 }
 
+// A SKU made of these value ids; no premium key when `premium` is nothing.
+QVariantMap sku(const QString &id, const QStringList &valueIds, const QVariant &inventory,
+                const QString &discount, const QString &sail, std::optional<QVariant> premium) {
+  QVariantList made;
+  for (const QString &valueId : valueIds) made << QVariantMap{{"propertyId", valueId}};
+  QVariantMap record{{"skuId", id},
+                     {"propertyList", made},
+                     {"inventory", inventory},
+                     {"discountPrice", discount},
+                     {"sailPrice", sail}};
+  if (premium) record.insert("ginsengPremium", *premium);
+  return record;
+}
+
+QVariantMap phoneWithSkus(int colours, int memories, const QVariantList &skus) {
+  return {{"propertyList", QVariantList{property("颜色", colours), property("内存", memories, 201)}},
+          {"skuList", skus}};
+}
+
 class ProductDetailTest : public ScreenStackTest, public FingerOnWindow {
  protected:
   void SetUp() override {
@@ -181,6 +200,28 @@ class ProductDetailTest : public ScreenStackTest, public FingerOnWindow {
         std::count_if(views.begin(), views.end(), [tag](View *v) { return v->tag() == tag; }));
   }
   static double shownY(View *view) { return view->frame().y() + view->transform().ty(); }
+  // Scrolls the control into sight, then taps it through the window.
+  void tapInPage(NewProductDetailVC *page, QWidget *control) {
+    ScrollView *scroll = page->mainScrollView();
+    const double y = control->mapTo(scroll->contentView(), QRectF(control->rect()).center().toPoint()).y();
+    const double top = std::clamp(y - scroll->frame().height() / 2, 0.0, scroll->maximumContentOffset().y());
+    scroll->setContentOffset(QPointF(0, top));
+    QTest::qWait(0);
+    tap(control);
+  }
+  // The value button of the row with this id.
+  static Button *valueButton(NewProductDetailVC *page, int rowTag, int id) {
+    View *row = page->blockWithTag(rowTag);
+    if (row == nullptr) return nullptr;
+    for (Button *button : buttonsOf(row)) {
+      if (button->tag() == id) return button;
+    }
+    return nullptr;
+  }
+  static bool badgeShows(NewProductDetailVC *page, const char *name) {
+    auto *badge = qobject_cast<ImageView *>(page->blockWithTag(Tag::kStockBadgeTag));
+    return badge != nullptr && badge->image().bitmap() == Image::named(QString::fromLatin1(name)).bitmap();
+  }
   static double contentHeight(NewProductDetailVC *page) {
     return page->mainScrollView()->contentSize().height();
   }
@@ -911,6 +952,364 @@ TEST_F(ProductDetailTest, Screenshots) {
       EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(base + "-end.png"));
       closePages();
     }
+  }
+}
+
+TEST_F(ProductDetailTest, ColourAndSecondValueChooseTheSku) {
+  const QVariant null = jsonNull();
+  // Colours 101, 102; memories 201 to 204. No SKU has 204, three have 101.
+  const QVariantList skus{
+      sku("S11", {"101", "201"}, "11", "2799.00", "2999.00", QVariant("30")),
+      sku("S12", {"101", "202"}, "10", "3199.50", "3499.00", QVariant("0.5")),
+      sku("S21", {"201", "102"}, "0", "2699.00", "2899.00", null),
+      sku("S22", {"102", "202"}, "很多", "2698.00", "2898.00", QVariant("0")),
+      sku("S23", {"102", "203"}, "5", "3099.00", "3299.00", std::nullopt),
+      sku("S13", {"101", "203"}, 1, "3599.90", "3799.00", QVariant("9.9")),
+  };
+  struct Step {
+    const char *touch;
+    int row;
+    int id;
+    QStringList chosenIds;
+    QString skuId;  // empty: none chosen yet
+    const char *badge;
+    bool soldOut;
+    QString fee;  // empty: no insurance row
+  };
+  const int colour = Tag::kColourRowTag;
+  const int memory = Tag::kSecondOptionRowTag;
+  const std::vector<Step> steps = {
+      {"colour alone names three SKUs", colour, 101, {"101"}, "", "lable_content_sku_y", false, ""},
+      {"11 in stock, premium 30",
+       memory,
+       201,
+       {"101", "201"},
+       "S11",
+       "lable_content_sku_y",
+       false,
+       "服务费30元/年"},
+      {"10 left, premium 0.5", memory, 202, {"101", "202"}, "S12", "lable_content_sku_s", false, ""},
+      {"the chosen value again", memory, 202, {"101", "202"}, "S12", "lable_content_sku_s", false, ""},
+      {"stock not a number, premium 0", colour, 102, {"202", "102"}, "S22", "lable_content_sku_w", true, ""},
+      {"none left, premium null", memory, 201, {"102", "201"}, "S21", "lable_content_sku_w", true, ""},
+      {"no SKU: the last stays", memory, 204, {"102", "204"}, "S21", "lable_content_sku_w", false, ""},
+      {"5 left, no premium", memory, 203, {"102", "203"}, "S23", "lable_content_sku_s", false, ""},
+      {"1 left (a number), premium 9.9",
+       colour,
+       101,
+       {"203", "101"},
+       "S13",
+       "lable_content_sku_s",
+       false,
+       "服务费9.9元/年"},
+  };
+  // The phone's list-price label is hidden and stays so; the contract
+  // phone's shows the SKU's list price.
+  for (const QString &module : {QStringLiteral("1001"), QStringLiteral("1004")}) {
+    SCOPED_TRACE(module.toStdString());
+    NewProductDetailVC *page = openDetail(detailReply(module, {{"phoneDetail", phoneWithSkus(2, 4, skus)}}));
+    ASSERT_NE(page, nullptr);
+    const bool listHidden = module == "1004";
+    EXPECT_TRUE(page->productInfo().isEmpty());
+    for (const Step &step : steps) {
+      SCOPED_TRACE(step.touch);
+      Button *button = valueButton(page, step.row, step.id);
+      ASSERT_NE(button, nullptr);
+      tapInPage(page, button);
+      EXPECT_EQ(page->selectedPropetryList(), step.chosenIds);
+      // One chosen button per row: the touched one.
+      for (Button *other : buttonsOf(page->blockWithTag(step.row)))
+        EXPECT_EQ(other->isSelected(), other == button);
+      EXPECT_EQ(step.row == colour ? page->selectedColorBtn() : page->selectedMemoryBtn(), button);
+      EXPECT_EQ(page->skuId(), step.skuId);
+      EXPECT_EQ(page->productInfo().value("skuId").toString(), step.skuId);
+      QVariantMap chosen;
+      for (const QVariant &record : skus) {
+        if (record.toMap().value("skuId") == step.skuId) chosen = record.toMap();
+      }
+      Label *price = label(page, Tag::kPriceLabelTag);
+      Label *listPrice = label(page, Tag::kListPriceLabelTag);
+      if (step.skuId.isEmpty()) {
+        EXPECT_EQ(price->text(), module == "1001" ? "折扣价:¥2799.10元" : "裸机价:¥2999.00元");
+      } else {
+        EXPECT_EQ(price->text(), "折扣价:¥" + chosen.value("discountPrice").toString() + "元");
+        EXPECT_EQ(listPrice->text(), "原价:¥" + chosen.value("sailPrice").toString() + "元");
+      }
+      EXPECT_EQ(listPrice->hidden(), listHidden);
+      EXPECT_TRUE(badgeShows(page, step.badge));
+      EXPECT_EQ(pageOverlayTexts(page).contains("该商品已售罄！"), step.soldOut);
+      ProgressHUD::hideAllHUDsForView(page->view(), false);
+      View *insurance = page->blockWithTag(Tag::kInsuranceTag);
+      EXPECT_EQ(insurance != nullptr, !step.fee.isEmpty());
+      if (insurance != nullptr) {
+        const auto labels = insurance->findChildren<Label *>();
+        EXPECT_TRUE(
+            std::any_of(labels.begin(), labels.end(), [&](Label *l) { return l->text() == step.fee; }));
+      }
+      EXPECT_DOUBLE_EQ(contentHeight(page), page->offsetY());
+    }
+    // The lookup on its own, for any list of ids.
+    EXPECT_EQ(page->SelectProductsByPropetrys({}).size(), skus.size());
+    EXPECT_EQ(page->SelectProductsByPropetrys({"101"}).size(), 3);
+    EXPECT_EQ(page->makeSureSkuId({"201", "102"}), std::optional<QString>("S21"));
+    EXPECT_EQ(page->makeSureSkuId({"101"}), std::nullopt);
+    EXPECT_EQ(page->makeSureSkuId({"102", "204"}), std::nullopt);
+    closePages();
+  }
+}
+
+TEST_F(ProductDetailTest, OneSkuIsChosenBeforeAnyTouch) {
+  struct Case {
+    const char *name;
+    QVariant inventory;
+    std::optional<QVariant> premium;
+    const char *badge;
+    bool soldOut;
+    bool insurance;
+  };
+  const std::vector<Case> cases = {
+      {"10 left, no premium", "10", std::nullopt, "lable_content_sku_s", false, false},
+      {"11 in stock, premium 30", "11", QVariant("30"), "lable_content_sku_y", false, true},
+      {"none left, premium 0", "0", QVariant("0"), "lable_content_sku_w", true, false},
+      {"below none, premium null", "-3", jsonNull(), "lable_content_sku_w", true, false},
+      {"no stock given, premium a number", QVariant(), QVariant(12), "lable_content_sku_w", true, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const QVariantList skus{sku("S1", {"101", "201"}, c.inventory, "1999.00", "2199.00", c.premium)};
+    NewProductDetailVC *page = openDetail(detailReply("1005", {{"phoneDetail", phoneWithSkus(1, 1, skus)}}));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->skuId(), "S1");
+    EXPECT_EQ(page->productInfo().value("skuId"), "S1");
+    EXPECT_EQ(page->selectedPropetryList(), (QStringList{"101", "201"}));
+    EXPECT_EQ(label(page, Tag::kPriceLabelTag)->text(), "折扣价:¥1999.00元");
+    EXPECT_EQ(label(page, Tag::kListPriceLabelTag)->text(), "原价:¥2199.00元");
+    EXPECT_TRUE(badgeShows(page, c.badge));
+    EXPECT_EQ(openingOverlayTexts.contains("该商品已售罄！"), c.soldOut);
+    View *insurance = page->blockWithTag(Tag::kInsuranceTag);
+    ASSERT_EQ(insurance != nullptr, c.insurance);
+    View *second = page->blockWithTag(Tag::kSecondOptionRowTag);
+    View *evaluation = page->blockWithTag(Tag::kEvaluateTag);
+    if (insurance != nullptr) {
+      // Chosen while the page was built: 10 below the rows, the evaluation
+      // block 10 below it.
+      EXPECT_EQ(insurance->frame(),
+                QRectF(0, second->frame().bottom() + 10, ApplicationWindow::screenSize().width(), 44));
+      EXPECT_DOUBLE_EQ(evaluation->frame().y(), insurance->frame().bottom() + 10);
+    } else {
+      EXPECT_DOUBLE_EQ(evaluation->frame().y(), second->frame().bottom() + 10);
+    }
+    EXPECT_DOUBLE_EQ(contentHeight(page), page->offsetY());
+    closePages();
+  }
+}
+
+TEST_F(ProductDetailTest, InsuranceRowGoesAboveTheEvaluationAndRestacksTheBlocksBelow) {
+  struct Case {
+    const char *name;
+    bool recommendations;
+    bool closeGifts;
+  };
+  const std::vector<Case> cases = {
+      {"recommendations, gifts open", true, false},
+      {"recommendations, gifts closed", true, true},
+      {"no recommendations", false, false},
+  };
+  const QVariantList skus{sku("A", {"101", "201"}, "20", "2799.00", "2999.00", QVariant("20")),
+                          sku("B", {"101", "202"}, "20", "2799.00", "2999.00", jsonNull())};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    QVariantMap record = product();
+    if (!c.recommendations) record.insert("maybeYourLiker", QVariantList{});
+    NewProductDetailVC *page =
+        openDetail(detailReply("1004", {{"phoneDetail", phoneWithSkus(1, 2, skus)}}, record));
+    ASSERT_NE(page, nullptr);
+    if (c.closeGifts) tap(page->giftsHeader()->button());
+    const double width = ApplicationWindow::screenSize().width();
+    const double gifts = c.closeGifts ? page->giftsHeight() : 0;
+    View *evaluation = page->blockWithTag(Tag::kEvaluateTag);
+    View *liked = page->blockWithTag(Tag::kRecommendTag);
+    View *hint = page->blockWithTag(Tag::kPullHintTag);
+    ASSERT_EQ(liked != nullptr, c.recommendations);
+    const double evaluationY = evaluation->frame().y();
+    const double offset = page->offsetY();
+
+    tapInPage(page, valueButton(page, Tag::kSecondOptionRowTag, 201));
+    View *insurance = page->blockWithTag(Tag::kInsuranceTag);
+    ASSERT_NE(insurance, nullptr);
+    EXPECT_EQ(insurance->frame(), QRectF(0, evaluationY - 2, width, 44));
+    EXPECT_DOUBLE_EQ(insurance->transform().ty(), -gifts);
+    EXPECT_DOUBLE_EQ(evaluation->frame().y(), insurance->frame().bottom() + 2);
+    if (liked != nullptr) {
+      EXPECT_EQ(liked->frame(), QRectF(0, evaluation->frame().bottom() + 5, width, 135));
+      EXPECT_EQ(hint->frame(), QRectF(0, liked->frame().bottom() + 5, width, 44));
+    } else {
+      EXPECT_EQ(hint->frame(), QRectF(0, evaluation->frame().bottom() + 10, width, 44));
+    }
+    EXPECT_DOUBLE_EQ(page->offsetY(), offset + 54);
+    EXPECT_DOUBLE_EQ(contentHeight(page), offset + 54);
+    // Its title, fee and check box.
+    const auto labels = insurance->findChildren<Label *>();
+    ASSERT_EQ(labels.size(), 2);
+    EXPECT_EQ(labels[0]->text(), "参加意外保险");
+    EXPECT_EQ(labels[0]->frame(), QRectF(0, 0, width, 44));
+    EXPECT_EQ(labels[1]->text(), "服务费20元/年");
+    EXPECT_EQ(labels[1]->frame(), QRectF(105, 0, 100, 44));
+    const auto boxes = insurance->findChildren<Button *>();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0]->frame(), QRectF(width - 90, 9, 76, 25));
+    EXPECT_FALSE(boxes[0]->currentImage().isNull());
+    EXPECT_NE(boxes[0]->imageForState(Button::Selected).bitmap(),
+              boxes[0]->imageForState(Button::Normal).bitmap());
+
+    // The gifts heading moves the row with the blocks around it.
+    const double rowShown = shownY(insurance);
+    tap(page->giftsHeader()->button());
+    const double moved = c.closeGifts ? page->giftsHeight() : -page->giftsHeight();
+    EXPECT_DOUBLE_EQ(shownY(insurance), rowShown + moved);
+    EXPECT_DOUBLE_EQ(shownY(evaluation) - shownY(insurance), 46);
+    tap(page->giftsHeader()->button());
+    EXPECT_DOUBLE_EQ(shownY(insurance), rowShown);
+
+    QMap<int, double> withRow;
+    for (int tag : {Tag::kEvaluateTag, Tag::kRecommendTag, Tag::kPullHintTag}) {
+      if (View *block = page->blockWithTag(tag)) withRow[tag] = block->frame().y();
+    }
+    tapInPage(page, valueButton(page, Tag::kSecondOptionRowTag, 202));
+    EXPECT_EQ(page->blockWithTag(Tag::kInsuranceTag), nullptr);
+    for (auto it = withRow.begin(); it != withRow.end(); ++it)
+      EXPECT_DOUBLE_EQ(page->blockWithTag(it.key())->frame().y(), it.value() - 44) << it.key();
+    EXPECT_DOUBLE_EQ(page->offsetY(), offset + 10);
+    EXPECT_DOUBLE_EQ(contentHeight(page), offset + 10);
+    closePages();
+  }
+}
+
+TEST_F(ProductDetailTest, InsuranceTickFollowsTheBoxAndTheSku) {
+  // A carries 20, B 35.5, C nothing.
+  const QVariantList skus{sku("A", {"101", "201"}, "20", "2799.00", "2999.00", QVariant("20")),
+                          sku("B", {"101", "202"}, "20", "2799.00", "2999.00", QVariant("35.5")),
+                          sku("C", {"101", "203"}, "20", "2799.00", "2999.00", std::nullopt)};
+  struct Step {
+    const char *touch;  // "tick" or a memory id
+    bool row;
+    bool ticked;
+    float premium;
+    const char *fee;
+  };
+  struct Case {
+    const char *name;
+    std::vector<Step> steps;
+  };
+  const std::vector<Case> cases = {
+      {"ticked twice: no insurance",
+       {{"201", true, false, 0, "服务费20元/年"},
+        {"tick", true, true, 20, "服务费20元/年"},
+        {"tick", true, false, 0, "服务费20元/年"}}},
+      {"another SKU with a premium keeps the row, its fee, the tick and the premium",
+       {{"201", true, false, 0, "服务费20元/年"},
+        {"tick", true, true, 20, "服务费20元/年"},
+        {"202", true, true, 20, "服务费20元/年"},
+        {"tick", true, false, 0, "服务费20元/年"},
+        {"tick", true, true, 35.5f, "服务费20元/年"}}},
+      {"a SKU without a premium drops the row and the insurance",
+       {{"202", true, false, 0, "服务费35.5元/年"},
+        {"tick", true, true, 35.5f, "服务费35.5元/年"},
+        {"203", false, false, 0, ""},
+        {"201", true, false, 0, "服务费20元/年"}}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    NewProductDetailVC *page = openDetail(detailReply("1001", {{"phoneDetail", phoneWithSkus(1, 3, skus)}}));
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->joinVixDrennic());
+    EXPECT_EQ(page->ginsengPremium(), 0.0f);
+    for (const Step &step : c.steps) {
+      SCOPED_TRACE(step.touch);
+      View *insurance = page->blockWithTag(Tag::kInsuranceTag);
+      if (QString(step.touch) == "tick") {
+        ASSERT_NE(insurance, nullptr);
+        tapInPage(page, insurance->findChild<Button *>());
+      } else {
+        tapInPage(page, valueButton(page, Tag::kSecondOptionRowTag, QString(step.touch).toInt()));
+      }
+      QTest::qWait(0);
+      insurance = page->blockWithTag(Tag::kInsuranceTag);
+      ASSERT_EQ(insurance != nullptr, step.row);
+      EXPECT_EQ(page->joinVixDrennic(), step.ticked);
+      EXPECT_EQ(page->ginsengPremium(), step.premium);
+      if (insurance != nullptr) {
+        EXPECT_EQ(insurance->findChild<Button *>()->isSelected(), step.ticked);
+        EXPECT_EQ(insurance->findChildren<Label *>().value(1)->text(), step.fee);
+      }
+    }
+    closePages();
+  }
+}
+
+TEST_F(ProductDetailTest, InsuranceRowAndTheNumberRowOfAPhone) {
+  const QVariantList skus{sku("A", {"101", "201"}, "20", "2799.00", "2999.00", QVariant("59")),
+                          sku("B", {"101", "202"}, "20", "2799.00", "2999.00", QVariant("0"))};
+  NewProductDetailVC *page = openDetail(detailReply("1004", {{"phoneDetail", phoneWithSkus(1, 2, skus)}}));
+  ASSERT_NE(page, nullptr);
+  const double width = ApplicationWindow::screenSize().width();
+  tapInPage(page, valueButton(page, Tag::kSecondOptionRowTag, 201));
+  View *insurance = page->blockWithTag(Tag::kInsuranceTag);
+  ASSERT_NE(insurance, nullptr);
+  const double offset = page->offsetY();
+
+  // A contract package chosen: the number row comes under the way row and
+  // the insurance row, then the rest, 10 points apart under it.
+  page->initViewWithPropetryDict_withPropetryOrOptions(
+      {{"propertyName", "号码"}, {"propertyValue", "请选择号码"}}, Tag::kNumberRowTag);
+  View *number = page->blockWithTag(Tag::kNumberRowTag);
+  ASSERT_NE(number, nullptr);
+  EXPECT_EQ(insurance->frame(), QRectF(0, number->frame().bottom() + 10, width, 44));
+  View *evaluation = page->blockWithTag(Tag::kEvaluateTag);
+  EXPECT_DOUBLE_EQ(evaluation->frame().y(), insurance->frame().y() + 54);
+  EXPECT_DOUBLE_EQ(page->offsetY(), offset + 90);
+  const double evaluationY = evaluation->frame().y();
+
+  // A SKU without a premium: the row goes, the number is still required.
+  tapInPage(page, valueButton(page, Tag::kSecondOptionRowTag, 202));
+  EXPECT_EQ(page->blockWithTag(Tag::kInsuranceTag), nullptr);
+  EXPECT_TRUE(page->ifNeedCheckPhoneNumber());
+  EXPECT_NE(page->blockWithTag(Tag::kNumberRowTag), nullptr);
+  EXPECT_DOUBLE_EQ(evaluation->frame().y(), evaluationY - 44);
+  EXPECT_DOUBLE_EQ(page->offsetY(), offset + 90 - 44);
+  EXPECT_DOUBLE_EQ(contentHeight(page), page->offsetY());
+}
+
+TEST_F(ProductDetailTest, ScreenshotsWithTheInsuranceRow) {
+  const QVariantList skus{sku("A", {"101", "202"}, "8", "3199.00", "3499.00", QVariant("59")),
+                          sku("B", {"102", "201"}, "30", "2799.00", "2999.00", QVariant("59"))};
+  for (const QSize screen : {QSize(320, 568), QSize(375, 667)}) {
+    ApplicationWindow::setScreenSize(screen);
+    makeStack();
+    NewProductDetailVC *page =
+        openDetail(detailReply("1001", {{"phoneDetail", phoneWithSkus(2, 2, skus)}}),
+                   {{"productId", "10245"}}, evaluations(QVariantList{oneEvaluation()}), 300);
+    ASSERT_NE(page, nullptr);
+    tapInPage(page, valueButton(page, Tag::kColourRowTag, 101));
+    tapInPage(page, valueButton(page, Tag::kSecondOptionRowTag, 202));
+    View *insurance = page->blockWithTag(Tag::kInsuranceTag);
+    ASSERT_NE(insurance, nullptr);
+    tapInPage(page, insurance->findChild<Button *>());
+    ASSERT_TRUE(page->joinVixDrennic());
+    ProgressHUD::hideAllHUDsForView(page->view(), false);
+    const QString base =
+        QStringLiteral("%1/product-detail-insurance-%2").arg(screenshotFolder()).arg(screen.width());
+    // The price block with the SKU's prices and badge.
+    page->mainScrollView()->setContentOffset(QPointF(0, 150));
+    QTest::qWait(100);
+    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(base + ".png"));
+    // The option rows down to the insurance row and the evaluation block.
+    ScrollView *scroll = page->mainScrollView();
+    scroll->setContentOffset(QPointF(0, std::min(insurance->frame().bottom() + 60 - scroll->frame().height(),
+                                                 scroll->maximumContentOffset().y())));
+    QTest::qWait(100);
+    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(base + "-rows.png"));
+    closePages();
   }
 }
 

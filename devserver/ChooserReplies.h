@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonValue>
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+
+#include "devserver/ProductCatalogue.h"
+
+namespace devserver {
+
+// The replies behind the order choosers of the product detail page: the
+// phone numbers of a product, page by page ("qm0025"), its contract packages
+// and periods by cost tier ("qm0024"), the installation addresses matching a
+// typed text ("qm0029") and the broadband packages at an address ("qm0035").
+// The cities of the broadband chooser travel in the detail reply
+// (broadbandCities()); a number card's SIM packages do too.
+//
+// Everything is made up from fixed hashes, the same on every run. An empty
+// request body gets nothing here, so the server answers with the code's
+// fixture; empty lists and refusals beyond the natural ones come from the
+// server's overrides.
+class ChooserReplies {
+ public:
+  struct Reply {
+    QString respCode;
+    QString respMsg;
+    QJsonValue body;
+  };
+
+  static constexpr int kNumbersPerArea = 150;  // at most: a nice number never comes twice
+  static constexpr int kDefaultPageCount = 20;
+  static constexpr int kMaxPageCount = 100;
+  static constexpr int kDefaultMaxRows = 10;
+  // The reply code of a refused request ("0001" would read as an expired session).
+  static QString failureCode() { return QStringLiteral("0010"); }
+
+  explicit ChooserReplies(const ProductCatalogue &catalogue);
+
+  // The reply to a request of `bizCode`; nothing for other codes and for an empty body.
+  std::optional<Reply> answer(const QString &bizCode, const QVariantMap &request) const;
+
+  std::optional<Reply> numbers(const QVariantMap &request) const;
+  std::optional<Reply> contractPackages(const QVariantMap &request) const;
+  std::optional<Reply> addresses(const QVariantMap &request) const;
+  std::optional<Reply> broadbandPackages(const QVariantMap &request) const;
+
+  // {"areaName", "areaCode", "resAreaCode"} of every city with broadband.
+  static QJsonArray broadbandCities();
+
+ private:
+  const ProductCatalogue::Product *product(const QVariantMap &request) const;
+
+  const ProductCatalogue &catalogue_;
+};
+
+}  // namespace devserver
