@@ -13,9 +13,9 @@ namespace devserver {
 
 namespace {
 
-using Reply = ChooserReplies::Reply;
+using ChooserReply = ChooserReplies::Reply;
 
-const QString kSuccess = QStringLiteral("0000");
+const QString kChooserSuccess = QStringLiteral("0000");
 
 struct City {
   const char *name;
@@ -44,14 +44,18 @@ const QList<City> &cities() {
   return list;
 }
 
-quint32 seedOf(const QString &text) {
+quint32 chooserSeed(const QString &text) {
   quint32 seed = 2166136261u;
   for (const QChar c : text) seed = (seed ^ c.unicode()) * 16777619u;
   return seed;
 }
 
-Reply success(const QJsonObject &body) { return {kSuccess, QStringLiteral("成功"), body}; }
-Reply failure(const QString &message) { return {ChooserReplies::failureCode(), message, QJsonValue::Null}; }
+ChooserReply chooserSuccess(const QJsonObject &body) {
+  return {kChooserSuccess, QStringLiteral("成功"), body};
+}
+ChooserReply chooserFailure(const QString &message) {
+  return {ChooserReplies::failureCode(), message, QJsonValue::Null};
+}
 
 QString text(const QVariantMap &request, const QString &name) {
   return textField(request, name).value_or(QString());
@@ -85,7 +89,7 @@ struct Number {
 
 // The numbers a product offers in one area, in the order the server pages them.
 QList<Number> numberPool(const QString &productId, int area) {
-  const quint32 seed = seedOf(productId) * 31u + static_cast<quint32>(area);
+  const quint32 seed = chooserSeed(productId) * 31u + static_cast<quint32>(area);
   QList<Number> pool;
   QSet<QString> taken;
   for (int i = 0; i < ChooserReplies::kNumbersPerArea; ++i) {
@@ -136,7 +140,7 @@ QList<int> tiersOf(const ProductCatalogue::Product &product) {
   return {99, 129, 199, 299};
 }
 
-QJsonArray packageModes() {
+QJsonArray chooserPackageModes() {
   return {QJsonObject{{QStringLiteral("codeName"), QStringLiteral("全月套餐")},
                       {QStringLiteral("codeRemark"), "1"}},
           QJsonObject{{QStringLiteral("codeName"), QStringLiteral("半月开通")},
@@ -149,7 +153,7 @@ QJsonObject contractPackage(const QString &name, const QString &pkgId, int minut
                             int messages) {
   return {{QStringLiteral("packageName"), name},
           {QStringLiteral("pkgId"), pkgId},
-          {QStringLiteral("packageModes"), packageModes()},
+          {QStringLiteral("packageModes"), chooserPackageModes()},
           {QStringLiteral("packageInlandVoice"), QStringLiteral("%1分钟").arg(minutes)},
           {QStringLiteral("packageInlandFlow"), QStringLiteral("%1GB").arg(gigabytes)},
           {QStringLiteral("packageInlandMessage"), QStringLiteral("%1条").arg(messages)},
@@ -184,7 +188,7 @@ QList<Address> addressBook() {
     int serial = 0;
     for (const auto &[district, street] : city.streets) {
       for (int k = 0; k < 4; ++k) {
-        const quint32 seed = mix(seedOf(QString::fromUtf8(street)) + k);
+        const quint32 seed = mix(chooserSeed(QString::fromUtf8(street)) + k);
         const int houseNumber = 10 + k * 80 + seed % 70;
         Address address;
         address.name = QString::fromUtf8(city.name) + QString::fromUtf8(district) +
@@ -209,7 +213,7 @@ constexpr std::array<Speed, 4> kSpeeds = {{{50, 960}, {100, 1320}, {200, 1680}, 
 
 QJsonArray broadbandOffer(const Address &address) {
   // Some addresses have no fibre yet; the others reach 100M, 200M or 500M.
-  const quint32 roll = mix(seedOf(address.code)) % 6;
+  const quint32 roll = mix(chooserSeed(address.code)) % 6;
   const int count = roll == 0 ? 0 : roll <= 2 ? 2 : roll <= 4 ? 3 : 4;
   QJsonArray offer;
   for (int i = 0; i < count; ++i) {
@@ -229,7 +233,7 @@ QJsonArray broadbandOffer(const Address &address) {
 
 ChooserReplies::ChooserReplies(const ProductCatalogue &catalogue) : catalogue_(catalogue) {}
 
-std::optional<Reply> ChooserReplies::answer(const QString &bizCode, const QVariantMap &request) const {
+std::optional<ChooserReply> ChooserReplies::answer(const QString &bizCode, const QVariantMap &request) const {
   if (bizCode == QLatin1String("qm0025")) return numbers(request);
   if (bizCode == QLatin1String("qm0024")) return contractPackages(request);
   if (bizCode == QLatin1String("qm0029")) return addresses(request);
@@ -245,9 +249,9 @@ const ProductCatalogue::Product *ChooserReplies::product(const QVariantMap &requ
   return nullptr;
 }
 
-std::optional<Reply> ChooserReplies::numbers(const QVariantMap &request) const {
+std::optional<ChooserReply> ChooserReplies::numbers(const QVariantMap &request) const {
   if (request.isEmpty()) return std::nullopt;
-  if (!product(request)) return failure(QStringLiteral("商品不存在"));
+  if (!product(request)) return chooserFailure(QStringLiteral("商品不存在"));
 
   QJsonObject body{{QStringLiteral("types"), numberTypes()}, {QStringLiteral("areas"), numberAreas()}};
   const QString areaId = text(request, QStringLiteral("areaId"));
@@ -284,19 +288,20 @@ std::optional<Reply> ChooserReplies::numbers(const QVariantMap &request) const {
     }
   }
   body[QStringLiteral("phoneNumObject")] = page;
-  return success(body);
+  return chooserSuccess(body);
 }
 
-std::optional<Reply> ChooserReplies::contractPackages(const QVariantMap &request) const {
+std::optional<ChooserReply> ChooserReplies::contractPackages(const QVariantMap &request) const {
   if (request.isEmpty()) return std::nullopt;
   const ProductCatalogue::Product *phone = product(request);
-  if (!phone) return failure(QStringLiteral("商品不存在"));
-  if (text(request, QStringLiteral("skuId")).isEmpty()) return failure(QStringLiteral("请先选择商品属性"));
+  if (!phone) return chooserFailure(QStringLiteral("商品不存在"));
+  if (text(request, QStringLiteral("skuId")).isEmpty())
+    return chooserFailure(QStringLiteral("请先选择商品属性"));
 
   const QList<int> tiers = tiersOf(*phone);
   const QString lowCost = text(request, QStringLiteral("lowCost"));
   const int tier = lowCost.isEmpty() ? tiers.first() : lowCost.toInt();
-  if (!tiers.contains(tier)) return failure(QStringLiteral("无效的套餐档位"));
+  if (!tiers.contains(tier)) return chooserFailure(QStringLiteral("无效的套餐档位"));
 
   QJsonArray packages{contractPackage(QStringLiteral("乐享4G %1元套餐").arg(tier),
                                       QStringLiteral("LX%1").arg(tier), (tier * 5 + 25) / 50 * 50,
@@ -314,12 +319,12 @@ std::optional<Reply> ChooserReplies::contractPackages(const QVariantMap &request
   }
   QJsonArray validLowCost;
   for (const int each : tiers) validLowCost.append(QString::number(each));
-  return success({{QStringLiteral("packageType"), packages},
-                  {QStringLiteral("paMonthData"), periods},
-                  {QStringLiteral("validLowCost"), validLowCost}});
+  return chooserSuccess({{QStringLiteral("packageType"), packages},
+                         {QStringLiteral("paMonthData"), periods},
+                         {QStringLiteral("validLowCost"), validLowCost}});
 }
 
-std::optional<Reply> ChooserReplies::addresses(const QVariantMap &request) const {
+std::optional<ChooserReply> ChooserReplies::addresses(const QVariantMap &request) const {
   if (request.isEmpty()) return std::nullopt;
   const QString typed = text(request, QStringLiteral("addrInfo"));
   const QString cityName = text(request, QStringLiteral("city"));
@@ -337,10 +342,10 @@ std::optional<Reply> ChooserReplies::addresses(const QVariantMap &request) const
                                {QStringLiteral("areaCode"), address.code}});
     }
   }
-  return success({{QStringLiteral("addrs"), found}});
+  return chooserSuccess({{QStringLiteral("addrs"), found}});
 }
 
-std::optional<Reply> ChooserReplies::broadbandPackages(const QVariantMap &request) const {
+std::optional<ChooserReply> ChooserReplies::broadbandPackages(const QVariantMap &request) const {
   if (request.isEmpty()) return std::nullopt;
   const QString addrId = text(request, QStringLiteral("addrId"));
   const QString cityCode = text(request, QStringLiteral("cityCode"));
@@ -348,16 +353,16 @@ std::optional<Reply> ChooserReplies::broadbandPackages(const QVariantMap &reques
     if (address.code != addrId) continue;
     const City &city = cities().at(address.city);
     if (!cityCode.isEmpty() && cityCode != QString::fromLatin1(city.code))
-      return failure(QStringLiteral("地址不在所选城市"));
-    return success({{QStringLiteral("broadbandPackage"),
-                     QJsonObject{{QStringLiteral("broadBandPkg"), broadbandOffer(address)},
-                                 {QStringLiteral("addrId"), address.code},
-                                 {QStringLiteral("usertypeId"), QStringLiteral("1")},
-                                 {QStringLiteral("bssProductId"),
-                                  QStringLiteral("BSS%1").arg(QString::fromLatin1(city.code))},
-                                 {QStringLiteral("alTypeId"), QStringLiteral("2")}}}});
+      return chooserFailure(QStringLiteral("地址不在所选城市"));
+    return chooserSuccess({{QStringLiteral("broadbandPackage"),
+                            QJsonObject{{QStringLiteral("broadBandPkg"), broadbandOffer(address)},
+                                        {QStringLiteral("addrId"), address.code},
+                                        {QStringLiteral("usertypeId"), QStringLiteral("1")},
+                                        {QStringLiteral("bssProductId"),
+                                         QStringLiteral("BSS%1").arg(QString::fromLatin1(city.code))},
+                                        {QStringLiteral("alTypeId"), QStringLiteral("2")}}}});
   }
-  return failure(QStringLiteral("地址不存在"));
+  return chooserFailure(QStringLiteral("地址不存在"));
 }
 
 QJsonArray ChooserReplies::broadbandCities() {
