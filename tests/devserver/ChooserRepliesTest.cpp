@@ -26,11 +26,7 @@ class ChooserRepliesTest : public ::testing::Test {
   void SetUp() override { ASSERT_GT(server.start(), 0); }
 
   QJsonObject ask(const QString &code, const QJsonValue &body) {
-    QJsonObject envelope = QJsonDocument::fromJson(envelopeText(code).toUtf8()).object();
-    envelope["body"] = body;
-    const QByteArray msg =
-        Base64::encode(ZlibCodec::gzip(QJsonDocument(envelope).toJson(QJsonDocument::Compact)));
-    const auto result = post(server, "//mapp/json.do", formField("msg", QString::fromLatin1(msg)));
+    const auto result = postBody(server, code, body);
     EXPECT_TRUE(result);
     if (!result) return {};
     EXPECT_EQ(result->status, 200);

@@ -43,12 +43,7 @@ class ProductCatalogueTest : public ::testing::Test {
 
   // The whole reply to a product list request whose body is `body`, whatever it is.
   QJsonObject ask(const QJsonValue &body, const std::string &cookie = "") {
-    QJsonObject envelope = QJsonDocument::fromJson(envelopeText("qm0010").toUtf8()).object();
-    envelope["body"] = body;
-    const QByteArray msg =
-        Base64::encode(ZlibCodec::gzip(QJsonDocument(envelope).toJson(QJsonDocument::Compact)));
-    const auto result =
-        post(server, "//mapp/json.do", formField("msg", QString::fromLatin1(msg)), {{"cookie", cookie}});
+    const auto result = postBody(server, "qm0010", body, cookie);
     EXPECT_TRUE(result);
     if (!result) return {};
     EXPECT_EQ(result->status, 200);

@@ -61,4 +61,15 @@ inline httplib::Result postEnvelope(const devserver::DevServer &server, const QS
   return post(server, "//mapp/json.do", envelopeForm(bizCode), {{"cookie", cookie}});
 }
 
+// A business request of `bizCode` whose body is `body`, sent as the
+// application sends it.
+inline httplib::Result postBody(const devserver::DevServer &server, const QString &bizCode,
+                                const QJsonValue &body, const std::string &cookie = "") {
+  QJsonObject envelope = QJsonDocument::fromJson(envelopeText(bizCode).toUtf8()).object();
+  envelope["body"] = body;
+  const QByteArray msg =
+      Base64::encode(ZlibCodec::gzip(QJsonDocument(envelope).toJson(QJsonDocument::Compact)));
+  return post(server, "//mapp/json.do", formField("msg", QString::fromLatin1(msg)), {{"cookie", cookie}});
+}
+
 }  // namespace servertest
