@@ -832,7 +832,10 @@ TEST_F(ProductDetailTest, ProductLinkThroughTheRouterOpensTheFilledPage) {
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->params(), (QVariantMap{{"productId", "10245"}, {"moduleId", "1004"}, {"title", "手机"}}));
   ASSERT_TRUE(waitForAnswers(2));
+  // The evaluation may answer first and take the overlay away: wait for the detail itself.
+  ASSERT_TRUE(QTest::qWaitFor([page] { return !page->productDetailDict().isEmpty(); }, kWaitMs));
   EXPECT_EQ(page->moduleId(), "1004");
+  ASSERT_NE(label(page, Tag::kPriceLabelTag), nullptr);
   EXPECT_EQ(label(page, Tag::kPriceLabelTag)->text(), "裸机价:¥2999.00元");
   EXPECT_EQ(page->skuList().size(), 2);
 }
