@@ -12,6 +12,7 @@
 
 #include "catalog/EvaluateCell.h"
 #include "catalog/MayYouLikeView.h"
+#include "catalog/OrderChoosers.h"
 #include "platform/ui/ScrollViewDelegate.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
@@ -176,12 +177,21 @@ class NewProductDetailVC : public ViewController,
   void removeAccidentInsuranceView();
   void insurancebtnClicked(Button *sender);
 
-  // Buttons whose screens come later: each only logs for now.
+  // The option rows open the order choosers; what each hands back is kept
+  // and shown on the row that opened it.
   void phoneBuyTypeChoose(Button *sender);
   void chooseContract(Button *sender);
   void choosePhoneNumber(Button *sender);
   void chooseSIMPackage(Button *sender);
   void chooseAreaAndPackage(Button *sender);
+  void contractPackageChosen(Button *sender, const QVariantMap &package);
+  void phoneNumberChosen(Button *sender, const QVariantMap &number);
+  void simPackageChosen(Button *sender, const QVariantMap &package);
+  void areaAndPackageChosen(Button *sender, const QVariantMap &choice);
+  // The order check of the product's module: writes commitOrderDict, or
+  // shows what is missing and answers false.
+  bool checkData();
+  // "立即购买": the checked order goes to the order form under "ProductInfo".
   void submitOrder(Button *sender);
   void evaluateBtnClicked();
   void share();
@@ -224,6 +234,9 @@ class NewProductDetailVC : public ViewController,
   void initMainContView();
   void initBuyBtn();
   void setContentHeight();
+  void pushChooser(ViewController *chooser, const char *what);
+  OrderChoosers::Chosen whenChosen(Button *sender,
+                                   void (NewProductDetailVC::*store)(Button *, const QVariantMap &));
   void writePriceTexts();
   // One value of a row chosen, `chosen` being that row's chosen button.
   void chooseValue(QPointer<Button> &chosen, Button *touched);

@@ -20,6 +20,9 @@ class ViewController;
 //   "isCG" (kIsCGArgument), a QString:
 //       "VixSchoolViewController" takes it through setIsCG (the order
 //       screen's mode).
+//   "receiveData" (kReceiveDataArgument), a QVariantMap:
+//       "CommitVC" takes it through setReceiveData (the product pages hand
+//       the order over as {"ProductInfo": the order fields}).
 // A key a screen does not know is ignored; a screen made without arguments
 // gets an empty map.
 class ScreenRegistry {
@@ -31,6 +34,7 @@ class ScreenRegistry {
   static constexpr const char *kParamsArgument = "params";
   static constexpr const char *kUrlStrArgument = "urlStr";
   static constexpr const char *kIsCGArgument = "isCG";
+  static constexpr const char *kReceiveDataArgument = "receiveData";
 
   // A later registration of a name replaces the earlier one.
   static void registerScreen(const QString &name, Factory factory);

@@ -1,0 +1,172 @@
+#include "catalog/OrderCheck.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool orderCheckIsNothing(const QVariant &value) { return !value.isValid() || value.isNull(); }
+
+QVariant orderCheckNull() { return QVariant::fromValue(nullptr); }
+
+// The leading decimal number of a text, or the number itself; else 0.
+float orderCheckFloat(const QVariant &value) {
+  if (orderCheckIsNothing(value)) return 0;
+  const int type = value.typeId();
+  if (type == QMetaType::QVariantMap || type == QMetaType::QVariantList) return 0;
+  if (type != QMetaType::QString && type != QMetaType::QByteArray) return value.toFloat();
+  static const QRegularExpression leading(
+      QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)"));
+  const QRegularExpressionMatch match = leading.match(value.toString());
+  return match.hasMatch() ? match.captured(1).toFloat() : 0;
+}
+
+// The leading integer of a text, or the number cut towards 0; else 0.
+qint64 orderCheckInteger(const QVariant &value) {
+  if (orderCheckIsNothing(value)) return 0;
+  const int type = value.typeId();
+  if (type == QMetaType::QVariantMap || type == QMetaType::QVariantList) return 0;
+  if (type != QMetaType::QString && type != QMetaType::QByteArray) {
+    const double number = value.toDouble();
+    return std::isfinite(number) ? static_cast<qint64>(std::clamp(number, -9.0e18, 9.0e18)) : 0;
+  }
+  static const QRegularExpression leading(QStringLiteral("^\\s*([+-]?\\d+)"));
+  const QRegularExpressionMatch match = leading.match(value.toString());
+  return match.hasMatch() ? match.captured(1).toLongLong() : 0;
+}
+
+// Copies a value the record holds; a key the record lacks stays out of the
+// order, which the order form reads as null.
+void copyField(QVariantMap &order, const char *key, const QVariantMap &record, const char *from) {
+  const auto it = record.constFind(QString::fromLatin1(from));
+  if (it != record.constEnd()) order.insert(QString::fromLatin1(key), *it);
+}
+
+// Whether the module is tested at all.
+bool passesAtOnce(qint64 module) {
+  if (module < 1001 || module > 1011) return true;
+  switch (module) {
+    case 1003:
+    case 1006:
+    case 1007:
+    case 1008:
+    case 1009:
+    case 1010:
+      return true;
+    default:
+      return false;
+  }
+}
+
+QString checkContractPhone(const OrderChoices &choices, QVariantMap &order) {
+  if (choices.productInfo.isEmpty()) return QStringLiteral("请先选择商品属性");
+  if (orderCheckInteger(choices.productInfo.value(QStringLiteral("inventory"))) == 0)
+    return QStringLiteral("该商品已售罄！");
+  if (choices.packageInfo.isEmpty()) return QStringLiteral("请先选择合约套餐");
+  if (choices.phoneNumberInfo.isEmpty()) return QStringLiteral("请先选择手机号码");
+  copyField(order, "skuId", choices.productInfo, "skuId");
+  copyField(order, "period", choices.packageInfo, "period");
+  copyField(order, "pkgId", choices.packageInfo, "pkgId");
+  copyField(order, "packageName", choices.packageInfo, "packTypeName");
+  copyField(order, "cardNum", choices.phoneNumberInfo, "phoneNum");
+  if (choices.insured) order.insert(QStringLiteral("vixDrennicFlag"), QStringLiteral("1"));
+  order.insert(
+      QStringLiteral("Price"),
+      OrderCheck::sumText({choices.packageInfo.value(QStringLiteral("totalPrice")),
+                           choices.phoneNumberInfo.value(QStringLiteral("phoneNumPrice")), choices.premium}));
+  return {};
+}
+
+QString checkNumberCard(const OrderChoices &choices, QVariantMap &order) {
+  if (choices.simPackageInfo.isEmpty()) return QStringLiteral("请先选择号卡套餐");
+  if (choices.phoneNumberInfo.isEmpty()) return QStringLiteral("请先选择手机号码");
+  copyField(order, "pkgId", choices.simPackageInfo, "pkgId");
+  copyField(order, "skuId", choices.simPackageInfo, "skuId");
+  copyField(order, "cardNum", choices.phoneNumberInfo, "phoneNum");
+  copyField(order, "Price", choices.simPackageInfo, "sailPrice");
+  order.insert(QStringLiteral("vixDrennicFlag"), orderCheckNull());
+  return {};
+}
+
+QString checkPhone(const OrderChoices &choices, QVariantMap &order) {
+  if (choices.productInfo.isEmpty()) return QStringLiteral("请先选择商品属性");
+  if (orderCheckInteger(choices.productInfo.value(QStringLiteral("inventory"))) == 0)
+    return QStringLiteral("该商品已售罄！");
+  if (choices.contract) {
+    if (choices.packageInfo.isEmpty()) return QStringLiteral("请先选择合约套餐");
+    copyField(order, "period", choices.packageInfo, "period");
+    copyField(order, "pkgId", choices.packageInfo, "pkgId");
+    copyField(order, "packageName", choices.packageInfo, "packTypeName");
+  }
+  if (choices.needsNumber) {
+    if (choices.phoneNumberInfo.isEmpty()) return QStringLiteral("请先选择手机号码");
+    copyField(order, "cardNum", choices.phoneNumberInfo, "phoneNum");
+  }
+  if (choices.insured) order.insert(QStringLiteral("vixDrennicFlag"), QStringLiteral("1"));
+  copyField(order, "skuId", choices.productInfo, "skuId");
+  const QString price =
+      choices.contract
+          ? OrderCheck::sumText({choices.packageInfo.value(QStringLiteral("totalPrice")),
+                                 choices.needsNumber
+                                     ? choices.phoneNumberInfo.value(QStringLiteral("phoneNumPrice"))
+                                     : QVariant(),
+                                 choices.premium})
+          : OrderCheck::sumText(
+                {choices.productInfo.value(QStringLiteral("discountPrice")), choices.premium});
+  order.insert(QStringLiteral("Price"), price);
+  return {};
+}
+
+QString checkAccessory(const OrderChoices &choices, QVariantMap &order) {
+  if (choices.productInfo.isEmpty()) return QStringLiteral("请先选择商品属性");
+  copyField(order, "Price", choices.productInfo, "discountPrice");
+  copyField(order, "skuId", choices.productInfo, "skuId");
+  if (choices.insured) order.insert(QStringLiteral("vixDrennicFlag"), QStringLiteral("1"));
+  return {};
+}
+
+QString checkBroadband(const OrderChoices &choices, QVariantMap &order) {
+  if (choices.broadbandInfo.isEmpty()) return QStringLiteral("请先选择地址与套餐");
+  const QVariantMap package = choices.broadbandInfo.value(QStringLiteral("broadBandPkg")).toMap();
+  copyField(order, "Price", package, "packCost");
+  copyField(order, "pkgId", package, "packCode");
+  copyField(order, "broadbrand", choices.broadbandInfo, "broadbrand");
+  copyField(order, "areaName", choices.broadbandInfo, "areaName");
+  copyField(order, "skuId", choices.detail.value(QStringLiteral("netDetail")).toMap(), "skuId");
+  return {};
+}
+
+}  // namespace
+
+QString OrderCheck::sumText(std::initializer_list<QVariant> values) {
+  float sum = 0;
+  for (const QVariant &value : values) sum += orderCheckFloat(value);
+  return QString::asprintf("%.2f", static_cast<double>(sum));
+}
+
+QString OrderCheck::check(const OrderChoices &choices, QVariantMap &order) {
+  order.clear();
+  copyField(order, "productId", choices.params, "productId");
+  order.insert(QStringLiteral("custType"), orderCheckNull());
+  order.insert(QStringLiteral("seckillFlag"), orderCheckNull());
+  order.insert(QStringLiteral("moduleId"), choices.moduleId);
+  copyField(order, "productName", choices.detail.value(QStringLiteral("productDetail")).toMap(), "name");
+
+  const qint64 module = orderCheckInteger(choices.moduleId);
+  if (passesAtOnce(module)) return {};
+  switch (module) {
+    case 1001:
+      return checkContractPhone(choices, order);
+    case 1002:
+      return checkNumberCard(choices, order);
+    case 1004:
+      return checkPhone(choices, order);
+    case 1005:
+      return checkAccessory(choices, order);
+    case 1011:
+      return checkBroadband(choices, order);
+    default:
+      return {};
+  }
+}
