@@ -24,6 +24,7 @@
 #include "platform/ui/Transform.h"
 #include "platform/ui/WebView.h"
 #include "protocol/PictureFetcher.h"
+#include "protocol/ReplyValues.h"
 #include "protocol/bussineDataService.h"
 #include "protocol/requests/GetEvaluateMessage.h"
 #include "protocol/requests/ProductDetail.h"
@@ -36,6 +37,8 @@
 #include "tools/TitleBar.h"
 #include "tools/UIImage+MQT.h"
 
+using namespace ReplyValues;
+
 namespace {
 
 constexpr int kDetailHudMs = 1000;
@@ -43,63 +46,6 @@ const char *const kGiftCellId = "CustomCell";
 const char *const kHeaderId = "HeaderIdentifier";
 
 QColor detailHex(const char *text) { return ComponentsFactory::createColorByHex(QString::fromLatin1(text)); }
-
-// Absent, JSON null or of another kind than expected all count as nothing.
-bool isMap(const QVariant &value) { return value.typeId() == QMetaType::QVariantMap; }
-bool isList(const QVariant &value) { return value.typeId() == QMetaType::QVariantList; }
-bool isNothing(const QVariant &value) { return !value.isValid() || value.isNull(); }
-
-// A reply's text as the server wrote it: money and counts keep their digits.
-QString textOf(const QVariant &value) {
-  if (isNothing(value) || isMap(value) || isList(value)) return QString();
-  return value.toString();
-}
-
-QList<QVariantMap> mapsIn(const QVariant &list) {
-  QList<QVariantMap> maps;
-  if (!isList(list)) return maps;
-  for (const QVariant &entry : list.toList()) {
-    if (isMap(entry)) maps.append(entry.toMap());
-  }
-  return maps;
-}
-
-QStringList textsIn(const QVariant &list) {
-  QStringList texts;
-  if (!isList(list)) return texts;
-  for (const QVariant &entry : list.toList()) texts.append(textOf(entry));
-  return texts;
-}
-
-// How the server's numbers are read: the leading integer of a text ("9.9" is
-// 9, "12 件" 12), a number cut towards 0, anything else 0.
-qint64 integerValueOf(const QVariant &value) {
-  if (isNothing(value) || isMap(value) || isList(value)) return 0;
-  const int type = value.typeId();
-  if (type == QMetaType::Double || type == QMetaType::Float) {
-    const double number = value.toDouble();
-    if (!std::isfinite(number)) return 0;
-    return static_cast<qint64>(std::clamp(number, -9.0e18, 9.0e18));
-  }
-  if (type != QMetaType::QString && type != QMetaType::QByteArray) return value.toLongLong();
-  static const QRegularExpression leading(QStringLiteral("^\\s*([+-]?\\d+)"));
-  const QRegularExpressionMatch match = leading.match(value.toString());
-  if (!match.hasMatch()) return 0;
-  bool ok = false;
-  const qint64 number = match.captured(1).toLongLong(&ok);
-  return ok ? number : 0;
-}
-
-// The leading decimal number of a text, or the number itself; else 0.
-float floatValueOf(const QVariant &value) {
-  if (isNothing(value) || isMap(value) || isList(value)) return 0;
-  const int type = value.typeId();
-  if (type != QMetaType::QString && type != QMetaType::QByteArray) return value.toFloat();
-  static const QRegularExpression leading(
-      QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)"));
-  const QRegularExpressionMatch match = leading.match(value.toString());
-  return match.hasMatch() ? match.captured(1).toFloat() : 0;
-}
 
 // The records of a detail reply that make a product the agent can buy.
 constexpr const char *kDetailKinds[] = {"netDetail", "phoneDetail", "productDetail", "simDetail"};

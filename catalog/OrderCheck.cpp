@@ -1,40 +1,12 @@
 #include "catalog/OrderCheck.h"
 
-#include <QRegularExpression>
-#include <algorithm>
-#include <cmath>
+#include "protocol/ReplyValues.h"
+
+using namespace ReplyValues;
 
 namespace {
 
-bool orderCheckIsNothing(const QVariant &value) { return !value.isValid() || value.isNull(); }
-
 QVariant orderCheckNull() { return QVariant::fromValue(nullptr); }
-
-// The leading decimal number of a text, or the number itself; else 0.
-float orderCheckFloat(const QVariant &value) {
-  if (orderCheckIsNothing(value)) return 0;
-  const int type = value.typeId();
-  if (type == QMetaType::QVariantMap || type == QMetaType::QVariantList) return 0;
-  if (type != QMetaType::QString && type != QMetaType::QByteArray) return value.toFloat();
-  static const QRegularExpression leading(
-      QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)"));
-  const QRegularExpressionMatch match = leading.match(value.toString());
-  return match.hasMatch() ? match.captured(1).toFloat() : 0;
-}
-
-// The leading integer of a text, or the number cut towards 0; else 0.
-qint64 orderCheckInteger(const QVariant &value) {
-  if (orderCheckIsNothing(value)) return 0;
-  const int type = value.typeId();
-  if (type == QMetaType::QVariantMap || type == QMetaType::QVariantList) return 0;
-  if (type != QMetaType::QString && type != QMetaType::QByteArray) {
-    const double number = value.toDouble();
-    return std::isfinite(number) ? static_cast<qint64>(std::clamp(number, -9.0e18, 9.0e18)) : 0;
-  }
-  static const QRegularExpression leading(QStringLiteral("^\\s*([+-]?\\d+)"));
-  const QRegularExpressionMatch match = leading.match(value.toString());
-  return match.hasMatch() ? match.captured(1).toLongLong() : 0;
-}
 
 // Copies a value the record holds; a key the record lacks stays out of the
 // order, which the order form reads as null.
@@ -61,7 +33,7 @@ bool passesAtOnce(qint64 module) {
 
 QString checkContractPhone(const OrderChoices &choices, QVariantMap &order) {
   if (choices.productInfo.isEmpty()) return QStringLiteral("请先选择商品属性");
-  if (orderCheckInteger(choices.productInfo.value(QStringLiteral("inventory"))) == 0)
+  if (integerValueOf(choices.productInfo.value(QStringLiteral("inventory"))) == 0)
     return QStringLiteral("该商品已售罄！");
   if (choices.packageInfo.isEmpty()) return QStringLiteral("请先选择合约套餐");
   if (choices.phoneNumberInfo.isEmpty()) return QStringLiteral("请先选择手机号码");
@@ -91,7 +63,7 @@ QString checkNumberCard(const OrderChoices &choices, QVariantMap &order) {
 
 QString checkPhone(const OrderChoices &choices, QVariantMap &order) {
   if (choices.productInfo.isEmpty()) return QStringLiteral("请先选择商品属性");
-  if (orderCheckInteger(choices.productInfo.value(QStringLiteral("inventory"))) == 0)
+  if (integerValueOf(choices.productInfo.value(QStringLiteral("inventory"))) == 0)
     return QStringLiteral("该商品已售罄！");
   if (choices.contract) {
     if (choices.packageInfo.isEmpty()) return QStringLiteral("请先选择合约套餐");
@@ -141,7 +113,7 @@ QString checkBroadband(const OrderChoices &choices, QVariantMap &order) {
 
 QString OrderCheck::sumText(std::initializer_list<QVariant> values) {
   float sum = 0;
-  for (const QVariant &value : values) sum += orderCheckFloat(value);
+  for (const QVariant &value : values) sum += floatValueOf(value);
   return QString::asprintf("%.2f", static_cast<double>(sum));
 }
 
@@ -153,7 +125,7 @@ QString OrderCheck::check(const OrderChoices &choices, QVariantMap &order) {
   order.insert(QStringLiteral("moduleId"), choices.moduleId);
   copyField(order, "productName", choices.detail.value(QStringLiteral("productDetail")).toMap(), "name");
 
-  const qint64 module = orderCheckInteger(choices.moduleId);
+  const qint64 module = integerValueOf(choices.moduleId);
   if (passesAtOnce(module)) return {};
   switch (module) {
     case 1001:

@@ -1,0 +1,61 @@
+#include "protocol/ReplyValues.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+
+namespace ReplyValues {
+
+bool isMap(const QVariant &value) { return value.typeId() == QMetaType::QVariantMap; }
+bool isList(const QVariant &value) { return value.typeId() == QMetaType::QVariantList; }
+bool isNothing(const QVariant &value) { return !value.isValid() || value.isNull(); }
+
+QString textOf(const QVariant &value) {
+  if (isNothing(value) || isMap(value) || isList(value)) return QString();
+  return value.toString();
+}
+
+QList<QVariantMap> mapsIn(const QVariant &list) {
+  QList<QVariantMap> maps;
+  if (!isList(list)) return maps;
+  for (const QVariant &entry : list.toList()) {
+    if (isMap(entry)) maps.append(entry.toMap());
+  }
+  return maps;
+}
+
+QStringList textsIn(const QVariant &list) {
+  QStringList texts;
+  if (!isList(list)) return texts;
+  for (const QVariant &entry : list.toList()) texts.append(textOf(entry));
+  return texts;
+}
+
+qint64 integerValueOf(const QVariant &value) {
+  if (isNothing(value) || isMap(value) || isList(value)) return 0;
+  const int type = value.typeId();
+  if (type == QMetaType::Double || type == QMetaType::Float) {
+    const double number = value.toDouble();
+    if (!std::isfinite(number)) return 0;
+    return static_cast<qint64>(std::clamp(number, -9.0e18, 9.0e18));
+  }
+  if (type != QMetaType::QString && type != QMetaType::QByteArray) return value.toLongLong();
+  static const QRegularExpression leading(QStringLiteral("^\\s*([+-]?\\d+)"));
+  const QRegularExpressionMatch match = leading.match(value.toString());
+  if (!match.hasMatch()) return 0;
+  bool ok = false;
+  const qint64 number = match.captured(1).toLongLong(&ok);
+  return ok ? number : 0;
+}
+
+float floatValueOf(const QVariant &value) {
+  if (isNothing(value) || isMap(value) || isList(value)) return 0;
+  const int type = value.typeId();
+  if (type != QMetaType::QString && type != QMetaType::QByteArray) return value.toFloat();
+  static const QRegularExpression leading(
+      QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)"));
+  const QRegularExpressionMatch match = leading.match(value.toString());
+  return match.hasMatch() ? match.captured(1).toFloat() : 0;
+}
+
+}  // namespace ReplyValues

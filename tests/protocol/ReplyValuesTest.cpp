@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <QVariantList>
+#include <QVariantMap>
+#include <limits>
+#include <vector>
+
+#include "protocol/ReplyValues.h"
+
+namespace {
+
+using namespace ReplyValues;
+
+TEST(ReplyValuesTest, NumbersAreReadFromTheFrontOfTheText) {
+  struct Case {
+    const char *name;
+    QVariant value;
+    qint64 integer;
+    float decimal;
+  };
+  const std::vector<Case> cases = {
+      {"plain", "12", 12, 12.0f},
+      {"decimal", "9.9", 9, 9.9f},
+      {"with a unit", "12 件", 12, 12.0f},
+      {"leading blanks and sign", "  -3.5元", -3, -3.5f},
+      {"no digits", "无", 0, 0.0f},
+      {"empty", "", 0, 0.0f},
+      {"absent", QVariant(), 0, 0.0f},
+      {"JSON null", QVariant::fromValue(nullptr), 0, 0.0f},
+      {"a map", QVariantMap{{"a", "1"}}, 0, 0.0f},
+      {"a number", 1499.5, 1499, 1499.5f},
+      {"not finite", std::numeric_limits<double>::infinity(), 0, std::numeric_limits<float>::infinity()},
+      {"too long for 64 bits", "99999999999999999999", 0, 1e20f},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(integerValueOf(c.value), c.integer);
+    EXPECT_FLOAT_EQ(floatValueOf(c.value), c.decimal);
+  }
+}
+
+TEST(ReplyValuesTest, TextsAndListsIgnoreWhatIsNotOfTheirKind) {
+  EXPECT_EQ(textOf("a"), "a");
+  EXPECT_EQ(textOf(12), "12");
+  EXPECT_EQ(textOf(QVariant::fromValue(nullptr)), "");
+  EXPECT_EQ(textOf(QVariantList{"a"}), "");
+  const QVariantList list{QVariantMap{{"k", "1"}}, "text", QVariant::fromValue(nullptr),
+                          QVariantMap{{"k", "2"}}};
+  EXPECT_EQ(mapsIn(list), (QList<QVariantMap>{{{"k", "1"}}, {{"k", "2"}}}));
+  EXPECT_EQ(textsIn(list), (QStringList{"", "text", "", ""}));
+  EXPECT_TRUE(mapsIn(QVariantMap{{"k", "1"}}).isEmpty());
+  EXPECT_TRUE(isNothing(QVariant()));
+  EXPECT_TRUE(isNothing(QVariant::fromValue(nullptr)));
+  EXPECT_FALSE(isNothing(""));
+}
+
+}  // namespace
