@@ -8,6 +8,7 @@
 #include "account/AccountScreens.h"
 #include "app/LaunchFigures.h"
 #include "catalog/CatalogScreens.h"
+#include "orders/OrderScreens.h"
 #include "platform/Paths.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationWindow.h"
@@ -164,6 +165,7 @@ int main(int argc, char *argv[]) {
   registerShellScreens();
   registerAccountScreens();
   registerCatalogScreens();
+  registerOrderScreens();
   // The delegate's launch installs the crash guard first, then shows the
   // guide pages or the tab frame.
   return Application::runWithDelegate(AppDelegate::shareMyApplication());

@@ -9,6 +9,7 @@
 #include "catalog/CatalogScreens.h"
 #include "catalog/NewMainSearchVC.h"
 #include "devserver/DevServer.h"
+#include "orders/OrderScreens.h"
 #include "platform/Clock.h"
 #include "platform/UserDefaults.h"
 #include "platform/services/ChatAppSDKStandIn.h"
@@ -37,6 +38,7 @@ class ApplicationLaunchTest : public ::testing::Test {
   void SetUp() override {
     registerAccountScreens();
     registerCatalogScreens();
+    registerOrderScreens();
     PushService::setCurrent(&push);
     ShareService::setCurrent(&share);
     ChatAppSDK::setCurrent(&chatApp);

@@ -1,0 +1,39 @@
+#include "orders/OrderScreens.h"
+
+#include "catalog/OrderChoosers.h"
+#include "orders/ChoosePackageVC.h"
+#include "orders/ChoosePhoneNumVC.h"
+#include "orders/NewChooseAddressVC.h"
+#include "orders/SIMPackageChooseVC.h"
+
+void registerOrderScreens() {
+  OrderChoosers::Makers makers;
+  makers.contractPackage = [](const QVariantMap &attributes,
+                              OrderChoosers::Chosen chosen) -> ViewController * {
+    auto *chooser = new ChoosePackageVC();
+    chooser->setAttributes(attributes);
+    chooser->setBlock(std::move(chosen));
+    return chooser;
+  };
+  makers.phoneNumber = [](const QVariantMap &params, OrderChoosers::Chosen chosen) -> ViewController * {
+    auto *chooser = new ChoosePhoneNumVC();
+    chooser->setParams(params);
+    chooser->setHandler(std::move(chosen));
+    return chooser;
+  };
+  makers.simPackage = [](const QVariantList &packages, OrderChoosers::Chosen chosen) -> ViewController * {
+    auto *chooser = new SIMPackageChooseVC();
+    chooser->setDataSources(packages);
+    chooser->setHandler(std::move(chosen));
+    return chooser;
+  };
+  makers.broadband = [](const QString &moduleId, const QVariantList &cities,
+                        OrderChoosers::Chosen chosen) -> ViewController * {
+    auto *chooser = new NewChooseAddressVC();
+    chooser->setModuleId(moduleId);
+    chooser->setCardOrderKeyValuelist(cities);
+    chooser->setBlock(std::move(chosen));
+    return chooser;
+  };
+  OrderChoosers::install(std::move(makers));
+}
