@@ -231,7 +231,7 @@ QJsonArray broadbandOffer(const Address &address) {
 
 }  // namespace
 
-ChooserReplies::ChooserReplies(const ProductCatalogue &catalogue) : catalogue_(catalogue) {}
+ChooserReplies::ChooserReplies(ProductLookup lookup) : lookup_(std::move(lookup)) {}
 
 std::optional<ChooserReply> ChooserReplies::answer(const QString &bizCode, const QVariantMap &request) const {
   if (bizCode == QLatin1String("qm0025")) return numbers(request);
@@ -241,12 +241,10 @@ std::optional<ChooserReply> ChooserReplies::answer(const QString &bizCode, const
   return std::nullopt;
 }
 
-const ProductCatalogue::Product *ChooserReplies::product(const QVariantMap &request) const {
+std::optional<ProductCatalogue::Product> ChooserReplies::product(const QVariantMap &request) const {
   const QString productId = text(request, QStringLiteral("productId"));
-  if (productId.isEmpty()) return nullptr;
-  for (const ProductCatalogue::Product &product : catalogue_.products())
-    if (product.productId == productId) return &product;
-  return nullptr;
+  if (productId.isEmpty()) return std::nullopt;
+  return lookup_(productId);
 }
 
 std::optional<ChooserReply> ChooserReplies::numbers(const QVariantMap &request) const {
@@ -293,7 +291,7 @@ std::optional<ChooserReply> ChooserReplies::numbers(const QVariantMap &request) 
 
 std::optional<ChooserReply> ChooserReplies::contractPackages(const QVariantMap &request) const {
   if (request.isEmpty()) return std::nullopt;
-  const ProductCatalogue::Product *phone = product(request);
+  const std::optional<ProductCatalogue::Product> phone = product(request);
   if (!phone) return chooserFailure(QStringLiteral("商品不存在"));
   if (text(request, QStringLiteral("skuId")).isEmpty())
     return chooserFailure(QStringLiteral("请先选择商品属性"));

@@ -4,6 +4,7 @@
 #include <QJsonValue>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 
 #include "devserver/ProductCatalogue.h"
@@ -36,7 +37,10 @@ class ChooserReplies {
   // The reply code of a refused request ("0001" would read as an expired session).
   static QString failureCode() { return QStringLiteral("0010"); }
 
-  explicit ChooserReplies(const ProductCatalogue &catalogue);
+  // The product of an id: the catalogue's, or one of the hand-made details.
+  using ProductLookup = std::function<std::optional<ProductCatalogue::Product>(const QString &productId)>;
+
+  explicit ChooserReplies(ProductLookup lookup);
 
   // The reply to a request of `bizCode`; nothing for other codes and for an empty body.
   std::optional<Reply> answer(const QString &bizCode, const QVariantMap &request) const;
@@ -50,9 +54,9 @@ class ChooserReplies {
   static QJsonArray broadbandCities();
 
  private:
-  const ProductCatalogue::Product *product(const QVariantMap &request) const;
+  std::optional<ProductCatalogue::Product> product(const QVariantMap &request) const;
 
-  const ProductCatalogue &catalogue_;
+  const ProductLookup lookup_;
 };
 
 }  // namespace devserver

@@ -183,7 +183,7 @@ struct DevServer::Impl {
       : fixtures(fixturesDir),
         accounts(accountBookOf(fixturesDir)),
         details(catalogue, fixturesDir),
-        choosers(catalogue) {}
+        choosers([this](const QString &productId) { return details.productOf(productId); }) {}
 
   const FixtureStore fixtures;
   AccountBook accounts;

@@ -324,6 +324,21 @@ std::optional<QJsonObject> ProductDetails::handMadeBody(const QString &productId
   return document.object();
 }
 
+std::optional<Product> ProductDetails::productOf(const QString &productId) const {
+  if (const Product *product = catalogueProduct(productId)) return *product;
+  const std::optional<QJsonObject> body = handMadeBody(productId);
+  if (!body) return std::nullopt;
+  const QJsonObject detail = body->value(QStringLiteral("productDetail")).toObject();
+  Product made;
+  made.productId = productId;
+  made.moduleId = body->value(QStringLiteral("moduleId")).toString();
+  made.name = detail.value(QStringLiteral("name")).toString();
+  made.sailPrice = detail.value(QStringLiteral("sailPrice")).toString().toDouble();
+  made.discountPrice = detail.value(QStringLiteral("discountPrice")).toString().toDouble();
+  made.contractPrice = made.discountPrice;
+  return made;
+}
+
 bool ProductDetails::exists(const QString &productId) const {
   return catalogueProduct(productId) != nullptr || handMadeBody(productId).has_value();
 }

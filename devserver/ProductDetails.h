@@ -63,6 +63,9 @@ class ProductDetails {
   std::optional<Reply> postEvaluation(const QVariantMap &request);
 
   // Nothing for a product that does not exist.
+  // The product of a catalogue id, or one made from a hand-made detail
+  // (its module, name and prices).
+  std::optional<ProductCatalogue::Product> productOf(const QString &productId) const;
   std::optional<Counts> countsOf(const QString &productId) const;
   std::optional<PageContent> pageContentOf(const QString &productId) const;
 

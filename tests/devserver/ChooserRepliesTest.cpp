@@ -231,6 +231,14 @@ TEST_F(ChooserRepliesTest, ContractPackagesComeByCostTierWithTheirPeriods) {
   checkShapes(bodyOf("qm0024", packageRequest(phone.productId, top)), top, 1, 1);
 }
 
+TEST_F(ChooserRepliesTest, HandMadeDetailsHaveChoicesToo) {
+  // The home page's products open hand-made details; their choosers answer.
+  const QJsonObject packages = bodyOf("qm0024", packageRequest("10231", ""));
+  EXPECT_FALSE(packages.value("packageType").toArray().isEmpty());
+  EXPECT_FALSE(packages.value("paMonthData").toArray().isEmpty());
+  EXPECT_EQ(bodyOf("qm0025", numberRequest("10231", 1)).value("phoneNumObject").toArray().size(), 20);
+}
+
 TEST_F(ChooserRepliesTest, ContractPackageRequestsThatCannotBeAnsweredAreRefused) {
   const QString phone = firstProduct([](const auto &p) { return p.moduleId == "1001"; }).productId;
   const struct {
