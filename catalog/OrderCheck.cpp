@@ -31,10 +31,16 @@ bool passesAtOnce(qint64 module) {
   }
 }
 
-QString checkContractPhone(const OrderChoices &choices, QVariantMap &order) {
+// A phone needs a chosen SKU that is in stock.
+QString skuRefusal(const OrderChoices &choices) {
   if (choices.productInfo.isEmpty()) return QStringLiteral("请先选择商品属性");
   if (integerValueOf(choices.productInfo.value(QStringLiteral("inventory"))) == 0)
     return QStringLiteral("该商品已售罄！");
+  return {};
+}
+
+QString checkContractPhone(const OrderChoices &choices, QVariantMap &order) {
+  if (const QString refusal = skuRefusal(choices); !refusal.isEmpty()) return refusal;
   if (choices.packageInfo.isEmpty()) return QStringLiteral("请先选择合约套餐");
   if (choices.phoneNumberInfo.isEmpty()) return QStringLiteral("请先选择手机号码");
   copyField(order, "skuId", choices.productInfo, "skuId");
@@ -62,9 +68,7 @@ QString checkNumberCard(const OrderChoices &choices, QVariantMap &order) {
 }
 
 QString checkPhone(const OrderChoices &choices, QVariantMap &order) {
-  if (choices.productInfo.isEmpty()) return QStringLiteral("请先选择商品属性");
-  if (integerValueOf(choices.productInfo.value(QStringLiteral("inventory"))) == 0)
-    return QStringLiteral("该商品已售罄！");
+  if (const QString refusal = skuRefusal(choices); !refusal.isEmpty()) return refusal;
   if (choices.contract) {
     if (choices.packageInfo.isEmpty()) return QStringLiteral("请先选择合约套餐");
     copyField(order, "period", choices.packageInfo, "period");

@@ -13,6 +13,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ScrollView.h"
+#include "protocol/ReplyValues.h"
 #include "protocol/bussineDataService.h"
 #include "protocol/requests/ChoosePackageMessage.h"
 #include "tools/QVRCommonPickerView.h"
@@ -35,21 +36,9 @@ const QColor kChoosePackageBlue(0, 0, 255);
 
 QVariant choosePackageJsonNull() { return QVariant::fromValue(nullptr); }
 
-bool choosePackageIsAbsent(const QVariant &value) { return !value.isValid() || value.isNull(); }
-
-// The entries of a reply list that are dictionaries; anything else is skipped.
-QList<QVariantMap> choosePackageMaps(const QVariant &list) {
-  QList<QVariantMap> maps;
-  if (list.typeId() != QMetaType::QVariantList) return maps;
-  for (const QVariant &entry : list.toList())
-    if (entry.typeId() == QMetaType::QVariantMap) maps.append(entry.toMap());
-  return maps;
-}
-
 // A server value as text; absent and JSON null give a null string.
 QString choosePackageText(const QVariantMap &map, const char *key) {
-  const QVariant value = map.value(QLatin1String(key));
-  return choosePackageIsAbsent(value) ? QString() : value.toString();
+  return ReplyValues::textOf(map.value(QLatin1String(key)));
 }
 
 Label *choosePackageLabel(const QRectF &frame, const QString &text, View *parent) {
@@ -231,12 +220,12 @@ void ChoosePackageVC::requestDidFinished(const QVariantMap &result) {
   if (result.value(QStringLiteral("errorCode")).toString() != QStringLiteral("0000")) return;
 
   const QVariantMap reply = bussineDataService::sharedDataService().rspInfo().toMap();
-  packageTypes_ = choosePackageMaps(reply.value(QStringLiteral("packageType")));
+  packageTypes_ = ReplyValues::mapsIn(reply.value(QStringLiteral("packageType")));
   costsData_.clear();
   const QVariant costs = reply.value(QStringLiteral("validLowCost"));
   if (costs.typeId() == QMetaType::QVariantList) {
     for (const QVariant &cost : costs.toList())
-      costsData_.append(choosePackageIsAbsent(cost) ? QString() : cost.toString());
+      costsData_.append(ReplyValues::isNothing(cost) ? QString() : cost.toString());
   }
   validLowCost_ = costsData_;
 
@@ -249,7 +238,7 @@ void ChoosePackageVC::requestDidFinished(const QVariantMap &result) {
     defautData_ = packageTypes_.first();
     PackManager::shareInstance().setPackageModes(defautData_.value(QStringLiteral("packageModes")).toList());
   }
-  for (const QVariantMap &period : choosePackageMaps(reply.value(QStringLiteral("paMonthData")))) {
+  for (const QVariantMap &period : ReplyValues::mapsIn(reply.value(QStringLiteral("paMonthData")))) {
     pMonthData_.append(period);
     periodData_.append(choosePackageText(period, "period"));
   }
@@ -303,7 +292,7 @@ void ChoosePackageVC::requestFailed(const QVariantMap &result) {
   const QVariant message = result.value(QStringLiteral("MSG"));
   auto *alert =
       new AlertView(QStringLiteral("提示"),
-                    choosePackageIsAbsent(message) ? QStringLiteral("获取数据失败！") : message.toString(),
+                    ReplyValues::isNothing(message) ? QStringLiteral("获取数据失败！") : message.toString(),
                     this, QStringLiteral("取消"), {QStringLiteral("重试")});
   alert->setTag(kRetryAlertTag);
   alert->show();

@@ -19,6 +19,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RefreshFooter.h"
+#include "protocol/ReplyValues.h"
 #include "protocol/bussineDataService.h"
 #include "protocol/requests/ChooseNumMessage.h"
 #include "shell/AppDelegate.h"
@@ -34,16 +35,6 @@ const QColor kChoosePhoneNumOrange(255, 128, 0);
 QColor choosePhoneNumGrey() { return ComponentsFactory::createColorByHex(QStringLiteral("#666666")); }
 
 bool choosePhoneNumIsJsonNull(const QVariant &value) { return value.typeId() == QMetaType::Nullptr; }
-
-// The entries of a reply list that are maps; anything else is skipped.
-QVariantList choosePhoneNumMaps(const QVariant &list) {
-  QVariantList maps;
-  if (list.typeId() != QMetaType::QVariantList) return maps;
-  for (const QVariant &entry : list.toList()) {
-    if (entry.typeId() == QMetaType::QVariantMap) maps.append(entry);
-  }
-  return maps;
-}
 
 }  // namespace
 
@@ -187,7 +178,7 @@ std::optional<QVariantList> ChoosePhoneNumVC::readAreaList() {
   QJsonParseError error;
   const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
   if (error.error != QJsonParseError::NoError || !document.isArray()) return std::nullopt;
-  return choosePhoneNumMaps(document.array().toVariantList());
+  return ReplyValues::mapEntriesIn(document.array().toVariantList());
 }
 
 void ChoosePhoneNumVC::writeAreaList(const QVariantList &areas) {
@@ -276,15 +267,15 @@ void ChoosePhoneNumVC::requestDidFinished(const QVariantMap &result) {
   const QVariantMap reply = bussineDataService::sharedDataService().rspInfo().toMap();
 
   const QVariant types = reply.value(QStringLiteral("types"));
-  if (!choosePhoneNumIsJsonNull(types)) types_ = choosePhoneNumMaps(types);
+  if (!choosePhoneNumIsJsonNull(types)) types_ = ReplyValues::mapEntriesIn(types);
   const QVariant areas = reply.value(QStringLiteral("areas"));
   if (!choosePhoneNumIsJsonNull(areas)) {
-    areas_ = choosePhoneNumMaps(areas);
+    areas_ = ReplyValues::mapEntriesIn(areas);
     writeAreaList(areas_);
   }
   const QVariant numbers = reply.value(QStringLiteral("phoneNumObject"));
   if (!choosePhoneNumIsJsonNull(numbers)) {
-    phoneNumbers_.append(choosePhoneNumMaps(numbers));
+    phoneNumbers_.append(ReplyValues::mapEntriesIn(numbers));
     ++currentpageIndex_;
     requestParamsDict_.insert(QStringLiteral("pageIndex"), QString::number(currentpageIndex_));
   }

@@ -14,6 +14,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TableViewCell.h"
+#include "protocol/ReplyValues.h"
 #include "protocol/bussineDataService.h"
 #include "protocol/requests/FilterAddressPackageMessage.h"
 #include "protocol/requests/filterAddressMessage.h"
@@ -30,21 +31,8 @@ constexpr double kChooseAddressControlX = 60;
 const QString kChooseAddressCellId = QStringLiteral("NewChooseAddressCell");
 const QString kChooseAddressSuccess = QStringLiteral("0000");
 
-bool chooseAddressIsNullOrAbsent(const QVariant &value) { return !value.isValid() || value.isNull(); }
-
-// The entries of a reply list that are maps; anything else is skipped.
-QVariantList chooseAddressMapsIn(const QVariant &list) {
-  QVariantList maps;
-  if (list.typeId() != QMetaType::QVariantList) return maps;
-  for (const QVariant &entry : list.toList()) {
-    if (entry.typeId() == QMetaType::QVariantMap) maps.append(entry);
-  }
-  return maps;
-}
-
 QString chooseAddressText(const QVariantMap &map, const QString &key) {
-  const QVariant value = map.value(key);
-  return chooseAddressIsNullOrAbsent(value) ? QString("") : value.toString();
+  return ReplyValues::textOf(map.value(key));
 }
 
 // The background: a touch that no control takes ends the editing, as a
@@ -230,11 +218,11 @@ void NewChooseAddressVC::addressReply(const QVariantMap &result) {
       request->requestInfo.value(QStringLiteral("addrInfo")).toString() != addressField_->text())
     return;
   const QVariant list = request->rspInfo.toMap().value(QStringLiteral("addrs"));
-  if (chooseAddressIsNullOrAbsent(list)) {
+  if (ReplyValues::isNothing(list)) {
     addressList_->setHidden(true);
     return;
   }
-  addrs_ = chooseAddressMapsIn(list);
+  addrs_ = ReplyValues::mapEntriesIn(list);
   if (addrs_.isEmpty()) {
     addressList_->setHidden(true);
   } else {
@@ -295,12 +283,12 @@ void NewChooseAddressVC::packageReply(const QVariantMap &result) {
   if (offer.typeId() != QMetaType::QVariantMap) return;
   const QVariantMap broadband = offer.toMap();
   const QVariant packages = broadband.value(QStringLiteral("broadBandPkg"));
-  if (chooseAddressIsNullOrAbsent(packages)) {
+  if (ReplyValues::isNothing(packages)) {
     packageList_->setHidden(true);
     ShowProgressHUDwithMessage(QStringLiteral("没有匹配套餐"));
     return;
   }
-  broadBandPkg_ = chooseAddressMapsIn(packages);
+  broadBandPkg_ = ReplyValues::mapEntriesIn(packages);
   returnDict_.insert(
       QStringLiteral("broadbrand"),
       QVariantMap{{QStringLiteral("bssAddr_Id"), broadband.value(QStringLiteral("addrId"))},

@@ -24,6 +24,15 @@ QList<QVariantMap> mapsIn(const QVariant &list) {
   return maps;
 }
 
+QVariantList mapEntriesIn(const QVariant &list) {
+  QVariantList maps;
+  if (!isList(list)) return maps;
+  for (const QVariant &entry : list.toList()) {
+    if (isMap(entry)) maps.append(entry);
+  }
+  return maps;
+}
+
 QStringList textsIn(const QVariant &list) {
   QStringList texts;
   if (!isList(list)) return texts;

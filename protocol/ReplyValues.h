@@ -19,6 +19,8 @@ bool isNothing(const QVariant &value);
 QString textOf(const QVariant &value);
 // The maps of a list, the other entries skipped; nothing for a non-list.
 QList<QVariantMap> mapsIn(const QVariant &list);
+// The same, kept as a list of variants.
+QVariantList mapEntriesIn(const QVariant &list);
 // Every entry of a list as text.
 QStringList textsIn(const QVariant &list);
 // The leading integer of a text ("9.9" is 9, "12 件" 12), a number cut

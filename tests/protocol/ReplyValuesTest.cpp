@@ -47,6 +47,7 @@ TEST(ReplyValuesTest, TextsAndListsIgnoreWhatIsNotOfTheirKind) {
   const QVariantList list{QVariantMap{{"k", "1"}}, "text", QVariant::fromValue(nullptr),
                           QVariantMap{{"k", "2"}}};
   EXPECT_EQ(mapsIn(list), (QList<QVariantMap>{{{"k", "1"}}, {{"k", "2"}}}));
+  EXPECT_EQ(mapEntriesIn(list), (QVariantList{list[0], list[3]}));
   EXPECT_EQ(textsIn(list), (QStringList{"", "text", "", ""}));
   EXPECT_TRUE(mapsIn(QVariantMap{{"k", "1"}}).isEmpty());
   EXPECT_TRUE(isNothing(QVariant()));
