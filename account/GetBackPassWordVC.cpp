@@ -17,6 +17,7 @@
 #include "protocol/requests/GetBackPwdMessage.h"
 #include "shell/AppDelegate.h"
 #include "tools/ComponentsFactory.h"
+#include "tools/ScreenFrame.h"
 #include "tools/TitleBar.h"
 #include "tools/UIImage+MQT.h"
 
@@ -47,20 +48,13 @@ QVariantMap &GetBackPassWordVC::getBackPassWordDict() {
 }
 
 void GetBackPassWordVC::loadView() {
-  auto *root = new View(QRectF(0, 0, AppDelegate::sharePhoneWidth(), AppDelegate::sharePhoneHeight()));
-  root->setBackgroundColor(Qt::black);
-  setView(root);
+  setView(newScreenRoot());
   initTitleBar();
   initMainView();
 }
 
 void GetBackPassWordVC::initTitleBar() {
-  titleBar_ = new TitleBar(false, false, 0);
-  titleBar_->setFrame(
-      QRectF(0, AppDelegate::sharePhoneBarHeight(), AppDelegate::sharePhoneWidth(), kGetBackTitleBarHeight));
-  titleBar_->setTitle(QStringLiteral("找回密码"));
-  titleBar_->setTarget(this);
-  view()->addSubview(titleBar_);
+  titleBar_ = addTitleBar(view(), this, QStringLiteral("找回密码"), false, false, 0);
 }
 
 void GetBackPassWordVC::initMainView() {

@@ -22,6 +22,7 @@
 #include "shell/ScreenRegistry.h"
 #include "shell/UrlParser.h"
 #include "tools/ComponentsFactory.h"
+#include "tools/ScreenFrame.h"
 #include "tools/TitleBar.h"
 
 namespace {
@@ -42,9 +43,7 @@ MyQlmrVC::MyQlmrVC(QObject *parent) : ViewController(parent) {}
 MyQlmrVC::~MyQlmrVC() = default;
 
 void MyQlmrVC::loadView() {
-  auto *root = new View(QRectF(0, 0, AppDelegate::sharePhoneWidth(), AppDelegate::sharePhoneHeight()));
-  root->setBackgroundColor(Qt::black);
-  setView(root);
+  setView(newScreenRoot());
   layoutV();
 }
 
@@ -57,13 +56,10 @@ void MyQlmrVC::layoutV() {
   mainView_->setBackgroundColor(Qt::black);
   view()->addSubview(mainView_);
 
-  titleBar_ = new TitleBar(true, false, 2);
-  titleBar_->setFrame(QRectF(0, top, width, kMineBarHeight));
+  titleBar_ = addTitleBar(mainView_, this, QString(), true, false, 2);
   titleBar_->setLeftWithImage_HighLightImage(QStringLiteral("btn_navbar_n"), QStringLiteral("btn_navbar_p"));
   titleBar_->setLeftIsHiden(true);
   titleBar_->setRightImage(QStringLiteral("icon_navbar_set"));
-  titleBar_->setTarget(this);
-  mainView_->addSubview(titleBar_);
 
   contentView_ = new ScrollView(
       QRectF(0, top + kMineBarHeight, width, height - kMineBarHeight - top - kMineTabBarHeight));

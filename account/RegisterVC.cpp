@@ -22,6 +22,7 @@
 #include "protocol/requests/registerMessage.h"
 #include "shell/AppDelegate.h"
 #include "tools/ComponentsFactory.h"
+#include "tools/ScreenFrame.h"
 #include "tools/TitleBar.h"
 #include "tools/UIImage+MQT.h"
 
@@ -86,20 +87,13 @@ QVariantMap &RegisterVC::registerDict() {
 }
 
 void RegisterVC::loadView() {
-  auto *root = new View(QRectF(0, 0, AppDelegate::sharePhoneWidth(), AppDelegate::sharePhoneHeight()));
-  root->setBackgroundColor(Qt::black);
-  setView(root);
+  setView(newScreenRoot());
   initTitleBar();
   initMainView();
 }
 
 void RegisterVC::initTitleBar() {
-  titleBar_ = new TitleBar(false, false, 0);
-  titleBar_->setFrame(
-      QRectF(0, AppDelegate::sharePhoneBarHeight(), AppDelegate::sharePhoneWidth(), kRegisterTitleBarHeight));
-  titleBar_->setTitle(QStringLiteral("Quelmara用户注册"));
-  titleBar_->setTarget(this);
-  view()->addSubview(titleBar_);
+  titleBar_ = addTitleBar(view(), this, QStringLiteral("Quelmara用户注册"), false, false, 0);
 }
 
 void RegisterVC::initMainView() {

@@ -8,6 +8,7 @@
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/View.h"
 #include "tools/CoreTextView.h"
+#include "tools/ScreenFrame.h"
 #include "tools/TitleBar.h"
 
 ScanCodeController::ScanCodeController(QObject *parent) : ViewController(parent) {}
@@ -69,11 +70,7 @@ void ScanCodeController::viewDidLoad() {
 
 void ScanCodeController::inittitleBar() {
   if (NavigationController *navigation = navigationController()) navigation->setNavigationBarHidden(true);
-  titleBar_ = new TitleBar(false, false, 0);
-  titleBar_->setFrame(QRectF(0, StatusBar::kHeight, titleBar_->frame().width(), 44));
-  titleBar_->setTitle(QStringLiteral("Kelvarn官方微信"));
-  titleBar_->setTarget(this);
-  view()->addSubview(titleBar_);
+  titleBar_ = addTitleBar(view(), this, QStringLiteral("Kelvarn官方微信"), false, false, 0);
 }
 
 void ScanCodeController::backAction() {

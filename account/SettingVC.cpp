@@ -41,6 +41,7 @@
 #include "shell/ChildTabBarController.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/ShareSheetWithAlerts.h"
+#include "tools/ScreenFrame.h"
 #include "tools/TitleBar.h"
 
 namespace {
@@ -148,9 +149,7 @@ TitleBar *SettingVC::titleBar() const { return titleBar_; }
 Button *SettingVC::footerButton() const { return footerButton_; }
 
 void SettingVC::loadView() {
-  auto *root = new View(QRectF(0, 0, AppDelegate::sharePhoneWidth(), AppDelegate::sharePhoneHeight()));
-  root->setBackgroundColor(Qt::black);
-  setView(root);
+  setView(newScreenRoot());
   layoutV();
 }
 
@@ -160,18 +159,13 @@ void SettingVC::layoutV() {
   const double height = AppDelegate::sharePhoneHeight();
 
   if (isSettingsPage()) {
-    titleBar_ = new TitleBar(false, false, 0);
+    titleBar_ = addTitleBar(view(), this, QStringLiteral("设置"), false, false, 0);
     titleBar_->setLeftIsHiden(false);
-    titleBar_->setTitle(QStringLiteral("设置"));
   } else {
-    titleBar_ = new TitleBar(true, false, 0);
+    titleBar_ = addTitleBar(view(), this, QStringLiteral("工具"), true, false, 0);
     titleBar_->setRightImage(QStringLiteral("icon_navbar_set"));
     titleBar_->setLeftIsHiden(true);
-    titleBar_->setTitle(QStringLiteral("工具"));
   }
-  titleBar_->setFrame(QRectF(0, top, width, kBarHeight));
-  titleBar_->setTarget(this);
-  view()->addSubview(titleBar_);
 
   dataSource_ = isYesOrNo_ == kSettingsMode ? settingsRows() : toolsRows();
 

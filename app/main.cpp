@@ -12,6 +12,7 @@
 #include "platform/Paths.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationWindow.h"
+#include "platform/ui/ChatAppPayPanel.h"
 #include "platform/ui/ControlGallery.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ShareSheetPresenter.h"
@@ -161,6 +162,7 @@ int main(int argc, char *argv[]) {
   // appear on the window.
   WindowRequestPresenter::install();
   ShareSheetPresenter::install();
+  ChatAppPayPanel::install();
   // The shell builds the tab frame from these screens by name.
   registerShellScreens();
   registerAccountScreens();

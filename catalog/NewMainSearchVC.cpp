@@ -19,6 +19,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/UrlParser.h"
+#include "tools/ScreenFrame.h"
 #include "tools/TitleBar.h"
 
 namespace {
@@ -60,9 +61,7 @@ NewMainSearchVC::NewMainSearchVC(QObject *parent) : ViewController(parent) {}
 NewMainSearchVC::~NewMainSearchVC() = default;
 
 void NewMainSearchVC::loadView() {
-  auto *root = new View(QRectF(0, 0, AppDelegate::sharePhoneWidth(), AppDelegate::sharePhoneHeight()));
-  root->setBackgroundColor(Qt::black);
-  setView(root);
+  setView(newScreenRoot());
   if (NavigationController *navigation = navigationController()) navigation->setNavigationBarHidden(true);
   const bool tabRoot = today() < kPushedFromDate;
   initTitleBar(tabRoot);
@@ -71,12 +70,8 @@ void NewMainSearchVC::loadView() {
 }
 
 void NewMainSearchVC::initTitleBar(bool tabRoot) {
-  titleBar_ = new TitleBar(false, false, 2);
-  titleBar_->setFrame(
-      QRectF(0, AppDelegate::sharePhoneBarHeight(), AppDelegate::sharePhoneWidth(), kBarHeight));
+  titleBar_ = addTitleBar(view(), this, QString(), false, false, 2);
   titleBar_->setLeftIsHiden(tabRoot);
-  titleBar_->setTarget(this);
-  view()->addSubview(titleBar_);
 }
 
 void NewMainSearchVC::initSearchBar(bool tabRoot) {

@@ -34,6 +34,7 @@
 #include "tools/ComponentsFactory.h"
 #include "tools/CrossLineLable.h"
 #include "tools/InsetsLabel.h"
+#include "tools/ScreenFrame.h"
 #include "tools/TitleBar.h"
 #include "tools/UIImage+MQT.h"
 
@@ -65,22 +66,14 @@ NewProductDetailVC::~NewProductDetailVC() = default;
 // ---- the fixed frame ----
 
 void NewProductDetailVC::loadView() {
-  const double width = AppDelegate::sharePhoneWidth();
-  const double height = AppDelegate::sharePhoneHeight();
-  auto *root = new View(QRectF(0, 0, width, height));
-  root->setBackgroundColor(Qt::black);
-  setView(root);
+  setView(newScreenRoot());
   initTitleBar();
   initMainContView();
   initBuyBtn();
 }
 
 void NewProductDetailVC::initTitleBar() {
-  const double top = AppDelegate::sharePhoneBarHeight();
-  titleBar_ = new TitleBar(QRectF(0, top, AppDelegate::sharePhoneWidth(), kTitleBarHeight), true, false, 2);
-  titleBar_->setTitle(QStringLiteral("商品详情"));
-  titleBar_->setTarget(this);
-  view()->addSubview(titleBar_);
+  titleBar_ = addTitleBar(view(), this, QStringLiteral("商品详情"), true, false, 2);
 }
 
 void NewProductDetailVC::initMainContView() {

@@ -17,6 +17,7 @@
 #include "protocol/requests/ProductEvaluateMessage.h"
 #include "shell/AppDelegate.h"
 #include "tools/ComponentsFactory.h"
+#include "tools/ScreenFrame.h"
 #include "tools/TitleBar.h"
 #include "tools/UIImage+MQT.h"
 
@@ -52,10 +53,7 @@ Label *plainLabel(const QRectF &frame, const QString &text, double fontSize, Vie
 ProductEvaluationVC::ProductEvaluationVC(QObject *parent) : ViewController(parent) {}
 
 void ProductEvaluationVC::loadView() {
-  auto *root = new View(QRectF(0, 0, AppDelegate::sharePhoneWidth(), AppDelegate::sharePhoneHeight()));
-  // Behind the status bar, as on the other pages.
-  root->setBackgroundColor(Qt::black);
-  setView(root);
+  setView(newScreenRoot());
   layoutSubViews();
 }
 
@@ -64,10 +62,7 @@ void ProductEvaluationVC::layoutSubViews() {
   const double h = AppDelegate::sharePhoneHeight();
   View *root = view();
 
-  titleBar_ = new TitleBar(QRectF(0, 20, w, 44), true, false, 2);
-  titleBar_->setTitle(QStringLiteral("商品评价"));
-  titleBar_->setTarget(this);
-  root->addSubview(titleBar_);
+  titleBar_ = addTitleBar(root, this, QStringLiteral("商品评价"), true, false, 2);
 
   myTabbar_ = new UnderlineTabBar(QRectF(0, 64, w, 33), {QStringLiteral("评论"), QStringLiteral("好评"),
                                                          QStringLiteral("中评"), QStringLiteral("差评")});

@@ -22,11 +22,11 @@
 #include "shell/NdUncaughtExceptionHandler.h"
 #include "shell/UrlParser.h"
 #include "tools/ComponentsFactory.h"
+#include "tools/ScreenFrame.h"
 #include "tools/TitleBar.h"
 
 namespace {
 
-constexpr double kListTitleBarHeight = 44;
 constexpr double kSortBarHeight = 44;
 constexpr double kLayoutButtonWidth = 40;
 constexpr double kRowHeight = 95;
@@ -83,15 +83,11 @@ void ProductsListVC::loadView() {
   const double width = AppDelegate::sharePhoneWidth();
   const double height = AppDelegate::sharePhoneHeight();
   const double top = AppDelegate::sharePhoneBarHeight();
-  auto *root = new View(QRectF(0, 0, width, height));
-  // Behind the status bar, as on the other pages.
-  root->setBackgroundColor(Qt::black);
+  View *root = newScreenRoot();
   setView(root);
 
-  titleBar_ = new TitleBar(QRectF(0, top, width, kListTitleBarHeight), true, true, 1);
+  titleBar_ = addTitleBar(root, this, QString(), true, true, 1);
   titleBar_->setTag(kTitleBarTag);
-  titleBar_->setTarget(this);
-  root->addSubview(titleBar_);
 
   productsTable_ = new TableView(QRectF(0, top + 88, width, height - (top + 44) - 44), TableViewStyle::Plain);
   productsTable_->setBackgroundColor(ComponentsFactory::createColorByHex(QStringLiteral("#eeeeee")));

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 
+#include "devserver/ReplyParts.h"
 #include "devserver/RequestFields.h"
 
 namespace devserver {
@@ -42,12 +43,6 @@ const QList<City> &cities() {
       {"泉州市", "350500", "0595", {{"丰泽区", "田安路"}, {"鲤城区", "中山中路"}, {"晋江市", "世纪大道"}}},
   };
   return list;
-}
-
-quint32 chooserSeed(const QString &text) {
-  quint32 seed = 2166136261u;
-  for (const QChar c : text) seed = (seed ^ c.unicode()) * 16777619u;
-  return seed;
 }
 
 ChooserReply chooserSuccess(const QJsonObject &body) {
@@ -89,7 +84,7 @@ struct Number {
 
 // The numbers a product offers in one area, in the order the server pages them.
 QList<Number> numberPool(const QString &productId, int area) {
-  const quint32 seed = chooserSeed(productId) * 31u + static_cast<quint32>(area);
+  const quint32 seed = textHash(productId) * 31u + static_cast<quint32>(area);
   QList<Number> pool;
   QSet<QString> taken;
   for (int i = 0; i < ChooserReplies::kNumbersPerArea; ++i) {
@@ -140,20 +135,11 @@ QList<int> tiersOf(const ProductCatalogue::Product &product) {
   return {99, 129, 199, 299};
 }
 
-QJsonArray chooserPackageModes() {
-  return {QJsonObject{{QStringLiteral("codeName"), QStringLiteral("全月套餐")},
-                      {QStringLiteral("codeRemark"), "1"}},
-          QJsonObject{{QStringLiteral("codeName"), QStringLiteral("半月开通")},
-                      {QStringLiteral("codeRemark"), "2"}},
-          QJsonObject{{QStringLiteral("codeName"), QStringLiteral("次月开通")},
-                      {QStringLiteral("codeRemark"), "3"}}};
-}
-
 QJsonObject contractPackage(const QString &name, const QString &pkgId, int minutes, int gigabytes,
                             int messages) {
   return {{QStringLiteral("packageName"), name},
           {QStringLiteral("pkgId"), pkgId},
-          {QStringLiteral("packageModes"), chooserPackageModes()},
+          {QStringLiteral("packageModes"), packageModes()},
           {QStringLiteral("packageInlandVoice"), QStringLiteral("%1分钟").arg(minutes)},
           {QStringLiteral("packageInlandFlow"), QStringLiteral("%1GB").arg(gigabytes)},
           {QStringLiteral("packageInlandMessage"), QStringLiteral("%1条").arg(messages)},
@@ -188,7 +174,7 @@ QList<Address> addressBook() {
     int serial = 0;
     for (const auto &[district, street] : city.streets) {
       for (int k = 0; k < 4; ++k) {
-        const quint32 seed = mix(chooserSeed(QString::fromUtf8(street)) + k);
+        const quint32 seed = mix(textHash(QString::fromUtf8(street)) + k);
         const int houseNumber = 10 + k * 80 + seed % 70;
         Address address;
         address.name = QString::fromUtf8(city.name) + QString::fromUtf8(district) +
@@ -213,7 +199,7 @@ constexpr std::array<Speed, 4> kSpeeds = {{{50, 960}, {100, 1320}, {200, 1680}, 
 
 QJsonArray broadbandOffer(const Address &address) {
   // Some addresses have no fibre yet; the others reach 100M, 200M or 500M.
-  const quint32 roll = mix(chooserSeed(address.code)) % 6;
+  const quint32 roll = mix(textHash(address.code)) % 6;
   const int count = roll == 0 ? 0 : roll <= 2 ? 2 : roll <= 4 ? 3 : 4;
   QJsonArray offer;
   for (int i = 0; i < count; ++i) {

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "devserver/ProductCatalogue.h"
+#include "devserver/ReplyParts.h"
 
 namespace devserver {
 
@@ -24,11 +25,7 @@ namespace devserver {
 // server's overrides.
 class ChooserReplies {
  public:
-  struct Reply {
-    QString respCode;
-    QString respMsg;
-    QJsonValue body;
-  };
+  using Reply = GeneratedReply;
 
   static constexpr int kNumbersPerArea = 150;  // at most: a nice number never comes twice
   static constexpr int kDefaultPageCount = 20;

@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "devserver/AccountBook.h"
+#include "devserver/AreaReplies.h"
 #include "devserver/ChooserReplies.h"
 #include "devserver/FixtureStore.h"
 #include "devserver/FormEncoding.h"
@@ -431,6 +432,8 @@ Answer DevServer::Impl::businessReply(const RecordedRequest &record, bool zlibWr
     // The order choosers' numbers, packages and addresses, made up per request.
     if (const auto chosen = choosers.answer(bizCode, requestBody))
       perProduct = ProductDetails::Reply{chosen->respCode, chosen->respMsg, chosen->body};
+    if (const auto areas = AreaReplies::answer(bizCode, requestBody))
+      perProduct = ProductDetails::Reply{areas->respCode, areas->respMsg, areas->body};
     if (perProduct) {
       respCode = perProduct->respCode;
       respMsg = perProduct->respMsg;

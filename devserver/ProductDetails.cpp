@@ -13,6 +13,7 @@
 
 #include "devserver/ChooserReplies.h"
 #include "devserver/FixtureStore.h"
+#include "devserver/ReplyParts.h"
 #include "devserver/RequestFields.h"
 
 namespace devserver {
@@ -29,12 +30,6 @@ const QString kBroadband = QStringLiteral("1011");
 const QString kFusion = QStringLiteral("1021");
 const QString kFusionCategory = QStringLiteral("64");
 const QString kNoProduct = QStringLiteral("没有找到产品信息！");
-
-quint32 seedOf(const QString &text) {
-  quint32 seed = 2166136261u;
-  for (const QChar c : text) seed = mix(seed ^ c.unicode());
-  return seed;
-}
 
 QString server(const QString &path) { return FixtureStore::serverPlaceholder() + path; }
 QString picture(const QString &name) { return server(QStringLiteral("img/") + name); }
@@ -106,16 +101,6 @@ QJsonObject moduleDetailOf(const QString &moduleId) {
     deliveries.append(delivery(QStringLiteral("营业厅自提"), QStringLiteral("2"), {online}));
   }
   return {{QStringLiteral("deliveryList"), deliveries}};
-}
-
-// The ways a SIM package can start.
-QJsonArray packageModes() {
-  return {QJsonObject{{QStringLiteral("codeName"), QStringLiteral("全月套餐")},
-                      {QStringLiteral("codeRemark"), "1"}},
-          QJsonObject{{QStringLiteral("codeName"), QStringLiteral("半月开通")},
-                      {QStringLiteral("codeRemark"), "2"}},
-          QJsonObject{{QStringLiteral("codeName"), QStringLiteral("次月开通")},
-                      {QStringLiteral("codeRemark"), "3"}}};
 }
 
 // A number card's monthly fee, data and minutes, read back from its catalogue texts.

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "devserver/ProductCatalogue.h"
+#include "devserver/ReplyParts.h"
 
 namespace devserver {
 
@@ -28,11 +29,7 @@ namespace devserver {
 // Bodies carry "{{server}}/" for the server's address, like the fixtures.
 class ProductDetails {
  public:
-  struct Reply {
-    QString respCode;
-    QString respMsg;
-    QJsonValue body;
-  };
+  using Reply = GeneratedReply;
   struct Counts {
     int good = 0;
     int neutral = 0;

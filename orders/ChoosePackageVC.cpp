@@ -17,12 +17,11 @@
 #include "protocol/bussineDataService.h"
 #include "protocol/requests/ChoosePackageMessage.h"
 #include "tools/QVRCommonPickerView.h"
+#include "tools/ScreenFrame.h"
 #include "tools/TitleBar.h"
 
 namespace {
 
-constexpr double kChoosePackageBarTop = 20;
-constexpr double kChoosePackageBarHeight = 44;
 constexpr double kChoosePackageHeaderHeight = 30;
 constexpr double kChoosePackageChoiceHeight = 40;
 constexpr double kChoosePackageDetailHeight = 30;
@@ -79,14 +78,10 @@ ChoosePackageVC::~ChoosePackageVC() = default;
 void ChoosePackageVC::loadView() {
   const QSizeF screen = QSizeF(ApplicationWindow::screenSize());
   const double width = screen.width();
-  auto *root = new View(QRectF(QPointF(0, 0), screen));
-  root->setBackgroundColor(Qt::black);
+  View *root = newScreenRoot();
   setView(root);
 
-  titleBar_ = new TitleBar(QRectF(0, kChoosePackageBarTop, width, kChoosePackageBarHeight), true, false, 1);
-  titleBar_->setTitle(QStringLiteral("套餐选择"));
-  titleBar_->setTarget(this);
-  root->addSubview(titleBar_);
+  titleBar_ = addTitleBar(root, this, QStringLiteral("套餐选择"), true, false, 1);
 
   auto *band = new View(QRectF(0, 64, width, 40));
   band->setBackgroundColor(Qt::white);

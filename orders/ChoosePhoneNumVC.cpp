@@ -25,6 +25,7 @@
 #include "shell/AppDelegate.h"
 #include "tools/ComponentsFactory.h"
 #include "tools/FilterView.h"
+#include "tools/ScreenFrame.h"
 #include "tools/TitleBar.h"
 
 namespace {
@@ -95,14 +96,10 @@ void ChoosePhoneNumVC::loadView() {
   const double width = AppDelegate::sharePhoneWidth();
   const double height = AppDelegate::sharePhoneHeight();
   const double top = AppDelegate::sharePhoneBarHeight();
-  auto *root = new View(QRectF(0, 0, width, height));
-  root->setBackgroundColor(Qt::black);
+  View *root = newScreenRoot();
   setView(root);
 
-  titleBar_ = new TitleBar(QRectF(0, top, width, 44), true, true, 1);
-  titleBar_->setTitle(QStringLiteral("选择号码"));
-  titleBar_->setTarget(this);
-  root->addSubview(titleBar_);
+  titleBar_ = addTitleBar(root, this, QStringLiteral("选择号码"), true, true, 1);
 
   numberTable_ =
       new TableView(QRectF(0, top + 44, width, height - top - 44 - kBottomBarHeight), TableViewStyle::Plain);

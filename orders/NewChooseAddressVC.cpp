@@ -21,6 +21,7 @@
 #include "shell/AppDelegate.h"
 #include "tools/ComponentsFactory.h"
 #include "tools/InsetsLabel.h"
+#include "tools/ScreenFrame.h"
 #include "tools/TitleBar.h"
 #include "tools/UIImage+MQT.h"
 
@@ -64,15 +65,10 @@ void NewChooseAddressVC::loadView() {
   const double width = AppDelegate::sharePhoneWidth();
   const double height = AppDelegate::sharePhoneHeight();
   const double top = AppDelegate::sharePhoneBarHeight();
-  auto *root = new View(QRectF(0, 0, width, height));
-  // Behind the status bar, as on the other pages.
-  root->setBackgroundColor(Qt::black);
+  View *root = newScreenRoot();
   setView(root);
 
-  titleBar_ = new TitleBar(QRectF(0, top, width, kChooseAddressTitleBarHeight), true, false, 1);
-  titleBar_->setTitle(QStringLiteral("地址与套餐"));
-  titleBar_->setTarget(this);
-  root->addSubview(titleBar_);
+  titleBar_ = addTitleBar(root, this, QStringLiteral("地址与套餐"), true, false, 1);
 
   const double contentTop = top + kChooseAddressTitleBarHeight;
   auto *content =

@@ -1,10 +1,12 @@
 #include "orders/OrderScreens.h"
 
 #include "catalog/OrderChoosers.h"
+#include "orders/ChooseAreaVC.h"
 #include "orders/ChoosePackageVC.h"
 #include "orders/ChoosePhoneNumVC.h"
 #include "orders/NewChooseAddressVC.h"
 #include "orders/SIMPackageChooseVC.h"
+#include "shell/ScreenRegistry.h"
 
 void registerOrderScreens() {
   OrderChoosers::Makers makers;
@@ -36,4 +38,10 @@ void registerOrderScreens() {
     return chooser;
   };
   OrderChoosers::install(std::move(makers));
+
+  ScreenRegistry::registerScreen(QStringLiteral("ChooseAreaVC"), [](const QVariantMap &arguments) {
+    auto *chooser = new ChooseAreaVC();
+    chooser->setParams(arguments.value(QString::fromLatin1(ScreenRegistry::kParamsArgument)).toMap());
+    return chooser;
+  });
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "tools/ComponentsFactory.h"
+#include "tools/ScreenFrame.h"
 #include "tools/TitleBar.h"
 
 namespace {
@@ -74,15 +75,10 @@ QString SIMPackageChooseVC::rowText(const QVariantMap &package) {
 
 void SIMPackageChooseVC::loadView() {
   const QSizeF screen = QSizeF(ApplicationWindow::screenSize());
-  auto *root = new View(QRectF(QPointF(0, 0), screen));
-  root->setBackgroundColor(Qt::black);
+  View *root = newScreenRoot();
   setView(root);
 
-  titleBar_ =
-      new TitleBar(QRectF(0, kSIMPackageBarTop, screen.width(), kSIMPackageBarHeight), true, false, 1);
-  titleBar_->setTitle(QStringLiteral("选择套餐"));
-  titleBar_->setTarget(this);
-  root->addSubview(titleBar_);
+  titleBar_ = addTitleBar(root, this, QStringLiteral("选择套餐"), true, false, 1);
 
   const double top = kSIMPackageBarTop + kSIMPackageBarHeight;
   tableView_ = new TableView(QRectF(0, top, screen.width(), screen.height() - top), TableViewStyle::Plain);

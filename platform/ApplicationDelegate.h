@@ -2,12 +2,14 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QUrl>
+#include <QVariant>
 #include <QVariantMap>
 
 // What the application object tells its delegate: the launch, the moves
 // between foreground and background, and the system's answers to the
-// registration for remote notifications. Every operation but the launch is
-// optional.
+// registration for remote notifications, and the links other applications
+// open it with. Every operation but the launch is optional.
 class ApplicationDelegate {
  public:
   virtual ~ApplicationDelegate() = default;
@@ -30,5 +32,15 @@ class ApplicationDelegate {
   }
   virtual void application_didFailToRegisterForRemoteNotificationsWithError(const QString &error) {
     Q_UNUSED(error);
+  }
+  // Another application opened this one with `url` (the chat app returning
+  // from a payment, for one). Answers whether the link was taken.
+  virtual bool application_openURL_sourceApplication_annotation(const QUrl &url,
+                                                                const QString &sourceApplication,
+                                                                const QVariant &annotation) {
+    Q_UNUSED(url);
+    Q_UNUSED(sourceApplication);
+    Q_UNUSED(annotation);
+    return false;
   }
 };

@@ -5,6 +5,7 @@
 #include "platform/Config.h"
 #include "platform/Dispatch.h"
 #include "platform/Log.h"
+#include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/services/ChatAppSDK.h"
 #include "platform/services/Geocoder.h"
@@ -146,6 +147,20 @@ bool AppDelegate::application_didFinishLaunchingWithOptions(const QVariantMap &l
                                                     QStringLiteral("QLMPayTest"));
   registerRemoteNotification();
   return true;
+}
+
+bool AppDelegate::application_openURL_sourceApplication_annotation(const QUrl &url,
+                                                                   const QString & /*sourceApplication*/,
+                                                                   const QVariant & /*annotation*/) {
+  if (url.host() == QLatin1String("pay")) ChatAppSDK::current().handleOpenURL(url, this);
+  return true;
+}
+
+void AppDelegate::onResp(const ChatAppResponse & /*response*/) {
+  const bool fromOrderForm =
+      UserDefaults::standard().stringForKey(QStringLiteral("whichNotification")) == QLatin1String("1");
+  NotificationCenter::defaultCenter().postNotificationName_object_userInfo(
+      QLatin1String(fromOrderForm ? kOrderPayNotification : kCampusPayNotification));
 }
 
 void AppDelegate::addShared() {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/ApplicationDelegate.h"
+#include "platform/services/ChatAppSDK.h"
 #include "platform/services/LocationManager.h"
 
 class ApplicationWindow;
@@ -18,7 +19,10 @@ class Geocoder;
 // mine, featured and share screens tell each other what happened. The flags
 // live in memory only. It also runs the launch: the crash guard, the one
 // location lookup, the first screen and the outside services' registrations.
-class AppDelegate : public QObject, public ApplicationDelegate, public LocationManagerDelegate {
+class AppDelegate : public QObject,
+                    public ApplicationDelegate,
+                    public LocationManagerDelegate,
+                    public ChatAppDelegate {
   Q_OBJECT
  public:
   // The one delegate of this process.
@@ -77,6 +81,17 @@ class AppDelegate : public QObject, public ApplicationDelegate, public LocationM
   // Asks the system for remote notifications.
   void registerRemoteNotification();
   void application_didRegisterUserNotificationSettings(int types) override;
+
+  // A link whose host is "pay" goes to the chat app's SDK, which answers
+  // through onResp. Every link is taken.
+  bool application_openURL_sourceApplication_annotation(const QUrl &url, const QString &sourceApplication,
+                                                        const QVariant &annotation) override;
+  // The chat app is back from a payment, whatever its outcome: the screen
+  // that started it (user default "whichNotification": "1" the order form,
+  // anything else the campus order) hears it and asks the server.
+  void onResp(const ChatAppResponse &response) override;
+  static constexpr const char *kOrderPayNotification = "resultNotification";
+  static constexpr const char *kCampusPayNotification = "vixResultNotification";
 
  private:
   // Let go later: the object may be the one calling us.

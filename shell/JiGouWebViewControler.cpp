@@ -6,6 +6,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/WebView.h"
 #include "shell/AppDelegate.h"
+#include "tools/ScreenFrame.h"
 #include "tools/TitleBar.h"
 
 JiGouWebViewControler::JiGouWebViewControler(QObject *parent) : ViewController(parent) {}
@@ -24,12 +25,8 @@ void JiGouWebViewControler::viewDidLoad() {
   // has none.
   if (NavigationController *navigation = navigationController()) navigation->setNavigationBarHidden(true);
 
-  titleBar_ = new TitleBar(false, false, 0);
+  titleBar_ = addTitleBar(view(), this, QStringLiteral("加入机构"), false, false, 0);
   titleBar_->setLeftIsHiden(false);
-  titleBar_->setTitle(QStringLiteral("加入机构"));
-  titleBar_->setFrame(QRectF(0, StatusBar::kHeight, size.width(), 44));
-  titleBar_->setTarget(this);
-  view()->addSubview(titleBar_);
 
   URL_ = QStringLiteral("%1/userSettingqlm/toJoinOrg")
              .arg(Config::shared().value(QStringLiteral("web/site_base_url")));

@@ -17,6 +17,7 @@
 #include "shell/ModulesManager.h"
 #include "shell/UrlParser.h"
 #include "tools/ComponentsFactory.h"
+#include "tools/ScreenFrame.h"
 #include "tools/TitleBar.h"
 
 namespace {
@@ -44,11 +45,7 @@ ScrollView *MoreModuleVC::scrollView() const {
                         : nullptr;
 }
 
-void MoreModuleVC::loadView() {
-  auto *root = new View(QRectF(0, 0, AppDelegate::sharePhoneWidth(), AppDelegate::sharePhoneHeight()));
-  root->setBackgroundColor(Qt::black);
-  setView(root);
-}
+void MoreModuleVC::loadView() { setView(newScreenRoot()); }
 
 void MoreModuleVC::viewDidLoad() {
   ViewController::viewDidLoad();
@@ -58,11 +55,7 @@ void MoreModuleVC::viewDidLoad() {
 }
 
 void MoreModuleVC::initTitleBar() {
-  titleBar_ = new TitleBar(true, false, 2);
-  titleBar_->setFrame(QRectF(0, StatusBar::kHeight, AppDelegate::sharePhoneWidth(), 44));
-  titleBar_->setTarget(this);
-  titleBar_->setTitle(QStringLiteral("更多"));
-  view()->addSubview(titleBar_);
+  titleBar_ = addTitleBar(view(), this, QStringLiteral("更多"), true, false, 2);
 }
 
 void MoreModuleVC::initMainContentView() {

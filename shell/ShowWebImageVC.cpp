@@ -7,6 +7,7 @@
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/View.h"
 #include "protocol/PictureFetcher.h"
+#include "tools/ScreenFrame.h"
 #include "tools/TitleBar.h"
 
 ShowWebImageVC::ShowWebImageVC(QObject *parent) : ViewController(parent) {}
@@ -19,11 +20,7 @@ Label *ShowWebImageVC::tipLabel() const { return tipLabel_; }
 
 void ShowWebImageVC::inittitleBar() {
   if (NavigationController *navigation = navigationController()) navigation->setNavigationBarHidden(true);
-  titleBar_ = new TitleBar(false, false, 0);
-  titleBar_->setFrame(titleBar_->frame().translated(0, StatusBar::kHeight));
-  titleBar_->setTitle(QStringLiteral("扫码支付"));
-  titleBar_->setTarget(this);
-  view()->addSubview(titleBar_);
+  titleBar_ = addTitleBar(view(), this, QStringLiteral("扫码支付"), false, false, 0);
 }
 
 void ShowWebImageVC::viewDidLoad() {

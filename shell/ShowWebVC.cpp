@@ -25,6 +25,7 @@
 #include "shell/ShareSheetWithAlerts.h"
 #include "shell/ShotPictrueTool.h"
 #include "shell/UrlParser.h"
+#include "tools/ScreenFrame.h"
 #include "tools/TitleBar.h"
 
 namespace {
@@ -37,11 +38,7 @@ ShowWebVC::ShowWebVC(QObject *parent) : ViewController(parent) {}
 
 // ---- building ----
 
-void ShowWebVC::loadView() {
-  auto *root = new View(QRectF(0, 0, AppDelegate::sharePhoneWidth(), AppDelegate::sharePhoneHeight()));
-  root->setBackgroundColor(Qt::black);
-  setView(root);
-}
+void ShowWebVC::loadView() { setView(newScreenRoot()); }
 
 void ShowWebVC::viewDidLoad() {
   ViewController::viewDidLoad();
@@ -61,13 +58,10 @@ void ShowWebVC::viewDidLoad() {
 }
 
 void ShowWebVC::buildTitleBar() {
-  const double width = AppDelegate::sharePhoneWidth();
-  titleBar_ = isLogin_ ? new TitleBar(false, false, 2) : new TitleBar(true, false, 1);
+  const QString title = titleStr_.isEmpty() ? kShowWebDefaultTitle : titleStr_;
+  titleBar_ = isLogin_ ? addTitleBar(view(), this, title, false, false, 2)
+                       : addTitleBar(view(), this, title, true, false, 1);
   titleBar_->setLeftIsHiden(isLogin_);
-  titleBar_->setFrame(QRectF(0, StatusBar::kHeight, width, 44));
-  titleBar_->setTitle(titleStr_.isEmpty() ? kShowWebDefaultTitle : titleStr_);
-  titleBar_->setTarget(this);
-  view()->addSubview(titleBar_);
 }
 
 void ShowWebVC::buildWebView() {

@@ -1,17 +1,48 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <optional>
+
 #include "platform/services/ChatAppSDK.h"
 
 // The chat app's SDK of this build: it keeps its registration and records
-// every call in OutsideServiceLog.
+// every call in OutsideServiceLog. "chatapp/installed" in the configuration
+// ("yes" or "no") says whether the chat app is there. A sent pay request
+// waits until answerPay() says how it went; the answer comes back as the
+// chat app's would, as a link to the application delegate.
 class ChatAppSDKStandIn : public ChatAppSDK {
  public:
+  // Goes to answerPay() while the request it came with still waits; later,
+  // or once the stand-in is gone, it does nothing.
+  using PayAnswer = std::function<void(bool paid)>;
+  // Shows each sent request to the user. Without one, only answerPay()
+  // answers.
+  using PayShower = std::function<void(const ChatAppPayRequest &request, const PayAnswer &answer)>;
+  static void setPayShower(PayShower shower);
+
   bool registerApp_withDescription(const QString &appId, const QString &description) override;
+  bool isInstalled() override;
+  bool sendPayRequest(const ChatAppPayRequest &request) override;
+  bool handleOpenURL(const QUrl &url, ChatAppDelegate *delegate) override;
 
   QString appId() const { return appId_; }
   QString description() const { return description_; }
 
+  // The last request sent, and whether it still waits for an answer.
+  std::optional<ChatAppPayRequest> lastPayRequest() const { return lastPayRequest_; }
+  bool isPayPending() const { return static_cast<bool>(pendingPay_); }
+  // Ends the waiting request, paid or cancelled, by opening the application
+  // with the chat app's link for it. Nothing without a waiting request.
+  void answerPay(bool paid);
+
+  // The link the chat app returns with: "<app id>://pay/?returnKey=&ret=<errCode>".
+  QUrl responseLink(int errCode) const;
+
  private:
   QString appId_;
   QString description_;
+  std::optional<ChatAppPayRequest> lastPayRequest_;
+  // Alive while the sent request waits; the shower's answer holds it weakly.
+  std::shared_ptr<int> pendingPay_;
 };

@@ -30,60 +30,48 @@
 #include "tests/support/FingerOnWindow.h"
 #include "tests/support/TestHome.h"
 #include "tests/support/WindowOverlays.h"
+#include "tests/support/shell/StandInServerTest.h"
 
 // The mine tab and its login panel against the stand-in server. The second
 // server is the stand-in; the main server points at a closed port, so a
 // request that went there would fail instead of passing unseen. The sign-in
 // flags start lowered, the keychain lives in memory, and the push service is
 // a stand-in the tests read.
-class MineTabTest : public ::testing::Test {
+class MineTabTest : public StandInServerTest {
  protected:
-  static constexpr int kWaitMs = 20000;
-
   void SetUp() override {
     useFreshAppDataDir();
     registerAccountScreens();
     Keychain::useMemoryStore(true);
-    ProgressHUD::setAnimationDurationMs(0);
-    View::setAnimationsInstant(true);
     PushService::setCurrent(&push);
     OutsideServiceLog::clear();
-    ASSERT_GT(server.start(), 0);
-    for (bussineDataService *service :
-         {&bussineDataService::sharedDataService(), &bussineDataService::sharedDataServicee()}) {
-      savedUrls.append(service->serversUrl());
-      service->setHasLogIn(false);
-    }
-    bussineDataService::sharedDataService().setServersUrl(QStringLiteral("http://127.0.0.1:1/mapp/json.do"));
-    bussineDataService::sharedDataServicee().setServersUrl(server.baseUrl() + "mapp/json.do");
-    resetAppFlags();
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    pointAt(bussineDataService::sharedDataService(), QStringLiteral("http://127.0.0.1:1/mapp/json.do"));
+    pointAt(bussineDataService::sharedDataServicee(), server.baseUrl() + "mapp/json.do");
+    lowerSignInFlags();
     ApplicationWindow::shared().show();
   }
 
   void TearDown() override {
-    EXPECT_TRUE(QTest::qWaitFor([] { return !requestRunning(); }, kWaitMs));
-    ProgressHUD::hideAllHUDsForView(&ApplicationWindow::shared(), false);
-    qDeleteAll(AlertView::visibleAlerts());
-    ViewController::setRootViewController(nullptr);
+    clearWindow();
     QCoreApplication::processEvents();
     for (const char *name : {"RegisterVC", "GetBackPassWordVC", "UserInfoView"}) {
       ScreenRegistry::unregisterScreen(QString::fromLatin1(name));
     }
     registerAccountScreens();
-    bussineDataService::sharedDataService().setServersUrl(savedUrls.value(0));
-    bussineDataService::sharedDataServicee().setServersUrl(savedUrls.value(1));
+    restoreServers();
+    lowerSignInFlags();
+    PushService::setCurrent(nullptr);
+    Keychain::useMemoryStore(false);
+    resetWindow();
+  }
+
+  // Signed out as far as the dispatchers and the application know.
+  static void lowerSignInFlags() {
     for (bussineDataService *service :
          {&bussineDataService::sharedDataService(), &bussineDataService::sharedDataServicee()}) {
       service->setHasLogIn(false);
     }
-    resetAppFlags();
-    PushService::setCurrent(nullptr);
-    Keychain::useMemoryStore(false);
-    View::setAnimationsInstant(false);
-    ApplicationWindow::setScreenSize({375, 667});
-  }
-
-  static void resetAppFlags() {
     AppDelegate &app = AppDelegate::shareMyApplication();
     app.setIsLogin(false);
     app.setIsSeleat(false);
@@ -149,29 +137,6 @@ class MineTabTest : public ::testing::Test {
     EXPECT_TRUE(mine->isAppeared());
   }
 
-  // The dispatcher's overlay shows while a request runs.
-  static bool requestRunning() { return windowRequestRunning(); }
-  // Until the server has seen that many requests and the last answer has come.
-  bool waitForAnswers(int requests) {
-    return server.waitForRequests(requests, kWaitMs) &&
-           QTest::qWaitFor([] { return !requestRunning(); }, kWaitMs);
-  }
-
-  QStringList businessCodes() const {
-    QStringList codes;
-    for (const devserver::RecordedRequest &request : server.requests()) codes << request.bizCode;
-    return codes;
-  }
-  QVariantMap sentBody(int index) const {
-    return server.requests().value(index).envelope.value(QStringLiteral("body")).toMap();
-  }
-
-  static void tap(QWidget *control) { tapIn(control, QRectF(control->rect()).center()); }
-  static void tapAlertButton(AlertView *alert, const QString &title) {
-    for (int i = 0; i < alert->numberOfButtons(); ++i) {
-      if (alert->buttonTitleAtIndex(i) == title) QTest::mouseClick(alert->buttonAtIndex(i), Qt::LeftButton);
-    }
-  }
   // Types into the field as the agent would, replacing what it shows.
   static void typeInto(TextField *field, const QString &text) {
     field->setText(QString());
@@ -179,17 +144,6 @@ class MineTabTest : public ::testing::Test {
     QTest::keyClicks(field->lineEdit(), text);
   }
 
-  // A server answer with this result code and message; a null message is
-  // sent as JSON null, an invalid one not at all.
-  static devserver::ReplyOverride answer(const QString &code, const QVariant &message,
-                                         const QVariantMap &body = {}) {
-    QVariantMap header{{QStringLiteral("respCode"), code}};
-    if (message.isValid()) header.insert(QStringLiteral("respMsg"), message);
-    devserver::ReplyOverride reply;
-    reply.reply = QVariantMap{{QStringLiteral("header"), header}, {QStringLiteral("body"), body}};
-    return reply;
-  }
-  static QVariant jsonNull() { return QVariant::fromValue(nullptr); }
   // A sign-in reply whose values differ from anything typed, so that a test
   // sees which one is stored.
   QVariantMap signInReply() const {
@@ -211,9 +165,7 @@ class MineTabTest : public ::testing::Test {
                               {{QStringLiteral("result"), QStringLiteral("logout")}}));
   }
 
-  devserver::DevServer server;
   PushServiceStandIn push;
-  QStringList savedUrls;
   TabBarController *tabs = nullptr;
   NavigationController *mineNav = nullptr;
   MyQlmrVC *mine = nullptr;

@@ -39,12 +39,11 @@
 #include "tests/support/RecordingSystemServices.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/WindowOverlays.h"
+#include "tests/support/shell/StandInServerTest.h"
 #include "tools/CoreTextView.h"
 #include "tools/TitleBar.h"
 
 namespace {
-
-constexpr int kWaitMs = 20000;
 
 // Stands in for a screen that later work builds; remembers its name and the
 // arguments it was made with.
@@ -60,28 +59,10 @@ const QStringList kStandIns = {"MessageCenterVC",   "JiGouWebViewControler", "Vi
                                "RealnameVC",        "SendOrderVC",           "WebViewController",
                                "SchoolBandQueryVC", "NewOldChooseVC"};
 
-QVariant jsonNull() { return QVariant::fromValue(nullptr); }
-
-// A server answer with this result code, message and body.
-devserver::ReplyOverride answer(const QString &code, const QVariant &message,
-                                const QVariant &body = QVariantMap()) {
-  QVariantMap header{{QStringLiteral("respCode"), code}};
-  if (message.isValid()) header.insert(QStringLiteral("respMsg"), message);
-  devserver::ReplyOverride reply;
-  reply.reply = QVariantMap{{QStringLiteral("header"), header}, {QStringLiteral("body"), body}};
-  return reply;
-}
-
 // The tools tab (and the settings pages it pushes) in a four-tab frame
 // against the stand-in server; the other tabs' screens and the screens of
 // later work stand in.
-class SettingVCTest : public ::testing::Test {
- public:
-  bool waitForAnswers(int requests) {
-    return server.waitForRequests(requests, kWaitMs) &&
-           QTest::qWaitFor([] { return !requestRunning(); }, kWaitMs);
-  }
-
+class SettingVCTest : public StandInServerTest {
  protected:
   void SetUp() override {
     for (const QString &name : kStandIns) {
@@ -91,34 +72,23 @@ class SettingVCTest : public ::testing::Test {
     Keychain::useMemoryStore(true);
     ShareService::setCurrent(&share);
     OutsideServiceLog::clear();
-    ProgressHUD::setAnimationDurationMs(0);
-    View::setAnimationsInstant(true);
-    ASSERT_GT(server.start(), 0);
-    for (bussineDataService *service :
-         {&bussineDataService::sharedDataService(), &bussineDataService::sharedDataServicee()}) {
-      savedUrls.append(service->serversUrl());
-    }
-    bussineDataService::sharedDataService().setServersUrl(server.baseUrl() + "mapp/json.do");
-    bussineDataService::sharedDataServicee().setServersUrl(server.baseUrl() + "qlmapp_web/mapp/json.do");
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    pointAt(bussineDataService::sharedDataService(), server.baseUrl() + "mapp/json.do");
+    pointAt(bussineDataService::sharedDataServicee(), server.baseUrl() + "qlmapp_web/mapp/json.do");
     resetAppFlags();
     ApplicationWindow::shared().show();
   }
 
   void TearDown() override {
-    EXPECT_TRUE(QTest::qWaitFor([] { return !requestRunning(); }, kWaitMs));
-    ProgressHUD::hideAllHUDsForView(&ApplicationWindow::shared(), false);
-    qDeleteAll(AlertView::visibleAlerts());
-    ViewController::setRootViewController(nullptr);
+    clearWindow();
     QCoreApplication::processEvents();
     for (const QString &name : kStandIns) ScreenRegistry::unregisterScreen(name);
-    bussineDataService::sharedDataService().setServersUrl(savedUrls.value(0));
-    bussineDataService::sharedDataServicee().setServersUrl(savedUrls.value(1));
+    restoreServers();
     resetAppFlags();
     ShareService::setCurrent(nullptr);
     Keychain::useMemoryStore(false);
-    View::setAnimationsInstant(false);
     QCoreApplication::setApplicationVersion(QString());
-    ApplicationWindow::setScreenSize({375, 667});
+    resetWindow();
   }
 
   static void resetAppFlags() {
@@ -168,7 +138,6 @@ class SettingVCTest : public ::testing::Test {
     return settings;
   }
 
-  static void tap(QWidget *control) { tapIn(control, QRectF(control->rect()).center()); }
   static void tapRow(SettingVC *screen, const QString &title) {
     const int row = static_cast<int>(screen->dataSource().indexOf(title));
     ASSERT_GE(row, 0) << title.toStdString();
@@ -188,21 +157,9 @@ class SettingVCTest : public ::testing::Test {
     ADD_FAILURE() << "no button " << title.toStdString();
   }
 
-  // The dispatcher's overlay shows while a request runs.
-  static bool requestRunning() { return windowRequestRunning(); }
-  // The texts of the text overlays on the window.
-  static QStringList overlayTexts() { return windowOverlayTexts(); }
   static void clearOverlays() {
     ProgressHUD::hideAllHUDsForView(&ApplicationWindow::shared(), false);
     QCoreApplication::processEvents();
-  }
-  QVariantMap sentBody(int index) const {
-    return server.requests().value(index).envelope.value(QStringLiteral("body")).toMap();
-  }
-  QStringList businessCodes() const {
-    QStringList codes;
-    for (const devserver::RecordedRequest &request : server.requests()) codes << request.bizCode;
-    return codes;
   }
   // The name of the screen on top of the tools tab, stand-ins by their name.
   QString topOfTools() const {
@@ -212,10 +169,8 @@ class SettingVCTest : public ::testing::Test {
                : QString(top->objectName().isEmpty() ? top->metaObject()->className() : top->objectName());
   }
 
-  devserver::DevServer server;
   ShareServiceStandIn share;
   RecordingSystemServices system;
-  QStringList savedUrls;
   QPointer<TabBarController> tabs;
   QPointer<SettingVC> tools;
   QPointer<NavigationController> toolsNav;

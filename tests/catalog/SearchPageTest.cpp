@@ -34,11 +34,11 @@
 #include "tests/support/FingerOnWindow.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/WindowOverlays.h"
+#include "tests/support/shell/StandInServerTest.h"
 #include "tools/TitleBar.h"
 
 namespace {
 
-constexpr int kWaitMs = 20000;
 const QString kHistory = QStringLiteral("历史搜索");
 
 QVariantMap item(const QString &name, const QString &url) {
@@ -51,13 +51,15 @@ QVariantMap group(const QString &name, const QString &logo, const QString &logoO
 }
 
 // A "qm0036" answer with this result code and body.
-devserver::ReplyOverride answer(const QVariantMap &body, const QString &code = QStringLiteral("0000")) {
+devserver::ReplyOverride searchAnswer(const QVariantMap &body, const QString &code = QStringLiteral("0000")) {
   devserver::ReplyOverride reply;
   reply.reply = QVariantMap{{"header", QVariantMap{{"respCode", code}, {"respMsg", "msg"}}}, {"body", body}};
   return reply;
 }
 
-devserver::ReplyOverride groupsAnswer(const QVariantList &groups) { return answer({{"groups", groups}}); }
+devserver::ReplyOverride groupsAnswer(const QVariantList &groups) {
+  return searchAnswer({{"groups", groups}});
+}
 
 // Values as text, JSON null told apart from empty text.
 QMap<QString, QString> described(const QVariantMap &params) {
@@ -86,15 +88,14 @@ QStringList rowTexts(TableView *table) {
 
 // The search page in a navigation stack against the stand-in server; the
 // product list stands in and keeps the params of every opening.
-class SearchPageTest : public ::testing::Test {
+class SearchPageTest : public StandInServerTest {
  protected:
   void SetUp() override {
     ScreenRegistry::registerScreen(QStringLiteral("ProductsListVC"), [this](const QVariantMap &arguments) {
       opened.append(arguments.value(ScreenRegistry::kParamsArgument).toMap());
       return new NamedScreen(QStringLiteral("ProductsListVC"));
     });
-    ProgressHUD::setAnimationDurationMs(0);
-    View::setAnimationsInstant(true);
+    makeInstant();
     // A page an earlier test loaded without a server leaves its request and
     // then the network alert, which would take the taps.
     ASSERT_TRUE(QTest::qWaitFor([] { return !requestRunning(); }, kWaitMs));
@@ -102,27 +103,19 @@ class SearchPageTest : public ::testing::Test {
     qDeleteAll(AlertView::visibleAlerts());
     Clock::setNow(QDateTime(QDate(2015, 9, 29), QTime(10, 0)));
     ASSERT_GT(server.start(), 0);
-    savedUrl = service().serversUrl();
-    service().setServersUrl(server.baseUrl() + "mapp/json.do");
+    pointAt(bussineDataService::sharedDataService(), server.baseUrl() + "mapp/json.do");
     ASSERT_TRUE(QDir().mkpath(ImageCache::cacheDirectoryPath(ImageCache::folderName())));
     ApplicationWindow::shared().show();
   }
 
   void TearDown() override {
-    EXPECT_TRUE(QTest::qWaitFor([] { return !requestRunning(); }, kWaitMs));
-    ProgressHUD::hideAllHUDsForView(&ApplicationWindow::shared(), false);
-    qDeleteAll(AlertView::visibleAlerts());
-    ViewController::setRootViewController(nullptr);
+    clearWindow();
     QCoreApplication::processEvents();
     ScreenRegistry::unregisterScreen(QStringLiteral("ProductsListVC"));
-    service().setServersUrl(savedUrl);
-    View::setAnimationsInstant(false);
+    restoreServers();
     Clock::setNow(std::nullopt);
-    ApplicationWindow::setScreenSize({375, 667});
+    resetWindow();
   }
-
-  static bussineDataService &service() { return bussineDataService::sharedDataService(); }
-  static bool requestRunning() { return windowRequestRunning(); }
 
   // The page as the root of a navigation stack, shown, once its groups
   // request has been answered.
@@ -141,7 +134,6 @@ class SearchPageTest : public ::testing::Test {
     return page;
   }
 
-  static void tap(QWidget *control) { tapIn(control, QRectF(control->rect()).center()); }
   static void tapRow(TableView *table, int row) {
     tapIn(table, table->rectForRowAtIndexPath(IndexPath::indexPathForRow_inSection(row, 0)).center() -
                      table->contentOffset());
@@ -173,8 +165,6 @@ class SearchPageTest : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->isAppeared(); }, kWaitMs));
   }
 
-  devserver::DevServer server;
-  QString savedUrl;
   QPointer<NewMainSearchVC> page;
   QPointer<NavigationController> navigation;
   QList<QVariantMap> opened;
@@ -262,9 +252,9 @@ TEST_F(SearchPageTest, GroupsComeFromTheServerWithTheHistoryGroupLastAndTheFirst
       {"stand-in server's groups", std::nullopt, {}, {}},
       {"two groups", groupsAnswer(twoGroups), {"热门", "分类", kHistory}, {"手机", "宽带"}},
       {"no groups", groupsAnswer({}), {kHistory}, {"旧的"}},
-      {"groups absent", answer({}), {kHistory}, {"旧的"}},
-      {"groups null", answer({{"groups", QVariant::fromValue(nullptr)}}), {kHistory}, {"旧的"}},
-      {"a failure code", answer({{"groups", twoGroups}}, "2001"), {}, {}},
+      {"groups absent", searchAnswer({}), {kHistory}, {"旧的"}},
+      {"groups null", searchAnswer({{"groups", QVariant::fromValue(nullptr)}}), {kHistory}, {"旧的"}},
+      {"a failure code", searchAnswer({{"groups", twoGroups}}, "2001"), {}, {}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);

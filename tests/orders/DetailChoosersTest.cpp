@@ -49,10 +49,12 @@ class DetailChoosersTest : public ProductDetailTest {
   template <class Chooser>
   Chooser *chooserOnTop() {
     Chooser *chooser = nullptr;
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-      chooser = qobject_cast<Chooser *>(nav->topViewController());
-      return chooser != nullptr && chooser->view()->isVisible();
-    }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          chooser = qobject_cast<Chooser *>(nav->topViewController());
+          return chooser != nullptr && chooser->view()->isVisible();
+        },
+        kWaitMs));
     return chooser;
   }
   static Button *rowButton(NewProductDetailVC *page, int tag) {
@@ -78,7 +80,7 @@ class DetailChoosersTest : public ProductDetailTest {
         numbers->numberTable()->cellForRowAtIndexPath(IndexPath::indexPathForRow_inSection(0, 0)));
     EXPECT_NE(cell, nullptr);
     if (cell != nullptr) tap(cell->button(PhoneNumPairCell::Left));
-    EXPECT_TRUE(QTest::qWaitFor([this, page] { return nav->topViewController() == page; }));
+    EXPECT_TRUE(QTest::qWaitFor([this, page] { return nav->topViewController() == page; }, kWaitMs));
     return first;
   }
   QList<QVariantMap> handedOver;
@@ -102,6 +104,9 @@ TEST_F(DetailChoosersTest, ContractPhoneGetsPackageAndNumberFromTheirChoosers) {
       {{"productId", productId}});
   ASSERT_NE(page, nullptr);
   ASSERT_EQ(page->skuId(), "S1");
+  // The evaluation's answer goes to whoever asked last: let it reach the
+  // page before a chooser asks.
+  ASSERT_TRUE(QTest::qWaitFor([page] { return page->firstframe() != nullptr; }, kWaitMs));
 
   // One package and one period: saved without a picker.
   const QVariantMap package{
@@ -124,7 +129,7 @@ TEST_F(DetailChoosersTest, ContractPhoneGetsPackageAndNumberFromTheirChoosers) {
   EXPECT_EQ(sentBody(before).value("productId"), productId);
   EXPECT_EQ(sentBody(before).value("moduleId"), "1001");
   tap(packages->saveButton());
-  ASSERT_TRUE(QTest::qWaitFor([this, page] { return nav->topViewController() == page; }));
+  ASSERT_TRUE(QTest::qWaitFor([this, page] { return nav->topViewController() == page; }, kWaitMs));
   EXPECT_EQ(way->titleForState(Button::Normal), "96【A套餐】");
   EXPECT_EQ(page->packageInfoDict().value("totalPrice"), "1999");
   // "保存成功" lies over the page for a second.
@@ -159,7 +164,7 @@ TEST_F(DetailChoosersTest, NumberCardTakesATappedSimPackage) {
   auto *chooser = chooserOnTop<SIMPackageChooseVC>();
   ASSERT_NE(chooser, nullptr);
   tapRow(chooser->tableView(), 1);
-  ASSERT_TRUE(QTest::qWaitFor([this, page] { return nav->topViewController() == page; }));
+  ASSERT_TRUE(QTest::qWaitFor([this, page] { return nav->topViewController() == page; }, kWaitMs));
   EXPECT_EQ(page->SIMPackageInfoDict(), second);
   EXPECT_EQ(row->titleForState(Button::Selected), "畅聊卡,100分钟,1G,50条");
   EXPECT_EQ(PackManager::shareInstance().packageModes(), second.value("packageModes").toList());
@@ -195,7 +200,7 @@ TEST_F(DetailChoosersTest, BroadbandGetsAddressAndPackageFromItsChooser) {
   const QVariantMap package = chooser->broadBandPkg().value(0).toMap();
   ASSERT_TRUE(chooser->confirmButton()->isEnabled());
   tap(chooser->confirmButton());
-  ASSERT_TRUE(QTest::qWaitFor([this, page] { return nav->topViewController() == page; }));
+  ASSERT_TRUE(QTest::qWaitFor([this, page] { return nav->topViewController() == page; }, kWaitMs));
 
   EXPECT_EQ(page->broadbandInfoDict().value("broadBandPkg").toMap(), package);
   EXPECT_EQ(row->titleForState(Button::Selected), package.value("packDesc").toString());

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "platform/Config.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "platform/services/ChatAppSDKStandIn.h"
+#include "platform/services/OutsideServiceLog.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ApplicationWindow.h"
 #include "shell/AppDelegate.h"
@@ -48,4 +55,88 @@ TEST(AppDelegateTest, SimpleAlertHasTheFixedTitleAndOneButton) {
   EXPECT_EQ(alert->buttonTitleAtIndex(0), "确定");
   EXPECT_EQ(alert->delegate(), nullptr);
   alert->dismissWithClickedButtonIndex(0, false);
+}
+
+namespace {
+
+// The payment notifications heard, by name.
+struct PayNotifications : QObject {
+  PayNotifications() {
+    for (const char *name : {AppDelegate::kOrderPayNotification, AppDelegate::kCampusPayNotification}) {
+      NotificationCenter::defaultCenter().addObserver_name_object(
+          this, QLatin1String(name), nullptr, [this](const NotificationCenter::Notification &note) {
+            heard.append(note.name);
+            EXPECT_TRUE(note.userInfo.isEmpty());
+            EXPECT_TRUE(note.object.isNull());
+          });
+    }
+  }
+  ~PayNotifications() override { NotificationCenter::defaultCenter().removeObserver(this); }
+  QStringList heard;
+};
+
+}  // namespace
+
+// Whatever the chat app answered, the screen that started the payment hears
+// of it: the order form when it wrote "1", the campus order otherwise.
+TEST(AppDelegateTest, ChatAppResponsePostsTheNotificationOfTheScreenThatPaid) {
+  struct Case {
+    const char *name;
+    std::optional<QString> whichNotification;
+    int errCode;
+    const char *expected;
+  };
+  const Case cases[] = {
+      {"order form, paid", QStringLiteral("1"), ChatAppResponse::kSuccess,
+       AppDelegate::kOrderPayNotification},
+      {"order form, cancelled", QStringLiteral("1"), ChatAppResponse::kUserCancel,
+       AppDelegate::kOrderPayNotification},
+      {"campus order", QStringLiteral("2"), ChatAppResponse::kSuccess, AppDelegate::kCampusPayNotification},
+      {"never written", std::nullopt, ChatAppResponse::kSuccess, AppDelegate::kCampusPayNotification},
+      {"empty text", QString(""), -1, AppDelegate::kCampusPayNotification},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.whichNotification) {
+      UserDefaults::standard().setObject(*c.whichNotification, QStringLiteral("whichNotification"));
+    } else {
+      UserDefaults::standard().removeObjectForKey(QStringLiteral("whichNotification"));
+    }
+    PayNotifications notes;
+    AppDelegate::shareMyApplication().onResp(ChatAppResponse{c.errCode});
+    EXPECT_EQ(notes.heard, QStringList{QLatin1String(c.expected)});
+  }
+}
+
+// The chat app hands the screen back with a "pay" link; the delegate passes
+// it to the chat app's SDK, which answers through onResp. Other links reach
+// no SDK, and every link is taken.
+TEST(AppDelegateTest, ChatAppPayLinkGoesThroughTheSDKToOnResp) {
+  const QString installed = Config::shared().value(QStringLiteral("chatapp/installed"));
+  Config::shared().set(QStringLiteral("chatapp/installed"), QStringLiteral("yes"));
+  ChatAppSDKStandIn sdk;
+  sdk.registerApp_withDescription(QStringLiteral("wx0123456789abcdef"), QStringLiteral("QLMPayTest"));
+  ChatAppSDK::setCurrent(&sdk);
+  AppDelegate &app = AppDelegate::shareMyApplication();
+  ApplicationDelegate::setCurrent(&app);
+  UserDefaults::standard().setObject(QStringLiteral("1"), QStringLiteral("whichNotification"));
+  OutsideServiceLog::clear();
+  {
+    PayNotifications notes;
+    ASSERT_TRUE(sdk.sendPayRequest({}));
+    sdk.answerPay(false);
+    EXPECT_EQ(notes.heard, QStringList{QLatin1String(AppDelegate::kOrderPayNotification)});
+
+    const QStringList others = {QStringLiteral("wx0123456789abcdef://oauth?code=1"),
+                                QStringLiteral("salesapp://payment/?ret=0"), QStringLiteral("salesapp://")};
+    for (const QString &link : others) {
+      EXPECT_TRUE(app.application_openURL_sourceApplication_annotation(QUrl(link), QString(), QVariant()));
+    }
+    EXPECT_EQ(notes.heard.size(), 1);
+    EXPECT_EQ(OutsideServiceLog::names(), (QStringList{QStringLiteral("chatapp.sendPayRequest"),
+                                                       QStringLiteral("chatapp.handleOpenURL")}));
+  }
+  ApplicationDelegate::setCurrent(nullptr);
+  ChatAppSDK::setCurrent(nullptr);
+  Config::shared().set(QStringLiteral("chatapp/installed"), installed);
 }

@@ -6,56 +6,40 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QVariantMap>
 #include <algorithm>
 
-#include "devserver/DevServer.h"
 #include "platform/Clock.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
-#include "platform/ui/Responder.h"
 #include "platform/ui/TextField.h"
-#include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "protocol/bussineDataService.h"
 #include "shell/ScreenRegistry.h"
-#include "tests/support/FingerOnWindow.h"
-#include "tests/support/WindowOverlays.h"
+#include "tests/support/shell/StandInServerTest.h"
 
 // Screens pushed on a navigation stack that fills the window, talking to the
 // stand-in server through both dispatchers, on the virtual clock (timers move
 // only when a test advances them) with animations instant.
-class ScreenStackTest : public ::testing::Test {
+class ScreenStackTest : public StandInServerTest {
  protected:
-  static constexpr int kWaitMs = 20000;
-
   void SetUp() override {
-    ProgressHUD::setAnimationDurationMs(0);
-    View::setAnimationsInstant(true);
     Clock::setVirtual(true);
-    ASSERT_GT(server.start(), 0);
+    ASSERT_NO_FATAL_FAILURE(startServer());
     for (bussineDataService *service :
          {&bussineDataService::sharedDataService(), &bussineDataService::sharedDataServicee()}) {
-      savedUrls.append(service->serversUrl());
-      service->setServersUrl(server.baseUrl() + "mapp/json.do");
+      pointAt(*service, server.baseUrl() + "mapp/json.do");
     }
     ApplicationWindow::shared().show();
     makeStack();
   }
 
   void TearDown() override {
-    EXPECT_TRUE(QTest::qWaitFor([] { return !requestRunning(); }, kWaitMs));
-    ProgressHUD::hideAllHUDsForView(&ApplicationWindow::shared(), false);
-    qDeleteAll(AlertView::visibleAlerts());
-    ViewController::setRootViewController(nullptr);
-    bussineDataService::sharedDataService().setServersUrl(savedUrls.value(0));
-    bussineDataService::sharedDataServicee().setServersUrl(savedUrls.value(1));
+    clearWindow();
+    restoreServers();
     Clock::setVirtual(false);
-    View::setAnimationsInstant(false);
-    ApplicationWindow::setScreenSize({375, 667});
+    resetWindow();
   }
 
   // A plain screen at the bottom of a stack that fills the window; the
@@ -93,50 +77,6 @@ class ScreenStackTest : public ::testing::Test {
     }));
   }
 
-  // The dispatcher's overlay shows while a request runs.
-  static bool requestRunning() { return windowRequestRunning(); }
-  // Waits until the server has seen that many requests and the last answer
-  // has reached the page.
-  bool waitForAnswers(int requests) {
-    return server.waitForRequests(requests, kWaitMs) &&
-           QTest::qWaitFor([] { return !requestRunning(); }, kWaitMs);
-  }
-  // The text overlays showing now, oldest first.
-  static QStringList overlayTexts() { return windowOverlayTexts(); }
-  static int focusedTag() {
-    View *focused = Responder::firstResponderView();
-    return focused == nullptr ? 0 : focused->tag();
-  }
-  // A finger on the middle of the control, through the window.
-  static void tap(QWidget *control) { tapIn(control, QRectF(control->rect()).center()); }
-  static void tapAlertButton(AlertView *alert, const QString &title) {
-    for (int i = 0; i < alert->numberOfButtons(); ++i) {
-      if (alert->buttonTitleAtIndex(i) == title) QTest::mouseClick(alert->buttonAtIndex(i), Qt::LeftButton);
-    }
-  }
-
-  QStringList businessCodes() const {
-    QStringList codes;
-    for (const devserver::RecordedRequest &request : server.requests()) codes << request.bizCode;
-    return codes;
-  }
-  QVariantMap sentBody(int index) const {
-    return server.requests().value(index).envelope.value(QStringLiteral("body")).toMap();
-  }
-
-  // A server answer with this result code and message; a null message is
-  // sent as JSON null, an invalid one not at all.
-  static devserver::ReplyOverride answer(const QString &code, const QVariant &message,
-                                         const QVariantMap &body = {}) {
-    QVariantMap header{{QStringLiteral("respCode"), code}};
-    if (message.isValid()) header.insert(QStringLiteral("respMsg"), message);
-    devserver::ReplyOverride reply;
-    reply.reply = QVariantMap{{QStringLiteral("header"), header}, {QStringLiteral("body"), body}};
-    return reply;
-  }
-  static QVariant jsonNull() { return QVariant::fromValue(nullptr); }
-  devserver::DevServer server;
-  QStringList savedUrls;
   ViewController *home = nullptr;
   NavigationController *nav = nullptr;
 };
