@@ -480,7 +480,15 @@ TEST_F(ProductDetailTest, EvaluationBlockSummaryAndRetry) {
     codes.sort();
     EXPECT_EQ(codes, r.codes);
     if (r.codes.size() == 3) {
-      EXPECT_EQ(sentBody(2).value("productType"), "");
+      // The retry is the later evaluation request, wherever the delayed
+      // detail request falls among them.
+      int retry = -1;
+      const QList<devserver::RecordedRequest> sent = server.requests();
+      for (int i = 0; i < sent.size(); ++i) {
+        if (sent.at(i).bizCode == "qm0030") retry = i;
+      }
+      ASSERT_GE(retry, 0);
+      EXPECT_EQ(sentBody(retry).value("productType"), "");
       EXPECT_EQ(page->pingjiaFlag(), 2);
     }
     EXPECT_EQ(openingOverlayTexts.contains("没有更多评论了！"), r.saysNoMore);
