@@ -4,14 +4,13 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/TableView.h"
+#include "protocol/ReplyValues.h"
 #include "protocol/bussineDataService.h"
 #include "protocol/requests/GetEvaluateMessage.h"
 
 namespace {
 
 constexpr int kEvaluationListHudMs = 1000;
-
-bool isNullOrAbsent(const QVariant &value) { return !value.isValid() || value.isNull(); }
 
 }  // namespace
 
@@ -66,7 +65,8 @@ void EvaluateTableVC::requestDidFinished(const QVariantMap &result) {
       }
     } else {
       const QVariant message = result.value(QStringLiteral("MSG"));
-      ShowProgressHUDwithMessage(isNullOrAbsent(message) ? QStringLiteral("刷新异常！") : message.toString());
+      ShowProgressHUDwithMessage(ReplyValues::isNothing(message) ? QStringLiteral("刷新异常！")
+                                                                 : message.toString());
     }
   }
   endFooterRefreshing();
@@ -76,7 +76,8 @@ void EvaluateTableVC::requestFailed(const QVariantMap &result) {
   ProgressHUD::hideHUDForView(&ApplicationWindow::shared(), true);
   if (result.value(QStringLiteral("bussineCode")).toString() == GetEvaluateMessage::getBizCode()) {
     const QVariant message = result.value(QStringLiteral("MSG"));
-    ShowProgressHUDwithMessage(isNullOrAbsent(message) ? QStringLiteral("刷新失败！") : message.toString());
+    ShowProgressHUDwithMessage(ReplyValues::isNothing(message) ? QStringLiteral("刷新失败！")
+                                                               : message.toString());
   }
   endFooterRefreshing();
 }

@@ -1102,17 +1102,17 @@ void NewProductDetailVC::insurancebtnClicked(Button *sender) {
 
 // ---- choosers, order check and hand-over ----
 
-void NewProductDetailVC::pushChooser(ViewController *chooser, const char *what) {
-  if (chooser == nullptr) {
-    Log::info(QStringLiteral("NewProductDetailVC: no %1 chooser installed").arg(QLatin1String(what)));
+void NewProductDetailVC::pushScreen(ViewController *screen, const char *what) {
+  if (screen == nullptr) {
+    Log::info(QStringLiteral("NewProductDetailVC: no %1 installed").arg(QLatin1String(what)));
     return;
   }
   NavigationController *nav = navigationController();
   if (nav == nullptr) {
-    delete chooser;
+    delete screen;
     return;
   }
-  nav->pushViewController(chooser, true);
+  nav->pushViewController(screen, true);
 }
 
 OrderChoosers::Chosen NewProductDetailVC::whenChosen(Button *sender,
@@ -1151,9 +1151,9 @@ void NewProductDetailVC::chooseContract(Button *sender) {
   if (params_.contains(QStringLiteral("productId")))
     attributes.insert(QStringLiteral("productId"), params_.value(QStringLiteral("productId")));
   if (!moduleId_.isEmpty()) attributes.insert(QStringLiteral("moduleId"), moduleId_);
-  pushChooser(
+  pushScreen(
       make ? make(attributes, whenChosen(sender, &NewProductDetailVC::contractPackageChosen)) : nullptr,
-      "contract package");
+      "contract package chooser");
 }
 
 void NewProductDetailVC::contractPackageChosen(Button *sender, const QVariantMap &package) {
@@ -1180,8 +1180,8 @@ void NewProductDetailVC::choosePhoneNumber(Button *sender) {
   QVariantMap params;
   if (params_.contains(QStringLiteral("productId")))
     params.insert(QStringLiteral("productId"), params_.value(QStringLiteral("productId")));
-  pushChooser(make ? make(params, whenChosen(sender, &NewProductDetailVC::phoneNumberChosen)) : nullptr,
-              "phone number");
+  pushScreen(make ? make(params, whenChosen(sender, &NewProductDetailVC::phoneNumberChosen)) : nullptr,
+             "phone number chooser");
 }
 
 void NewProductDetailVC::phoneNumberChosen(Button *sender, const QVariantMap &number) {
@@ -1196,10 +1196,10 @@ void NewProductDetailVC::chooseSIMPackage(Button *sender) {
       productDetailDict_.value(QStringLiteral("simDetail")).toMap().value(QStringLiteral("bsuiPkg"));
   const QVariant types = isMap(bsui) ? bsui.toMap().value(QStringLiteral("packageType")) : QVariant();
   const auto &make = OrderChoosers::makers().simPackage;
-  pushChooser(make ? make(isList(types) ? types.toList() : QVariantList(),
-                          whenChosen(sender, &NewProductDetailVC::simPackageChosen))
-                   : nullptr,
-              "SIM package");
+  pushScreen(make ? make(isList(types) ? types.toList() : QVariantList(),
+                         whenChosen(sender, &NewProductDetailVC::simPackageChosen))
+                  : nullptr,
+             "SIM package chooser");
 }
 
 void NewProductDetailVC::simPackageChosen(Button *sender, const QVariantMap &package) {
@@ -1223,10 +1223,10 @@ void NewProductDetailVC::chooseAreaAndPackage(Button *sender) {
                               .toMap()
                               .value(QStringLiteral("cardOrderKeyValuelist"));
   const auto &make = OrderChoosers::makers().broadband;
-  pushChooser(make ? make(moduleId_, isList(cities) ? cities.toList() : QVariantList(),
-                          whenChosen(sender, &NewProductDetailVC::areaAndPackageChosen))
-                   : nullptr,
-              "broadband");
+  pushScreen(make ? make(moduleId_, isList(cities) ? cities.toList() : QVariantList(),
+                         whenChosen(sender, &NewProductDetailVC::areaAndPackageChosen))
+                  : nullptr,
+             "broadband chooser");
 }
 
 void NewProductDetailVC::areaAndPackageChosen(Button *sender, const QVariantMap &choice) {
@@ -1279,15 +1279,9 @@ void NewProductDetailVC::submitOrder(Button *) {
     return;
   }
   const QVariantMap receiveData{{QStringLiteral("ProductInfo"), commitOrderDict_}};
-  ViewController *commit = ScreenRegistry::create(
-      form, {{QString::fromLatin1(ScreenRegistry::kReceiveDataArgument), receiveData}});
-  NavigationController *nav = navigationController();
-  if (commit == nullptr) return;
-  if (nav == nullptr) {
-    delete commit;
-    return;
-  }
-  nav->pushViewController(commit, true);
+  pushScreen(ScreenRegistry::create(
+                 form, {{QString::fromLatin1(ScreenRegistry::kReceiveDataArgument), receiveData}}),
+             "order form");
 }
 
 void NewProductDetailVC::share() {

@@ -234,7 +234,8 @@ class NewProductDetailVC : public ViewController,
   void initMainContView();
   void initBuyBtn();
   void setContentHeight();
-  void pushChooser(ViewController *chooser, const char *what);
+  // Pushes a screen the page opens; without one, logs that `what` is not installed.
+  void pushScreen(ViewController *screen, const char *what);
   OrderChoosers::Chosen whenChosen(Button *sender,
                                    void (NewProductDetailVC::*store)(Button *, const QVariantMap &));
   void writePriceTexts();

@@ -13,6 +13,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
+#include "protocol/ReplyValues.h"
 #include "protocol/bussineDataService.h"
 #include "protocol/requests/ProductEvaluateMessage.h"
 #include "shell/AppDelegate.h"
@@ -34,8 +35,6 @@ constexpr int kEvaluationHudMs = 2000;
 QColor evaluationHex(const char *text) {
   return ComponentsFactory::createColorByHex(QString::fromLatin1(text));
 }
-
-bool isNullOrAbsent(const QVariant &value) { return !value.isValid() || value.isNull(); }
 
 // "00", "01" ... "09", then the plain number.
 QString rateText(int rate) { return rate < 10 ? QStringLiteral("0%1").arg(rate) : QString::number(rate); }
@@ -304,14 +303,16 @@ void ProductEvaluationVC::requestDidFinished(const QVariantMap &result) {
     return;
   }
   const QVariant message = result.value(QStringLiteral("MSG"));
-  ShowProgressHUDwithMessage(isNullOrAbsent(message) ? QStringLiteral("评价失败！") : message.toString());
+  ShowProgressHUDwithMessage(ReplyValues::isNothing(message) ? QStringLiteral("评价失败！")
+                                                             : message.toString());
 }
 
 void ProductEvaluationVC::requestFailed(const QVariantMap &result) {
   ProgressHUD::hideHUDForView(&ApplicationWindow::shared(), true);
   if (result.value(QStringLiteral("bussineCode")).toString() != ProductEvaluateMessage::getBizCode()) return;
   const QVariant message = result.value(QStringLiteral("MSG"));
-  ShowProgressHUDwithMessage(isNullOrAbsent(message) ? QStringLiteral("评价失败！") : message.toString());
+  ShowProgressHUDwithMessage(ReplyValues::isNothing(message) ? QStringLiteral("评价失败！")
+                                                             : message.toString());
 }
 
 void ProductEvaluationVC::cancelTimeOutAndLinkError() {

@@ -16,6 +16,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/Transform.h"
 #include "protocol/PictureFetcher.h"
+#include "protocol/ReplyValues.h"
 #include "protocol/bussineDataService.h"
 #include "protocol/requests/ProductsMessage.h"
 #include "shell/AppDelegate.h"
@@ -37,8 +38,6 @@ const char *const kRowCellId = "CustomCell_tr";
 // The system's orange and black of the sort tabs' titles.
 const QColor kTabOrange(255, 128, 0);
 const QColor kTabBlack(Qt::black);
-
-bool isJsonNullOrAbsent(const QVariant &value) { return !value.isValid() || value.isNull(); }
 
 QString titleForModule(int moduleId) {
   switch (moduleId) {
@@ -169,7 +168,7 @@ void ProductsListVC::viewDidLoad() {
   defaults.synchronize();
 
   const QVariant module = params_.value(QStringLiteral("moduleId"));
-  moduleId_ = isJsonNullOrAbsent(module) ? 0 : module.toString().toInt();
+  moduleId_ = ReplyValues::isNothing(module) ? 0 : module.toString().toInt();
   titleBar_->setTitle(titleForModule(moduleId_));
 
   currentPage_ = 1;
@@ -178,7 +177,7 @@ void ProductsListVC::viewDidLoad() {
   webRequestDict_ = {
       {QStringLiteral("expand"), QVariantMap{{QStringLiteral("params"), params_}}},
       {QStringLiteral("filter"), QString()},
-      {QStringLiteral("searchKey"), isJsonNullOrAbsent(searchKey) ? QString() : searchKey.toString()},
+      {QStringLiteral("searchKey"), ReplyValues::isNothing(searchKey) ? QString() : searchKey.toString()},
       {QStringLiteral("phoneBrand"), QString()},
       {QStringLiteral("moduleId"),
        params_.contains(QStringLiteral("moduleId")) ? module : QVariant::fromValue(nullptr)},
@@ -261,8 +260,8 @@ void ProductsListVC::requestFailed(const QVariantMap &result) {
   ProgressHUD::hideHUDForView(AppDelegate::shareMyApplication().window(), true);
   if (result.value(QStringLiteral("bussineCode")).toString() == ProductsMessage::getBizCode()) {
     const QVariant message = result.value(QStringLiteral("MSG"));
-    ShowProgressHUDwithMessage(isJsonNullOrAbsent(message) ? QStringLiteral("请求数据失败！")
-                                                           : message.toString());
+    ShowProgressHUDwithMessage(ReplyValues::isNothing(message) ? QStringLiteral("请求数据失败！")
+                                                               : message.toString());
   }
   endFooterLoading();
 }
@@ -392,7 +391,7 @@ void ProductsListVC::brandChooseBar_didSelectedRowAtIndex(BrandChooseBar &bar, q
   // A category without an id narrows nothing: it counts as "all".
   const QVariant id = brands.at(row).toMap().value(QStringLiteral("id"));
   webRequestDict_.insert(byBrand ? QStringLiteral("phoneBrand") : QStringLiteral("speciseId"),
-                         isJsonNullOrAbsent(id) ? QString(QStringLiteral("")) : id.toString());
+                         ReplyValues::isNothing(id) ? QString(QStringLiteral("")) : id.toString());
   startNewQuery();
 }
 
