@@ -26,6 +26,7 @@
 #include "devserver/FixtureStore.h"
 #include "devserver/FormEncoding.h"
 #include "devserver/HeadCapturingServer.h"
+#include "devserver/OrderReplies.h"
 #include "devserver/ProductCatalogue.h"
 #include "devserver/ProductDetails.h"
 #include "devserver/WireFormat.h"
@@ -191,6 +192,7 @@ struct DevServer::Impl {
   const ProductCatalogue catalogue;
   ProductDetails details;  // keeps posted evaluations
   const ChooserReplies choosers;
+  OrderReplies orders;  // counts the orders made and keeps the payment outcome
 
   std::mutex lifecycle;  // start() and stop()
   std::unique_ptr<HeadCapturingServer> http;
@@ -213,7 +215,6 @@ struct DevServer::Impl {
                  const httplib::ContentReader &readContent);
   void serveWebEntry(httplib::Response &response, const httplib::ContentReader &readContent);
   void servePhotoDecoding(httplib::Response &response, const httplib::ContentReader &readContent);
-  void servePaymentPage(const httplib::Request &request, httplib::Response &response);
   void serveGet(const httplib::Request &request, httplib::Response &response,
                 const std::function<Answer(const httplib::Request &)> &answerNormally);
   Answer answerPicture(const httplib::Request &request);
@@ -223,6 +224,12 @@ struct DevServer::Impl {
   Answer answerGoodsPage(const httplib::Request &request);
   Answer answerProductPage(const httplib::Request &request);
   Answer answerPictureTextPage(const httplib::Request &request);
+  // A page of the web folder whose "{{key}}"s are filled in one pass with
+  // html-escaped `values`, after "{{server}}/".
+  Answer answerEscapedPage(const QString &fileName, const QMap<QString, QString> &values);
+  Answer answerPaymentPage(const httplib::Request &request);
+  Answer answerCompletionPage(const httplib::Request &request);
+  Answer answerAgreementPage(const httplib::Request &request);
 
   Answer answerEnvelope(const RecordedRequest &record, bool decoded);
   Answer answerBareForm(const RecordedRequest &record);
@@ -434,6 +441,9 @@ Answer DevServer::Impl::businessReply(const RecordedRequest &record, bool zlibWr
       perProduct = ProductDetails::Reply{chosen->respCode, chosen->respMsg, chosen->body};
     if (const auto areas = AreaReplies::answer(bizCode, requestBody))
       perProduct = ProductDetails::Reply{areas->respCode, areas->respMsg, areas->body};
+    // Orders get codes of their own; payments answer for the order they name.
+    if (const auto order = orders.answer(bizCode, requestBody))
+      perProduct = ProductDetails::Reply{order->respCode, order->respMsg, order->body};
     if (perProduct) {
       respCode = perProduct->respCode;
       respMsg = perProduct->respMsg;
@@ -528,9 +538,9 @@ Answer DevServer::Impl::answerBareForm(const RecordedRequest &record) {
   }
 
   const QString value = record.form.first().second;
-  const QString text = field == kPhotoField
-                           ? storedPhotoId(value)
-                           : currentBaseUrl() + QStringLiteral("pay/") + FormEncoding::percentEncode(value);
+  const QString text = field == kPhotoField ? storedPhotoId(value)
+                                            : currentBaseUrl() + QStringLiteral("pay/gateway?orderCode=") +
+                                                  FormEncoding::percentEncode(value);
   const int status = replyOverride ? replyOverride->httpStatus : 200;
   return plainAnswer(status, text.toUtf8(),
                      status == 200 ? QStringLiteral("text") : QStringLiteral("HTTP %1").arg(status));
@@ -547,18 +557,6 @@ Answer DevServer::Impl::answerUpload(const RecordedRequest &record) {
   const int status = override ? override->httpStatus : 200;
   return plainAnswer(status, "ok",
                      status == 200 ? QStringLiteral("upload") : QStringLiteral("HTTP %1").arg(status));
-}
-
-void DevServer::Impl::servePaymentPage(const httplib::Request &request, httplib::Response &response) {
-  const QString orderCode = QString::fromStdString(request.matches[1].str()).toHtmlEscaped();
-  const QString page =
-      QStringLiteral(
-          "<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
-          "<meta name=\"viewport\" content=\"width=device-width\"><title>订单支付</title></head>"
-          "<body><h3>订单支付</h3><p>订单 %1 的支付页面（本地演示服务器）</p></body></html>")
-          .arg(orderCode);
-  response.set_content(page.toStdString(), "text/html; charset=utf-8");
-  log(QStringLiteral("GET /pay/... -> 200"));
 }
 
 void DevServer::Impl::serveGet(const httplib::Request &request, httplib::Response &response,
@@ -658,6 +656,46 @@ Answer DevServer::Impl::answerPictureTextPage(const httplib::Request &request) {
                      {QStringLiteral("{{picture3}}"), pictures.at(2)},
                      {QStringLiteral("{{desc}}"), content->desc.toHtmlEscaped()},
                      {QStringLiteral("{{name}}"), content->name.toHtmlEscaped()}});
+}
+
+Answer DevServer::Impl::answerEscapedPage(const QString &fileName, const QMap<QString, QString> &values) {
+  Answer answer = answerPage(fileName);
+  if (answer.status != 200) return answer;
+  QMap<QString, QString> escaped;
+  for (auto value = values.begin(); value != values.end(); ++value)
+    escaped.insert(value.key(), value.value().toHtmlEscaped());
+  answer.body = OrderReplies::fillIn(QString::fromUtf8(answer.body), escaped).toUtf8();
+  return answer;
+}
+
+// Where the web payment's address leads: a page naming the order.
+Answer DevServer::Impl::answerPaymentPage(const httplib::Request &request) {
+  return answerEscapedPage(
+      QStringLiteral("payment.html"),
+      {{QStringLiteral("orderCode"), QString::fromStdString(request.get_param_value("orderCode"))}});
+}
+
+// The mall's page after an order paid on delivery.
+Answer DevServer::Impl::answerCompletionPage(const httplib::Request &request) {
+  const auto param = [&request](const char *name) {
+    return QString::fromStdString(request.get_param_value(name));
+  };
+  return answerEscapedPage(QStringLiteral("completion.html"),
+                           {{QStringLiteral("orderCode"), param("orderCode")},
+                            {QStringLiteral("orderTitle"), param("orderTitle")}});
+}
+
+// The network-access agreement for the customer, number and package chosen.
+Answer DevServer::Impl::answerAgreementPage(const httplib::Request &request) {
+  const auto param = [&request](const char *name) {
+    const QString value = QString::fromStdString(request.get_param_value(name)).trimmed();
+    return value.isEmpty() ? QStringLiteral("——") : value;
+  };
+  return answerEscapedPage(QStringLiteral("agreement.html"),
+                           {{QStringLiteral("userName"), param("userName")},
+                            {QStringLiteral("cardNum"), param("cardNum")},
+                            {QStringLiteral("basicName"), param("basicName")},
+                            {QStringLiteral("period"), param("period")}});
 }
 
 // ---- helpers ----
@@ -766,8 +804,10 @@ int DevServer::start(int port) {
                           const httplib::ContentReader &readContent) {
     impl->servePost(request, response, readContent);
   });
-  http->Get("/pay/(.+)", [impl](const httplib::Request &request, httplib::Response &response) {
-    impl->servePaymentPage(request, response);
+  // The payment gateway's page for the address that a payment-address form got.
+  http->Get("/+pay/+gateway", [impl](const httplib::Request &request, httplib::Response &response) {
+    impl->serveGet(request, response,
+                   [impl](const httplib::Request &r) { return impl->answerPaymentPage(r); });
   });
   http->Get("/+img/+(.*)", [impl](const httplib::Request &request, httplib::Response &response) {
     impl->serveGet(request, response, [impl](const httplib::Request &r) { return impl->answerPicture(r); });
@@ -798,6 +838,10 @@ int DevServer::start(int port) {
       "numbCardDetail\\.do)",
       [impl](const httplib::Request &r) { return impl->answerProductPage(r); });
   page("/+wap/+markers\\.html", file(QStringLiteral("markers.html")));
+  // The mall base address of the orders is "<server>/wap/".
+  page("/+(?:wap/+)?emallcardorder/+completion\\.do",
+       [impl](const httplib::Request &r) { return impl->answerCompletionPage(r); });
+  page("/+mapp/+getProtocal", [impl](const httplib::Request &r) { return impl->answerAgreementPage(r); });
   // The products' picture-and-text pages ("allDetailUrl" of the detail reply).
   page("/+emallorder/+productDetail/+([0-9A-Za-z_]+)\\.html",
        [impl](const httplib::Request &r) { return impl->answerPictureTextPage(r); });
@@ -914,6 +958,8 @@ void DevServer::setStoreRelease(const QString &version, const QString &pageUrl) 
 QString DevServer::defaultStoreVersion() { return QStringLiteral(SALESAPP_BUILD_VERSION); }
 
 QString DevServer::defaultStorePage() { return kDefaultStorePage; }
+
+void DevServer::setTradeState(const QString &state) { d->orders.setTradeState(state); }
 
 void DevServer::setRequestLogger(RequestLogger logger) {
   std::lock_guard lock(d->mutex);

@@ -16,7 +16,9 @@
 // agents (fixtures/accounts/book.json: who signs in with which password, SMS
 // codes, registration, password recovery and menu rights; see AccountBook), answers the bare
 // photo-upload and payment-address forms with plain text, and records every
-// request so that tests can check what the application sent. It also serves
+// request so that tests can check what the application sent. Orders get a new
+// code each and pay at the server's own "pay" address; the chat-app payment
+// reports the trade state set by setTradeState() (see OrderReplies). It also serves
 // the pictures that the home reply names (GET /img/<name>) and stands in for
 // the application store's lookup service (GET /cn/lookup?id=...), and for the
 // card reader's photo decoding service (POST /unpackwlt).
@@ -25,7 +27,9 @@
 // .../mapp/appweb.do with "destUrl" and "sessionId") sends the browser on to
 // destUrl with the session as the "mall_session" cookie, and the mall's pages
 // (featured goods, joining an organisation, product pages, the full-screen
-// phone choice pages, and link pages for browser tests) come from the
+// phone choice pages, the payment gateway's page of an order (GET
+// /pay/gateway?orderCode=...), the completion page of an order and the
+// network-access agreement, and link pages for browser tests) come from the
 // fixtures' web folder.
 //
 // In fixture replies and pages the text "{{server}}/" stands for the server's
@@ -116,6 +120,11 @@ class DevServer {
   void setStoreRelease(const QString &version, const QString &pageUrl);
   static QString defaultStoreVersion();
   static QString defaultStorePage();  // "http://127.0.0.1:8642/store/app"
+
+  // The "trade_state" that queries of a payment's result ("qm0053" with a
+  // "type") get from now on: "SUCCESS" until set, and any text as given
+  // ("NOTPAY", "CLOSED", ... or one the application does not know). Any thread.
+  void setTradeState(const QString &state);
 
   void setRequestLogger(RequestLogger logger);
 

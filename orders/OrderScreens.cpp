@@ -4,6 +4,7 @@
 #include "orders/ChooseAreaVC.h"
 #include "orders/ChoosePackageVC.h"
 #include "orders/ChoosePhoneNumVC.h"
+#include "orders/CommitVC.h"
 #include "orders/NewChooseAddressVC.h"
 #include "orders/SIMPackageChooseVC.h"
 #include "shell/ScreenRegistry.h"
@@ -43,5 +44,10 @@ void registerOrderScreens() {
     auto *chooser = new ChooseAreaVC();
     chooser->setParams(arguments.value(QString::fromLatin1(ScreenRegistry::kParamsArgument)).toMap());
     return chooser;
+  });
+  ScreenRegistry::registerScreen(QStringLiteral("CommitVC"), [](const QVariantMap &arguments) {
+    auto *form = new CommitVC();
+    form->setReceiveData(arguments.value(QString::fromLatin1(ScreenRegistry::kReceiveDataArgument)).toMap());
+    return form;
   });
 }

@@ -57,14 +57,35 @@ qint64 integerValueOf(const QVariant &value) {
   return ok ? number : 0;
 }
 
-float floatValueOf(const QVariant &value) {
-  if (isNothing(value) || isMap(value) || isList(value)) return 0;
-  const int type = value.typeId();
-  if (type != QMetaType::QString && type != QMetaType::QByteArray) return value.toFloat();
+namespace {
+
+// The leading decimal number of a text, as written; empty when none.
+QString leadingNumberText(const QString &text) {
   static const QRegularExpression leading(
       QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)"));
-  const QRegularExpressionMatch match = leading.match(value.toString());
-  return match.hasMatch() ? match.captured(1).toFloat() : 0;
+  const QRegularExpressionMatch match = leading.match(text);
+  return match.hasMatch() ? match.captured(1) : QString();
+}
+
+bool isPlainText(const QVariant &value) {
+  const int type = value.typeId();
+  return type == QMetaType::QString || type == QMetaType::QByteArray;
+}
+
+}  // namespace
+
+float floatValueOf(const QVariant &value) {
+  if (isNothing(value) || isMap(value) || isList(value)) return 0;
+  if (!isPlainText(value)) return value.toFloat();
+  const QString number = leadingNumberText(value.toString());
+  return number.isEmpty() ? 0 : number.toFloat();
+}
+
+double doubleValueOf(const QVariant &value) {
+  if (isNothing(value) || isMap(value) || isList(value)) return 0;
+  if (!isPlainText(value)) return value.toDouble();
+  const QString number = leadingNumberText(value.toString());
+  return number.isEmpty() ? 0 : number.toDouble();
 }
 
 }  // namespace ReplyValues

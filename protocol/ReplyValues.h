@@ -28,5 +28,7 @@ QStringList textsIn(const QVariant &list);
 qint64 integerValueOf(const QVariant &value);
 // The leading decimal number of a text, or the number itself; else 0.
 float floatValueOf(const QVariant &value);
+// The same in double precision (amounts).
+double doubleValueOf(const QVariant &value);
 
 }  // namespace ReplyValues

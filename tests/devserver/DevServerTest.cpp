@@ -170,10 +170,10 @@ TEST_F(DevServerTest, BareFormsAreAnsweredWithPlainText) {
 
   const auto address = post(server, "/pay", formField("orderCode", "QL 2015/10"));
   ASSERT_TRUE(address);
-  EXPECT_EQ(QString::fromStdString(address->body), server.baseUrl() + "pay/QL%202015%2F10");
+  EXPECT_EQ(QString::fromStdString(address->body), server.baseUrl() + "pay/gateway?orderCode=QL%202015%2F10");
 
   httplib::Client browser("127.0.0.1", server.port());
-  const auto page = browser.Get("/pay/QL%202015%2F10");
+  const auto page = browser.Get("/pay/gateway?orderCode=QL%202015%2F10");
   ASSERT_TRUE(page);
   EXPECT_EQ(page->status, 200);
   EXPECT_NE(page->body.find("QL 2015/10"), std::string::npos);

@@ -61,7 +61,7 @@ TEST(Fixtures, PaymentStepsOfTheOrderRepliesLeadToTheStandInPaymentPage) {
   const QStringList postData = body.value("postData").toString().split('=');
   ASSERT_EQ(postData.size(), 2);
   EXPECT_EQ(postData.at(1), body.value("orderCode").toString());
-  EXPECT_EQ(body.value("postUrl"), "http://127.0.0.1:8642/pay");
+  EXPECT_EQ(body.value("postUrl"), "{{server}}/pay");
 }
 
 TEST(Fixtures, TheServerPlaceholderBecomesTheServersOwnAddressWhereverItStands) {

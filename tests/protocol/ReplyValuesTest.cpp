@@ -17,25 +17,29 @@ TEST(ReplyValuesTest, NumbersAreReadFromTheFrontOfTheText) {
     QVariant value;
     qint64 integer;
     float decimal;
+    double wide;
   };
   const std::vector<Case> cases = {
-      {"plain", "12", 12, 12.0f},
-      {"decimal", "9.9", 9, 9.9f},
-      {"with a unit", "12 件", 12, 12.0f},
-      {"leading blanks and sign", "  -3.5元", -3, -3.5f},
-      {"no digits", "无", 0, 0.0f},
-      {"empty", "", 0, 0.0f},
-      {"absent", QVariant(), 0, 0.0f},
-      {"JSON null", QVariant::fromValue(nullptr), 0, 0.0f},
-      {"a map", QVariantMap{{"a", "1"}}, 0, 0.0f},
-      {"a number", 1499.5, 1499, 1499.5f},
-      {"not finite", std::numeric_limits<double>::infinity(), 0, std::numeric_limits<float>::infinity()},
-      {"too long for 64 bits", "99999999999999999999", 0, 1e20f},
+      {"plain", "12", 12, 12.0f, 12.0},
+      {"decimal", "9.9", 9, 9.9f, 9.9},
+      {"with a unit", "12 件", 12, 12.0f, 12.0},
+      {"leading blanks and sign", "  -3.5元", -3, -3.5f, -3.5},
+      {"no digits", "无", 0, 0.0f, 0.0},
+      {"empty", "", 0, 0.0f, 0.0},
+      {"absent", QVariant(), 0, 0.0f, 0.0},
+      {"JSON null", QVariant::fromValue(nullptr), 0, 0.0f, 0.0},
+      {"a map", QVariantMap{{"a", "1"}}, 0, 0.0f, 0.0},
+      {"a number", 1499.5, 1499, 1499.5f, 1499.5},
+      {"beyond single precision", "1234567.89", 1234567, 1234567.875f, 1234567.89},
+      {"not finite", std::numeric_limits<double>::infinity(), 0, std::numeric_limits<float>::infinity(),
+       std::numeric_limits<double>::infinity()},
+      {"too long for 64 bits", "99999999999999999999", 0, 1e20f, 1e20},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(integerValueOf(c.value), c.integer);
     EXPECT_FLOAT_EQ(floatValueOf(c.value), c.decimal);
+    EXPECT_DOUBLE_EQ(doubleValueOf(c.value), c.wide);
   }
 }
 

@@ -1,0 +1,137 @@
+#include "devserver/OrderReplies.h"
+
+#include <QCryptographicHash>
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include "devserver/RequestFields.h"
+
+namespace devserver {
+
+namespace {
+
+const QString kOrderRepliesCreateCode = QStringLiteral("qm0026");
+const QString kOrderRepliesPaymentCode = QStringLiteral("qm0053");
+const QString kOrderRepliesSuccess = QStringLiteral("0000");
+const QString kOrderRepliesAppId = QStringLiteral("wxdemo0000000000");
+const QString kOrderRepliesPartnerId = QStringLiteral("1230000109");
+const QString kOrderRepliesPackage = QStringLiteral("Sign=WXPay");
+// The merchant key the made-up signatures are made with.
+const QByteArray kOrderRepliesSigningKey = "salesappdemokey0000000000000000";
+
+OrderReplies::Reply orderRepliesRefusal(const QString &message) {
+  return {OrderReplies::failureCode(), message, QJsonValue::Null};
+}
+
+// Letters and digits of `text` only, so that made-up ids stay well formed
+// whatever code the client sent.
+QString orderRepliesAlphanumeric(const QString &text) {
+  QString kept;
+  for (const QChar c : text) {
+    if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')) kept.append(c);
+  }
+  return kept;
+}
+
+// 32 capitals and digits, the same for the same order on every run.
+QString orderRepliesNonce(const QString &orderCode) {
+  static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  quint32 state = seedOf(orderCode);
+  QString nonce;
+  for (int i = 0; i < 32; ++i) {
+    state = mix(state + static_cast<quint32>(i));
+    nonce.append(QLatin1Char(alphabet[state % (sizeof alphabet - 1)]));
+  }
+  return nonce;
+}
+
+}  // namespace
+
+OrderReplies::OrderReplies() : day_(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))) {}
+
+std::optional<OrderReplies::Reply> OrderReplies::answer(const QString &bizCode, const QVariantMap &request) {
+  if (request.isEmpty()) return std::nullopt;
+  if (bizCode == kOrderRepliesCreateCode) return createOrder(request);
+  if (bizCode == kOrderRepliesPaymentCode) return payment(request);
+  return std::nullopt;
+}
+
+OrderReplies::Reply OrderReplies::createOrder(const QVariantMap &request) {
+  for (const QString &block :
+       {QStringLiteral("addrInfo"), QStringLiteral("payInfo"), QStringLiteral("productInfo")}) {
+    if (request.value(block).typeId() != QMetaType::QVariantMap)
+      return orderRepliesRefusal(QStringLiteral("数据错误"));
+  }
+  QString orderCode;
+  {
+    std::lock_guard lock(mutex_);
+    orderCode = QStringLiteral("QL%1%2").arg(day_).arg(++ordersMade_, 4, 10, QLatin1Char('0'));
+  }
+  // The same for either pay type: the form picks the next step from its own choice.
+  const QJsonObject body{{QStringLiteral("orderCode"), orderCode},
+                         {QStringLiteral("postData"), QStringLiteral("orderCode=") + orderCode},
+                         {QStringLiteral("postUrl"), paymentPostUrl()},
+                         {QStringLiteral("expand"), QJsonValue::Null}};
+  return {kOrderRepliesSuccess, QStringLiteral("下单成功"), body};
+}
+
+OrderReplies::Reply OrderReplies::payment(const QVariantMap &request) const {
+  const QString orderCode = textField(request, QStringLiteral("orderCode")).value_or(QString());
+  if (orderCode.isEmpty()) return orderRepliesRefusal(QStringLiteral("订单编号不能为空"));
+  // Asking for the result carries "type"; the pay request does not.
+  if (request.contains(QStringLiteral("type"))) {
+    return {kOrderRepliesSuccess, QStringLiteral("成功"),
+            QJsonObject{{QStringLiteral("trade_state"), tradeState()}}};
+  }
+  return {kOrderRepliesSuccess, QStringLiteral("成功"), payRequest(orderCode)};
+}
+
+QJsonObject OrderReplies::payRequest(const QString &orderCode) {
+  const QString prepayId = QStringLiteral("wx") + orderRepliesAlphanumeric(orderCode);
+  const QString nonce = orderRepliesNonce(orderCode);
+  const QString timestamp = QString::number(QDateTime::currentSecsSinceEpoch());
+  // Signed as the chat app's payments are: the fields in name order, then the key.
+  const QString signedText =
+      QStringLiteral("appid=%1&noncestr=%2&package=%3&partnerid=%4&prepayid=%5&timestamp=%6")
+          .arg(kOrderRepliesAppId, nonce, kOrderRepliesPackage, kOrderRepliesPartnerId, prepayId, timestamp);
+  const QByteArray sign = QCryptographicHash::hash(signedText.toUtf8() + "&key=" + kOrderRepliesSigningKey,
+                                                   QCryptographicHash::Md5)
+                              .toHex()
+                              .toUpper();
+  return {{QStringLiteral("appid"), kOrderRepliesAppId},
+          {QStringLiteral("partnerid"), kOrderRepliesPartnerId},
+          {QStringLiteral("prepayid"), prepayId},
+          {QStringLiteral("packageArg"), kOrderRepliesPackage},
+          {QStringLiteral("noncestr"), nonce},
+          {QStringLiteral("timestamp"), timestamp},
+          {QStringLiteral("sign"), QString::fromLatin1(sign)}};
+}
+
+void OrderReplies::setTradeState(const QString &state) {
+  std::lock_guard lock(mutex_);
+  tradeState_ = state;
+}
+
+QString OrderReplies::tradeState() const {
+  std::lock_guard lock(mutex_);
+  return tradeState_;
+}
+
+QString OrderReplies::fillIn(const QString &page, const QMap<QString, QString> &values) {
+  static const QRegularExpression key(QStringLiteral("\\{\\{([A-Za-z0-9_]+)\\}\\}"));
+  QString filled;
+  qsizetype done = 0;
+  for (const QRegularExpressionMatch &match : key.globalMatch(page)) {
+    const auto value = values.constFind(match.captured(1));
+    if (value == values.constEnd()) continue;
+    filled += QStringView(page).mid(done, match.capturedStart() - done);
+    filled += *value;
+    done = match.capturedEnd();
+  }
+  filled += QStringView(page).mid(done);
+  return filled;
+}
+
+}  // namespace devserver

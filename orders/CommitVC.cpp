@@ -1,0 +1,433 @@
+#include "orders/CommitVC.h"
+
+#include <QMap>
+#include <QUrl>
+#include <utility>
+
+#include "catalog/PackManager.h"
+#include "orders/CommitView.h"
+#include "orders/passParams.h"
+#include "platform/Config.h"
+#include "platform/Log.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "platform/services/ChatAppSDK.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/ApplicationWindow.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/ScrollView.h"
+#include "protocol/ReplyValues.h"
+#include "protocol/bussineDataService.h"
+#include "protocol/requests/AliPayMessage.h"
+#include "protocol/requests/BankPayMessage.h"
+#include "protocol/requests/ComfirmBankPayMessage.h"
+#include "protocol/requests/CreateOrderMessage.h"
+#include "protocol/requests/PaymentUrlMessage.h"
+#include "protocol/requests/UploadPhotoMessage.h"
+#include "protocol/requests/WeChatPayMessage.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/ShowWebVC.h"
+#include "tools/KXBottomPopSelctView.h"
+#include "tools/QVRCommonPickerView.h"
+#include "tools/ScreenFrame.h"
+#include "tools/TitleBar.h"
+
+namespace {
+
+using ReplyValues::isNothing;
+using ReplyValues::textOf;
+
+const QString kCommitProductInfoKey = QStringLiteral("ProductInfo");
+const QString kCommitOrderClass = QStringLiteral("com.tkrz.app.mapp.model.req.QM0026Request");
+const QString kCommitBroadbandModule = QStringLiteral("1011");
+const QString kCommitPayResultNotification = QStringLiteral("resultNotification");
+const QString kCommitEnvelopePath = QStringLiteral("/mapp/json.do");
+
+QVariant commitNull() { return QVariant::fromValue(nullptr); }
+
+// A value of the hand-over as it is; absent becomes null.
+QVariant commitHandOverValue(const QVariantMap &handOver, const QString &key) {
+  const auto it = handOver.constFind(key);
+  return it == handOver.constEnd() || !it->isValid() ? commitNull() : *it;
+}
+
+// A typed entry of the form: null stays null, absent becomes the empty text.
+QVariant commitTextOrEmpty(const QVariantMap &entries, const QString &key) {
+  const auto it = entries.constFind(key);
+  return it == entries.constEnd() || !it->isValid() ? QVariant(QString("")) : *it;
+}
+
+}  // namespace
+
+CommitVC::CommitVC(QObject *parent) : ViewController(parent) { setHidesBottomBarWhenPushed(true); }
+
+CommitVC::~CommitVC() = default;
+
+CommitView *CommitVC::commitView() const { return commitView_; }
+
+QVariantMap CommitVC::productInfo() const { return receiveData_.value(kCommitProductInfoKey).toMap(); }
+
+QString CommitVC::moduleId() const { return textOf(productInfo().value(QStringLiteral("moduleId"))); }
+
+bool CommitVC::keepsSharedArea() const { return moduleId() == kCommitBroadbandModule; }
+
+// ---- building ----
+
+void CommitVC::loadView() {
+  View *root = newScreenRoot();
+  setView(root);
+  bankPayFields_.clear();
+  titleBar_ = addTitleBar(root, this, QStringLiteral("提交订单"), true, false, 1);
+
+  auto *strip = new View(QRectF(0, kTitleBarBottom, root->width(), 10), root);
+  strip->setTag(kTitleStripTag);
+  strip->setBackgroundColor(QColor(0xef, 0xef, 0xf4));
+
+  const QVariantMap order = productInfo();
+  // 1004 with a chosen number is filled in as a number order.
+  int formType = static_cast<int>(ReplyValues::integerValueOf(order.value(QStringLiteral("moduleId"))));
+  if (formType == 1004 && !textOf(order.value(QStringLiteral("cardNum"))).isEmpty()) formType = 1001;
+
+  const double top = kTitleBarBottom + 10;
+  commitView_ = new CommitView(QRectF(0, top, root->width(), root->height() - top), formType, root);
+  commitView_->setDeliveryList(ReplyValues::mapEntriesIn(
+      order.value(QStringLiteral("moduleDetail")).toMap().value(QStringLiteral("deliveryList"))));
+  commitView_->setTarget(this);
+  commitView_->updataPriceinfo(
+      QString::asprintf("%.2f", ReplyValues::doubleValueOf(order.value(QStringLiteral("Price")))));
+  if (formType == 1011) commitView_->initAreaData(textOf(order.value(QStringLiteral("areaName"))));
+}
+
+void CommitVC::viewDidLoad() {
+  // A new order starts without the area of the last one; the broadband
+  // order brings its area from the address chooser.
+  if (!keepsSharedArea()) passParams::sharePassParams().params().clear();
+}
+
+void CommitVC::viewWillAppear(bool /*animated*/) {
+  if (NavigationController *nav = navigationController()) nav->setNavigationBarHidden(true);
+  if (!keepsSharedArea()) showAreaOfSharedParams();
+}
+
+void CommitVC::showAreaOfSharedParams() {
+  const QVariantMap &shared = passParams::sharePassParams().params();
+  const QString city = QStringLiteral("cityCode");
+  const QString county = QStringLiteral("countryCode");
+  if (!shared.contains(city) || !shared.contains(county) || commitView_ == nullptr) return;
+  const QString name = QStringLiteral("areaName");
+  commitView_->updateAreaData(textOf(shared.value(city).toMap().value(name)) +
+                              textOf(shared.value(county).toMap().value(name)));
+}
+
+// ---- the form's requests ----
+
+void CommitVC::showCamera() {
+  // The form lays out no photo section; there is no camera to open here.
+  Log::info(QStringLiteral("CommitVC: no camera or photo library on this device"));
+}
+
+void CommitVC::requestAreaData() {
+  NavigationController *nav = navigationController();
+  if (nav == nullptr) return;
+  ViewController *chooser = ScreenRegistry::create(
+      QStringLiteral("ChooseAreaVC"), {{QString::fromLatin1(ScreenRegistry::kParamsArgument),
+                                        QVariantMap{{QStringLiteral("title_str"), QString("")},
+                                                    {QStringLiteral("request_data"), commitNull()}}}});
+  if (chooser != nullptr) nav->pushViewController(chooser, true);
+}
+
+void CommitVC::showProtocal(const QVariantMap &nameAndCodeRemark) {
+  pushWebPage(protocolAddress(textOf(nameAndCodeRemark.value(QStringLiteral("name"))),
+                              textOf(nameAndCodeRemark.value(QStringLiteral("codeRemark")))),
+              QString(), false, false);
+}
+
+QString CommitVC::protocolAddress(const QString &name, const QString &codeRemark) const {
+  QString base = bussineDataService::sharedDataService().serversUrl();
+  const qsizetype envelope = base.indexOf(kCommitEnvelopePath);
+  if (envelope >= 0) base.truncate(envelope);
+  const QVariantMap order = productInfo();
+  const auto field = [&order](const char *key) {
+    return encodeURL(textOf(order.value(QString::fromLatin1(key))));
+  };
+  // Put together piece by piece: an escaped value holds "%" signs of its own.
+  const QList<std::pair<const char *, QString>> query = {
+      {"skuId", field("skuId")},           {"pkgId", field("pkgId")},
+      {"moduleId", field("moduleId")},     {"userName", encodeURL(name)},
+      {"period", field("period")},         {"cardNum", field("cardNum")},
+      {"basicName", field("productName")}, {"productId", field("productId")},
+      {"presentDesc", QString("")},        {"FROM_ID", QStringLiteral("app")},
+      {"pkgMode", encodeURL(codeRemark)},
+  };
+  QStringList pairs;
+  for (const auto &[key, value] : query) pairs << QString::fromLatin1(key) + QLatin1Char('=') + value;
+  return base + QStringLiteral("/mapp/getProtocal?") + pairs.join(QLatin1Char('&'));
+}
+
+QString CommitVC::encodeURL(const QString &text) { return ShowWebVC::encodeURL(text); }
+
+QString CommitVC::completionPageAddress(const QString &orderCode) {
+  return Config::shared().value(QStringLiteral("web/mall_base_url")) +
+         QStringLiteral("emallcardorder/completion.do?payType=2&orderCode=%1&orderTitle=选号卡")
+             .arg(encodeURL(orderCode));
+}
+
+void CommitVC::commitRequestData(const QVariantMap &form) {
+  saveRequestData_ = form;
+  const QString payType =
+      form.value(QStringLiteral("payType")).toMap().value(QStringLiteral("payType")).toString();
+  if (payType == CommitView::kPayOnDelivery) {
+    createOrder_payOnWhatType(form, CommitView::kPayOnDelivery);
+    return;
+  }
+  const QPointer<CommitVC> self(this);
+  KXBottomPoper::showPopWithButtonTitles_styles_whenButtonTouchUpInSideCallBack(
+      ApplicationWindow::keyWindow(), {QStringLiteral("支付宝支付"), QStringLiteral("微信支付")},
+      {QStringLiteral("defaultStyle"), QStringLiteral("defaultStyle")}, [self, form](int button) {
+        if (self == nullptr || (button != 0 && button != 1)) return;
+        self->wxOrAli_ = QString::number(button);
+        self->createOrder_payOnWhatType(form, CommitView::kPayOnline);
+      });
+}
+
+// ---- the order ----
+
+QVariantMap CommitVC::makeProductInfoData(const QVariantMap &formProductInfo) const {
+  const QVariantMap handOver = productInfo();
+  QVariantMap block;
+  block.insert(QStringLiteral("@class"), kCommitOrderClass + QStringLiteral("$ProductInfo"));
+  block.insert(QStringLiteral("fileId"), photoIds_.isEmpty() ? commitNull() : QVariant(photoIds_));
+  block.insert(QStringLiteral("vixDrennicFlag"),
+               commitHandOverValue(handOver, QStringLiteral("vixDrennicFlag")));
+  block.insert(QStringLiteral("invoiceInfo"),
+               commitTextOrEmpty(formProductInfo, QStringLiteral("invoiceInfo")));
+  block.insert(QStringLiteral("certName"), commitHandOverValue(formProductInfo, QStringLiteral("certName")));
+  block.insert(QStringLiteral("certNum"), commitHandOverValue(formProductInfo, QStringLiteral("certNum")));
+  block.insert(QStringLiteral("remark"), commitTextOrEmpty(formProductInfo, QStringLiteral("remark")));
+  block.insert(QStringLiteral("moduleId"), commitHandOverValue(handOver, QStringLiteral("moduleId")));
+  block.insert(QStringLiteral("modeCode"), commitHandOverValue(formProductInfo, QStringLiteral("modeCode")));
+  for (const char *key : {"period", "pkgId", "productId", "cardNum", "seckillFlag", "skuId", "custType"}) {
+    block.insert(QString::fromLatin1(key), commitHandOverValue(handOver, QString::fromLatin1(key)));
+  }
+  return block;
+}
+
+QVariantMap CommitVC::createOrderBody(const QVariantMap &form, const QString &payType) const {
+  QVariantMap address = form.value(QStringLiteral("addrInfo")).toMap();
+  address.insert(QStringLiteral("address"), textOf(address.value(QStringLiteral("cityName"))) +
+                                                textOf(address.value(QStringLiteral("countryName"))) +
+                                                textOf(address.value(QStringLiteral("address"))));
+
+  const QVariant broadband = productInfo().value(QStringLiteral("broadbrand"));
+  const QVariant expand =
+      isNothing(broadband) ? commitNull() : QVariant(QVariantMap{{QStringLiteral("broadbrand"), broadband}});
+
+  const QVariantMap payInfo{
+      {QStringLiteral("@class"), kCommitOrderClass + QStringLiteral("$PayInfo")},
+      {QStringLiteral("expand"), commitNull()},
+      {QStringLiteral("payType"), payType},
+      {QStringLiteral("payWay"), wxOrAli_ == kWebPayment ? QStringLiteral("1") : QStringLiteral("2")},
+  };
+  return {
+      {QStringLiteral("expand"), expand},
+      {QStringLiteral("addrInfo"), address},
+      {QStringLiteral("deliveryType"),
+       commitHandOverValue(form.value(QStringLiteral("deliveryTypeInfo")).toMap(),
+                           QStringLiteral("deliveryType"))},
+      {QStringLiteral("payInfo"), payInfo},
+      {QStringLiteral("productInfo"), makeProductInfoData(form.value(QStringLiteral("productInfo")).toMap())},
+  };
+}
+
+void CommitVC::createOrder_payOnWhatType(const QVariantMap &form, const QString &payType) {
+  mYpayType_ = payType;
+  const QVariantMap body = createOrderBody(form, payType);
+  const QVariantMap typed = form.value(QStringLiteral("productInfo")).toMap();
+  bankPayFields_.insert(QStringLiteral("certifTp"), QStringLiteral("01"));
+  bankPayFields_.insert(QStringLiteral("certifId"), typed.value(QStringLiteral("certNum")));
+  bankPayFields_.insert(QStringLiteral("customerNm"), typed.value(QStringLiteral("certName")));
+  bankPayFields_.insert(QStringLiteral("bindId"),
+                        form.value(QStringLiteral("addrInfo")).toMap().value(QStringLiteral("phoneNum")));
+  bussineDataService &service = bussineDataService::sharedDataService();
+  service.setTarget(this);
+  service.createOrder(body);
+}
+
+// ---- replies ----
+
+void CommitVC::requestDidFinished(const QVariantMap &result) {
+  const QString code = result.value(QStringLiteral("bussineCode")).toString();
+  if (code == CreateOrderMessage::getBizCode()) {
+    createOrderFinished();
+  } else if (code == UploadPhotoMessage::getBizCode()) {
+    uploadPhotoFinished(result);
+  } else if (code == PaymentUrlMessage::getBizCode()) {
+    paymentUrlFinished(result);
+  } else if (code == ComfirmBankPayMessage::getBizCode() || code == BankPayMessage::getBizCode() ||
+             code == WeChatPayMessage::getBizCode()) {
+    // The bank-card dialog's replies; it is not opened from this form.
+  } else if (code == AliPayMessage::getBizCode()) {
+    // The result query carries "type"; the pay request does not.
+    if (bussineDataService::sharedDataService().sendDataDic().contains(QStringLiteral("type"))) {
+      payResultFinished();
+    } else {
+      chatAppPayFinished();
+    }
+  }
+}
+
+void CommitVC::requestFailed(const QVariantMap &result) {
+  ProgressHUD::hideHUDForView(&ApplicationWindow::keyWindow(), true);
+  const QVariant message = result.value(QStringLiteral("MSG"));
+  if (result.value(QStringLiteral("bussineCode")).toString() == CreateOrderMessage::getBizCode()) {
+    showNotice(isNothing(message) ? QStringLiteral("提交订单失败！") : textOf(message));
+    return;
+  }
+  showNotice(textOf(message));
+}
+
+void CommitVC::createOrderFinished() {
+  const QVariantMap reply = bussineDataService::sharedDataService().rspInfo().toMap();
+  const QString orderCode = textOf(reply.value(QStringLiteral("orderCode")));
+  UserDefaults::standard().setObject(orderCode, QStringLiteral("orderNum"));
+  bankPayFields_.insert(QStringLiteral("orderId"), orderCode);
+
+  if (mYpayType_ == CommitView::kPayOnDelivery) {
+    pushWebPage(completionPageAddress(orderCode), QString(), false, true);
+  } else if (mYpayType_ == CommitView::kPayOnline && wxOrAli_ == kWebPayment) {
+    onlineSendDict_ = reply;
+    askPaymentAddress(reply);
+  } else if (mYpayType_ == CommitView::kPayOnline) {
+    askChatAppPay(orderCode);
+  }
+}
+
+void CommitVC::askPaymentAddress(const QVariantMap &orderReply) {
+  const QStringList parts = textOf(orderReply.value(QStringLiteral("postData"))).split(QLatin1Char('='));
+  if (parts.size() < 2) return;
+  bussineDataService &service = bussineDataService::sharedDataService();
+  service.setTarget(this);
+  service.paymentUrl_url_key({{QStringLiteral("order_code"), parts.at(1)}},
+                             textOf(orderReply.value(QStringLiteral("postUrl"))), parts.at(0));
+}
+
+void CommitVC::paymentUrlFinished(const QVariantMap &result) {
+  const QString address = textOf(result.value(QStringLiteral("paymentUrl"))).trimmed();
+  // Only a web address is opened: the text comes from the network.
+  const QString scheme = QUrl(address).scheme().toLower();
+  if (address.isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+    if (!address.isEmpty()) Log::info(QStringLiteral("CommitVC: the payment address is not a web address"));
+    showNotice(QStringLiteral("请求支付失败，请重新提交订单"));
+    return;
+  }
+  pushWebPage(address, QStringLiteral("在线支付"), true, false);
+}
+
+void CommitVC::askChatAppPay(const QString &orderCode) {
+  if (!ChatAppSDK::current().isInstalled()) {
+    showNotice(QStringLiteral("您尚未安装微信"));
+    return;
+  }
+  bussineDataService &service = bussineDataService::sharedDataService();
+  service.setTarget(this);
+  service.comfirmAliPay({{QStringLiteral("orderCode"), orderCode}});
+}
+
+void CommitVC::chatAppPayFinished() {
+  bussineDataService &service = bussineDataService::sharedDataService();
+  // One observation for the life of the screen, however often it pays.
+  if (!observesPayResult_) {
+    observesPayResult_ = true;
+    const QPointer<CommitVC> self(this);
+    NotificationCenter::defaultCenter().addObserver_name_object(
+        this, kCommitPayResultNotification, nullptr, [self](const NotificationCenter::Notification &) {
+          if (self != nullptr) self->getPayResult();
+        });
+  }
+  chatAppOrderCode_ = textOf(service.sendDataDic().value(QStringLiteral("orderCode")));
+  UserDefaults::standard().setObject(QStringLiteral("1"), QStringLiteral("whichNotification"));
+
+  const QVariantMap reply = service.rspInfo().toMap();
+  ChatAppPayRequest request;
+  request.appId = textOf(reply.value(QStringLiteral("appid")));
+  request.partnerId = textOf(reply.value(QStringLiteral("partnerid")));
+  request.prepayId = textOf(reply.value(QStringLiteral("prepayid")));
+  request.package = textOf(reply.value(QStringLiteral("packageArg")));
+  request.nonceStr = textOf(reply.value(QStringLiteral("noncestr")));
+  request.timeStamp =
+      static_cast<qint32>(ReplyValues::integerValueOf(reply.value(QStringLiteral("timestamp"))));
+  request.sign = textOf(reply.value(QStringLiteral("sign")));
+  ChatAppSDK::current().sendPayRequest(request);
+}
+
+void CommitVC::getPayResult() {
+  // Only the payment started here, once: another order's return or a
+  // second notification asks nothing.
+  if (chatAppOrderCode_.isEmpty()) return;
+  const QString orderCode = chatAppOrderCode_;
+  chatAppOrderCode_.clear();
+  bussineDataService &service = bussineDataService::sharedDataService();
+  service.setTarget(this);
+  service.wxPayRequest(
+      {{QStringLiteral("orderCode"), orderCode}, {QStringLiteral("type"), QStringLiteral("1")}});
+}
+
+void CommitVC::payResultFinished() {
+  static const QMap<QString, QString> texts = {
+      {QStringLiteral("SUCCESS"), QStringLiteral("支付成功")},
+      {QStringLiteral("NOTPAY"), QStringLiteral("支付失败")},
+      {QStringLiteral("PAYERROR"), QStringLiteral("支付失败")},
+      {QStringLiteral("CLOSED"), QStringLiteral("交易已关闭")},
+      {QStringLiteral("REFUND"), QStringLiteral("转入退款")},
+      {QStringLiteral("REVOKED"), QStringLiteral("交易已撤销")},
+      {QStringLiteral("USERPAYING"), QStringLiteral("用户支付中")},
+  };
+  const QString state =
+      textOf(bussineDataService::sharedDataService().rspInfo().toMap().value(QStringLiteral("trade_state")));
+  const auto text = texts.constFind(state);
+  if (text != texts.constEnd()) showNotice(*text);
+}
+
+void CommitVC::uploadPhotoFinished(const QVariantMap &result) {
+  const QString id = textOf(result.value(QStringLiteral("saveId")));
+  if (id.isEmpty()) {
+    showNotice(QStringLiteral("上传图片失败，请重新上传！"));
+    return;
+  }
+  if (photoIds_.isEmpty()) {
+    photoIds_ = id;
+    if (commitView_ != nullptr) commitView_->setNeedUploadIDCardBack();
+  } else {
+    photoIds_ = QStringLiteral("%1|%2").arg(photoIds_, id);
+  }
+}
+
+// ---- pages ----
+
+void CommitVC::pushWebPage(const QString &address, const QString &title, bool payment, bool returnsOnePage) {
+  NavigationController *nav = navigationController();
+  if (nav == nullptr) return;
+  auto *page = new ShowWebVC();
+  page->setUrlStr(address);
+  page->setTitleStr(title);
+  page->setIsPayment(payment);
+  if (returnsOnePage) page->setIsShow(QStringLiteral("YES"));
+  nav->pushViewController(page, true);
+}
+
+void CommitVC::showNotice(const QString &text) {
+  auto *alert = new AlertView(QStringLiteral("提示信息"), text, nullptr, QStringLiteral("确定"));
+  alert->show();
+}
+
+// ---- title bar ----
+
+void CommitVC::backAction() {
+  if (NavigationController *nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+void CommitVC::homeAction() {
+  if (NavigationController *nav = navigationController()) nav->popToRootViewControllerAnimated(true);
+}

@@ -1,0 +1,499 @@
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QMutex>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+#include <QUrl>
+#include <QUrlQuery>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "devserver/DevServer.h"
+#include "devserver/OrderReplies.h"
+#include "tests/devserver/ServerTestSupport.h"
+
+using devserver::DevServer;
+using devserver::OrderReplies;
+using devserver::ReplyOverride;
+using namespace servertest;
+
+namespace {
+
+const QString kHostile = "<script>alert('x')</script>\"&{{orderCode}}";
+
+class OrderRepliesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server.setRequestLogger([this](const QString &line) {
+      QMutexLocker lock(&logMutex);
+      logLines.append(line);
+    });
+    ASSERT_GT(server.start(), 0);
+  }
+
+  QJsonObject ask(const QString &code, const QJsonValue &body) {
+    const auto result = postBody(server, code, body);
+    EXPECT_TRUE(result);
+    if (!result) return {};
+    EXPECT_EQ(result->status, 200);
+    return decodeReply(result->body);
+  }
+
+  // The create-order body as the order form writes it.
+  static QJsonObject orderRequest(const QString &payType, const QString &payWay) {
+    const QJsonObject addrInfo{{"name", "Test Receiver"},
+                               {"phoneNum", "13800000000"},
+                               {"cityId", "591"},
+                               {"cityName", "福州市"},
+                               {"countryId", "350102"},
+                               {"countryName", "鼓楼区"},
+                               {"address", "福州市鼓楼区五四路1号"},
+                               {"@class", "com.tkrz.app.mapp.model.req.QM0026Request$AddrInfo"}};
+    const QJsonObject payInfo{{"@class", "com.tkrz.app.mapp.model.req.QM0026Request$PayInfo"},
+                              {"expand", QJsonValue::Null},
+                              {"payType", payType},
+                              {"payWay", payWay}};
+    const QJsonObject productInfo{{"@class", "com.tkrz.app.mapp.model.req.QM0026Request$ProductInfo"},
+                                  {"fileId", QJsonValue::Null},
+                                  {"vixDrennicFlag", QJsonValue::Null},
+                                  {"invoiceInfo", ""},
+                                  {"certName", QJsonValue::Null},
+                                  {"certNum", QJsonValue::Null},
+                                  {"remark", ""},
+                                  {"moduleId", "1001"},
+                                  {"modeCode", "02"},
+                                  {"period", "24"},
+                                  {"pkgId", "P1"},
+                                  {"productId", "10231"},
+                                  {"cardNum", "13900000000"},
+                                  {"seckillFlag", QJsonValue::Null},
+                                  {"skuId", "S1"},
+                                  {"custType", QJsonValue::Null}};
+    return {{"@class", "com.tkrz.app.mapp.model.req.QM0026Request"},
+            {"expand", QJsonValue::Null},
+            {"addrInfo", addrInfo},
+            {"deliveryType", "1004"},
+            {"payInfo", payInfo},
+            {"productInfo", productInfo}};
+  }
+
+  // The body of a created order; fails the test when the order is refused.
+  QJsonObject createOrder(const QString &payType = "1", const QString &payWay = "1") {
+    const QJsonObject reply = ask("qm0026", orderRequest(payType, payWay));
+    EXPECT_EQ(headerOf(reply).value("respCode"), "0000");
+    return reply.value("body").toObject();
+  }
+
+  httplib::Result get(const std::string &path) {
+    httplib::Client browser("127.0.0.1", server.port());
+    return browser.Get(path);
+  }
+
+  // The page the browser ends on after the web entry sends it on to `destination`.
+  QString throughWebEntry(const QString &destination) {
+    QNetworkAccessManager network;
+    QNetworkRequest request(QUrl(server.baseUrl() + "mapp/appweb.do"));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    const QByteArray form = QByteArray::fromStdString(formField("destUrl", destination) + "&" +
+                                                      formField("sessionId", "0123456789abcdef"));
+    std::unique_ptr<QNetworkReply> reply(network.post(request, form));
+    EXPECT_TRUE(QTest::qWaitFor([&reply] { return reply->isFinished(); }, 10000));
+    EXPECT_EQ(reply->error(), QNetworkReply::NoError) << reply->errorString().toStdString();
+    EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    EXPECT_EQ(reply->header(QNetworkRequest::ContentTypeHeader).toString(), "text/html; charset=utf-8");
+    return QString::fromUtf8(reply->readAll());
+  }
+
+  // The text of the element with this id; nothing when the page has none.
+  static std::optional<QString> elementText(const QString &page, const QString &id) {
+    const QRegularExpression element("<span id=\"" + id + "\">([^<]*)</span>");
+    const auto match = element.match(page);
+    if (!match.hasMatch()) return std::nullopt;
+    return match.captured(1);
+  }
+
+  QStringList log() {
+    QMutexLocker lock(&logMutex);
+    return logLines;
+  }
+
+  // Before the server, which may still log while it stops.
+  QMutex logMutex;
+  QStringList logLines;
+  DevServer server;
+};
+
+TEST_F(OrderRepliesTest, EachCreatedOrderGetsANewCodeAndTheServersPaymentAddress) {
+  const struct {
+    const char *name;
+    QString payType;
+    QString payWay;
+  } cases[] = {
+      {"online, web payment", "1", "1"},
+      {"online, chat app", "1", "2"},
+      {"on delivery", "2", "2"},
+      {"on delivery after a web payment choice", "2", "1"},
+      {"again online, web payment", "1", "1"},
+  };
+  QSet<QString> codes;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const QJsonObject reply = ask("qm0026", orderRequest(c.payType, c.payWay));
+    EXPECT_EQ(headerOf(reply).value("respCode"), "0000");
+    EXPECT_EQ(headerOf(reply).value("respMsg"), "下单成功");
+    const QJsonObject body = reply.value("body").toObject();
+    const QString code = body.value("orderCode").toString();
+    EXPECT_TRUE(QRegularExpression("^QL\\d{12,}$").match(code).hasMatch()) << code.toStdString();
+    EXPECT_EQ(body, (QJsonObject{{"orderCode", code},
+                                 {"postData", "orderCode=" + code},
+                                 {"postUrl", server.baseUrl() + "pay"},
+                                 {"expand", QJsonValue::Null}}));
+    codes.insert(code);
+  }
+  EXPECT_EQ(codes.size(), std::size(cases));
+
+  // Another server hands out codes of its own run, from the start again.
+  DevServer other;
+  ASSERT_GT(other.start(), 0);
+  const QJsonObject first =
+      decodeReply(postBody(other, "qm0026", orderRequest("1", "1"))->body).value("body").toObject();
+  EXPECT_EQ(first.value("postUrl"), other.baseUrl() + "pay");
+  EXPECT_TRUE(first.value("orderCode").toString().endsWith("0001"));
+}
+
+TEST_F(OrderRepliesTest, AnOrderWithoutTheFormsBlocksIsRefusedAsWrongData) {
+  const auto without = [](const QString &key, const QJsonValue &value) {
+    QJsonObject body = orderRequest("1", "1");
+    if (value.isUndefined()) {
+      body.remove(key);
+    } else {
+      body[key] = value;
+    }
+    return body;
+  };
+  const struct {
+    const char *name;
+    QJsonObject body;
+  } cases[] = {
+      {"no address block", without("addrInfo", QJsonValue::Undefined)},
+      {"no pay block", without("payInfo", QJsonValue::Undefined)},
+      {"no product block", without("productInfo", QJsonValue::Undefined)},
+      {"null address block", without("addrInfo", QJsonValue::Null)},
+      {"pay block as text", without("payInfo", "payType=1")},
+      {"product block as a list", without("productInfo", QJsonArray{"10231"})},
+      {"only the class", QJsonObject{{"@class", "com.tkrz.app.mapp.model.req.QM0026Request"}}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const QJsonObject reply = ask("qm0026", c.body);
+    EXPECT_EQ(headerOf(reply).value("respCode"), OrderReplies::failureCode());
+    EXPECT_EQ(headerOf(reply).value("respMsg"), "数据错误");
+    EXPECT_TRUE(reply.value("body").isNull());
+  }
+  // Refusals use up no code.
+  EXPECT_TRUE(createOrder().value("orderCode").toString().endsWith("0001"));
+
+  // Any other failure comes from an override.
+  ReplyOverride failed;
+  failed.reply = QVariantMap{{"header", QVariantMap{{"respCode", "0006"}, {"respMsg", "库存不足"}}},
+                             {"body", QVariant()}};
+  server.setOverride("qm0026", failed);
+  const QJsonObject reply = ask("qm0026", orderRequest("1", "1"));
+  EXPECT_EQ(headerOf(reply).value("respCode"), "0006");
+  EXPECT_EQ(headerOf(reply).value("respMsg"), "库存不足");
+}
+
+// The web payment: the order's "postData" posted as one form field to its
+// "postUrl" gives the payment page's address, and that page names the order.
+TEST_F(OrderRepliesTest, TheCreatedOrdersPostDataLeadsToItsPaymentPage) {
+  const QString kGateway = "/pay/gateway?orderCode=";
+  const QJsonObject order = createOrder();
+  const QString code = order.value("orderCode").toString();
+  const QStringList postData = order.value("postData").toString().split('=');
+  ASSERT_EQ(postData.size(), 2);
+  const QString postUrl = order.value("postUrl").toString();
+  ASSERT_TRUE(postUrl.startsWith(server.baseUrl()));
+  const std::string payPath = QUrl(postUrl).path().toStdString();
+
+  const struct {
+    const char *name;
+    QString field;
+    QString value;
+    QString pagePath;  // percent-encoded, as the address gives it
+    QString shown;     // the order as the page shows it
+  } cases[] = {
+      {"the created order", postData.at(0), postData.at(1), kGateway + code, code},
+      {"the field named as the payment request names it", "order_code", code, kGateway + code, code},
+      {"a code that needs escaping", "orderCode", "QL 1/<b>&", kGateway + "QL%201%2F%3Cb%3E%26",
+       "QL 1/&lt;b&gt;&amp;"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    server.clearRequests();
+    const auto address = post(server, payPath, formField(c.field, c.value));
+    ASSERT_TRUE(address);
+    EXPECT_EQ(address->status, 200);
+    EXPECT_EQ(QString::fromStdString(address->body), server.baseUrl() + c.pagePath.mid(1));
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests().first().path, "/pay");
+    EXPECT_EQ(server.requests().first().form, (QList<QPair<QString, QString>>{{c.field, c.value}}));
+    EXPECT_TRUE(server.requests().first().bizCode.isEmpty());
+
+    const auto page = get(c.pagePath.toStdString());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
+    const QString html = QString::fromStdString(page->body);
+    EXPECT_TRUE(html.startsWith("<!DOCTYPE html>"));
+    EXPECT_TRUE(html.contains("<title>订单支付</title>"));
+    EXPECT_EQ(elementText(html, "orderCode"), c.shown);
+    ASSERT_EQ(server.getRequests().size(), 1);
+    const devserver::RecordedRequest shown = server.getRequests().first();
+    EXPECT_EQ(shown.path + "?" + shown.query, c.pagePath);
+  }
+
+  // The address and the page fail when a test asks them to.
+  server.clearRequests();
+  ReplyOverride empty;
+  empty.rawBody = QByteArray();
+  server.setOverride(postData.at(0), empty);
+  const auto address = post(server, payPath, order.value("postData").toString().toStdString());
+  ASSERT_TRUE(address);
+  EXPECT_EQ(address->body, "");
+  ReplyOverride gone;
+  gone.httpStatus = 404;
+  server.setOverride("/pay/gateway", gone);
+  EXPECT_EQ(get((kGateway + code).toStdString())->status, 404);
+  EXPECT_EQ(server.getRequests().size(), 1);
+}
+
+TEST_F(OrderRepliesTest, TheCompletionPageNamesTheOrderAndItsTitleEscaped) {
+  const QString code = createOrder("2", "2").value("orderCode").toString();
+  const QString title = "选号卡";
+  const QString encodedTitle = QUrl::toPercentEncoding(title);
+  const struct {
+    const char *name;
+    QString path;
+    QString code;
+    QString title;
+  } cases[] = {
+      {"as the mall address gives it",
+       "/wap/emallcardorder/completion.do?payType=2&orderCode=" + code + "&orderTitle=" + encodedTitle, code,
+       title},
+      {"doubled slashes",
+       "//wap//emallcardorder//completion.do?payType=2&orderCode=" + code + "&orderTitle=" + encodedTitle,
+       code, title},
+      {"hostile values",
+       "/wap/emallcardorder/completion.do?payType=2&orderCode=" + QUrl::toPercentEncoding(kHostile) +
+           "&orderTitle=" + QUrl::toPercentEncoding(kHostile + "&amp;"),
+       kHostile.toHtmlEscaped(), (kHostile + "&amp;").toHtmlEscaped()},
+      {"no values", "/wap/emallcardorder/completion.do", "", ""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    server.clearRequests();
+    const auto page = get(c.path.toStdString());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
+    const QString html = QString::fromStdString(page->body);
+    EXPECT_TRUE(html.contains("<h1>订单提交成功</h1>"));
+    EXPECT_EQ(elementText(html, "orderCode"), c.code);
+    EXPECT_EQ(elementText(html, "orderTitle"), c.title);
+    EXPECT_FALSE(html.contains("<script") || html.contains(kHostile));
+    ASSERT_EQ(server.getRequests().size(), 1);
+    EXPECT_EQ(server.getRequests().first().path, c.path.section('?', 0, 0));
+  }
+
+  // The form opens it through the web entry, with the title as it writes it.
+  server.clearRequests();
+  const QString html =
+      throughWebEntry(server.baseUrl() + "wap/emallcardorder/completion.do?payType=2&orderCode=" + code +
+                      "&orderTitle=" + title);
+  EXPECT_EQ(elementText(html, "orderCode"), code);
+  EXPECT_EQ(elementText(html, "orderTitle"), title);
+  ASSERT_EQ(server.getRequests().size(), 1);
+  EXPECT_EQ(QUrlQuery(server.getRequests().first().query).queryItemValue("orderTitle", QUrl::FullyDecoded),
+            title);
+}
+
+TEST_F(OrderRepliesTest, TheAgreementNamesTheCustomerNumberAndPackageAndEscapesTheQuery) {
+  const QStringList keys = {"skuId",     "pkgId",     "moduleId",    "userName", "period", "cardNum",
+                            "basicName", "productId", "presentDesc", "FROM_ID",  "pkgMode"};
+  const auto query = [&keys](const QMap<QString, QString> &values) {
+    QUrlQuery items;
+    for (const QString &key : keys) {
+      items.addQueryItem(key, QUrl::toPercentEncoding(values.value(key, key == "FROM_ID" ? "app" : "1")));
+    }
+    return items.toString(QUrl::FullyEncoded);
+  };
+  const QMap<QString, QString> customer{
+      {"userName", "李四"}, {"cardNum", "13912345678"}, {"basicName", "畅享套餐129元"}, {"period", "24"}};
+  QMap<QString, QString> hostile;
+  for (const QString &key : keys) hostile.insert(key, kHostile + key);
+
+  const struct {
+    const char *name;
+    QString path;
+    QMap<QString, QString> shown;
+  } cases[] = {
+      {"as the detail page asks", "/mapp/getProtocal?" + query(customer), customer},
+      {"doubled slash", "//mapp/getProtocal?" + query(customer), customer},
+      {"hostile values", "/mapp/getProtocal?" + query(hostile), hostile},
+      {"no values",
+       "/mapp/getProtocal",
+       {{"userName", "——"}, {"cardNum", "——"}, {"basicName", "——"}, {"period", "——"}}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    server.clearRequests();
+    const auto page = get(c.path.toStdString());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
+    const QString html = QString::fromStdString(page->body);
+    EXPECT_TRUE(html.contains("<title>Veltra移动用户入网协议</title>"));
+    EXPECT_GE(html.count("<p>"), 5);
+    for (const QString field : {"userName", "cardNum", "basicName", "period"})
+      EXPECT_EQ(elementText(html, field), c.shown.value(field).toHtmlEscaped()) << field.toStdString();
+    EXPECT_FALSE(html.contains("<script") || html.contains(kHostile)) << html.toStdString();
+    ASSERT_EQ(server.getRequests().size(), 1);
+    EXPECT_EQ(server.getRequests().first().path, c.path.section('?', 0, 0));
+  }
+
+  // Through the web entry, as the detail page opens it.
+  const QString html = throughWebEntry(server.baseUrl() + "/mapp/getProtocal?" + query(customer));
+  EXPECT_EQ(elementText(html, "userName"), customer.value("userName"));
+  EXPECT_EQ(elementText(html, "cardNum"), customer.value("cardNum"));
+
+  // The log names the page, never the customer.
+  for (const QString &line : log()) {
+    EXPECT_FALSE(line.contains(customer.value("userName")) || line.contains(customer.value("cardNum")))
+        << line.toStdString();
+  }
+}
+
+TEST_F(OrderRepliesTest, ThePayRequestIsAWellFormedChatAppRequestForTheOrder) {
+  const QString code = createOrder("1", "2").value("orderCode").toString();
+  const struct {
+    const char *name;
+    QJsonValue orderCode;
+    QString prepayId;
+  } cases[] = {
+      {"the created order", code, "wx" + code},
+      {"a code with other characters", "QL 2015/10-<1>", "wxQL2015101"},
+      {"a code sent as a number", 20151012, "wx20151012"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const QJsonObject reply =
+        ask("qm0053",
+            QJsonObject{{"@class", "com.tkrz.app.mapp.model.req.QM0053Request"}, {"orderCode", c.orderCode}});
+    EXPECT_EQ(headerOf(reply).value("respCode"), "0000");
+    const QJsonObject body = reply.value("body").toObject();
+    const QStringList keys = body.keys();
+    EXPECT_EQ(
+        QSet<QString>(keys.begin(), keys.end()),
+        (QSet<QString>{"appid", "partnerid", "prepayid", "packageArg", "noncestr", "timestamp", "sign"}));
+    for (const QString &key : keys) EXPECT_TRUE(body.value(key).isString()) << key.toStdString();
+    EXPECT_EQ(body.value("prepayid"), c.prepayId);
+    EXPECT_TRUE(QRegularExpression("^wx[0-9a-z]+$").match(body.value("appid").toString()).hasMatch());
+    EXPECT_TRUE(QRegularExpression("^\\d{10}$").match(body.value("partnerid").toString()).hasMatch());
+    EXPECT_EQ(body.value("packageArg"), "Sign=WXPay");
+    EXPECT_TRUE(QRegularExpression("^[0-9A-Z]{32}$").match(body.value("noncestr").toString()).hasMatch());
+    EXPECT_TRUE(QRegularExpression("^[0-9A-F]{32}$").match(body.value("sign").toString()).hasMatch());
+    bool fits = false;
+    const int timestamp = body.value("timestamp").toString().toInt(&fits);
+    EXPECT_TRUE(fits && timestamp > 1400000000) << body.value("timestamp").toString().toStdString();
+  }
+}
+
+TEST_F(OrderRepliesTest, TheResultQueryReportsTheTradeStateThatWasSet) {
+  const QString code = createOrder().value("orderCode").toString();
+  const auto query = [&](const QJsonValue &type) {
+    return ask("qm0053", QJsonObject{{"orderCode", code}, {"type", type}});
+  };
+  EXPECT_EQ(query("1").value("body"), QJsonObject({{"trade_state", "SUCCESS"}}));
+
+  const struct {
+    const char *name;
+    QString state;
+    QJsonValue type;
+  } cases[] = {
+      {"not paid", "NOTPAY", "1"},    {"payment error", "PAYERROR", "1"},
+      {"closed", "CLOSED", "1"},      {"refund", "REFUND", "1"},
+      {"revoked", "REVOKED", "1"},    {"paying", "USERPAYING", "1"},
+      {"unknown state", "LOST", "1"}, {"type sent as null", "CLOSED", QJsonValue::Null},
+      {"paid again", "SUCCESS", "1"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    server.setTradeState(c.state);
+    const QJsonObject reply = query(c.type);
+    EXPECT_EQ(headerOf(reply).value("respCode"), "0000");
+    EXPECT_EQ(reply.value("body"), QJsonObject({{"trade_state", c.state}}));
+  }
+
+  // Set from another thread, as a test's helper may.
+  std::thread([this] { server.setTradeState("REVOKED"); }).join();
+  EXPECT_EQ(query("1").value("body"), QJsonObject({{"trade_state", "REVOKED"}}));
+  // The pay request is not a query, whatever the state.
+  EXPECT_FALSE(
+      ask("qm0053", QJsonObject{{"orderCode", code}}).value("body").toObject().contains("trade_state"));
+}
+
+TEST_F(OrderRepliesTest, APaymentRequestWithoutAnOrderIsRefused) {
+  const struct {
+    const char *name;
+    QJsonObject body;
+  } cases[] = {
+      {"query without the order", {{"type", "1"}}},
+      {"pay request with a null order", {{"orderCode", QJsonValue::Null}}},
+      {"query with an empty order", {{"orderCode", ""}, {"type", "1"}}},
+      {"blank order", {{"orderCode", "   "}}},
+      {"order as an object", {{"orderCode", QJsonObject{{"code", "QL1"}}}}},
+      {"order as a list", {{"orderCode", QJsonArray{"QL1"}}, {"type", "1"}}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const QJsonObject reply = ask("qm0053", c.body);
+    EXPECT_EQ(headerOf(reply).value("respCode"), OrderReplies::failureCode());
+    EXPECT_FALSE(headerOf(reply).value("respMsg").toString().isEmpty());
+    EXPECT_TRUE(reply.value("body").isNull());
+  }
+
+  ReplyOverride busy;
+  busy.reply = QVariantMap{{"header", QVariantMap{{"respCode", "0005"}, {"respMsg", "系统繁忙"}}}};
+  server.setOverride("qm0053", busy);
+  EXPECT_EQ(headerOf(ask("qm0053", QJsonObject{{"orderCode", "QL1"}, {"type", "1"}})).value("respCode"),
+            "0005");
+}
+
+TEST(OrderRepliesFillIn, FillsEachKeyOnceAndLeavesUnknownKeys) {
+  const struct {
+    const char *name;
+    QString page;
+    QMap<QString, QString> values;
+    QString expected;
+  } cases[] = {
+      {"two keys", "<a>{{x}}</a><b>{{y}}</b>", {{"x", "1"}, {"y", "2"}}, "<a>1</a><b>2</b>"},
+      {"a value that looks like a key", "{{x}}{{y}}", {{"x", "{{y}}"}, {"y", "2"}}, "{{y}}2"},
+      {"the same key twice", "{{x}}-{{x}}", {{"x", "a"}}, "a-a"},
+      {"unknown key kept", "{{x}}{{z}}", {{"x", "a"}}, "a{{z}}"},
+      {"no keys", "plain", {{"x", "a"}}, "plain"},
+      {"broken braces", "{{x}{{x}}}", {{"x", "a"}}, "{{x}a}"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(OrderReplies::fillIn(c.page, c.values), c.expected);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,871 @@
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <QTest>
+#include <QUrl>
+#include <QUrlQuery>
+#include <algorithm>
+#include <optional>
+
+#include "catalog/PackManager.h"
+#include "orders/ChooseAreaVC.h"
+#include "orders/CommitVC.h"
+#include "orders/CommitView.h"
+#include "orders/OrderScreens.h"
+#include "orders/passParams.h"
+#include "platform/Config.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "platform/services/ChatAppSDKStandIn.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PickerWheel.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "shell/AppDelegate.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/ShowWebVC.h"
+#include "tests/support/AlertSummaries.h"
+#include "tests/support/Screenshots.h"
+#include "tests/support/shell/ScreenStackTest.h"
+#include "tools/KXBottomPopSelctView.h"
+#include "tools/QVRCommonPickerView.h"
+
+namespace {
+
+const QString kOrderClass = QStringLiteral("com.tkrz.app.mapp.model.req.QM0026Request");
+const QString kPaymentKey = QStringLiteral("orderCode");
+
+// What the agent types and picks on the form; an empty text is left alone.
+struct FormInput {
+  QString name;
+  QString idNumber;
+  QString receiver;
+  QString phone = QStringLiteral("13800138000");
+  QString address = QStringLiteral("No.8 Road");
+  QString invoice;
+  QString remark;
+  int deliveryMode = 0;
+  bool agree = true;
+  bool chooseStartTime = false;
+  // "货到付款" instead of "网上支付".
+  bool onDelivery = false;
+};
+
+QVariantList deliveryModes() {
+  return {
+      QVariantMap{
+          {"deliveryName", "邮寄快递"},
+          {"deliveryid", "1004"},
+          {"payTypeList", QVariantList{QVariantMap{{"payTypeName", "网上支付"}, {"payTypeId", "1"}}}}},
+      QVariantMap{
+          {"deliveryName", "上门配送"},
+          {"deliveryid", "1002"},
+          {"payTypeList", QVariantList{QVariantMap{{"payTypeName", "网上支付"}, {"payTypeId", "1"}},
+                                       QVariantMap{{"payTypeName", "货到付款"}, {"payTypeId", "2"}}}}},
+  };
+}
+
+QVariantMap phoneOrder() {
+  return {{"moduleId", "1001"},
+          {"cardNum", "13912345678"},
+          {"Price", "1999.5"},
+          {"skuId", "S1"},
+          {"pkgId", "P1"},
+          {"period", "12"},
+          {"productName", "Phone X"},
+          {"productId", "10231"},
+          {"vixDrennicFlag", "0"},
+          {"seckillFlag", "0"},
+          {"custType", "1"},
+          {"moduleDetail", QVariantMap{{"deliveryList", deliveryModes()}}}};
+}
+
+class CommitOrderTest : public ScreenStackTest {
+ protected:
+  void SetUp() override {
+    ScreenStackTest::SetUp();
+    registerOrderScreens();
+    passParams::sharePassParams().setParams({});
+    PackManager::shareInstance().setPackageModes(
+        {QVariantMap{{"codeName", "全月套餐"}, {"codeRemark", "M02"}},
+         QVariantMap{{"codeName", "次月开通"}, {"codeRemark", "M01"}}});
+    installedSetting = Config::shared().value("chatapp/installed");
+    Config::shared().set("chatapp/installed", "yes");
+    chatApp.registerApp_withDescription("wx0123456789abcdef", "test");
+    ChatAppSDK::setCurrent(&chatApp);
+    ApplicationDelegate::setCurrent(&AppDelegate::shareMyApplication());
+  }
+  void TearDown() override {
+    ScreenStackTest::TearDown();
+    ApplicationDelegate::setCurrent(nullptr);
+    ChatAppSDK::setCurrent(nullptr);
+    Config::shared().set("chatapp/installed", installedSetting);
+    PackManager::shareInstance().setPackageModes({});
+    passParams::sharePassParams().setParams({});
+  }
+
+  CommitVC *openForm(const QVariantMap &order) {
+    auto *form = qobject_cast<CommitVC *>(ScreenRegistry::create(
+        "CommitVC", {{ScreenRegistry::kReceiveDataArgument, QVariantMap{{"ProductInfo", order}}}}));
+    EXPECT_NE(form, nullptr);
+    if (form == nullptr) return nullptr;
+    nav->pushViewController(form, false);
+    EXPECT_TRUE(QTest::qWaitFor([form] { return form->view()->isVisible(); }));
+    return form;
+  }
+
+  template <class T>
+  static T *tagged(CommitVC *form, int tag) {
+    return qobject_cast<T *>(form->commitView()->viewWithTag(tag));
+  }
+  static void type(CommitVC *form, int tag, const QString &text) {
+    if (auto *field = tagged<TextField>(form, tag); field != nullptr && !text.isEmpty()) field->setText(text);
+  }
+  // A finger on a control of the form, scrolled into sight first.
+  static void tapOnForm(CommitVC *form, int tag) {
+    Button *control = tagged<Button>(form, tag);
+    ScrollView *scroll = form->commitView()->scrollView();
+    if (control != nullptr && scroll != nullptr && scroll->isAncestorOf(control)) {
+      const QPoint at = control->mapTo(scroll, QPoint(0, 0));
+      if (at.y() < 0 || at.y() + control->height() > scroll->height()) {
+        scroll->setContentOffset(QPointF(0, std::max(0.0, scroll->contentOffset().y() + at.y() - 20)));
+      }
+    }
+    tap(control);
+  }
+  static QVRCommonPickerView *pickerSheet() {
+    QVRCommonPickerView *found = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&found] {
+      const auto sheets = ApplicationWindow::shared().findChildren<QVRCommonPickerView *>();
+      for (QVRCommonPickerView *sheet : sheets) {
+        if (sheet->isVisible()) found = sheet;
+      }
+      return found != nullptr;
+    }));
+    return found;
+  }
+  // A finger turns the wheel to the row (if given) and confirms.
+  static void confirmPicker(std::optional<int> row) {
+    QVRCommonPickerView *sheet = pickerSheet();
+    if (sheet == nullptr) return;
+    if (row && *row != sheet->selectedIndex()) {
+      PickerWheel *wheel = sheet->mainPickerView();
+      const double rowHeight = wheel->rowSizeForComponent(0).height();
+      const int steps = *row - static_cast<int>(sheet->selectedIndex());
+      tapIn(wheel, QPointF(wheel->width() / 2.0, wheel->height() / 2.0 + steps * rowHeight));
+      EXPECT_TRUE(QTest::qWaitFor([&] { return sheet->selectedIndex() == *row; }));
+    }
+    const QPointer<QVRCommonPickerView> gone(sheet);
+    tap(sheet->btnItemMakeSure());
+    // Its backdrop covers the window until it has left.
+    EXPECT_TRUE(QTest::qWaitFor([gone] {
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      return gone.isNull();
+    }));
+  }
+
+  // The area as the delivery-area chooser leaves it, then the form shown again.
+  static void chooseArea(CommitVC *form, const QVariantMap &city, const QVariantMap &county) {
+    passParams::sharePassParams().params().insert("cityCode", city);
+    passParams::sharePassParams().params().insert("countryCode", county);
+    form->commitView()->updateAreaData(city.value("areaName").toString() +
+                                       county.value("areaName").toString());
+  }
+
+  void fill(CommitVC *form, const FormInput &input) {
+    type(form, CommitView::kNameFieldTag, input.name);
+    type(form, CommitView::kIdNumberFieldTag, input.idNumber);
+    type(form, CommitView::kReceiverNameFieldTag, input.receiver);
+    type(form, CommitView::kPhoneFieldTag, input.phone);
+    type(form, CommitView::kAddressFieldTag, input.address);
+    type(form, CommitView::kInvoiceFieldTag, input.invoice);
+    type(form, CommitView::kRemarkFieldTag, input.remark);
+    if (auto *agreement = tagged<Switch>(form, CommitView::kAgreementSwitchTag); agreement && input.agree) {
+      agreement->setOn(true);
+    }
+    if (input.chooseStartTime) {
+      tapOnForm(form, CommitView::kStartTimeButtonTag);
+      confirmPicker(std::nullopt);
+    }
+    tapOnForm(form, CommitView::kDeliveryModeButtonTag);
+    confirmPicker(input.deliveryMode);
+    if (input.onDelivery) tapOnForm(form, CommitView::kOnDeliveryButtonTag);
+  }
+
+  // "去结算", then the pay choice: 0 web payment, 1 chat app, 2 "取消";
+  // none for an order paid on delivery.
+  void commit(CommitVC *form, std::optional<int> payChoice) {
+    tapOnForm(form, CommitView::kCommitButtonTag);
+    if (!payChoice) return;
+    KXBottomPopSelctView *sheet = KXBottomPopSelctView::share();
+    ASSERT_TRUE(QTest::qWaitFor([sheet] { return sheet->isVisible() && sheet->buttons().size() == 3; }))
+        << visibleAlertSummaries().join(";").toStdString();
+    EXPECT_EQ(sheet->yTitles(), (QStringList{"支付宝支付", "微信支付", "取消"}));
+    tap(sheet->buttons().at(*payChoice));
+  }
+
+  ShowWebVC *webPageOnTop() {
+    ShowWebVC *page = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+      page = qobject_cast<ShowWebVC *>(nav->topViewController());
+      return page != nullptr;
+    }));
+    return page;
+  }
+
+  QList<devserver::RecordedRequest> requestsOf(const QString &bizCode) const {
+    QList<devserver::RecordedRequest> found;
+    for (const devserver::RecordedRequest &request : server.requests()) {
+      if (request.bizCode == bizCode) found << request;
+    }
+    return found;
+  }
+
+  static const QVariantMap &guangzhou() {
+    static const QVariantMap city{{"areaName", "广州市"}, {"areaCode", "020"}};
+    return city;
+  }
+  static const QVariantMap &tianhe() {
+    static const QVariantMap county{{"areaName", "天河区"}, {"areaCode", "440106"}};
+    return county;
+  }
+
+  static void shoot(const QString &name) {
+    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(screenshotFolder() + "/" + name + ".png"));
+  }
+
+  ChatAppSDKStandIn chatApp;
+  QString installedSetting;
+};
+
+// ---- the order sent ----
+
+TEST_F(CommitOrderTest, CreateOrderBodyFollowsTheFormType) {
+  const QVariant null = jsonNull();
+  QVariantMap numberOrder = phoneOrder();
+  numberOrder.insert("moduleId", "1004");
+  QVariantMap simOrder = phoneOrder();
+  simOrder.insert("moduleId", "1005");
+  simOrder.remove("cardNum");
+  simOrder.remove("seckillFlag");
+  simOrder.insert("custType", null);
+  QVariantMap broadband = phoneOrder();
+  broadband.insert("moduleId", "1011");
+  broadband.insert("areaName", "广州市天河区");
+  broadband.insert("broadbrand", QVariantMap{{"addrId", "A9"}, {"pkgId", "B2"}});
+  const QVariantMap broadbandCity{{"areaName", "广州市"}, {"areaCode", "A9"}, {"resAreaCode", "200"}};
+
+  struct Case {
+    const char *what;
+    QVariantMap order;
+    FormInput input;
+    std::optional<int> payChoice;
+    QVariantMap addrInfo;
+    QVariantMap productInfo;  // the fields that differ from the phone order's
+    QVariantMap payInfo;
+    QVariant deliveryType;
+    QVariant expand;
+  };
+  FormInput phone;
+  phone.name = "Zhang San";
+  phone.idNumber = "440101199001011234";
+  phone.invoice = "ACME";
+  phone.remark = "after 6pm";
+  FormInput numberChosen = phone;
+  numberChosen.chooseStartTime = true;
+  FormInput sim;
+  sim.receiver = "Li Si";
+  sim.deliveryMode = 1;
+  sim.onDelivery = true;
+  FormInput contact;
+  contact.name = "Wang Wu";
+  contact.idNumber = "440101199001015678";
+
+  const auto address = [](const QVariantMap &fields) {
+    QVariantMap block{{"@class", kOrderClass + "$AddrInfo"},
+                      {"phoneNum", "13800138000"},
+                      {"cityId", ""},
+                      {"cityName", "广州市"},
+                      {"countryId", "440106"},
+                      {"countryName", "天河区"},
+                      {"address", "广州市天河区No.8 Road"}};
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+      if (it.value().isValid()) {
+        block.insert(it.key(), it.value());
+      } else {
+        block.remove(it.key());
+      }
+    }
+    return block;
+  };
+  const auto pay = [](const char *payType, const char *payWay) {
+    return QVariantMap{{"@class", kOrderClass + "$PayInfo"},
+                       {"expand", QVariant::fromValue(nullptr)},
+                       {"payType", payType},
+                       {"payWay", payWay}};
+  };
+  const std::vector<Case> cases = {
+      {"phone order, web payment",
+       phoneOrder(),
+       phone,
+       0,
+       address({{"name", "Zhang San"}}),
+       {{"certName", "Zhang San"}, {"certNum", "440101199001011234"}, {"modeCode", "02"}},
+       pay("1", "1"),
+       "1004",
+       null},
+      {"module 1004 with a number: asked as a number order, sent as 1004",
+       numberOrder,
+       numberChosen,
+       1,
+       address({{"name", "Zhang San"}}),
+       {{"moduleId", "1004"},
+        {"certName", "Zhang San"},
+        {"certNum", "440101199001011234"},
+        {"modeCode", "01"}},
+       pay("1", "2"),
+       "1004",
+       null},
+      {"SIM order on delivery",
+       simOrder,
+       sim,
+       std::nullopt,
+       address({{"name", "Li Si"}}),
+       {{"moduleId", "1005"},
+        {"certName", null},
+        {"certNum", null},
+        {"modeCode", ""},
+        {"invoiceInfo", ""},
+        {"remark", ""},
+        {"cardNum", null},
+        {"seckillFlag", null},
+        {"custType", null}},
+       pay("2", "2"),
+       "1002",
+       null},
+      {"broadband order",
+       broadband,
+       contact,
+       1,
+       address({{"cityId", "200"}, {"address", "广州市天河区No.8 Road"}}),
+       {{"moduleId", "1011"},
+        {"certName", "Wang Wu"},
+        {"certNum", "440101199001015678"},
+        {"modeCode", ""},
+        {"invoiceInfo", ""},
+        {"remark", ""}},
+       pay("1", "2"),
+       "1004",
+       QVariantMap{{"broadbrand", broadband.value("broadbrand")}}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    server.clearRequests();
+    passParams::sharePassParams().setParams({});
+    if (QString(c.order.value("moduleId").toString()) == "1011") {
+      passParams::sharePassParams().params().insert("cityCode", broadbandCity);
+      passParams::sharePassParams().params().insert("countryCode", tianhe());
+    }
+    CommitVC *form = openForm(c.order);
+    ASSERT_NE(form, nullptr);
+    if (c.order.value("moduleId") != "1011") chooseArea(form, guangzhou(), tianhe());
+    fill(form, c.input);
+    commit(form, c.payChoice);
+    ASSERT_TRUE(waitForAnswers(1));
+    const QList<devserver::RecordedRequest> orders = requestsOf("qm0026");
+    ASSERT_EQ(orders.size(), 1);
+    const QVariantMap body = orders.first().envelope.value("body").toMap();
+
+    QVariantMap product{{"@class", kOrderClass + "$ProductInfo"},
+                        {"fileId", null},
+                        {"vixDrennicFlag", "0"},
+                        {"invoiceInfo", "ACME"},
+                        {"remark", "after 6pm"},
+                        {"moduleId", "1001"},
+                        {"period", "12"},
+                        {"pkgId", "P1"},
+                        {"productId", "10231"},
+                        {"cardNum", "13912345678"},
+                        {"seckillFlag", "0"},
+                        {"skuId", "S1"},
+                        {"custType", "1"}};
+    for (auto it = c.productInfo.begin(); it != c.productInfo.end(); ++it)
+      product.insert(it.key(), it.value());
+    const QVariantMap expected{{"@class", kOrderClass},  {"expand", c.expand},
+                               {"addrInfo", c.addrInfo}, {"deliveryType", c.deliveryType},
+                               {"payInfo", c.payInfo},   {"productInfo", product}};
+    EXPECT_EQ(body, expected);
+    closePages();
+    qDeleteAll(AlertView::visibleAlerts());
+  }
+}
+
+TEST_F(CommitOrderTest, CancelOnThePayChoiceCreatesNothing) {
+  CommitVC *form = openForm(phoneOrder());
+  ASSERT_NE(form, nullptr);
+  chooseArea(form, guangzhou(), tianhe());
+  FormInput input;
+  input.name = "Zhang San";
+  input.idNumber = "X1";
+  fill(form, input);
+  commit(form, 2);
+  QTest::qWait(50);
+  EXPECT_TRUE(requestsOf("qm0026").isEmpty());
+  EXPECT_EQ(form->wxOrAli(), "");
+}
+
+// A web payment chosen once stays the online choice of the screen: the
+// next order, paid on delivery, still says "1".
+TEST_F(CommitOrderTest, OnDeliveryAfterAWebChoiceKeepsItsPayWay) {
+  CommitVC *form = openForm(phoneOrder());
+  ASSERT_NE(form, nullptr);
+  chooseArea(form, guangzhou(), tianhe());
+  FormInput input;
+  input.name = "Zhang San";
+  input.idNumber = "X1";
+  input.deliveryMode = 1;
+  fill(form, input);
+  commit(form, 0);
+  ASSERT_TRUE(waitForAnswers(2));  // the order and its payment address
+  ASSERT_NE(webPageOnTop(), nullptr);
+  nav->popToViewController(form, false);
+  ASSERT_TRUE(QTest::qWaitFor([this, form] { return nav->topViewController() == form; }));
+  server.clearRequests();
+  tapOnForm(form, CommitView::kOnDeliveryButtonTag);
+  commit(form, std::nullopt);
+  ASSERT_TRUE(waitForAnswers(1));
+  const QVariantMap payInfo =
+      requestsOf("qm0026").value(0).envelope.value("body").toMap().value("payInfo").toMap();
+  EXPECT_EQ(payInfo.value("payType"), "2");
+  EXPECT_EQ(payInfo.value("payWay"), "1");
+}
+
+// ---- the replies ----
+
+TEST_F(CommitOrderTest, OrderPaidOnDeliveryOpensTheCompletionPageOnly) {
+  devserver::ReplyOverride created = answer(
+      "0000", "ok",
+      {{"orderCode", "QL 7&x"}, {"postData", "orderCode=QL 7&x"}, {"postUrl", server.baseUrl() + "pay"}});
+  server.setOverride("qm0026", created);
+  CommitVC *form = openForm(phoneOrder());
+  ASSERT_NE(form, nullptr);
+  chooseArea(form, guangzhou(), tianhe());
+  FormInput input;
+  input.name = "Zhang San";
+  input.idNumber = "X1";
+  input.deliveryMode = 1;
+  input.onDelivery = true;
+  fill(form, input);
+  commit(form, std::nullopt);
+  ShowWebVC *page = webPageOnTop();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->urlStr(),
+            Config::shared().value("web/mall_base_url") +
+                "emallcardorder/completion.do?payType=2&orderCode=QL%207%26x&orderTitle=选号卡");
+  EXPECT_TRUE(page->hasIsShow());
+  EXPECT_FALSE(page->isPayment());
+  EXPECT_EQ(UserDefaults::standard().stringForKey("orderNum"), "QL 7&x");
+  EXPECT_EQ(businessCodes(), QStringList{"qm0026"});
+  EXPECT_EQ(form->bankPayFields().value("orderId"), "QL 7&x");
+}
+
+TEST_F(CommitOrderTest, WebPaymentPostsTheOrderCodeUnderTheServersKeyAndOpensThePaymentPage) {
+  // "a=b=c": the field is "a", the order code "b".
+  server.setOverride(
+      "qm0026", answer("0000", "ok",
+                       {{"orderCode", "QL1"}, {"postData", "a=b=c"}, {"postUrl", server.baseUrl() + "pay"}}));
+  CommitVC *form = openForm(phoneOrder());
+  ASSERT_NE(form, nullptr);
+  chooseArea(form, guangzhou(), tianhe());
+  FormInput input;
+  input.name = "Zhang San";
+  input.idNumber = "X1";
+  fill(form, input);
+  commit(form, 0);
+  ShowWebVC *page = webPageOnTop();
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(server.requests().size(), 2);
+  const devserver::RecordedRequest posted = server.requests().at(1);
+  EXPECT_TRUE(posted.path.endsWith("/pay")) << posted.path.toStdString();
+  EXPECT_EQ(posted.form, (QList<QPair<QString, QString>>{{"a", "b"}}));
+  EXPECT_EQ(page->urlStr(), server.baseUrl() + "pay/gateway?orderCode=b");
+  EXPECT_TRUE(page->isPayment());
+  EXPECT_EQ(page->titleStr(), "在线支付");
+  EXPECT_EQ(form->onlineSendDict().value("orderCode"), "QL1");
+}
+
+TEST_F(CommitOrderTest, PaymentAddressesThatAreNoWebAddressOpenNothing) {
+  const struct {
+    const char *what;
+    QByteArray reply;
+  } cases[] = {
+      {"empty", ""},
+      {"script", "javascript:alert(1)"},
+      {"file", "file:///etc/passwd"},
+      {"app link", "salesapp://pay"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    server.clearRequests();
+    devserver::ReplyOverride raw;
+    raw.rawBody = c.reply;
+    server.setOverride(kPaymentKey, raw);
+    CommitVC *form = openForm(phoneOrder());
+    ASSERT_NE(form, nullptr);
+    chooseArea(form, guangzhou(), tianhe());
+    FormInput input;
+    input.name = "Zhang San";
+    input.idNumber = "X1";
+    fill(form, input);
+    commit(form, 0);
+    ASSERT_TRUE(waitForAnswers(2));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !AlertView::visibleAlerts().isEmpty(); }));
+    EXPECT_EQ(visibleAlertSummaries(), QStringList{"0|提示信息|请求支付失败，请重新提交订单|确定"});
+    EXPECT_EQ(nav->topViewController(), form);
+    qDeleteAll(AlertView::visibleAlerts());
+    closePages();
+  }
+}
+
+TEST_F(CommitOrderTest, PostDataWithoutAFieldAsksForNoPaymentAddress) {
+  server.setOverride("qm0026",
+                     answer("0000", "ok", {{"orderCode", "QL1"}, {"postData", "QL1"}, {"postUrl", "x"}}));
+  CommitVC *form = openForm(phoneOrder());
+  ASSERT_NE(form, nullptr);
+  chooseArea(form, guangzhou(), tianhe());
+  FormInput input;
+  input.name = "Zhang San";
+  input.idNumber = "X1";
+  fill(form, input);
+  commit(form, 0);
+  ASSERT_TRUE(waitForAnswers(1));
+  QTest::qWait(100);
+  EXPECT_EQ(businessCodes(), QStringList{"qm0026"});
+  EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+  EXPECT_EQ(nav->topViewController(), form);
+}
+
+TEST_F(CommitOrderTest, FailedRequestsShowTheServersMessage) {
+  const struct {
+    const char *what;
+    QString code;
+    QVariant message;
+    QString shown;
+  } cases[] = {
+      {"with a message", "0010", "库存不足", "库存不足"},
+      {"null message", "0010", QVariant::fromValue(nullptr), "提交订单失败！"},
+      {"no message", "0010", QVariant(), "提交订单失败！"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    server.setOverride("qm0026", answer(c.code, c.message));
+    CommitVC *form = openForm(phoneOrder());
+    ASSERT_NE(form, nullptr);
+    chooseArea(form, guangzhou(), tianhe());
+    FormInput input;
+    input.name = "Zhang San";
+    input.idNumber = "X1";
+    input.deliveryMode = 1;
+    input.onDelivery = true;
+    fill(form, input);
+    commit(form, std::nullopt);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !AlertView::visibleAlerts().isEmpty(); }));
+    EXPECT_EQ(visibleAlertSummaries(), QStringList{"0|提示信息|" + c.shown + "|确定"});
+    EXPECT_EQ(nav->topViewController(), form);
+    qDeleteAll(AlertView::visibleAlerts());
+    closePages();
+  }
+}
+
+// ---- the chat app ----
+
+TEST_F(CommitOrderTest, ChatAppMissingCreatesTheOrderAndSaysSo) {
+  Config::shared().set("chatapp/installed", "no");
+  CommitVC *form = openForm(phoneOrder());
+  ASSERT_NE(form, nullptr);
+  chooseArea(form, guangzhou(), tianhe());
+  FormInput input;
+  input.name = "Zhang San";
+  input.idNumber = "X1";
+  fill(form, input);
+  commit(form, 1);
+  ASSERT_TRUE(QTest::qWaitFor([] { return !AlertView::visibleAlerts().isEmpty(); }));
+  EXPECT_EQ(visibleAlertSummaries(), QStringList{"0|提示信息|您尚未安装微信|确定"});
+  EXPECT_EQ(businessCodes(), QStringList{"qm0026"});
+  EXPECT_FALSE(chatApp.lastPayRequest().has_value());
+}
+
+class ChatAppPayTest : public CommitOrderTest {
+ protected:
+  // An order paid through the chat app, up to the chat app's screen.
+  QString payThroughChatApp(CommitVC *form) {
+    const int before = static_cast<int>(server.requests().size());
+    commit(form, 1);
+    EXPECT_TRUE(waitForAnswers(before + 2));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return chatApp.isPayPending(); }));
+    const QList<devserver::RecordedRequest> orders = requestsOf("qm0053");
+    return orders.isEmpty() ? QString()
+                            : orders.last().envelope.value("body").toMap().value("orderCode").toString();
+  }
+  CommitVC *filledForm() {
+    CommitVC *form = openForm(phoneOrder());
+    if (form == nullptr) return nullptr;
+    chooseArea(form, guangzhou(), tianhe());
+    FormInput input;
+    input.name = "Zhang San";
+    input.idNumber = "X1";
+    fill(form, input);
+    return form;
+  }
+  QList<QVariantMap> resultQueries() const {
+    QList<QVariantMap> queries;
+    for (const devserver::RecordedRequest &request : requestsOf("qm0053")) {
+      const QVariantMap body = request.envelope.value("body").toMap();
+      if (body.contains("type")) queries << body;
+    }
+    return queries;
+  }
+};
+
+TEST_F(ChatAppPayTest, PayRequestGoesToTheChatAppWithTheServersValues) {
+  CommitVC *form = filledForm();
+  ASSERT_NE(form, nullptr);
+  const QString orderCode = payThroughChatApp(form);
+  ASSERT_FALSE(orderCode.isEmpty());
+  EXPECT_EQ(orderCode, UserDefaults::standard().stringForKey("orderNum"));
+  EXPECT_EQ(UserDefaults::standard().stringForKey("whichNotification"), "1");
+  const QVariantMap sent = requestsOf("qm0053").first().envelope.value("body").toMap();
+  EXPECT_FALSE(sent.contains("type"));
+  ASSERT_TRUE(chatApp.lastPayRequest().has_value());
+  const ChatAppPayRequest request = *chatApp.lastPayRequest();
+  EXPECT_FALSE(request.appId.isEmpty());
+  EXPECT_FALSE(request.partnerId.isEmpty());
+  EXPECT_FALSE(request.prepayId.isEmpty());
+  EXPECT_FALSE(request.package.isEmpty());
+  EXPECT_FALSE(request.nonceStr.isEmpty());
+  EXPECT_GT(request.timeStamp, 0);
+  EXPECT_FALSE(request.sign.isEmpty());
+}
+
+TEST_F(ChatAppPayTest, PayRequestFieldsAreTakenAsTextFromTheReply) {
+  server.setOverride("qm0053", answer("0000", "ok",
+                                      {{"appid", "wxA"},
+                                       {"partnerid", 12},
+                                       {"prepayid", "pp"},
+                                       {"packageArg", "Sign=WXPay"},
+                                       {"noncestr", "n"},
+                                       {"timestamp", "1444617000"},
+                                       {"sign", "S"}}));
+  CommitVC *form = filledForm();
+  ASSERT_NE(form, nullptr);
+  payThroughChatApp(form);
+  ASSERT_TRUE(chatApp.lastPayRequest().has_value());
+  EXPECT_EQ(*chatApp.lastPayRequest(),
+            (ChatAppPayRequest{"wxA", "12", "pp", "Sign=WXPay", "n", 1444617000, "S"}));
+}
+
+TEST_F(ChatAppPayTest, ReturnFromTheChatAppAsksOnceAndTellsTheState) {
+  const struct {
+    const char *state;
+    const char *text;
+  } cases[] = {
+      {"SUCCESS", "支付成功"},      {"NOTPAY", "支付失败"}, {"PAYERROR", "支付失败"},
+      {"CLOSED", "交易已关闭"},     {"REFUND", "转入退款"}, {"REVOKED", "交易已撤销"},
+      {"USERPAYING", "用户支付中"}, {"UNKNOWN", nullptr},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.state);
+    server.clearRequests();
+    server.setTradeState(c.state);
+    CommitVC *form = filledForm();
+    ASSERT_NE(form, nullptr);
+    const QString orderCode = payThroughChatApp(form);
+    chatApp.answerPay(true);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return resultQueries().size() == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !requestRunning(); }, kWaitMs));
+    EXPECT_EQ(resultQueries().first().value("orderCode"), orderCode);
+    EXPECT_EQ(resultQueries().first().value("type"), "1");
+    if (c.text != nullptr) {
+      ASSERT_TRUE(QTest::qWaitFor([] { return !AlertView::visibleAlerts().isEmpty(); }));
+      EXPECT_EQ(visibleAlertSummaries(), QStringList{QStringLiteral("0|提示信息|%1|确定").arg(c.text)});
+    } else {
+      QTest::qWait(50);
+      EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+    }
+    qDeleteAll(AlertView::visibleAlerts());
+    closePages();
+  }
+}
+
+// Each payment is asked about once, for its own order, however often the
+// agent paid from the screen; a return with no payment under way asks
+// nothing.
+TEST_F(ChatAppPayTest, EachPaymentGivesOneQueryForItsOwnOrder) {
+  CommitVC *form = filledForm();
+  ASSERT_NE(form, nullptr);
+  const QString first = payThroughChatApp(form);
+  chatApp.answerPay(false);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return resultQueries().size() == 1; }, kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([] { return !AlertView::visibleAlerts().isEmpty(); }));
+  qDeleteAll(AlertView::visibleAlerts());
+
+  const QString second = payThroughChatApp(form);
+  ASSERT_NE(first, second);
+  // Another order created elsewhere since then.
+  UserDefaults::standard().setObject(QStringLiteral("QL-OTHER"), "orderNum");
+  chatApp.answerPay(true);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return resultQueries().size() == 2; }, kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([] { return !requestRunning(); }, kWaitMs));
+  EXPECT_EQ(resultQueries().at(1).value("orderCode"), second);
+  ASSERT_TRUE(QTest::qWaitFor([] { return !AlertView::visibleAlerts().isEmpty(); }));
+  EXPECT_EQ(AlertView::visibleAlerts().size(), 1);
+  qDeleteAll(AlertView::visibleAlerts());
+
+  NotificationCenter::defaultCenter().postNotificationName_object_userInfo("resultNotification");
+  QTest::qWait(100);
+  EXPECT_EQ(resultQueries().size(), 2);
+}
+
+// ---- the agreement and the area ----
+
+TEST_F(CommitOrderTest, AgreementPageCarriesTheOrderInItsQuery) {
+  QVariantMap order = phoneOrder();
+  order.remove("period");
+  CommitVC *form = openForm(order);
+  ASSERT_NE(form, nullptr);
+  const QString address = form->protocolAddress("张 三&x=1", "M/02");
+  const QUrl url(address);
+  EXPECT_TRUE(address.startsWith(server.baseUrl() + "mapp/getProtocal?")) << address.toStdString();
+  EXPECT_TRUE(address.contains("userName=%E5%BC%A0%20%E4%B8%89%26x%3D1&")) << address.toStdString();
+  const QUrlQuery query(url);
+  const QList<QPair<QString, QString>> expected = {
+      {"skuId", "S1"},           {"pkgId", "P1"},        {"moduleId", "1001"},
+      {"userName", "张 三&x=1"}, {"period", ""},         {"cardNum", "13912345678"},
+      {"basicName", "Phone X"},  {"productId", "10231"}, {"presentDesc", ""},
+      {"FROM_ID", "app"},        {"pkgMode", "M/02"},
+  };
+  EXPECT_EQ(query.queryItems(QUrl::FullyDecoded), expected);
+
+  type(form, CommitView::kNameFieldTag, "Zhang");
+  tapOnForm(form, CommitView::kAgreementLinkTag);
+  ShowWebVC *page = webPageOnTop();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->urlStr(), form->protocolAddress("Zhang", "M02"));
+  EXPECT_FALSE(page->isPayment());
+}
+
+TEST_F(CommitOrderTest, AreaChooserCityThenCountyReturnsToTheForm) {
+  CommitVC *form = openForm(phoneOrder());
+  ASSERT_NE(form, nullptr);
+  tapOnForm(form, CommitView::kAreaButtonTag);
+  auto chooserOnTop = [this](int level) {
+    ChooseAreaVC *chooser = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          chooser = qobject_cast<ChooseAreaVC *>(nav->topViewController());
+          return chooser != nullptr && nav->viewControllers().size() == level &&
+                 chooser->view()->isVisible() && !chooser->areaData().isEmpty();
+        },
+        kWaitMs));
+    return chooser;
+  };
+  ChooseAreaVC *cities = chooserOnTop(3);
+  ASSERT_NE(cities, nullptr);
+  const QVariantMap city = cities->areaData().first().toMap();
+  tap(cities->areaTable()->cellForRowAtIndexPath(IndexPath::indexPathForRow_inSection(0, 0)));
+  ChooseAreaVC *counties = chooserOnTop(4);
+  ASSERT_NE(counties, nullptr);
+  const QVariantMap county = counties->areaData().first().toMap();
+  tap(counties->areaTable()->cellForRowAtIndexPath(IndexPath::indexPathForRow_inSection(0, 0)));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return nav->topViewController() == form; }));
+  EXPECT_EQ(passParams::sharePassParams().params().value("cityCode"), city);
+  EXPECT_EQ(passParams::sharePassParams().params().value("countryCode"), county);
+  EXPECT_EQ(tagged<Button>(form, CommitView::kAreaButtonTag)->currentTitle(),
+            city.value("areaName").toString() + county.value("areaName").toString());
+}
+
+TEST_F(CommitOrderTest, ANewFormStartsWithoutTheLastArea) {
+  passParams::sharePassParams().params().insert("cityCode", guangzhou());
+  passParams::sharePassParams().params().insert("countryCode", tianhe());
+  CommitVC *form = openForm(phoneOrder());
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(passParams::sharePassParams().params().isEmpty());
+  EXPECT_EQ(tagged<Button>(form, CommitView::kAreaButtonTag)->currentTitle(), "选择配送地区");
+
+  closePages();
+  passParams::sharePassParams().params().insert("cityCode", guangzhou());
+  passParams::sharePassParams().params().insert("countryCode", tianhe());
+  QVariantMap broadband = phoneOrder();
+  broadband.insert("moduleId", "1011");
+  broadband.insert("areaName", "广州市天河区");
+  form = openForm(broadband);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(passParams::sharePassParams().params().size(), 2);
+  Button *area = tagged<Button>(form, CommitView::kAreaButtonTag);
+  EXPECT_EQ(area->currentTitle(), "广州市天河区");
+  EXPECT_FALSE(area->isEnabled());
+}
+
+TEST_F(CommitOrderTest, PriceIsShownWithTwoDecimals) {
+  const struct {
+    QVariant price;
+    const char *shown;
+  } cases[] = {
+      {"12.5", "12.50元"},
+      {QVariant(), "0.00元"},
+      {QVariant::fromValue(nullptr), "0.00元"},
+      {"1234567.89", "1234567.89元"},
+  };
+  for (const auto &c : cases) {
+    QVariantMap order = phoneOrder();
+    if (c.price.isValid()) {
+      order.insert("Price", c.price);
+    } else {
+      order.remove("Price");
+    }
+    CommitVC *form = openForm(order);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->commitView()->payMoneyLab()->text(), QString(c.shown));
+    closePages();
+  }
+}
+
+// ---- pictures ----
+
+TEST_F(CommitOrderTest, Screenshots) {
+  CommitVC *form = openForm(phoneOrder());
+  ASSERT_NE(form, nullptr);
+  chooseArea(form, guangzhou(), tianhe());
+  shoot("commit-phone-order");
+  commit(form, std::nullopt);
+  ASSERT_TRUE(QTest::qWaitFor([] { return !AlertView::visibleAlerts().isEmpty(); }));
+  shoot("commit-check-failed");
+  qDeleteAll(AlertView::visibleAlerts());
+  closePages();
+
+  QVariantMap sim = phoneOrder();
+  sim.insert("moduleId", "1005");
+  form = openForm(sim);
+  ASSERT_NE(form, nullptr);
+  FormInput input;
+  input.receiver = "Li Si";
+  input.deliveryMode = 1;
+  chooseArea(form, guangzhou(), tianhe());
+  fill(form, input);
+  shoot("commit-sim-order");
+  tapOnForm(form, CommitView::kCommitButtonTag);
+  ASSERT_TRUE(QTest::qWaitFor([] { return KXBottomPopSelctView::share()->isVisible(); }));
+  QTest::qWait(400);
+  shoot("commit-pay-choice");
+  tap(KXBottomPopSelctView::share()->buttons().at(1));
+  ASSERT_TRUE(waitForAnswers(2));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return chatApp.isPayPending(); }));
+  chatApp.answerPay(true);
+  ASSERT_TRUE(QTest::qWaitFor([] { return !AlertView::visibleAlerts().isEmpty(); }, kWaitMs));
+  shoot("commit-pay-result");
+}
+
+}  // namespace
