@@ -10,6 +10,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Switch.h"
+#include "protocol/ReplyValues.h"
 #include "tools/ComponentsFactory.h"
 #include "tools/QVRCommonPickerView.h"
 
@@ -38,23 +39,15 @@ QColor commitViewColor(const char *hex) {
 
 QVariant commitViewNull() { return QVariant::fromValue(nullptr); }
 
-bool commitViewIsNull(const QVariant &value) {
-  return !value.isValid() || value.isNull() || value.typeId() == QMetaType::Nullptr;
-}
-
 // A text value of a dictionary; absent, null or not text gives the empty text.
 QString commitViewText(const QVariantMap &map, const char *key) {
-  const QVariant value = map.value(QString::fromLatin1(key));
-  if (commitViewIsNull(value) || !value.canConvert<QString>()) return QString();
-  if (value.typeId() == QMetaType::QVariantMap || value.typeId() == QMetaType::QVariantList) return QString();
-  return value.toString();
+  return ReplyValues::textOf(map.value(QString::fromLatin1(key)));
 }
 
 // The value itself when there is one, JSON null otherwise.
 QVariant commitViewTextOrNull(const QVariantMap &map, const char *key) {
   const QVariant value = map.value(QString::fromLatin1(key));
-  if (commitViewIsNull(value) || value.typeId() == QMetaType::QVariantMap ||
-      value.typeId() == QMetaType::QVariantList)
+  if (ReplyValues::isNothing(value) || ReplyValues::isMap(value) || ReplyValues::isList(value))
     return commitViewNull();
   return value.toString();
 }
@@ -586,8 +579,8 @@ QString CommitView::firstFailedCheck() const {
   if (mode.isEmpty() || mode == kDeliveryModePrompt) return QStringLiteral("请选择配送方式！");
   if (fieldText(kAddressFieldTag).isEmpty()) return QStringLiteral("请输入详细收货地址！");
   const QVariantMap &shared = passParams::sharePassParams().params();
-  if (commitViewIsNull(shared.value(QStringLiteral("cityCode"))) ||
-      commitViewIsNull(shared.value(QStringLiteral("countryCode"))))
+  if (ReplyValues::isNothing(shared.value(QStringLiteral("cityCode"))) ||
+      ReplyValues::isNothing(shared.value(QStringLiteral("countryCode"))))
     return QStringLiteral("请先选择收货地址！");
   return QString();
 }
