@@ -26,6 +26,8 @@
 #include "devserver/FixtureStore.h"
 #include "devserver/FormEncoding.h"
 #include "devserver/HeadCapturingServer.h"
+#include "devserver/OnSiteOrderReplies.h"
+#include "devserver/OpeningReplies.h"
 #include "devserver/OrderReplies.h"
 #include "devserver/ProductCatalogue.h"
 #include "devserver/ProductDetails.h"
@@ -444,6 +446,12 @@ Answer DevServer::Impl::businessReply(const RecordedRequest &record, bool zlibWr
     // Orders get codes of their own; payments answer for the order they name.
     if (const auto order = orders.answer(bizCode, requestBody))
       perProduct = ProductDetails::Reply{order->respCode, order->respMsg, order->body};
+    // On-site orders show how far their opening has come.
+    if (const auto opening = OpeningReplies::answer(bizCode, requestBody))
+      perProduct = ProductDetails::Reply{opening->respCode, opening->respMsg, opening->body};
+    // The on-site orders the agent searches.
+    if (const auto onSite = OnSiteOrderReplies::answer(bizCode, requestBody))
+      perProduct = ProductDetails::Reply{onSite->respCode, onSite->respMsg, onSite->body};
     if (perProduct) {
       respCode = perProduct->respCode;
       respMsg = perProduct->respMsg;

@@ -9,9 +9,9 @@
 
 namespace {
 
-// Passwords, session and device keys, SMS codes, bank-card numbers and the
-// customer's name, ID number and address, as the request tables and the
-// order's blocks name them;
+// Passwords, session and device keys, SMS codes, bank-card numbers, the
+// SIM card's ICCID and IMSI and the customer's name, ID number and address,
+// as the request tables and the order's blocks name them;
 // "UUID" and "session_id" are the device key and the partner's session of a
 // key-mode sign-in.
 const QSet<QString> &secretKeys() {
@@ -20,7 +20,7 @@ const QSet<QString> &secretKeys() {
         "passWord",     "passWd",     "authKey",    "sessionId", "code",     "yzCode",      "phoneCode",
         "identifyCode", "serverCode", "accNo",      "custName",  "custNo",   "custCertNum", "certNum",
         "custAddr",     "idNum",      "name",       "address",   "cDCardId", "cardNo",      "UUID",
-        "session_id",   "certName",   "customerNm", "certifId",
+        "session_id",   "certName",   "customerNm", "certifId",  "iccid",    "imsi",
     };
     QSet<QString> lowered;
     for (const QString &name : names) lowered.insert(name.toLower());

@@ -24,8 +24,9 @@ TEST(LogTest, SecretKeysAreMaskedThroughNestedData) {
       {"custAddr", true},   {"idNum", true},        {"name", true},        {"address", true},
       {"cDCardId", true},   {"cardNo", true},       {"UUID", true},        {"uuid", true},
       {"session_id", true}, {"certName", true},     {"customerNm", true},  {"certifId", true},
-      {"userCode", false},  {"menuName", false},    {"orderCode", false},  {"phoneNum", false},
-      {"expand", false},    {"bizCode", false},
+      {"iccid", true},      {"ICCID", true},        {"imsi", true},        {"userCode", false},
+      {"menuName", false},  {"orderCode", false},   {"phoneNum", false},   {"expand", false},
+      {"bizCode", false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.key);

@@ -493,7 +493,7 @@ TEST_F(DispatcherTest, EachReplyIsReadInTheModeOfItsOwnRequest) {
     const QVariantMap bare = envelopeFirst ? first : second;
     EXPECT_EQ(envelope.value("bussineCode").toString(), "c0005");
     EXPECT_EQ(envelope.value("errorCode").toString(), "0000");
-    EXPECT_EQ(bare, (QVariantMap{{"paymentUrl", server.baseUrl() + "pay/Q20160301001"},
+    EXPECT_EQ(bare, (QVariantMap{{"paymentUrl", server.baseUrl() + "pay/gateway?orderCode=Q20160301001"},
                                  {"bussineCode", "qm_payment_url"}}));
   }
 }
@@ -511,7 +511,7 @@ TEST_F(DispatcherTest, PaymentAddressGoesToTheCallersAddressAndFieldWithoutCooki
   EXPECT_EQ(requests[0].form, (QList<QPair<QString, QString>>{{"orderNo", "Q20160301001"}}));
   ASSERT_TRUE(requests[0].headers.contains("cookie"));
   EXPECT_EQ(requests[0].headers.value("cookie"), "");
-  const QVariantMap expected{{"paymentUrl", server.baseUrl() + "pay/Q20160301001"},
+  const QVariantMap expected{{"paymentUrl", server.baseUrl() + "pay/gateway?orderCode=Q20160301001"},
                              {"bussineCode", "qm_payment_url"}};
   EXPECT_EQ(screen.finished, QList<QVariantMap>{expected});
   EXPECT_TRUE(screen.failed.isEmpty());

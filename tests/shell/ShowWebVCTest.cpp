@@ -442,10 +442,10 @@ TEST_F(ShowWebVCTest, EntryBodyWithoutSessionForSchoolPagesAndAReadyBody) {
 }
 
 TEST_F(ShowWebVCTest, PaymentPageIsFetchedDirectly) {
-  ShowWebVC *page = showPage(server.baseUrl() + "pay/M42?order_code=M42&back=http://h/r", true);
-  ASSERT_TRUE(waitForAddress(page, "/pay/M42"));
+  ShowWebVC *page = showPage(server.baseUrl() + "pay/gateway?orderCode=M42&back=http://h/r", true);
+  ASSERT_TRUE(waitForAddress(page, "/pay/gateway"));
   EXPECT_EQ(page->webView()->request().url.query(QUrl::FullyEncoded),
-            "order_code=M42&back=http%3A%2F%2Fh%2Fr&");
+            "orderCode=M42&back=http%3A%2F%2Fh%2Fr&");
   EXPECT_TRUE(server.requests().isEmpty());  // no web entry
 }
 
