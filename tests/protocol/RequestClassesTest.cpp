@@ -303,7 +303,8 @@ TEST(RequestClassesTest, EveryClassMatchesTheProtocolTables) {
 
     const MessagePtr request = create(expected.className);
     ASSERT_TRUE(request);
-    EXPECT_TRUE(typeid(*request) == expected.type);
+    const message &made = *request;
+    EXPECT_TRUE(typeid(made) == expected.type);
     EXPECT_EQ(request->getBusinessCode(), code);
 
     LogCapture log;

@@ -49,7 +49,7 @@ class KXBottomPopSelctViewTest : public ::testing::Test {
     // The sheet and the overlay live on; leave them off the window.
     if (onWindow()) {
       KXBottomPoper::disMissPopSelectView(window());
-      EXPECT_TRUE(QTest::qWaitFor([this] { return !onWindow(); }));
+      EXPECT_TRUE(QTest::qWaitFor([] { return !onWindow(); }));
     }
     sheet()->setDeldge(nullptr);
     sheet()->setWhenSelectViewTouchUpInside(nullptr);
