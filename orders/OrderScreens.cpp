@@ -7,6 +7,7 @@
 #include "orders/CommitVC.h"
 #include "orders/NewChooseAddressVC.h"
 #include "orders/SIMPackageChooseVC.h"
+#include "orders/SendOrderVC.h"
 #include "shell/ScreenRegistry.h"
 
 void registerOrderScreens() {
@@ -50,4 +51,5 @@ void registerOrderScreens() {
     form->setReceiveData(arguments.value(QString::fromLatin1(ScreenRegistry::kReceiveDataArgument)).toMap());
     return form;
   });
+  ScreenRegistry::registerScreen(QStringLiteral("SendOrderVC"), [] { return new SendOrderVC(); });
 }

@@ -23,6 +23,9 @@ class ViewController;
 //   "receiveData" (kReceiveDataArgument), a QVariantMap:
 //       "CommitVC" takes it through setReceiveData (the product pages hand
 //       the order over as {"ProductInfo": the order fields}).
+//   "orderInfo" (kOrderInfoArgument), a QVariantMap:
+//       "PhotoCertIDVC" takes it through setOrderInfo (the on-site order
+//       record the SIM opening starts from).
 // A key a screen does not know is ignored; a screen made without arguments
 // gets an empty map.
 class ScreenRegistry {
@@ -35,6 +38,7 @@ class ScreenRegistry {
   static constexpr const char *kUrlStrArgument = "urlStr";
   static constexpr const char *kIsCGArgument = "isCG";
   static constexpr const char *kReceiveDataArgument = "receiveData";
+  static constexpr const char *kOrderInfoArgument = "orderInfo";
 
   // A later registration of a name replaces the earlier one.
   static void registerScreen(const QString &name, Factory factory);

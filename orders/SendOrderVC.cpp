@@ -1,0 +1,167 @@
+#include "orders/SendOrderVC.h"
+
+#include "orders/SendOrderView.h"
+#include "orders/ShowOpenUserFlowVC.h"
+#include "platform/UserDefaults.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/ApplicationWindow.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/StatusBar.h"
+#include "shell/AppDelegate.h"
+#include "shell/ScreenRegistry.h"
+#include "tools/ComponentsFactory.h"
+#include "tools/TitleBar.h"
+
+namespace {
+
+const QColor kSendOrderOrange(255, 127, 0);
+
+}  // namespace
+
+SendOrderVC::SendOrderVC(QObject *parent) : ViewController(parent) {}
+
+SendOrderVC::~SendOrderVC() = default;
+
+void SendOrderVC::loadView() {
+  const QSize screen = ApplicationWindow::screenSize();
+  setView(new View(QRectF(0, 0, screen.width(), screen.height())));
+}
+
+void SendOrderVC::viewDidLoad() {
+  View *root = view();
+  if (NavigationController *nav = navigationController()) nav->setNavigationBarHidden(true);
+  titleBar_ = new TitleBar(false, false, 0);
+  titleBar_->setTitle(QStringLiteral("现场开户"));
+  titleBar_->setTarget(this);
+  titleBar_->setFrame(QRectF(0, 20, root->width(), 44));
+  root->addSubview(titleBar_);
+
+  orderView_ = new SendOrderView(QRectF(0, 64, root->width(), root->height() - 64));
+  orderView_->setBackgroundColor(ComponentsFactory::createColorByHex(QStringLiteral("#F0F0F0")));
+  orderView_->setDelegate(this);
+  root->addSubview(orderView_);
+  orderView_->raise();
+}
+
+void SendOrderVC::viewWillAppear(bool /*animated*/) {
+  if (NavigationController *nav = navigationController()) nav->setNavigationBarHidden(true);
+}
+
+void SendOrderVC::backAction() {
+  if (NavigationController *nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+// ---- where the orders lead ----
+
+void SendOrderVC::didGoToCloseOrder(const QVariantMap & /*order*/) {}
+
+void SendOrderVC::didGoToPhotoView(const QVariantMap &order) {
+  ViewController *opening = ScreenRegistry::create(
+      QStringLiteral("PhotoCertIDVC"), {{QString::fromLatin1(ScreenRegistry::kOrderInfoArgument), order}});
+  if (opening == nullptr) return;
+  if (NavigationController *nav = navigationController()) nav->pushViewController(opening, true);
+}
+
+void SendOrderVC::didGoToFlowVC(const QVariantMap &order) {
+  auto *flow = new ShowOpenUserFlowVC();
+  flow->setOrderDic(order);
+  if (NavigationController *nav = navigationController()) nav->pushViewController(flow, true);
+}
+
+void SendOrderVC::didGoToRemarks(const QVariantMap & /*order*/) {
+  if (!remarksView_) buildRemarksView();
+  view()->addSubview(remarksView_.get());
+  remarksView_->raise();
+}
+
+// ---- the remark overlay ----
+
+void SendOrderVC::buildRemarksView() {
+  const double screenWidth = ApplicationWindow::screenSize().width();
+  const double screenHeight = ApplicationWindow::screenSize().height();
+  auto *overlay = new View(QRectF(0, StatusBar::kHeight, screenWidth, screenHeight - StatusBar::kHeight));
+  overlay->setBackgroundColor(Qt::transparent);
+  remarksView_ = overlay;
+
+  const double boxWidth = AppDelegate::sharePhoneWidth() - 40;
+  const double boxHeight = AppDelegate::sharePhoneHeight() - 260;
+  auto *box = new View(
+      QRectF((overlay->width() - boxWidth) / 2, (overlay->height() - boxHeight) / 2, boxWidth, boxHeight));
+  box->setTag(kRemarkBoxTag);
+  box->setBackgroundColor(Qt::white);
+  box->setCornerRadius(5);
+  overlay->addSubview(box);
+
+  auto *bar = new View(QRectF(0, 0, boxWidth, 44));
+  bar->setBackgroundColor(kSendOrderOrange);
+  box->addSubview(bar);
+  auto *title = new Label(QRectF(10, 0, 100, 44));
+  title->setText(QStringLiteral("填写备注"));
+  title->setTextColor(Qt::white);
+  bar->addSubview(title);
+  auto *close = new Button(QRectF(boxWidth - 40, 2, 40, 40));
+  close->setTitle(QStringLiteral("关闭"));
+  close->setTitleColor(Qt::white);
+  close->addTarget(
+      Button::Event::TouchUpInside, [this] { closeRemarks(); }, this);
+  bar->addSubview(close);
+
+  auto *field = new TextField(QRectF(boxWidth / 2 - 120, 80, boxWidth - 40, 50));
+  field->setTag(kRemarkFieldTag);
+  field->setBackgroundColor(Qt::white);
+  field->setFont(Font::systemFont(15));
+  field->setBorderStyle(TextField::BorderStyle::RoundedRect);
+  field->setReturnKeyType(TextField::ReturnKeyType::Done);
+  field->setPlaceholder(QStringLiteral("备注"));
+  field->setDelegate(this);
+  const QString kept = UserDefaults::standard().stringForKey(QString::fromLatin1(kRemarksTextKey));
+  if (!kept.isNull()) field->setText(kept);
+  box->addSubview(field);
+
+  auto *submit = new Button(QRectF(30, boxHeight - 40 - 30, boxWidth - 60, 30));
+  submit->setTitle(QStringLiteral("提交"));
+  submit->setTitleColor(Qt::white);
+  submit->setBackgroundColor(kSendOrderOrange);
+  submit->setCornerRadius(8);
+  submit->addTarget(
+      Button::Event::TouchUpInside, [this] { commit(); }, this);
+  box->addSubview(submit);
+}
+
+void SendOrderVC::closeRemarks() {
+  if (remarksView_) remarksView_->removeFromSuperview();
+}
+
+void SendOrderVC::commit() {
+  if (!remarksView_) return;
+  auto *field = qobject_cast<TextField *>(remarksView_->viewWithTag(kRemarkFieldTag));
+  UserDefaults::standard().setObject(field->text(), QString::fromLatin1(kRemarksTextKey));
+  showSimpleAlertView(QStringLiteral("提交成功"));
+}
+
+void SendOrderVC::showSimpleAlertView(const QString &text) {
+  auto *alert = new AlertView(QStringLiteral("提示信息"), text, this, QStringLiteral("确定"));
+  alert->show();
+}
+
+void SendOrderVC::alertView_didDismissWithButtonIndex(AlertView & /*alert*/, int buttonIndex) {
+  if (buttonIndex == 0) closeRemarks();
+}
+
+void SendOrderVC::moveRemarkBox(double dy) {
+  if (!remarksView_) return;
+  View *box = remarksView_->viewWithTag(kRemarkBoxTag);
+  View::animateWithDuration_animations(0.3, [box, dy] { box->setFrame(box->frame().translated(0, dy)); });
+}
+
+void SendOrderVC::textFieldDidBeginEditing(TextField & /*field*/) { moveRemarkBox(-kRemarkLift); }
+
+void SendOrderVC::textFieldDidEndEditing(TextField & /*field*/) { moveRemarkBox(kRemarkLift); }
+
+bool SendOrderVC::textFieldShouldReturn(TextField &field) {
+  field.resignFirstResponder();
+  return true;
+}
