@@ -109,7 +109,9 @@ class SendOrderTest : public ScreenStackTest, public FingerOnWindow {
     const QPoint from = table()->mapTo(&ApplicationWindow::shared(), QPoint(160, 300));
     slowDrag(from, from - QPoint(0, 120));
     QTest::qWait(50);
-    if (server.requests().size() == before) return false;
+    // A page asked for shows the dispatcher's overlay at once, however long
+    // the request takes to reach the server.
+    if (!requestRunning() && server.requests().size() == before) return false;
     EXPECT_TRUE(waitForAnswers(before + 1));
     return true;
   }
