@@ -105,15 +105,21 @@ class SendOrderTest : public ScreenStackTest, public FingerOnWindow {
   // the reply arrived).
   bool pullUp() {
     const int before = static_cast<int>(server.requests().size());
-    table()->setContentOffset(QPointF(0, std::max(0.0, table()->maximumContentOffset().y())));
-    const QPoint from = table()->mapTo(&ApplicationWindow::shared(), QPoint(160, 300));
-    slowDrag(from, from - QPoint(0, 120));
-    QTest::qWait(50);
-    // A page asked for shows the dispatcher's overlay at once, however long
-    // the request takes to reach the server.
-    if (!requestRunning() && server.requests().size() == before) return false;
-    EXPECT_TRUE(waitForAnswers(before + 1));
-    return true;
+    // Under the address sanitizer a first drag right after a reply has
+    // been seen to move nothing; a second finger settles it either way.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      table()->setContentOffset(QPointF(0, std::max(0.0, table()->maximumContentOffset().y())));
+      const QPoint from = table()->mapTo(&ApplicationWindow::shared(), QPoint(160, 300));
+      slowDrag(from, from - QPoint(0, 120));
+      QTest::qWait(50);
+      // A page asked for shows the dispatcher's overlay at once, however
+      // long the request takes to reach the server.
+      if (requestRunning() || server.requests().size() != before) {
+        EXPECT_TRUE(waitForAnswers(before + 1));
+        return true;
+      }
+    }
+    return false;
   }
 
   QStringList shownCodes() const {
