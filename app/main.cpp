@@ -9,6 +9,7 @@
 #include "app/LaunchFigures.h"
 #include "catalog/CatalogScreens.h"
 #include "orders/OrderScreens.h"
+#include "reader/ReaderScreens.h"
 #include "platform/Paths.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationWindow.h"
@@ -168,6 +169,7 @@ int main(int argc, char *argv[]) {
   registerAccountScreens();
   registerCatalogScreens();
   registerOrderScreens();
+  registerReaderScreens();
   // The delegate's launch installs the crash guard first, then shows the
   // guide pages or the tab frame.
   return Application::runWithDelegate(AppDelegate::shareMyApplication());

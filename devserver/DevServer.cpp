@@ -26,6 +26,7 @@
 #include "devserver/FixtureStore.h"
 #include "devserver/FormEncoding.h"
 #include "devserver/HeadCapturingServer.h"
+#include "devserver/OnSiteCardReplies.h"
 #include "devserver/OnSiteOrderReplies.h"
 #include "devserver/OpeningReplies.h"
 #include "devserver/OrderReplies.h"
@@ -452,6 +453,9 @@ Answer DevServer::Impl::businessReply(const RecordedRequest &record, bool zlibWr
     // The on-site orders the agent searches.
     if (const auto onSite = OnSiteOrderReplies::answer(bizCode, requestBody))
       perProduct = ProductDetails::Reply{onSite->respCode, onSite->respMsg, onSite->body};
+    // Opening an on-site order's line on the spot: its customer, the commit, the card's write.
+    if (const auto card = OnSiteCardReplies::answer(bizCode, requestBody))
+      perProduct = ProductDetails::Reply{card->respCode, card->respMsg, card->body};
     if (perProduct) {
       respCode = perProduct->respCode;
       respMsg = perProduct->respMsg;

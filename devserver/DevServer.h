@@ -21,7 +21,9 @@
 // reports the trade state set by setTradeState() (see OrderReplies). It also serves
 // the pictures that the home reply names (GET /img/<name>) and stands in for
 // the application store's lookup service (GET /cn/lookup?id=...), and for the
-// card reader's photo decoding service (POST /unpackwlt).
+// card reader's photo decoding service (POST /unpackwlt). On-site orders'
+// lines open on the spot: customer data, commit and card-write report (see
+// OnSiteCardReplies).
 //
 // It stands in for the web site as well: the web entry (POST
 // .../mapp/appweb.do with "destUrl" and "sessionId") sends the browser on to

@@ -1,0 +1,77 @@
+#include "reader/ReaderLogUpload.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QThread>
+#include <algorithm>
+
+#include "platform/Config.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "protocol/UploadFile.h"
+
+namespace {
+
+// Shorter values (a one-letter name) would mask half the log.
+constexpr qsizetype kShortestKnownValue = 2;
+
+QString readerLogMaskedFields(const QString &text) {
+  // key = value, key: value, "key": "value", key=value&...
+  static const QRegularExpression field(
+      QStringLiteral(R"((["']?)([A-Za-z_][A-Za-z0-9_]*)\1(\s*[:=]\s*)("(?:[^"\\\n]|\\.)*"|[^\s,;&}\]"]+))"));
+  QString out;
+  qsizetype copied = 0;
+  for (auto it = field.globalMatch(text); it.hasNext();) {
+    const QRegularExpressionMatch match = it.next();
+    if (!Log::isSecretKey(match.captured(2))) continue;
+    const QString value = match.captured(4);
+    const bool quoted = value.startsWith(QLatin1Char('"'));
+    out += text.mid(copied, match.capturedStart(4) - copied);
+    out += quoted ? QStringLiteral("\"%1\"").arg(Log::mask()) : Log::mask();
+    copied = match.capturedEnd(4);
+  }
+  out += text.mid(copied);
+  return out;
+}
+
+}  // namespace
+
+namespace ReaderLogUpload {
+
+QString uploadUrl() { return Config::shared().value(QStringLiteral("reader/log_upload_url")); }
+
+QByteArray scrubbed(const QByteArray &log, const QStringList &knownValues) {
+  QString text = QString::fromUtf8(log);
+  QStringList values;
+  for (const QString &value : knownValues) {
+    if (value.trimmed().size() >= kShortestKnownValue) values << value;
+  }
+  // Longest first, so that a value holding another is masked whole.
+  std::sort(values.begin(), values.end(),
+            [](const QString &a, const QString &b) { return a.size() > b.size(); });
+  for (const QString &value : std::as_const(values)) text.replace(value, Log::mask());
+
+  // ID numbers (18 characters, the last maybe X), ICCIDs (19 or 20, maybe
+  // ending in hexadecimal letters) and IMSIs (15 digits).
+  static const QRegularExpression longNumber(QStringLiteral(R"(\d{15,}[0-9A-Fa-fXx]*)"));
+  text.replace(longNumber, Log::mask());
+  return readerLogMaskedFields(text).toUtf8();
+}
+
+void start(const QStringList &knownValues) {
+  const QString url = uploadUrl();
+  if (url.isEmpty()) {
+    Log::info(QStringLiteral("reader log: no upload address configured; not sent"));
+    return;
+  }
+  const QString path = Paths::inDocuments(QStringLiteral("dr.log"));
+  QThread *thread = QThread::create([url, path, knownValues] {
+    QFile file(path);
+    const QByteArray log = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    UploadFile().uploadFileWithURL_data(url, scrubbed(log, knownValues));
+  });
+  QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+  thread->start();
+}
+
+}  // namespace ReaderLogUpload

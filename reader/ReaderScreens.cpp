@@ -1,0 +1,12 @@
+#include "reader/ReaderScreens.h"
+
+#include "reader/PhotoCertIDVC.h"
+#include "shell/ScreenRegistry.h"
+
+void registerReaderScreens() {
+  ScreenRegistry::registerScreen(QStringLiteral("PhotoCertIDVC"), [](const QVariantMap &arguments) {
+    auto *screen = new PhotoCertIDVC();
+    screen->setOrderInfo(arguments.value(QString::fromLatin1(ScreenRegistry::kOrderInfoArgument)).toMap());
+    return screen;
+  });
+}

@@ -1,0 +1,706 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "platform/Clock.h"
+#include "platform/Config.h"
+#include "platform/Paths.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PopoverListView.h"
+#include "platform/ui/TextView.h"
+#include "reader/PhotoCertIDVC.h"
+#include "reader/PhotoCertIDView.h"
+#include "reader/ReaderFrames.h"
+#include "reader/ReaderLogUpload.h"
+#include "reader/ReaderScreens.h"
+#include "reader/SimCodec.h"
+#include "reader/simulated/SimulatedBleCentral.h"
+#include "tests/support/AlertSummaries.h"
+#include "tests/support/Screenshots.h"
+#include "tests/support/shell/ScreenStackTest.h"
+#include "tools/QVRPopListView.h"
+#include "tools/TitleBar.h"
+
+using Fault = SimulatedReader::ReplyFault;
+
+namespace {
+
+// An order of the stand-in's on-site book whose customer the server does not
+// know, and one paid online, whose identity it holds.
+const QString kCardOrder = QStringLiteral("XC201512150007");
+const QString kKnownCustomerOrder = QStringLiteral("XC201512150006");
+
+// Readable failures: lists and records as text.
+std::string lines(const QStringList &list) { return list.join(QStringLiteral("\n")).toStdString(); }
+std::string asJson(const QVariantMap &map) {
+  return QJsonDocument(QJsonObject::fromVariantMap(map)).toJson(QJsonDocument::Compact).toStdString();
+}
+
+const QString kReaderFailureText = QStringLiteral("请检查以下项目:\n1.读卡器是否正常\n2.手机蓝牙是否打开");
+
+// The opening screen on a stack, with its reader driver over simulated
+// readers and every reader wait running its schedule at once.
+class PhotoCertIDTest : public ScreenStackTest {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(ScreenStackTest::SetUp());
+    Clock::setAutoAdvance(true);
+    reader = std::make_shared<SimulatedReader>();
+    const QString tablePath = Paths::libraryDir() + QStringLiteral("/handshake-table.bin");
+    ASSERT_TRUE(reader->table.save(tablePath));
+    Config::shared().set(QStringLiteral("reader/handshake_table"), tablePath);
+    Config::shared().set(QStringLiteral("reader/log_upload_url"), server.baseUrl() + "nocheckurl/logurl/");
+  }
+  void TearDown() override {
+    closePages();
+    Clock::setAutoAdvance(false);
+    Config::shared().remove(QStringLiteral("reader/handshake_table"));
+    Config::shared().remove(QStringLiteral("reader/log_upload_url"));
+    ScreenStackTest::TearDown();
+  }
+
+  // Pushed as the on-site list pushes it, once the customer data arrived.
+  PhotoCertIDVC *openScreen(const QString &orderCode, QList<std::shared_ptr<SimulatedReader>> readers = {}) {
+    auto central = std::make_unique<SimulatedBleCentral>();
+    if (readers.isEmpty()) readers << reader;
+    for (const auto &each : readers) central->addPeripheral(each);
+    auto *screen = new PhotoCertIDVC(std::move(central));
+    screen->setOrderInfo({{"orderCode", orderCode}, {"orderStatuName", "待开卡"}});
+    nav->pushViewController(screen, false);
+    EXPECT_TRUE(QTest::qWaitFor([screen] { return screen->view()->isVisible(); }));
+    EXPECT_TRUE(waitForAnswers(1));
+    return screen;
+  }
+
+  // Searches, takes the first reader found and waits for the link and for
+  // its overlay, which takes the window's touches while it shows, to go.
+  static void connectReader(PhotoCertIDVC *screen) {
+    screen->searchBlueTool();
+    ASSERT_NE(screen->readerList(), nullptr);
+    screen->sureDoneWith(screen->readerList()->dateData().value(0).toMap());
+    ASSERT_TRUE(screen->tools()->connectStatus());
+    Clock::advance(PhotoCertIDVC::kShortOverlayMs);
+    EXPECT_TRUE(QTest::qWaitFor([] { return overlayTexts().isEmpty(); }));
+  }
+
+  PhotoCertIDVC *openWithCardRead() {
+    PhotoCertIDVC *screen = openScreen(kCardOrder);
+    connectReader(screen);
+    screen->getCardInfoBtn();
+    EXPECT_EQ(screen->idInfo().value("idNum"), reader->card.idNum);
+    qDeleteAll(AlertView::visibleAlerts());
+    return screen;
+  }
+
+  // The alerts showing, oldest first, as "title|message".
+  static QStringList alertsShown() {
+    QStringList shown;
+    for (const QString &summary : visibleAlertSummaries()) shown << summary.section('|', 1, 2);
+    return shown;
+  }
+  QStringList envelopeCodes() const {
+    QStringList codes;
+    for (const devserver::RecordedRequest &request : server.requests()) {
+      if (!request.bizCode.isEmpty()) codes << request.bizCode;
+    }
+    return codes;
+  }
+  QList<devserver::RecordedRequest> logUploads() const {
+    QList<devserver::RecordedRequest> uploads;
+    for (const devserver::RecordedRequest &request : server.requests()) {
+      if (!request.parts.isEmpty()) uploads << request;
+    }
+    return uploads;
+  }
+  QVariantMap bodyOf(const QString &code) const {
+    for (const devserver::RecordedRequest &request : server.requests()) {
+      if (request.bizCode == code) return request.envelope.value("body").toMap();
+    }
+    return {};
+  }
+  // The frames of one command the reader got.
+  int framesOf(char command) const {
+    int count = 0;
+    for (const QByteArray &frame : reader->receivedFrames) {
+      const auto decoded = ReaderFrames::Command::decode(frame);
+      if (decoded && decoded->command == command) ++count;
+    }
+    return count;
+  }
+
+  std::shared_ptr<SimulatedReader> reader;
+};
+
+// ---- the card opening ----
+
+// A stand-in answer: a body under a successful header, or a failure.
+devserver::ReplyOverride replyFailure(const QString &code, const QString &message) {
+  devserver::ReplyOverride reply;
+  reply.reply =
+      QVariantMap{{"header", QVariantMap{{"respCode", code}, {"respMsg", message}}}, {"body", QVariantMap()}};
+  return reply;
+}
+devserver::ReplyOverride replyBody(const QVariantMap &content) {
+  devserver::ReplyOverride reply = replyFailure("0000", "成功");
+  reply.reply->insert("body", content);
+  return reply;
+}
+
+struct OpeningCase {
+  const char *name;
+  std::function<void(SimulatedReader &, devserver::DevServer &)> arrange;
+  QStringList alerts;    // what the agent is shown at the end, oldest first
+  QStringList codes;     // the requests after the customer data
+  QString reportStatus;  // the report's "status"; empty: no report
+  bool uploadsLog = false;
+};
+
+void PrintTo(const OpeningCase &c, std::ostream *out) { *out << c.name; }
+
+class PhotoCertIDOpeningTest : public PhotoCertIDTest, public ::testing::WithParamInterface<OpeningCase> {};
+
+TEST_P(PhotoCertIDOpeningTest, EndsAsTheReaderAndTheServerSay) {
+  const OpeningCase &c = GetParam();
+  PhotoCertIDVC *screen = openWithCardRead();
+  const qsizetype before = envelopeCodes().size();
+  if (c.arrange) c.arrange(*reader, server);
+
+  tap(screen->commitButton());
+
+  const QStringList expectedCodes = QStringList{"qm0048"} + c.codes;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return alertsShown().size() >= c.alerts.size() && envelopeCodes().size() >= expectedCodes.size();
+      },
+      kWaitMs));
+  EXPECT_TRUE(QTest::qWaitFor([] { return !requestRunning(); }, kWaitMs));
+  EXPECT_EQ(lines(alertsShown()), lines(c.alerts));
+  EXPECT_EQ(lines(envelopeCodes()), lines(expectedCodes)) << "before: " << before;
+  EXPECT_EQ(bodyOf("qm0044").value("status").toString(), c.reportStatus);
+  if (c.uploadsLog) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !logUploads().isEmpty(); }, kWaitMs));
+  } else {
+    QTest::qWait(50);
+    EXPECT_TRUE(logUploads().isEmpty());
+  }
+}
+
+const QString kReportRecorded = QStringLiteral("写卡失败，已记录（状态%1）");
+
+void silence(SimulatedReader &reader, char command) {
+  Fault fault;
+  fault.silent = true;
+  reader.faultNextReply(command, fault);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, PhotoCertIDOpeningTest,
+                         ::testing::Values(OpeningCase{"EveryStepSucceeds",
+                                                       nullptr,
+                                                       {"开卡成功|开户成功"},
+                                                       {"qm0043", "qm0044"},
+                                                       "0",
+                                                       true},
+                                           OpeningCase{"CardHoldsALine",
+                                                       [](SimulatedReader &r, devserver::DevServer &) {
+                                                         r.slot = SimulatedReader::Slot::HoldsLine;
+                                                       },
+                                                       {"检查白卡提示|非白卡,请换卡重试"}},
+                                           OpeningCase{"NoCardInTheSlot",
+                                                       [](SimulatedReader &r, devserver::DevServer &) {
+                                                         r.slot = SimulatedReader::Slot::Empty;
+                                                       },
+                                                       {"检查白卡提示|卡未插入2"}},
+                                           OpeningCase{"CardNotRecognised",
+                                                       [](SimulatedReader &r, devserver::DevServer &) {
+                                                         r.slot = SimulatedReader::Slot::Unrecognised;
+                                                       },
+                                                       {"检查白卡提示|不识别的sim卡3"}},
+                                           OpeningCase{"IccidUnreadable",
+                                                       [](SimulatedReader &r, devserver::DevServer &) {
+                                                         r.iccid = QByteArray(1, '\x01');
+                                                       },
+                                                       {"读ICCID失败提示|sim卡未插入"}},
+                                           OpeningCase{"IccidReadUnanswered",
+                                                       [](SimulatedReader &r, devserver::DevServer &) {
+                                                         silence(r, 'R');
+                                                       },
+                                                       {}},
+                                           OpeningCase{"CommitRefused",
+                                                       [](SimulatedReader &, devserver::DevServer &s) {
+                                                         s.setOverride(
+                                                             "qm0043",
+                                                             replyBody({{"respCode", "1"},
+                                                                        {"respDesc", "该订单已锁定"}}));
+                                                       },
+                                                       {"提示|该订单已锁定"},
+                                                       {"qm0043"}},
+                                           OpeningCase{"LineAlreadyOpened",
+                                                       [](SimulatedReader &, devserver::DevServer &s) {
+                                                         s.setOverride("qm0043",
+                                                                       replyBody({{"respCode", "2"},
+                                                                                  {"respDesc", "已开户"}}));
+                                                       },
+                                                       {"开卡成功|开户成功"},
+                                                       {"qm0043", "qm0044"},
+                                                       "0",
+                                                       true},
+                                           OpeningCase{
+                                               "CommitAnswerWithoutCode",
+                                               [](SimulatedReader &, devserver::DevServer &s) {
+                                                 s.setOverride(
+                                                     "qm0043",
+                                                     replyBody({{"respCode", QVariant::fromValue(nullptr)}}));
+                                               },
+                                               {"提示|订单信息提交失败"},
+                                               {"qm0043"}},
+                                           OpeningCase{"CommitRequestFails",
+                                                       [](SimulatedReader &, devserver::DevServer &s) {
+                                                         s.setOverride("qm0043",
+                                                                       replyFailure("0010", "系统繁忙"));
+                                                       },
+                                                       {"提示|系统繁忙"},
+                                                       {"qm0043"},
+                                                       "",
+                                                       true},
+                                           OpeningCase{"ImsiWriteFails",
+                                                       [](
+                                                           SimulatedReader &r,
+                                                           devserver::DevServer &) { r.imsiWriteStatus = 0; },
+                                                       {"写IMSI败|失败0",
+                                                        "开卡失败|" + kReportRecorded.arg("10")},
+                                                       {"qm0043", "qm0044"},
+                                                       "10",
+                                                       true},
+                                           OpeningCase{"ImsiWriteTimesOut",
+                                                       [](SimulatedReader &r, devserver::DevServer
+                                                                                  &) { silence(r, 'b'); },
+                                                       {"写IMSI败|超时-3",
+                                                        "开卡失败|" + kReportRecorded.arg("15")},
+                                                       {"qm0043", "qm0044"},
+                                                       "15",
+                                                       true},
+                                           OpeningCase{"ImsiWriteWithoutCard",
+                                                       [](
+                                                           SimulatedReader &r,
+                                                           devserver::DevServer &) { r.imsiWriteStatus = 2; },
+                                                       {"写IMSI败|卡未插入2"},
+                                                       {"qm0043"}},
+                                           OpeningCase{"ImsiFromServerUnfit",
+                                                       [](SimulatedReader &, devserver::DevServer &s) {
+                                                         s.setOverride("qm0043",
+                                                                       replyBody({{"respCode", "0"},
+                                                                                  {"imsi", "4601"}}));
+                                                       },
+                                                       {"写IMSI败|入参非法-2"},
+                                                       {"qm0043"}},
+                                           OpeningCase{"ImsiWriteUnknownResult",
+                                                       [](SimulatedReader &r,
+                                                          devserver::DevServer &) { r.imsiWriteStatus = 7; },
+                                                       {},
+                                                       {"qm0043"}},
+                                           OpeningCase{"SmsCentreWriteFails",
+                                                       [](SimulatedReader &r,
+                                                          devserver::DevServer &) { r.smsWriteStatus = 0; },
+                                                       {"写短信中心失败|失败0",
+                                                        "开卡失败|" + kReportRecorded.arg("110")},
+                                                       {"qm0043", "qm0044"},
+                                                       "110",
+                                                       true},
+                                           OpeningCase{"SmsCentreWriteTimesOut",
+                                                       [](SimulatedReader &r, devserver::DevServer &) {
+                                                         silence(r, 'c');
+                                                       },
+                                                       {"写短信中心失败|超时-3",
+                                                        "开卡失败|" + kReportRecorded.arg("116")},
+                                                       {"qm0043", "qm0044"},
+                                                       "116",
+                                                       true},
+                                           OpeningCase{"SmsCentreCardNotReady",
+                                                       [](SimulatedReader &r,
+                                                          devserver::DevServer &) { r.smsWriteStatus = 4; },
+                                                       {"写短信中心失败|卡插入但还未初始化4"},
+                                                       {"qm0043"}},
+                                           OpeningCase{"ReportRefused",
+                                                       [](SimulatedReader &, devserver::DevServer &s) {
+                                                         s.setOverride(
+                                                             "qm0044",
+                                                             replyBody(
+                                                                 {{"respCode", "1"},
+                                                                  {"respDesc", "开户失败，请联系管理员"}}));
+                                                       },
+                                                       {"开卡失败|开户失败，请联系管理员"},
+                                                       {"qm0043", "qm0044"},
+                                                       "0",
+                                                       true},
+                                           OpeningCase{"ReportRequestFails",
+                                                       [](SimulatedReader &, devserver::DevServer &s) {
+                                                         s.setOverride("qm0044",
+                                                                       replyFailure("0010", "上报失败"));
+                                                       },
+                                                       {"提示|上报失败"},
+                                                       {"qm0043", "qm0044"},
+                                                       "0",
+                                                       true}),
+                         [](const ::testing::TestParamInfo<OpeningCase> &param) {
+                           return std::string(param.param.name);
+                         });
+
+TEST_F(PhotoCertIDTest, SuccessfulOpeningSendsTheCardAndWritesWhatTheServerAssigned) {
+  PhotoCertIDVC *screen = openWithCardRead();
+  tap(screen->commitButton());
+  ASSERT_TRUE(QTest::qWaitFor([] { return !alertsShown().isEmpty(); }, kWaitMs));
+
+  EXPECT_EQ(asJson(bodyOf("qm0043")), asJson({{"@class", "com.tkrz.app.mapp.model.req.QM0043Request"},
+                                              {"orderCode", kCardOrder},
+                                              {"iccid", "89860012345678901234"},
+                                              {"custName", "张三"},
+                                              {"custNo", "110101198506150019"},
+                                              {"custAddr", "北京市东城区示例胡同8号"}}));
+  EXPECT_EQ(asJson(bodyOf("qm0044")), asJson({{"@class", "com.tkrz.app.mapp.model.req.QM0044Request"},
+                                              {"iccid", "89860012345678901234"},
+                                              {"status", "0"}}));
+  // Both IMSI records carry the server's IMSI; the branch's SMS centre follows.
+  EXPECT_TRUE(QRegularExpression("^46011\\d{10}$").match(screen->IMSIString()).hasMatch())
+      << screen->IMSIString().toStdString();
+  const auto record = SimCodec::efImsiRecord(screen->IMSIString().toUtf8());
+  ASSERT_TRUE(record.has_value());
+  EXPECT_EQ(reader->writtenImsiRecords, (QList<QByteArray>{*record, *record}));
+  EXPECT_EQ(reader->writtenServiceCentres.size(), 1);
+  EXPECT_EQ(framesOf('a'), 2);  // the blank check of both kinds
+}
+
+TEST_F(PhotoCertIDTest, LineAlreadyOpenedWritesNothing) {
+  PhotoCertIDVC *screen = openWithCardRead();
+  server.setOverride("qm0043", replyBody({{"respCode", "2"}, {"respDesc", "已开户"}}));
+  tap(screen->commitButton());
+  ASSERT_TRUE(QTest::qWaitFor([] { return !alertsShown().isEmpty(); }, kWaitMs));
+  EXPECT_EQ(framesOf('b'), 0);
+  EXPECT_EQ(framesOf('c'), 0);
+}
+
+TEST_F(PhotoCertIDTest, SilentWriteResultLeavesItsOverlay) {
+  PhotoCertIDVC *screen = openWithCardRead();
+  reader->imsiWriteStatus = 7;
+  tap(screen->commitButton());
+  ASSERT_TRUE(server.waitForRequests(static_cast<int>(server.requests().size()) + 1, kWaitMs));
+  EXPECT_TRUE(QTest::qWaitFor([] { return overlayTexts() == QStringList{"正在写入IMSI中......"}; }, kWaitMs));
+}
+
+TEST_F(PhotoCertIDTest, SubmitNeedsAnIdentityAndAReader) {
+  PhotoCertIDVC *screen = openScreen(kCardOrder);
+  tap(screen->commitButton());
+  EXPECT_EQ(lines(alertsShown()), lines(QStringList{"提示|请先获取身份证信息再提交"}));
+  qDeleteAll(AlertView::visibleAlerts());
+
+  connectReader(screen);
+  screen->getCardInfoBtn();
+  screen->tools()->disconnectBt();
+  qDeleteAll(AlertView::visibleAlerts());
+  tap(screen->commitButton());
+  EXPECT_EQ(lines(alertsShown()), lines(QStringList{"提示|请先连接读卡器"}));
+  EXPECT_EQ(lines(envelopeCodes()), lines(QStringList{"qm0048"}));
+}
+
+// ---- the customer's identity ----
+
+QStringList panelRows(PhotoCertIDVC *screen) {
+  PhotoCertIDView *panel = screen->photoView();
+  QStringList rows;
+  const struct {
+    int caption, value;
+  } tags[] = {{PhotoCertIDView::kNameCaptionTag, PhotoCertIDView::kNameValueTag},
+              {PhotoCertIDView::kIdCaptionTag, PhotoCertIDView::kIdValueTag},
+              {PhotoCertIDView::kAddressCaptionTag, PhotoCertIDView::kAddressValueTag}};
+  for (const auto &tag : tags) {
+    View *value = panel->viewWithTag(tag.value);
+    if (panel->viewWithTag(tag.caption)->hidden() || value->hidden()) continue;
+    const auto *label = qobject_cast<Label *>(value);
+    rows << qobject_cast<Label *>(panel->viewWithTag(tag.caption))->text() +
+                (label ? label->text() : qobject_cast<TextView *>(value)->text());
+  }
+  if (!panel->viewWithTag(PhotoCertIDView::kBoxTag)->hidden()) rows << "box";
+  return rows;
+}
+
+TEST_F(PhotoCertIDTest, IdentityHeldByTheServerNeedsNoCard) {
+  PhotoCertIDVC *screen = openScreen(kKnownCustomerOrder);
+  ASSERT_TRUE(screen->isHaveCertInfo());
+  const QVariantMap identity = screen->idInfo();
+  EXPECT_EQ(identity.keys(), (QStringList{"address", "idNum", "name"}));
+  EXPECT_EQ(lines(panelRows(screen)),
+            lines((QStringList{"机主姓名:" + identity.value("name").toString(),
+                               "身份证号:" + identity.value("idNum").toString(),
+                               "证件地址:" + identity.value("address").toString(), "box"})));
+
+  connectReader(screen);
+  Clock::advance(PhotoCertIDVC::kPollIntervalMs);
+  EXPECT_TRUE(screen->scanBtn()->hidden());
+  EXPECT_TRUE(screen->searchButton()->hidden());
+
+  tap(screen->commitButton());
+  ASSERT_TRUE(QTest::qWaitFor([] { return !alertsShown().isEmpty(); }, kWaitMs));
+  EXPECT_EQ(lines(alertsShown()), lines(QStringList{"开卡成功|开户成功"}));
+  EXPECT_EQ(bodyOf("qm0043").value("custNo"), identity.value("idNum"));
+  EXPECT_EQ(framesOf('M'), 0) << "no card read";
+}
+
+TEST_F(PhotoCertIDTest, IdentityFromTheCard) {
+  PhotoCertIDVC *screen = openScreen(kCardOrder);
+  EXPECT_FALSE(screen->isHaveCertInfo());
+  EXPECT_TRUE(panelRows(screen).isEmpty());
+  EXPECT_FALSE(screen->scanBtn()->isEnabled());
+
+  connectReader(screen);
+  Clock::advance(PhotoCertIDVC::kPollIntervalMs);
+  EXPECT_FALSE(screen->scanBtn()->hidden());
+  EXPECT_TRUE(screen->searchButton()->hidden());
+  tap(screen->scanBtn());
+
+  EXPECT_EQ(asJson(screen->idInfo()), asJson({{"name", reader->card.name},
+                                              {"idNum", reader->card.idNum},
+                                              {"address", reader->card.address}}));
+  EXPECT_EQ(lines(panelRows(screen)), lines((QStringList{"机主姓名:张三", "身份证号:110101198506150019",
+                                                         "证件地址:北京市东城区示例胡同8号", "box"})));
+  EXPECT_FALSE(screen->isHaveCertInfo());
+}
+
+TEST_F(PhotoCertIDTest, AnIdentityWithoutAddressShowsNoBox) {
+  server.setOverride(
+      "qm0048",
+      replyBody(
+          {{"isRealName", "0"}, {"custName", "李四"}, {"custNo", "350102199001011234"}, {"custAddr", ""}}));
+  PhotoCertIDVC *screen = openScreen(kCardOrder);
+  EXPECT_EQ(lines(panelRows(screen)), lines((QStringList{"机主姓名:李四", "身份证号:350102199001011234"})));
+  EXPECT_EQ(lines(screen->idInfo().keys()), lines((QStringList{"idNum", "name"})));
+}
+
+TEST_F(PhotoCertIDTest, CustomerDataFailureLetsTheAgentRead) {
+  server.setOverride("qm0048", answer("0010", "订单不存在"));
+  PhotoCertIDVC *screen = openScreen("XC209912319999");
+  EXPECT_EQ(lines(overlayTexts()), lines(QStringList{"订单不存在"}));
+  EXPECT_TRUE(screen->scanBtn()->isEnabled());
+  EXPECT_FALSE(screen->isHaveCertInfo());
+}
+
+TEST_F(PhotoCertIDTest, FailedCardReadKeepsTheIdentityAndSendsTheLog) {
+  PhotoCertIDVC *screen = openWithCardRead();
+  const QVariantMap identity = screen->idInfo();
+  reader->cardPresent = false;
+  screen->getCardInfoBtn();
+  EXPECT_EQ(lines(alertsShown()), lines(QStringList{"提示|读取身份证信息失败,请检查身份证放置"}));
+  EXPECT_EQ(asJson(screen->idInfo()), asJson(identity));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return logUploads().size() == 1; }, kWaitMs));
+}
+
+// ---- the reader ----
+
+std::shared_ptr<SimulatedReader> namedReader(const SimulatedReader &like, const QString &identifier,
+                                             const QString &name) {
+  auto other = std::make_shared<SimulatedReader>();
+  other->table = like.table;
+  other->identifier = identifier;
+  other->peripheralName = name;
+  other->advertisedName = name;
+  return other;
+}
+
+TEST_F(PhotoCertIDTest, OnlyNamelessReadersFoundIsNothingFound) {
+  auto nameless = namedReader(*reader, "00:11:22:33:44:66", "");
+  PhotoCertIDVC *screen = openScreen(kCardOrder, {nameless});
+  tap(screen->searchButton());
+  EXPECT_EQ(screen->readerList(), nullptr);
+  EXPECT_EQ(lines(alertsShown()), lines(QStringList{"提示|搜索不到蓝牙,请重试"}));
+  EXPECT_TRUE(screen->scanBtn()->isEnabled());
+}
+
+TEST_F(PhotoCertIDTest, ReaderChosenFromTheList) {
+  auto second = namedReader(*reader, "00:11:22:33:44:77", "KT8000-B");
+  auto third = namedReader(*reader, "00:11:22:33:44:88", "KT8000-C");
+  PhotoCertIDVC *screen = openScreen(kCardOrder, {reader, second, third});
+  tap(screen->searchButton());
+  QVRPopListView *list = screen->readerList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(list->listView(), nullptr);
+  EXPECT_EQ(list->height(), 215);
+  EXPECT_EQ(list->listView()->titleLabel()->text(), "选择蓝牙读卡器类型");
+  ASSERT_EQ(list->listView()->numberOfRows(), 3);
+
+  tap(list->listView()->cellForRow(1));
+  EXPECT_EQ(screen->currentBluetoolUUID(), "00:11:22:33:44:77");
+  EXPECT_EQ(screen->readerList(), nullptr);
+  EXPECT_TRUE(screen->tools()->connectStatus());
+  EXPECT_EQ(lines(overlayTexts()), lines(QStringList{"读卡器连接成功，请继续操作"}));
+  EXPECT_TRUE(alertsShown().isEmpty());
+}
+
+TEST_F(PhotoCertIDTest, FailedConnectionsEndTheirOverlay) {
+  for (const bool neverCompletes : {false, true}) {
+    SCOPED_TRACE(neverCompletes ? "no answer" : "wrong handshake");
+    reader->handshake =
+        neverCompletes ? SimulatedReader::Handshake::Right : SimulatedReader::Handshake::Wrong;
+    reader->connectNeverCompletes = neverCompletes;
+    PhotoCertIDVC *screen = openScreen(kCardOrder);
+    screen->searchBlueTool();
+    ASSERT_NE(screen->readerList(), nullptr);
+    screen->sureDoneWith(screen->readerList()->dateData().value(0).toMap());
+    EXPECT_FALSE(screen->tools()->connectStatus());
+    EXPECT_TRUE(overlayTexts().isEmpty());
+    EXPECT_FALSE(requestRunning());
+    EXPECT_EQ(alertsShown().value(0).toStdString(), ("读卡器连接断开|" + kReaderFailureText).toStdString());
+    EXPECT_TRUE(screen->idInfo().isEmpty());
+    EXPECT_EQ(framesOf('M'), 0);
+    closePages();
+    qDeleteAll(AlertView::visibleAlerts());
+  }
+}
+
+TEST_F(PhotoCertIDTest, ReaderLostDuringTheRead) {
+  PhotoCertIDVC *screen = openScreen(kCardOrder);
+  connectReader(screen);
+  Fault fault;
+  fault.disconnectInstead = true;
+  reader->faultNextReply(SimulatedReader::kReadCard, fault);
+  screen->getCardInfoBtn();
+  EXPECT_EQ(lines(alertsShown()), lines((QStringList{"读卡器连接断开|" + kReaderFailureText,
+                                                     "提示|读取身份证信息失败,请检查身份证放置"})));
+  EXPECT_TRUE(screen->idInfo().isEmpty());
+  Clock::advance(PhotoCertIDVC::kPollIntervalMs);
+  EXPECT_FALSE(screen->searchButton()->hidden());
+  EXPECT_EQ(screen->statusLight()->backgroundColor(), QColor(Qt::red));
+}
+
+TEST_F(PhotoCertIDTest, LightBlinksWhileConnected) {
+  PhotoCertIDVC *screen = openScreen(kCardOrder);
+  Clock::advance(0);
+  EXPECT_EQ(screen->statusLight()->backgroundColor(), QColor(Qt::red));
+  connectReader(screen);
+  QList<QColor> seen;
+  for (int tick = 0; tick < 3; ++tick) {
+    Clock::advance(PhotoCertIDVC::kPollIntervalMs);
+    QTest::qWait(0);
+    seen << screen->statusLight()->backgroundColor();
+  }
+  // The connect's own waits may have ticked already: only the alternation counts.
+  EXPECT_NE(seen[0], seen[1]);
+  EXPECT_EQ(seen[0], seen[2]);
+  for (const QColor &color : seen) EXPECT_TRUE(color == QColor(Qt::green) || color == QColor(Qt::yellow));
+}
+
+TEST_F(PhotoCertIDTest, LeavingWhileConnectedRaisesNoAlert) {
+  PhotoCertIDVC *screen = openScreen(kCardOrder);
+  connectReader(screen);
+  QPointer<PhotoCertIDVC> alive(screen);
+  tap(screen->titleBar()->viewWithTag(TitleBar::kReturnTag));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }));
+  EXPECT_TRUE(alertsShown().isEmpty());
+}
+
+TEST_F(PhotoCertIDTest, TapsDuringAReaderCommandStartNothing) {
+  PhotoCertIDVC *screen = openScreen(kCardOrder);
+  connectReader(screen);
+  // A tap that lands while the card is being read: the overlay is tapped
+  // away, then "提交" and the search are pressed.
+  Clock::addAlarm(Clock::elapsedMs() + 100, [screen] {
+    ProgressHUD::hideAllHUDsForView(&ApplicationWindow::shared(), false);
+    screen->commitBtnAction();
+    screen->searchBlueTool();
+    screen->getCardInfoBtn();
+  });
+  screen->getCardInfoBtn();
+  EXPECT_EQ(screen->idInfo().value("name"), "张三");
+  EXPECT_EQ(framesOf('a'), 0);
+  EXPECT_EQ(screen->readerList(), nullptr);
+  EXPECT_TRUE(alertsShown().isEmpty());
+}
+
+TEST_F(PhotoCertIDTest, ScreenClosedDuringAReaderCommand) {
+  PhotoCertIDVC *screen = openScreen(kCardOrder);
+  connectReader(screen);
+  QPointer<PhotoCertIDVC> alive(screen);
+  Clock::addAlarm(Clock::elapsedMs() + 100, [this] { nav->popViewControllerAnimated(false); });
+  screen->getCardInfoBtn();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }));
+  EXPECT_TRUE(alertsShown().isEmpty());
+}
+
+// ---- the reader log ----
+
+TEST_F(PhotoCertIDTest, LogLeavesWithoutCardData) {
+  QFile log(Paths::inDocuments("dr.log"));
+  ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+  log.write(
+      "connect KT8000 ok\n"
+      "card: 张三 110101198506150019 北京市东城区示例胡同8号\n"
+      "iccid=89860012345678901234 imsi: 460110123456789\n"
+      "{\"custName\": \"王五\", \"status\": \"10\"}\n");
+  log.close();
+  PhotoCertIDVC *screen = openWithCardRead();
+  reader->imsiWriteStatus = 0;
+  tap(screen->commitButton());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !logUploads().isEmpty(); }, kWaitMs));
+  const devserver::UploadedPart part = logUploads().first().parts.value(0);
+  EXPECT_EQ(part.name, "logfile");
+  EXPECT_EQ(part.fileName, "dr.log");
+  const QString sent = QString::fromUtf8(part.content);
+  for (const QString &secret :
+       {QString("张三"), QString("110101198506150019"), QString("北京市东城区示例胡同8号"),
+        QString("89860012345678901234"), screen->IMSIString(), QString("王五")}) {
+    EXPECT_FALSE(sent.contains(secret)) << secret.toStdString();
+  }
+  EXPECT_TRUE(sent.contains("connect KT8000 ok"));
+  EXPECT_TRUE(sent.contains("\"status\": \"10\""));
+  EXPECT_EQ(logUploads().first().path, "/nocheckurl/logurl/");
+}
+
+TEST(ReaderLogUploadTest, ScrubsCardData) {
+  const struct {
+    const char *log;
+    QStringList known;
+    const char *sent;
+  } cases[] = {
+      {"read ok", {}, "read ok"},
+      {"holder 张三丰 at 某路1号", {"张三丰", "某路1号"}, "holder *** at ***"},
+      {"one-letter name A stays", {"A"}, "one-letter name A stays"},
+      {"id 11010119850615001X phone 13912345678", {}, "id *** phone 13912345678"},
+      {"iccid 8986001234567890123F", {}, "iccid ***"},
+      {"name=张三&x=1", {}, "name=***&x=1"},
+      {"{\"idNum\" : \"1234\", \"ok\": \"1\"}", {}, "{\"idNum\" : \"***\", \"ok\": \"1\"}"},
+      {"address = 北京; code = 7", {}, "address = ***; code = ***"},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(QString::fromUtf8(ReaderLogUpload::scrubbed(QByteArray(c.log), c.known)),
+              QString::fromUtf8(c.sent))
+        << c.log;
+  }
+}
+
+// ---- by name, and as it looks ----
+
+TEST_F(PhotoCertIDTest, OpenedByNameWithTheOrder) {
+  registerReaderScreens();
+  auto *screen = qobject_cast<PhotoCertIDVC *>(ScreenRegistry::create(
+      "PhotoCertIDVC",
+      {{QString::fromLatin1(ScreenRegistry::kOrderInfoArgument), QVariantMap{{"orderCode", kCardOrder}}}}));
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->orderInfo().value("orderCode"), kCardOrder);
+  delete screen;
+}
+
+TEST_F(PhotoCertIDTest, Screenshot) {
+  PhotoCertIDVC *screen = openScreen(kCardOrder);
+  connectReader(screen);
+  screen->getCardInfoBtn();
+  ProgressHUD::hideAllHUDsForView(&ApplicationWindow::shared(), false);
+  Clock::advance(PhotoCertIDVC::kPollIntervalMs);
+  EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(screenshotFolder() + "/photo-cert-id-375.png"));
+}
+
+}  // namespace
