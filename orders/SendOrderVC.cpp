@@ -13,6 +13,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/ScreenRegistry.h"
 #include "tools/ComponentsFactory.h"
+#include "tools/ScreenFrame.h"
 #include "tools/TitleBar.h"
 
 namespace {
@@ -25,10 +26,7 @@ SendOrderVC::SendOrderVC(QObject *parent) : ViewController(parent) {}
 
 SendOrderVC::~SendOrderVC() = default;
 
-void SendOrderVC::loadView() {
-  const QSize screen = ApplicationWindow::screenSize();
-  setView(new View(QRectF(0, 0, screen.width(), screen.height())));
-}
+void SendOrderVC::loadView() { setView(newScreenRoot()); }
 
 void SendOrderVC::viewDidLoad() {
   View *root = view();

@@ -1,6 +1,11 @@
 #include "reader/ReaderLogUpload.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
@@ -32,6 +37,19 @@ QString readerLogMaskedFields(const QString &text) {
   }
   out += text.mid(copied);
   return out;
+}
+
+constexpr int kQuitWaitMs = 3000;
+
+QMutex &readerLogUploadsLock() {
+  static QMutex lock;
+  return lock;
+}
+// Upload threads started on the main thread; an ended one deletes itself,
+// which empties its pointer here.
+QList<QPointer<QThread>> &readerLogUploadsRunning() {
+  static QList<QPointer<QThread>> running;
+  return running;
 }
 
 }  // namespace
@@ -71,7 +89,33 @@ void start(const QStringList &knownValues) {
     UploadFile().uploadFileWithURL_data(url, scrubbed(log, knownValues));
   });
   QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+  {
+    QMutexLocker locker(&readerLogUploadsLock());
+    readerLogUploadsRunning().removeIf([](const QPointer<QThread> &ended) { return ended.isNull(); });
+    readerLogUploadsRunning().append(thread);
+  }
+  static const bool waitsAtQuit = [] {
+    if (QCoreApplication *app = QCoreApplication::instance()) {
+      QObject::connect(app, &QCoreApplication::aboutToQuit, [] { waitForUploads(kQuitWaitMs); });
+    }
+    return true;
+  }();
+  Q_UNUSED(waitsAtQuit);
   thread->start();
+}
+
+bool waitForUploads(int ms) {
+  const QDeadlineTimer deadline(ms);
+  QList<QPointer<QThread>> running;
+  {
+    QMutexLocker locker(&readerLogUploadsLock());
+    running = readerLogUploadsRunning();
+  }
+  bool allEnded = true;
+  for (const QPointer<QThread> &thread : std::as_const(running)) {
+    if (thread && !thread->wait(deadline)) allEnded = false;
+  }
+  return allEnded;
 }
 
 }  // namespace ReaderLogUpload

@@ -18,6 +18,11 @@ namespace ReaderLogUpload {
 // configured address nothing is sent.
 void start(const QStringList &knownValues);
 
+// Waits until every upload started so far has ended, at most `ms`
+// milliseconds; true when none runs any more. The application waits a
+// little for them when it quits.
+bool waitForUploads(int ms);
+
 // The log text as it is sent.
 QByteArray scrubbed(const QByteArray &log, const QStringList &knownValues);
 
