@@ -295,7 +295,9 @@ void PhotoCertIDVC::handleOrderInfo() {
     idInfo_ = identityRecord(photoCertIdText(body, "custName"), photoCertIdText(body, "custNo"),
                              photoCertIdText(body, "custAddr"));
     showIdentity(idInfo_);
-    isHaveCertInfo_ = true;
+    // A stored identity without a single value is no identity: the card
+    // must be read, so the read button stays.
+    isHaveCertInfo_ = !idInfo_.isEmpty();
   } else if (isRealName == QLatin1String("1")) {
     isHaveCertInfo_ = false;
   }

@@ -483,6 +483,17 @@ TEST_F(PhotoCertIDTest, AnIdentityWithoutAddressShowsNoBox) {
   EXPECT_EQ(lines(screen->idInfo().keys()), lines((QStringList{"idNum", "name"})));
 }
 
+TEST_F(PhotoCertIDTest, AStoredIdentityWithoutValuesStillNeedsTheCard) {
+  server.setOverride(
+      "qm0048",
+      replyBody({{"isRealName", "0"}, {"custName", ""}, {"custAddr", QVariant::fromValue(nullptr)}}));
+  PhotoCertIDVC *screen = openScreen(kCardOrder);
+  EXPECT_FALSE(screen->isHaveCertInfo());
+  EXPECT_TRUE(screen->idInfo().isEmpty());
+  connectReader(screen);
+  EXPECT_FALSE(screen->scanBtn()->hidden());
+}
+
 TEST_F(PhotoCertIDTest, CustomerDataFailureLetsTheAgentRead) {
   server.setOverride("qm0048", answer("0010", "订单不存在"));
   PhotoCertIDVC *screen = openScreen("XC209912319999");
