@@ -3,34 +3,22 @@
 #include <QPainter>
 #include <QTextOption>
 
-#include "account/SmsCode.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/AlertView.h"
-#include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
-#include "platform/ui/GestureRecognizers.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 #include "protocol/bussineDataService.h"
-#include "protocol/requests/CheckNumMessage.h"
 #include "protocol/requests/registerMessage.h"
 #include "shell/AppDelegate.h"
 #include "tools/ComponentsFactory.h"
-#include "tools/ScreenFrame.h"
-#include "tools/TitleBar.h"
-#include "tools/UIImage+MQT.h"
 
 namespace {
 
-constexpr double kRegisterTitleBarHeight = 44;
-constexpr int kRegisterHudMs = 1000;
-constexpr double kRegisterFieldX = 90;
 constexpr double kRegisterFieldFont = 17;
 // The referrer's text gets smaller rather than cut, down to this size.
 constexpr double kRegisterSmallestReferrerFont = 10;
@@ -68,43 +56,24 @@ class RegisterTabbedLabel : public Label {
 
 }  // namespace
 
-RegisterVC::RegisterVC(QObject *parent) : ViewController(parent) {}
+RegisterVC::RegisterVC(QObject *parent)
+    : SmsCodeFormVC({.title = QStringLiteral("Quelmara用户注册"),
+                     .requestType = QStringLiteral("0"),
+                     .fieldX = 90,
+                     .numberTag = kNumberTag,
+                     .codeTag = kCodeTag,
+                     .passwordTag = kPasswordTag,
+                     // Every field but the confirmation field.
+                     .resignedTags = {kNumberTag, kCodeTag, kPasswordTag, kReferrerTag},
+                     .firstDict = {{QStringLiteral("userType"), QStringLiteral("1")}}},
+                    parent) {}
 
 RegisterVC::~RegisterVC() = default;
 
-Button *RegisterVC::codeButton() const { return codeButton_; }
-
 Button *RegisterVC::registerButton() const { return registerButton_; }
-
-TextField *RegisterVC::field(int tag) const {
-  if (!isViewLoaded()) return nullptr;
-  return qobject_cast<TextField *>(const_cast<RegisterVC *>(this)->view()->viewWithTag(tag));
-}
-
-QVariantMap &RegisterVC::registerDict() {
-  if (!registerDict_) registerDict_ = QVariantMap{{QStringLiteral("userType"), QStringLiteral("1")}};
-  return *registerDict_;
-}
-
-void RegisterVC::loadView() {
-  setView(newScreenRoot());
-  initTitleBar();
-  initMainView();
-}
-
-void RegisterVC::initTitleBar() {
-  titleBar_ = addTitleBar(view(), this, QStringLiteral("Quelmara用户注册"), false, false, 0);
-}
 
 void RegisterVC::initMainView() {
   const double width = AppDelegate::sharePhoneWidth();
-  const double top = AppDelegate::sharePhoneBarHeight() + kRegisterTitleBarHeight;
-  scrollView_ = new ScrollView(QRectF(0, top, width, AppDelegate::sharePhoneHeight() - top));
-  scrollView_->setContentSize(QSizeF(width, 600));
-  scrollView_->setShowsVerticalScrollIndicator(false);
-  scrollView_->setBackgroundColor(ComponentsFactory::createColorByHex(QStringLiteral("#eeeeee")));
-  view()->addSubview(scrollView_);
-
   auto *header = new View(QRectF(0, 0, width, 100));
   header->setBackgroundColor(ComponentsFactory::createColorByHex(QStringLiteral("#eeeeee")));
   auto *line = new ImageView(QRectF(30, 15, 250, 44));
@@ -114,14 +83,10 @@ void RegisterVC::initMainView() {
   banner->setCenter(QPointF(width / 2, 50));
   banner->setImage(Image::named(QStringLiteral("banner.jpg")));
   header->addSubview(banner);
-  scrollView_->addSubview(header);
+  scrollView()->addSubview(header);
 
   using Keys = TextField::KeyboardType;
-  View *numberRow =
-      addRow({100, "手机号", kNumberTag, 150, "请输入手机号码", Keys::NumbersAndPunctuation, true, false});
-  codeButton_ = SmsCode::makeCodeButton(QRectF(width - 85, 11, 80, 28));
-  connect(codeButton_, &Button::touchUpInside, this, [this] { sendCheckNumberRequest(codeButton_); });
-  numberRow->addSubview(codeButton_);
+  addNumberRow({100, "手机号", kNumberTag, 150, "请输入手机号码", Keys::NumbersAndPunctuation, true, false});
   addRow({151, "验证码", kCodeTag, 200, "请输入验证码", Keys::NumbersAndPunctuation, false, false});
   addRow({202, "密 \t 码", kPasswordTag, 160, "请输入密码", Keys::Default, true, true});
   addRow({254, "确认密码", kConfirmTag, 160, "再次输入密码", Keys::Default, true, true});
@@ -132,38 +97,13 @@ void RegisterVC::initMainView() {
   connect(referrer, &TextField::textChanged, this,
           [referrer] { registerFitFont(*referrer, kRegisterFieldFont); });
 
-  registerButton_ = new Button(QRectF(10, 380, width - 20, 44));
-  registerButton_->setBackgroundImage(MQT::resizedImage(QStringLiteral("bnt_content_primary_n")));
-  registerButton_->setTitle(QStringLiteral("注册"));
+  registerButton_ = addWideButton(380, QStringLiteral("注册"));
   connect(registerButton_, &Button::touchUpInside, this, &RegisterVC::registerClicked);
-  scrollView_->addSubview(registerButton_);
 }
 
-View *RegisterVC::addRow(const SmsCode::FormRow &row) {
-  const QRectF labelFrame(10, 10, 70, 30);
-  Label *label = QString::fromUtf8(row.label).contains(QLatin1Char('\t'))
-                     ? new RegisterTabbedLabel(labelFrame)
-                     : new Label(labelFrame);
-  View *rowView = SmsCode::makeFormRow(row, label, kRegisterFieldX, this);
-  scrollView_->addSubview(rowView);
-  return rowView;
-}
-
-void RegisterVC::viewDidLoad() {
-  view()->addGestureRecognizer(
-      new TapGestureRecognizer([this](GestureRecognizer &) { resignAllFirstResponder(); }, this));
-}
-
-void RegisterVC::sendCheckNumberRequest(Button *sender) {
-  TextField *number = field(kNumberTag);
-  if (number == nullptr || sender == nullptr) return;
-  // Only the length is tested; the server judges the rest.
-  if (number->text().size() != 11) {
-    ShowProgressHUDwithMessage(QStringLiteral("请输入11位手机号码！"));
-    return;
-  }
-  number->resignFirstResponder();
-  SmsCode::requestCode(*sender, number->text(), QStringLiteral("0"), this);
+Label *RegisterVC::newRowLabel(const SmsCode::FormRow &row, const QRectF &frame) {
+  return QString::fromUtf8(row.label).contains(QLatin1Char('\t')) ? new RegisterTabbedLabel(frame)
+                                                                  : new Label(frame);
 }
 
 void RegisterVC::registerClicked() {
@@ -171,74 +111,22 @@ void RegisterVC::registerClicked() {
   if (dataCheck()) sendRegisterRequest();
 }
 
-bool RegisterVC::dataCheck() {
-  TextField *number = field(kNumberTag);
-  TextField *code = field(kCodeTag);
-  TextField *password = field(kPasswordTag);
-  return SmsCode::passes({{number->text().isEmpty(), "手机号码不能为空！", number},
-                          {number->text().size() != 11, "请输入11位手机号码！", number},
-                          {code->text().isEmpty(), "验证码不能为空！", code},
-                          {password->text().isEmpty(), "密码不能为空！", password}},
-                         [this](const QString &text) { ShowProgressHUDwithMessage(text); });
-}
+bool RegisterVC::dataCheck() { return checkFields("密码不能为空！"); }
 
 void RegisterVC::sendRegisterRequest() {
-  QVariantMap &dict = registerDict();
-  if (!dict.contains(QStringLiteral("serverPhone")) || !dict.contains(QStringLiteral("serverCode"))) {
-    ShowProgressHUDwithMessage(QStringLiteral("请先获取手机验证码"));
-    return;
-  }
-  const QString password = field(kPasswordTag)->text();
-  if (field(kConfirmTag)->text() != password) {
+  if (!hasCodeReply()) return;
+  if (field(kConfirmTag)->text() != field(kPasswordTag)->text()) {
     ShowProgressHUDwithMessage(QStringLiteral("两次密码输入有误！"));
     return;
   }
   bussineDataService &service = bussineDataService::sharedDataService();
   service.setTarget(this);
   const QString referrer = field(kReferrerTag)->text();
-  dict.insert(QStringLiteral("phoneNumber"), field(kNumberTag)->text());
-  dict.insert(QStringLiteral("identifyCode"), field(kCodeTag)->text());
-  dict.insert(QStringLiteral("passWord"), password);
+  putTypedFields();
+  QVariantMap &dict = registerDict();
   dict.insert(QStringLiteral("recommendCode"),
               referrer.isEmpty() ? QVariant::fromValue(nullptr) : QVariant(referrer));
   service.regist(dict);
-}
-
-void RegisterVC::resignAllFirstResponder() {
-  for (int tag : {kNumberTag, kCodeTag, kPasswordTag, kReferrerTag}) {
-    if (TextField *input = field(tag)) input->resignFirstResponder();
-  }
-}
-
-void RegisterVC::ShowProgressHUDwithMessage(const QString &text) {
-  ProgressHUD::showText(&ApplicationWindow::keyWindow(), text, kRegisterHudMs);
-}
-
-void RegisterVC::showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
-    const QString &title, const QString &message, AlertViewDelegate *delegate, int tag,
-    const QString &cancelButtonTitle, const QStringList &otherButtonTitles) {
-  ComponentsFactory::showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
-      title, message, delegate, tag, cancelButtonTitle, otherButtonTitles);
-}
-
-void RegisterVC::showSimpleAlertView(const QString &text) {
-  showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
-      QStringLiteral("提示信息"), text, nullptr, 0, QStringLiteral("确定"), {});
-}
-
-void RegisterVC::changeSecureTextEntry(Button *sender) {
-  if (sender == nullptr) return;
-  sender->setSelected(!sender->isSelected());
-  if (TextField *password = field(kPasswordTag)) password->setSecureTextEntry(!sender->isSelected());
-}
-
-void RegisterVC::backAction() {
-  if (NavigationController *nav = navigationController()) nav->popViewControllerAnimated(true);
-}
-
-bool RegisterVC::textFieldShouldReturn(TextField &field) {
-  field.resignFirstResponder();
-  return true;
 }
 
 void RegisterVC::textFieldDidBeginEditing(TextField &field) {
@@ -261,14 +149,8 @@ void RegisterVC::shiftView(double y, double seconds) {
   });
 }
 
-void RegisterVC::requestDidFinished(const QVariantMap &result) {
-  ProgressHUD::hideHUDForView(AppDelegate::shareMyApplication().window(), true);
-  const QString code = result.value(QStringLiteral("bussineCode")).toString();
-  if (code == CheckNumMessage::getBizCode()) {
-    SmsCode::keepCodeReply(bussineDataService::sharedDataService().rspInfo(), registerDict());
-    return;
-  }
-  if (code == registerMessage::getBizCode()) {
+void RegisterVC::formRequestDidFinish(const QString &bussineCode) {
+  if (bussineCode == registerMessage::getBizCode()) {
     ShowProgressHUDwithMessage(QStringLiteral("恭喜您注册成功！"));
     UserDefaults &defaults = UserDefaults::standard();
     defaults.setObject(field(kNumberTag)->text(), QStringLiteral("UserName"));
@@ -277,20 +159,11 @@ void RegisterVC::requestDidFinished(const QVariantMap &result) {
   }
 }
 
-void RegisterVC::requestFailed(const QVariantMap &result) {
-  ProgressHUD::hideHUDForView(AppDelegate::shareMyApplication().window(), true);
-  const QString code = result.value(QStringLiteral("bussineCode")).toString();
-  const bool hasMessage = SmsCode::hasValue(result, QStringLiteral("MSG"));
-  const QString message = result.value(QStringLiteral("MSG")).toString();
-  if (code == registerMessage::getBizCode()) {
+void RegisterVC::formRequestFailed(const QString &bussineCode, const std::optional<QString> &message) {
+  if (bussineCode == registerMessage::getBizCode()) {
     showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
-        QStringLiteral("提示"), hasMessage ? message : QStringLiteral("注册失败！"), this, kRetryAlertTag,
+        QStringLiteral("提示"), message.value_or(QStringLiteral("注册失败！")), this, kRetryAlertTag,
         QStringLiteral("取消"), {QStringLiteral("重试")});
-    return;
-  }
-  // The countdown runs on.
-  if (code == CheckNumMessage::getBizCode()) {
-    ShowProgressHUDwithMessage(hasMessage ? message : QStringLiteral("获取失败请重新获取验证码！"));
   }
 }
 
