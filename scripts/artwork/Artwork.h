@@ -10,6 +10,7 @@
 #include <QSizeF>
 #include <QString>
 #include <functional>
+#include <vector>
 
 namespace artwork {
 
@@ -22,6 +23,17 @@ QPen linePen(const QColor &color, double width);
 // its name (".jpg" names as JPEG).
 QImage newPicture(QSize pixels, const QColor &background);
 void savePicture(QImage &image, const QString &folder, const QString &name);
+
+// An antialiased drawing on a white picture of whole pixels, saved under its
+// name: what the product pictures of every size come down to.
+void writeWhitePicture(const QString &folder, const QString &name, QSize pixels, const Drawing &draw);
+
+// The modules of a made-up square code `modules` to a side, as [row][column],
+// true for dark: the three finder squares, the timing lines, one alignment
+// square seven modules in from the bottom right corner, and data modules from
+// `seed`. Every code picture builds on this, so all of them look like real
+// codes and every run draws them the same.
+std::vector<std::vector<bool>> squareCodeModules(int modules, quint32 seed);
 
 // A group of drawings: `images` writes the application's images into its
 // folder, `serverPictures` (may be empty) the stand-in server's pictures.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Artwork.h"
+#include "PhoneDrawing.h"
 
 namespace {
 
@@ -26,59 +27,17 @@ void drawShadow(QPainter &p, double width) {
 
 void drawPhone(QPainter &p, const QColor &body) {
   drawShadow(p, 110);
-  const QRectF outer(72, 22, 96, 190);
-  p.setPen(QPen(body.lightness() > 200 ? kOutline : body.darker(125), 2));
-  p.setBrush(body);
-  p.drawRoundedRect(outer, 16, 16);
-  p.setPen(Qt::NoPen);
-  p.setBrush(kScreen);
-  const QRectF screen(79, 48, 82, 138);
-  p.drawRect(screen);
-  // A light slant across the glass.
-  QPainterPath gloss;
-  gloss.moveTo(screen.topLeft());
-  gloss.lineTo(screen.left() + 58, screen.top());
-  gloss.lineTo(screen.left(), screen.top() + 92);
-  gloss.closeSubpath();
-  p.setBrush(QColor(255, 255, 255, 22));
-  p.drawPath(gloss);
-  const QColor detail = body.lightness() > 140 ? body.darker(135) : body.lighter(160);
-  p.setBrush(detail);
-  p.drawRoundedRect(QRectF(108, 34, 24, 4), 2, 2);
-  p.drawEllipse(QPointF(96, 36), 3, 3);
-  p.setPen(QPen(detail, 2));
-  p.setBrush(Qt::NoBrush);
-  p.drawEllipse(QPointF(120, 198), 7, 7);
+  const QPen outline(body.lightness() > 200 ? kOutline : body.darker(125), 2);
+  const QColor controls = body.lightness() > 140 ? body.darker(135) : body.lighter(160);
+  artwork::drawPhoneFront(p, {QRectF(72, 22, 96, 190), 16, outline, body},
+                          {QRectF(79, 48, 82, 138), kScreen, QSizeF(58, 92), QColor(255, 255, 255, 22)},
+                          {controls, QRectF(108, 34, 24, 4), QPointF(96, 36), 3, QPointF(120, 198), 7, 2});
 }
 
 void drawSimCard(QPainter &p, const QColor &colour) {
   drawShadow(p, 150);
-  QPainterPath card;
-  card.moveTo(50, 40);
-  card.lineTo(160, 40);
-  card.lineTo(196, 76);
-  card.lineTo(196, 200);
-  card.lineTo(50, 200);
-  card.closeSubpath();
-  p.setPen(Qt::NoPen);
-  p.setBrush(colour);
-  p.drawPath(card);
-  // The contact plate and its fields.
-  const QRectF chip(78, 100, 72, 58);
-  p.setBrush(QColor(0xe3, 0xc0, 0x6a));
-  p.drawRoundedRect(chip, 8, 8);
-  p.setPen(QPen(QColor(0xb8, 0x93, 0x3c), 2.5));
-  p.drawLine(QPointF(chip.left(), chip.center().y()), QPointF(chip.right(), chip.center().y()));
-  p.drawLine(QPointF(chip.center().x(), chip.top()), QPointF(chip.center().x(), chip.bottom()));
-  p.drawLine(QPointF(chip.left(), chip.top() + 18), QPointF(chip.left() + 22, chip.top() + 18));
-  p.drawLine(QPointF(chip.right() - 22, chip.bottom() - 18), QPointF(chip.right(), chip.bottom() - 18));
-  // Three white bars of signal in the corner.
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(255, 255, 255, 220));
-  for (int bar = 0; bar < 3; ++bar) {
-    const double height = 8 + bar * 7;
-    p.drawRoundedRect(QRectF(66 + bar * 12, 82 - height, 8, height), 2, 2);
-  }
+  artwork::drawSimCard(p, {QRectF(50, 40, 146, 160), 36, colour}, {QRectF(78, 100, 72, 58), 8, 2.5, 18, 22},
+                       {3, QPointF(66, 82), 12, 8, 8, 7, 2});
 }
 
 void drawCase(QPainter &p) {
@@ -271,12 +230,8 @@ void writeProductPictures(const QString &folder) {
       {"cat_fusion.png", drawFusion},
   };
   for (const ProductPicture &picture : pictures) {
-    QImage image = newPicture(QSize(kProductSide, kProductSide), Qt::white);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    picture.draw(p);
-    p.end();
-    savePicture(image, folder, QString::fromLatin1(picture.name));
+    writeWhitePicture(folder, QString::fromLatin1(picture.name), QSize(kProductSide, kProductSide),
+                      picture.draw);
   }
 }
 

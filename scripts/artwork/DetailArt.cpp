@@ -7,6 +7,7 @@
 #include <QRadialGradient>
 
 #include "Artwork.h"
+#include "PhoneDrawing.h"
 
 namespace {
 
@@ -30,36 +31,22 @@ void drawBackdrop(QPainter &p, const QColor &top, const QColor &bottom) {
 
 void drawPhoneFront(QPainter &p) {
   drawBackdrop(p, QColor(0xf3, 0xf6, 0xfa), QColor(0xdc, 0xe4, 0xee));
-  const QRectF body(180, 40, 240, 490);
-  p.setPen(QPen(QColor(0xa9, 0xae, 0xb6), 3));
-  p.setBrush(QColor(0xe8, 0xe9, 0xec));
-  p.drawRoundedRect(body, 38, 38);
   const QRectF screen(196, 110, 208, 350);
   QLinearGradient glass(screen.topLeft(), screen.bottomRight());
   glass.setColorAt(0, QColor(0x3d, 0x7e, 0xc8));
   glass.setColorAt(1, kScreenBlue);
-  p.setPen(Qt::NoPen);
-  p.setBrush(glass);
-  p.drawRect(screen);
   // App tiles on the home screen.
-  p.setBrush(QColor(255, 255, 255, 150));
-  for (int row = 0; row < 4; ++row)
-    for (int column = 0; column < 4; ++column)
-      p.drawRoundedRect(QRectF(212 + column * 48, 132 + row * 60, 34, 34), 8, 8);
-  // A slant of light across the glass.
-  QPainterPath gloss;
-  gloss.moveTo(screen.topLeft());
-  gloss.lineTo(screen.left() + 150, screen.top());
-  gloss.lineTo(screen.left(), screen.top() + 240);
-  gloss.closeSubpath();
-  p.setBrush(QColor(255, 255, 255, 30));
-  p.drawPath(gloss);
-  p.setBrush(QColor(0x9a, 0x9e, 0xa6));
-  p.drawRoundedRect(QRectF(270, 72, 60, 8), 4, 4);
-  p.drawEllipse(QPointF(244, 76), 6, 6);
-  p.setPen(QPen(QColor(0x9a, 0x9e, 0xa6), 3));
-  p.setBrush(Qt::NoBrush);
-  p.drawEllipse(QPointF(300, 494), 18, 18);
+  const auto appTiles = [](QPainter &painter) {
+    painter.setBrush(QColor(255, 255, 255, 150));
+    for (int row = 0; row < 4; ++row)
+      for (int column = 0; column < 4; ++column)
+        painter.drawRoundedRect(QRectF(212 + column * 48, 132 + row * 60, 34, 34), 8, 8);
+  };
+  const QColor controls(0x9a, 0x9e, 0xa6);
+  artwork::drawPhoneFront(
+      p, {QRectF(180, 40, 240, 490), 38, QPen(QColor(0xa9, 0xae, 0xb6), 3), QColor(0xe8, 0xe9, 0xec)},
+      {screen, glass, QSizeF(150, 240), QColor(255, 255, 255, 30), appTiles},
+      {controls, QRectF(270, 72, 60, 8), QPointF(244, 76), 6, QPointF(300, 494), 18, 3});
 }
 
 void drawPhoneBack(QPainter &p) {
@@ -122,30 +109,9 @@ void drawPhoneBox(QPainter &p) {
 
 void drawCard(QPainter &p) {
   drawBackdrop(p, QColor(0xff, 0xf3, 0xe6), QColor(0xff, 0xdc, 0xb8));
-  QPainterPath card;
-  card.moveTo(120, 110);
-  card.lineTo(400, 110);
-  card.lineTo(480, 190);
-  card.lineTo(480, 510);
-  card.lineTo(120, 510);
-  card.closeSubpath();
-  p.setPen(Qt::NoPen);
-  p.setBrush(kOrange);
-  p.drawPath(card);
-  const QRectF chip(190, 260, 180, 150);
-  p.setBrush(QColor(0xe3, 0xc0, 0x6a));
-  p.drawRoundedRect(chip, 18, 18);
-  p.setPen(QPen(QColor(0xb8, 0x93, 0x3c), 5));
-  p.drawLine(QPointF(chip.left(), chip.center().y()), QPointF(chip.right(), chip.center().y()));
-  p.drawLine(QPointF(chip.center().x(), chip.top()), QPointF(chip.center().x(), chip.bottom()));
-  p.drawLine(QPointF(chip.left(), chip.top() + 45), QPointF(chip.left() + 55, chip.top() + 45));
-  p.drawLine(QPointF(chip.right() - 55, chip.bottom() - 45), QPointF(chip.right(), chip.bottom() - 45));
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(255, 255, 255, 220));
-  for (int bar = 0; bar < 4; ++bar) {
-    const double height = 20 + bar * 18;
-    p.drawRoundedRect(QRectF(160 + bar * 30, 220 - height, 20, height), 5, 5);
-  }
+  artwork::drawSimCard(p, {QRectF(120, 110, 360, 400), 80, kOrange},
+                       {QRectF(190, 260, 180, 150), 18, 5, 45, 55},
+                       {4, QPointF(160, 220), 30, 20, 20, 18, 5});
 }
 
 void drawRouter(QPainter &p) {
@@ -211,12 +177,7 @@ void writeDetailPictures(const QString &folder) {
       {"detail_router.jpg", drawRouter},          {"detail_accessory.jpg", drawAccessories},
   };
   for (const Picture &picture : pictures) {
-    QImage image = newPicture(QSize(kSide, kSide), Qt::white);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    picture.draw(p);
-    p.end();
-    savePicture(image, folder, QString::fromLatin1(picture.name));
+    writeWhitePicture(folder, QString::fromLatin1(picture.name), QSize(kSide, kSide), picture.draw);
   }
 }
 

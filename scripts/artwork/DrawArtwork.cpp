@@ -56,6 +56,59 @@ void savePicture(QImage &image, const QString &folder, const QString &name) {
   image.save(folder + QLatin1Char('/') + name, jpeg ? "JPG" : "PNG", jpeg ? 82 : -1);
 }
 
+void writeWhitePicture(const QString &folder, const QString &name, QSize pixels, const Drawing &draw) {
+  QImage image = newPicture(pixels, Qt::white);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  draw(p);
+  p.end();
+  savePicture(image, folder, name);
+}
+
+std::vector<std::vector<bool>> squareCodeModules(int modules, quint32 seed) {
+  const std::vector<bool> lightRow(static_cast<size_t>(modules));
+  std::vector<std::vector<bool>> dark(static_cast<size_t>(modules), lightRow);
+  std::vector<std::vector<bool>> fixed(static_cast<size_t>(modules), lightRow);
+  // A finder square: dark ring, light ring, dark 3 x 3 core, and a light border
+  // around it where it does not touch the picture's edge.
+  const auto finder = [&](int top, int left) {
+    for (int row = top - 1; row <= top + 7; ++row) {
+      for (int column = left - 1; column <= left + 7; ++column) {
+        if (row < 0 || column < 0 || row >= modules || column >= modules) continue;
+        fixed[row][column] = true;
+        const int ring = std::min({row - top, column - left, top + 6 - row, left + 6 - column});
+        dark[row][column] = ring == 0 || ring >= 2;
+      }
+    }
+  };
+  finder(0, 0);
+  finder(0, modules - 7);
+  finder(modules - 7, 0);
+  for (int i = 8; i < modules - 8; ++i) {
+    fixed[6][i] = fixed[i][6] = true;
+    dark[6][i] = dark[i][6] = i % 2 == 0;
+  }
+  // The alignment square: dark ring, light ring, dark centre.
+  const int align = modules - 7;
+  for (int row = align - 2; row <= align + 2; ++row) {
+    for (int column = align - 2; column <= align + 2; ++column) {
+      fixed[row][column] = true;
+      dark[row][column] = std::max(std::abs(row - align), std::abs(column - align)) != 1;
+    }
+  }
+  quint32 state = seed;
+  for (int row = 0; row < modules; ++row) {
+    for (int column = 0; column < modules; ++column) {
+      if (fixed[row][column]) continue;
+      state ^= state << 13;
+      state ^= state >> 17;
+      state ^= state << 5;
+      dark[row][column] = (state & 1u) != 0;
+    }
+  }
+  return dark;
+}
+
 }  // namespace artwork
 
 namespace {
@@ -647,44 +700,7 @@ void writePaymentCode(const QString &folder) {
   constexpr int kModules = 25;
   constexpr int kQuietZone = 4;
   constexpr int kModulePixels = 8;
-  bool dark[kModules][kModules] = {};
-  bool fixed[kModules][kModules] = {};
-  // A finder square: dark ring, light ring, dark 3 x 3 core, and a light border
-  // around it where it does not touch the picture's edge.
-  const auto finder = [&](int top, int left) {
-    for (int row = top - 1; row <= top + 7; ++row) {
-      for (int column = left - 1; column <= left + 7; ++column) {
-        if (row < 0 || column < 0 || row >= kModules || column >= kModules) continue;
-        fixed[row][column] = true;
-        const int ring = std::min({row - top, column - left, top + 6 - row, left + 6 - column});
-        dark[row][column] = ring == 0 || ring >= 2;
-      }
-    }
-  };
-  finder(0, 0);
-  finder(0, kModules - 7);
-  finder(kModules - 7, 0);
-  for (int i = 8; i < kModules - 8; ++i) {
-    fixed[6][i] = fixed[i][6] = true;
-    dark[6][i] = dark[i][6] = i % 2 == 0;
-  }
-  // The alignment square: dark ring, light ring, dark centre.
-  for (int row = 16; row <= 20; ++row) {
-    for (int column = 16; column <= 20; ++column) {
-      fixed[row][column] = true;
-      dark[row][column] = std::max(std::abs(row - 18), std::abs(column - 18)) != 1;
-    }
-  }
-  quint32 state = 0x2015'1009u;
-  for (int row = 0; row < kModules; ++row) {
-    for (int column = 0; column < kModules; ++column) {
-      if (fixed[row][column]) continue;
-      state ^= state << 13;
-      state ^= state >> 17;
-      state ^= state << 5;
-      dark[row][column] = (state & 1u) != 0;
-    }
-  }
+  const std::vector<std::vector<bool>> dark = squareCodeModules(kModules, 0x2015'1009u);
 
   const int side = (kModules + 2 * kQuietZone) * kModulePixels;
   QImage image = newPicture(QSize(side, side), Qt::white);
@@ -710,7 +726,7 @@ void writeIdPortrait(const QString &folder) {
   p.setBrush(QColor(0x2f, 0x3a, 0x4a));
   p.drawEllipse(QRectF(-4, 84, 110, 80));  // shoulders
   p.setBrush(QColor(0xe8, 0xc4, 0xa4));
-  p.drawRect(QRectF(42, 70, 18, 20));  // neck
+  p.drawRect(QRectF(42, 70, 18, 20));     // neck
   p.drawEllipse(QRectF(28, 22, 46, 56));  // face
   p.setBrush(QColor(0x22, 0x22, 0x22));
   QPainterPath hair;

@@ -1,7 +1,6 @@
 // The tools tab's and the settings pages' pictures: the settings button of
 // the title bar, and the electronic-agreement page's account code and divider.
 #include <QPainterPath>
-#include <algorithm>
 #include <cmath>
 
 #include "Artwork.h"
@@ -58,42 +57,7 @@ void writeAccountCode(const QString &folder) {
   constexpr int kModulePixels = 12;
   constexpr int kWidth = 450;
   constexpr int kHeight = 520;
-  bool dark[kModules][kModules] = {};
-  bool fixed[kModules][kModules] = {};
-  const auto finder = [&](int top, int left) {
-    for (int row = top - 1; row <= top + 7; ++row) {
-      for (int column = left - 1; column <= left + 7; ++column) {
-        if (row < 0 || column < 0 || row >= kModules || column >= kModules) continue;
-        fixed[row][column] = true;
-        const int ring = std::min({row - top, column - left, top + 6 - row, left + 6 - column});
-        dark[row][column] = ring == 0 || ring >= 2;
-      }
-    }
-  };
-  finder(0, 0);
-  finder(0, kModules - 7);
-  finder(kModules - 7, 0);
-  for (int i = 8; i < kModules - 8; ++i) {
-    fixed[6][i] = fixed[i][6] = true;
-    dark[6][i] = dark[i][6] = i % 2 == 0;
-  }
-  const int align = kModules - 7;
-  for (int row = align - 2; row <= align + 2; ++row) {
-    for (int column = align - 2; column <= align + 2; ++column) {
-      fixed[row][column] = true;
-      dark[row][column] = std::max(std::abs(row - align), std::abs(column - align)) != 1;
-    }
-  }
-  quint32 state = 0x4b65'6c76u;
-  for (int row = 0; row < kModules; ++row) {
-    for (int column = 0; column < kModules; ++column) {
-      if (fixed[row][column]) continue;
-      state ^= state << 13;
-      state ^= state >> 17;
-      state ^= state << 5;
-      dark[row][column] = (state & 1u) != 0;
-    }
-  }
+  const std::vector<std::vector<bool>> dark = squareCodeModules(kModules, 0x4b65'6c76u);
 
   QImage image = newPicture(QSize(kWidth, kHeight), Qt::white);
   QPainter p(&image);
