@@ -96,6 +96,29 @@ class OrderRepliesTest : public ::testing::Test {
     return browser.Get(path);
   }
 
+  // The HTML page at `path`, as the web view gets it: answered 200 as UTF-8
+  // HTML; nothing when the server does not answer.
+  std::optional<QString> htmlPage(const QString &path) {
+    const auto page = get(path.toStdString());
+    EXPECT_TRUE(page);
+    if (!page) return std::nullopt;
+    EXPECT_EQ(page->status, 200);
+    EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
+    return QString::fromStdString(page->body);
+  }
+
+  // The HTML page at `path` fetched on its own from a cleared request log;
+  // the server records exactly that one GET, of that path.
+  std::optional<QString> htmlPageAlone(const QString &path) {
+    server.clearRequests();
+    const std::optional<QString> html = htmlPage(path);
+    EXPECT_EQ(server.getRequests().size(), 1);
+    if (!server.getRequests().isEmpty()) {
+      EXPECT_EQ(server.getRequests().first().path, path.section('?', 0, 0));
+    }
+    return html;
+  }
+
   // The page the browser ends on after the web entry sends it on to `destination`.
   QString throughWebEntry(const QString &destination) {
     QNetworkAccessManager network;
@@ -246,11 +269,9 @@ TEST_F(OrderRepliesTest, TheCreatedOrdersPostDataLeadsToItsPaymentPage) {
     EXPECT_EQ(server.requests().first().form, (QList<QPair<QString, QString>>{{c.field, c.value}}));
     EXPECT_TRUE(server.requests().first().bizCode.isEmpty());
 
-    const auto page = get(c.pagePath.toStdString());
+    const std::optional<QString> page = htmlPage(c.pagePath);
     ASSERT_TRUE(page);
-    EXPECT_EQ(page->status, 200);
-    EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
-    const QString html = QString::fromStdString(page->body);
+    const QString html = *page;
     EXPECT_TRUE(html.startsWith("<!DOCTYPE html>"));
     EXPECT_TRUE(html.contains("<title>订单支付</title>"));
     EXPECT_EQ(elementText(html, "orderCode"), c.shown);
@@ -298,18 +319,13 @@ TEST_F(OrderRepliesTest, TheCompletionPageNamesTheOrderAndItsTitleEscaped) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    server.clearRequests();
-    const auto page = get(c.path.toStdString());
+    const std::optional<QString> page = htmlPageAlone(c.path);
     ASSERT_TRUE(page);
-    EXPECT_EQ(page->status, 200);
-    EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
-    const QString html = QString::fromStdString(page->body);
+    const QString html = *page;
     EXPECT_TRUE(html.contains("<h1>订单提交成功</h1>"));
     EXPECT_EQ(elementText(html, "orderCode"), c.code);
     EXPECT_EQ(elementText(html, "orderTitle"), c.title);
     EXPECT_FALSE(html.contains("<script") || html.contains(kHostile));
-    ASSERT_EQ(server.getRequests().size(), 1);
-    EXPECT_EQ(server.getRequests().first().path, c.path.section('?', 0, 0));
   }
 
   // The form opens it through the web entry, with the title as it writes it.
@@ -353,19 +369,14 @@ TEST_F(OrderRepliesTest, TheAgreementNamesTheCustomerNumberAndPackageAndEscapesT
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    server.clearRequests();
-    const auto page = get(c.path.toStdString());
+    const std::optional<QString> page = htmlPageAlone(c.path);
     ASSERT_TRUE(page);
-    EXPECT_EQ(page->status, 200);
-    EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
-    const QString html = QString::fromStdString(page->body);
+    const QString html = *page;
     EXPECT_TRUE(html.contains("<title>Veltra移动用户入网协议</title>"));
     EXPECT_GE(html.count("<p>"), 5);
     for (const QString field : {"userName", "cardNum", "basicName", "period"})
       EXPECT_EQ(elementText(html, field), c.shown.value(field).toHtmlEscaped()) << field.toStdString();
     EXPECT_FALSE(html.contains("<script") || html.contains(kHostile)) << html.toStdString();
-    ASSERT_EQ(server.getRequests().size(), 1);
-    EXPECT_EQ(server.getRequests().first().path, c.path.section('?', 0, 0));
   }
 
   // Through the web entry, as the detail page opens it.

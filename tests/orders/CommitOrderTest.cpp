@@ -195,6 +195,25 @@ class CommitOrderTest : public ScreenStackTest {
     if (input.onDelivery) tapOnForm(form, CommitView::kOnDeliveryButtonTag);
   }
 
+  // The delivery chosen on the form and how it is paid: posting is paid
+  // online only, home delivery also offers paying on delivery.
+  enum class Delivery { PostPaidOnline, HomePaidOnline, HomePaidOnDelivery };
+
+  // A phone order filled in as far as "去结算", as most cases about the
+  // replies start from it: the area, the customer's name and ID number.
+  CommitVC *filledForm(Delivery delivery = Delivery::PostPaidOnline) {
+    CommitVC *form = openForm(phoneOrder());
+    if (form == nullptr) return nullptr;
+    chooseArea(form, guangzhou(), tianhe());
+    FormInput input;
+    input.name = "Zhang San";
+    input.idNumber = "X1";
+    input.deliveryMode = delivery == Delivery::PostPaidOnline ? 0 : 1;
+    input.onDelivery = delivery == Delivery::HomePaidOnDelivery;
+    fill(form, input);
+    return form;
+  }
+
   // "去结算", then the pay choice: 0 web payment, 1 chat app, 2 "取消";
   // none for an order paid on delivery.
   void commit(CommitVC *form, std::optional<int> payChoice) {
@@ -404,13 +423,8 @@ TEST_F(CommitOrderTest, CreateOrderBodyFollowsTheFormType) {
 }
 
 TEST_F(CommitOrderTest, CancelOnThePayChoiceCreatesNothing) {
-  CommitVC *form = openForm(phoneOrder());
+  CommitVC *form = filledForm();
   ASSERT_NE(form, nullptr);
-  chooseArea(form, guangzhou(), tianhe());
-  FormInput input;
-  input.name = "Zhang San";
-  input.idNumber = "X1";
-  fill(form, input);
   commit(form, 2);
   QTest::qWait(50);
   EXPECT_TRUE(requestsOf("qm0026").isEmpty());
@@ -420,14 +434,8 @@ TEST_F(CommitOrderTest, CancelOnThePayChoiceCreatesNothing) {
 // A web payment chosen once stays the online choice of the screen: the
 // next order, paid on delivery, still says "1".
 TEST_F(CommitOrderTest, OnDeliveryAfterAWebChoiceKeepsItsPayWay) {
-  CommitVC *form = openForm(phoneOrder());
+  CommitVC *form = filledForm(Delivery::HomePaidOnline);
   ASSERT_NE(form, nullptr);
-  chooseArea(form, guangzhou(), tianhe());
-  FormInput input;
-  input.name = "Zhang San";
-  input.idNumber = "X1";
-  input.deliveryMode = 1;
-  fill(form, input);
   commit(form, 0);
   ASSERT_TRUE(waitForAnswers(2));  // the order and its payment address
   ASSERT_NE(webPageOnTop(), nullptr);
@@ -450,15 +458,8 @@ TEST_F(CommitOrderTest, OrderPaidOnDeliveryOpensTheCompletionPageOnly) {
       "0000", "ok",
       {{"orderCode", "QL 7&x"}, {"postData", "orderCode=QL 7&x"}, {"postUrl", server.baseUrl() + "pay"}});
   server.setOverride("qm0026", created);
-  CommitVC *form = openForm(phoneOrder());
+  CommitVC *form = filledForm(Delivery::HomePaidOnDelivery);
   ASSERT_NE(form, nullptr);
-  chooseArea(form, guangzhou(), tianhe());
-  FormInput input;
-  input.name = "Zhang San";
-  input.idNumber = "X1";
-  input.deliveryMode = 1;
-  input.onDelivery = true;
-  fill(form, input);
   commit(form, std::nullopt);
   ShowWebVC *page = webPageOnTop();
   ASSERT_NE(page, nullptr);
@@ -477,13 +478,8 @@ TEST_F(CommitOrderTest, WebPaymentPostsTheOrderCodeUnderTheServersKeyAndOpensThe
   server.setOverride(
       "qm0026", answer("0000", "ok",
                        {{"orderCode", "QL1"}, {"postData", "a=b=c"}, {"postUrl", server.baseUrl() + "pay"}}));
-  CommitVC *form = openForm(phoneOrder());
+  CommitVC *form = filledForm();
   ASSERT_NE(form, nullptr);
-  chooseArea(form, guangzhou(), tianhe());
-  FormInput input;
-  input.name = "Zhang San";
-  input.idNumber = "X1";
-  fill(form, input);
   commit(form, 0);
   ShowWebVC *page = webPageOnTop();
   ASSERT_NE(page, nullptr);
@@ -513,13 +509,8 @@ TEST_F(CommitOrderTest, PaymentAddressesThatAreNoWebAddressOpenNothing) {
     devserver::ReplyOverride raw;
     raw.rawBody = c.reply;
     server.setOverride(kPaymentKey, raw);
-    CommitVC *form = openForm(phoneOrder());
+    CommitVC *form = filledForm();
     ASSERT_NE(form, nullptr);
-    chooseArea(form, guangzhou(), tianhe());
-    FormInput input;
-    input.name = "Zhang San";
-    input.idNumber = "X1";
-    fill(form, input);
     commit(form, 0);
     ASSERT_TRUE(waitForAnswers(2));
     ASSERT_TRUE(QTest::qWaitFor([] { return !AlertView::visibleAlerts().isEmpty(); }));
@@ -533,13 +524,8 @@ TEST_F(CommitOrderTest, PaymentAddressesThatAreNoWebAddressOpenNothing) {
 TEST_F(CommitOrderTest, PostDataWithoutAFieldAsksForNoPaymentAddress) {
   server.setOverride("qm0026",
                      answer("0000", "ok", {{"orderCode", "QL1"}, {"postData", "QL1"}, {"postUrl", "x"}}));
-  CommitVC *form = openForm(phoneOrder());
+  CommitVC *form = filledForm();
   ASSERT_NE(form, nullptr);
-  chooseArea(form, guangzhou(), tianhe());
-  FormInput input;
-  input.name = "Zhang San";
-  input.idNumber = "X1";
-  fill(form, input);
   commit(form, 0);
   ASSERT_TRUE(waitForAnswers(1));
   QTest::qWait(100);
@@ -562,15 +548,8 @@ TEST_F(CommitOrderTest, FailedRequestsShowTheServersMessage) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
     server.setOverride("qm0026", answer(c.code, c.message));
-    CommitVC *form = openForm(phoneOrder());
+    CommitVC *form = filledForm(Delivery::HomePaidOnDelivery);
     ASSERT_NE(form, nullptr);
-    chooseArea(form, guangzhou(), tianhe());
-    FormInput input;
-    input.name = "Zhang San";
-    input.idNumber = "X1";
-    input.deliveryMode = 1;
-    input.onDelivery = true;
-    fill(form, input);
     commit(form, std::nullopt);
     ASSERT_TRUE(QTest::qWaitFor([] { return !AlertView::visibleAlerts().isEmpty(); }));
     EXPECT_EQ(visibleAlertSummaries(), QStringList{"0|提示信息|" + c.shown + "|确定"});
@@ -584,13 +563,8 @@ TEST_F(CommitOrderTest, FailedRequestsShowTheServersMessage) {
 
 TEST_F(CommitOrderTest, ChatAppMissingCreatesTheOrderAndSaysSo) {
   Config::shared().set("chatapp/installed", "no");
-  CommitVC *form = openForm(phoneOrder());
+  CommitVC *form = filledForm();
   ASSERT_NE(form, nullptr);
-  chooseArea(form, guangzhou(), tianhe());
-  FormInput input;
-  input.name = "Zhang San";
-  input.idNumber = "X1";
-  fill(form, input);
   commit(form, 1);
   ASSERT_TRUE(QTest::qWaitFor([] { return !AlertView::visibleAlerts().isEmpty(); }));
   EXPECT_EQ(visibleAlertSummaries(), QStringList{"0|提示信息|您尚未安装微信|确定"});
@@ -609,16 +583,6 @@ class ChatAppPayTest : public CommitOrderTest {
     const QList<devserver::RecordedRequest> orders = requestsOf("qm0053");
     return orders.isEmpty() ? QString()
                             : orders.last().envelope.value("body").toMap().value("orderCode").toString();
-  }
-  CommitVC *filledForm() {
-    CommitVC *form = openForm(phoneOrder());
-    if (form == nullptr) return nullptr;
-    chooseArea(form, guangzhou(), tianhe());
-    FormInput input;
-    input.name = "Zhang San";
-    input.idNumber = "X1";
-    fill(form, input);
-    return form;
   }
   QList<QVariantMap> resultQueries() const {
     QList<QVariantMap> queries;

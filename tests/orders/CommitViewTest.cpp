@@ -145,6 +145,16 @@ class CommitViewTest : public ScreenStackTest {
       return sheet.isNull();
     }));
   }
+  // The open sheet shows this title and these rows, each as "code:name".
+  void expectSheet(const QString &title, const QStringList &rows) {
+    QVRCommonPickerView *sheet = form->pickerSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->titleLabel()->text(), title);
+    QStringList shown;
+    for (const DataDictionary_back_cart_item &row : sheet->pickerViewDatasource())
+      shown << row.ITEM_CODE() + ":" + row.ITEM_NAME();
+    EXPECT_EQ(shown, rows);
+  }
   void chooseDelivery(int row) {
     tap(button(CommitView::kDeliveryModeButtonTag));
     confirmSheet(row);
@@ -394,104 +404,29 @@ TEST_F(CommitViewTest, TheFormDictionaryFollowsTheFormType) {
   const QVariantMap city{{"areaName", "厦门市"}, {"areaCode", "350200"}};
   const QVariantMap broadbandCity{{"areaName", "厦门市"}, {"areaCode", "350200"}, {"resAreaCode", "592"}};
   const QVariantMap county{{"areaName", "思明区"}, {"areaCode", "350203"}};
+  // Only what differs by type; the rest is what CommitViewEntries types.
   struct Case {
     int type;
     QVariantList modes;
     QVariantList deliveries;
     QVariantMap cityCode;
-    QVariantMap addrInfo;
-    QVariantMap productInfo;
+    QString cityId;
+    QVariant receiver;  // invalid: the address names no one
+    QVariant certName;
+    QVariant certNum;
+    QVariant modeCode;
     QVariant deliveryType;
   };
+  const QVariant receiver = "Han Meimei", name = "Li Lei", idNumber = "350102199001011234";
+  const QVariantList oneMode = {commitViewMode("特惠开通", "Z9")};
+  const QVariantList homeDelivery = {commitViewDelivery("上门配送", "1002", 2)};
+  const QVariantList pickUp = {commitViewDelivery("到店自提", "1001", 1)};
   const std::vector<Case> cases = {
-      {1001,
-       kCommitViewTwoModes,
-       kCommitViewDeliveries,
-       city,
-       {{"name", "Han Meimei"},
-        {"phoneNum", "13800000000"},
-        {"cityId", ""},
-        {"cityName", "厦门市"},
-        {"countryId", "350203"},
-        {"countryName", "思明区"},
-        {"address", "No. 1 Harbour Road"},
-        {"@class", kCommitViewAddrClass}},
-       {{"invoiceInfo", "ACME"},
-        {"certName", "Li Lei"},
-        {"certNum", "350102199001011234"},
-        {"modeCode", "02"},
-        {"remark", "after six"}},
-       "1004"},
-      {1002,
-       {commitViewMode("特惠开通", "Z9")},
-       {commitViewDelivery("上门配送", "1002", 2)},
-       broadbandCity,
-       {{"name", "Han Meimei"},
-        {"phoneNum", "13800000000"},
-        {"cityId", "592"},
-        {"cityName", "厦门市"},
-        {"countryId", "350203"},
-        {"countryName", "思明区"},
-        {"address", "No. 1 Harbour Road"},
-        {"@class", kCommitViewAddrClass}},
-       {{"invoiceInfo", "ACME"},
-        {"certName", "Li Lei"},
-        {"certNum", "350102199001011234"},
-        {"modeCode", null},
-        {"remark", "after six"}},
-       "1002"},
-      {1004,
-       kCommitViewTwoModes,
-       kCommitViewDeliveries,
-       city,
-       {{"name", "Han Meimei"},
-        {"phoneNum", "13800000000"},
-        {"cityId", ""},
-        {"cityName", "厦门市"},
-        {"countryId", "350203"},
-        {"countryName", "思明区"},
-        {"address", "No. 1 Harbour Road"},
-        {"@class", kCommitViewAddrClass}},
-       {{"invoiceInfo", "ACME"},
-        {"certName", null},
-        {"certNum", null},
-        {"modeCode", ""},
-        {"remark", "after six"}},
-       "1004"},
-      {1005,
-       {},
-       {commitViewDelivery("到店自提", "1001", 1)},
-       city,
-       {{"name", "Han Meimei"},
-        {"phoneNum", "13800000000"},
-        {"cityId", ""},
-        {"cityName", "厦门市"},
-        {"countryId", "350203"},
-        {"countryName", "思明区"},
-        {"address", "No. 1 Harbour Road"},
-        {"@class", kCommitViewAddrClass}},
-       {{"invoiceInfo", "ACME"},
-        {"certName", null},
-        {"certNum", null},
-        {"modeCode", ""},
-        {"remark", "after six"}},
-       null},
-      {1011,
-       kCommitViewTwoModes,
-       kCommitViewDeliveries,
-       broadbandCity,
-       {{"phoneNum", "13800000000"},
-        {"cityId", "592"},
-        {"cityName", "厦门市"},
-        {"countryId", "350203"},
-        {"countryName", "思明区"},
-        {"address", "No. 1 Harbour Road"},
-        {"@class", kCommitViewAddrClass}},
-       {{"invoiceInfo", "ACME"},
-        {"certName", "Li Lei"},
-        {"certNum", "350102199001011234"},
-        {"modeCode", ""},
-        {"remark", "after six"}},
+      {1001, kCommitViewTwoModes, kCommitViewDeliveries, city, "", receiver, name, idNumber, "02", "1004"},
+      {1002, oneMode, homeDelivery, broadbandCity, "592", receiver, name, idNumber, null, "1002"},
+      {1004, kCommitViewTwoModes, kCommitViewDeliveries, city, "", receiver, null, null, "", "1004"},
+      {1005, {}, pickUp, city, "", receiver, null, null, "", null},
+      {1011, kCommitViewTwoModes, kCommitViewDeliveries, broadbandCity, "592", QVariant(), name, idNumber, "",
        "1004"},
   };
   for (const Case &c : cases) {
@@ -500,8 +435,18 @@ TEST_F(CommitViewTest, TheFormDictionaryFollowsTheFormType) {
     CommitViewEntries entries;
     entries.shared = {{"cityCode", c.cityCode}, {"countryCode", county}};
     fill(entries);
-    const QVariantMap expected = {{"addrInfo", c.addrInfo},
-                                  {"productInfo", c.productInfo},
+    QVariantMap addrInfo{{"phoneNum", "13800000000"},     {"cityId", c.cityId},
+                         {"cityName", "厦门市"},          {"countryId", "350203"},
+                         {"countryName", "思明区"},       {"address", "No. 1 Harbour Road"},
+                         {"@class", kCommitViewAddrClass}};
+    if (c.receiver.isValid()) addrInfo.insert("name", c.receiver);
+    const QVariantMap productInfo{{"invoiceInfo", "ACME"},
+                                  {"certName", c.certName},
+                                  {"certNum", c.certNum},
+                                  {"modeCode", c.modeCode},
+                                  {"remark", "after six"}};
+    const QVariantMap expected = {{"addrInfo", addrInfo},
+                                  {"productInfo", productInfo},
                                   {"payType", QVariantMap{{"payType", "1"}}},
                                   {"deliveryTypeInfo", QVariantMap{{"deliveryType", c.deliveryType}}}};
     EXPECT_EQ(form->formDictionary(), expected);
@@ -545,13 +490,7 @@ TEST_F(CommitViewTest, TheStartTimePickerOffersTheModesWithTheSecondPreselected)
   field(CommitView::kAddressFieldTag)->becomeFirstResponder();
   tap(button(CommitView::kStartTimeButtonTag));
   EXPECT_EQ(focusedTag(), 0) << "the keyboard closes first";
-  QVRCommonPickerView *sheet = form->pickerSheet();
-  ASSERT_NE(sheet, nullptr);
-  EXPECT_EQ(sheet->titleLabel()->text(), "选择套餐");
-  QStringList rows;
-  for (const DataDictionary_back_cart_item &row : sheet->pickerViewDatasource())
-    rows << row.ITEM_CODE() + ":" + row.ITEM_NAME();
-  EXPECT_EQ(rows, (QStringList{"0:全月套餐", "1:次月开通", "2:半月套餐"}));
+  ASSERT_NO_FATAL_FAILURE(expectSheet("选择套餐", {"0:全月套餐", "1:次月开通", "2:半月套餐"}));
   confirmSheet();
   EXPECT_EQ(title(CommitView::kStartTimeButtonTag), "次月开通");
   EXPECT_EQ(form->codeRemark(), "B2");
@@ -583,13 +522,7 @@ TEST_F(CommitViewTest, TheStartTimePickerOffersTheModesWithTheSecondPreselected)
 TEST_F(CommitViewTest, TheDeliveryModeDecidesWhetherPayingOnDeliveryIsOffered) {
   openForm(1004);
   tap(button(CommitView::kDeliveryModeButtonTag));
-  QVRCommonPickerView *sheet = form->pickerSheet();
-  ASSERT_NE(sheet, nullptr);
-  EXPECT_EQ(sheet->titleLabel()->text(), "配送方式");
-  QStringList rows;
-  for (const DataDictionary_back_cart_item &row : sheet->pickerViewDatasource())
-    rows << row.ITEM_CODE() + ":" + row.ITEM_NAME();
-  EXPECT_EQ(rows, (QStringList{"0:邮寄快递", "0:上门配送", "0:到店自提"}));
+  ASSERT_NO_FATAL_FAILURE(expectSheet("配送方式", {"0:邮寄快递", "0:上门配送", "0:到店自提"}));
   confirmSheet(1);
   Button *online = button(CommitView::kOnlineButtonTag);
   Button *onDelivery = button(CommitView::kOnDeliveryButtonTag);
@@ -602,20 +535,20 @@ TEST_F(CommitViewTest, TheDeliveryModeDecidesWhetherPayingOnDeliveryIsOffered) {
   tap(onDelivery);
   EXPECT_EQ(form->payType(), "2");
 
-  // One pay type: paying on delivery goes away, the choice made stays.
-  tap(button(CommitView::kDeliveryModeButtonTag));
-  confirmSheet(0);
-  EXPECT_EQ(title(CommitView::kDeliveryModeButtonTag), "邮寄快递");
-  EXPECT_TRUE(onDelivery->isHidden());
-  EXPECT_EQ(online->frame().x(), 10);
-  EXPECT_EQ(form->payType(), "2");
-
-  // Another mode name moves nothing.
-  tap(button(CommitView::kDeliveryModeButtonTag));
-  confirmSheet(2);
-  EXPECT_EQ(title(CommitView::kDeliveryModeButtonTag), "到店自提");
-  EXPECT_TRUE(onDelivery->isHidden());
-  EXPECT_EQ(online->frame().x(), 10);
+  // One pay type, whatever the mode's name: paying on delivery goes away,
+  // the choice made stays.
+  const struct {
+    int row;
+    const char *title;
+  } onlineOnly[] = {{0, "邮寄快递"}, {2, "到店自提"}};
+  for (const auto &c : onlineOnly) {
+    SCOPED_TRACE(c.title);
+    chooseDelivery(c.row);
+    EXPECT_EQ(title(CommitView::kDeliveryModeButtonTag), c.title);
+    EXPECT_TRUE(onDelivery->isHidden());
+    EXPECT_EQ(online->frame().x(), 10);
+    EXPECT_EQ(form->payType(), "2");
+  }
   closeForm();
 
   // A mode without a pay-type list offers both; no modes open nothing.

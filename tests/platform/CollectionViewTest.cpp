@@ -199,8 +199,7 @@ class CollectionViewTest : public ::testing::Test, protected FingerOnWindow {
 
 TEST_F(CollectionViewTest, FlowLayoutFillsLinesBetweenTheInsetsInEitherDirection) {
   using Direction = CollectionViewScrollDirection;
-  struct Case {
-    const char *name;
+  struct Setup {
     Direction direction;
     QSizeF viewSize;
     EdgeInsets inset;  // top, left, bottom, right
@@ -208,119 +207,61 @@ TEST_F(CollectionViewTest, FlowLayoutFillsLinesBetweenTheInsetsInEitherDirection
     QSizeF item;
     double lineSpacing;
     double interitemSpacing;
-    int items;
+  };
+  // The items stand in a grid filled line by line: `lines` says where each
+  // line stands across the scrolling direction (rows going down, columns going
+  // sideways), `places` where the items stand along every line.
+  struct Expected {
     QRectF headerFrame;
-    std::vector<QRectF> frames;
+    std::vector<double> lines;
+    std::vector<double> places;
     QSizeF contentSize;
   };
+  struct Case {
+    const char *name;
+    Setup setup;
+    int items;
+    Expected expected;
+  };
+  const auto frameOf = [](const Case &c, int item) {
+    const size_t perLine = c.expected.places.size();
+    const double line = c.expected.lines[static_cast<size_t>(item) / perLine];
+    const double place = c.expected.places[static_cast<size_t>(item) % perLine];
+    const QPointF topLeft =
+        c.setup.direction == Direction::Vertical ? QPointF(place, line) : QPointF(line, place);
+    return QRectF(topLeft, c.setup.item);
+  };
+  const Setup threeToARow{Direction::Vertical, {320, 480}, {10, 10, 10, 10}, {0, 40}, {90, 90}, 10, 10};
   const double third = (375 - 2 * 11) / 3.0;
   const Case cases[] = {
       {"three to a row, the room left spread between them; the last row alone",
-       Direction::Vertical,
-       {320, 480},
-       {10, 10, 10, 10},
-       {0, 40},
-       {90, 90},
-       10,
-       10,
+       threeToARow,
        7,
-       {0, 0, 320, 40},
-       {{10, 50, 90, 90},
-        {115, 50, 90, 90},
-        {220, 50, 90, 90},
-        {10, 150, 90, 90},
-        {115, 150, 90, 90},
-        {220, 150, 90, 90},
-        {10, 250, 90, 90}},
-       {320, 350}},
+       {{0, 0, 320, 40}, {50, 150, 250}, {10, 115, 220}, {320, 350}}},
       {"a last partial row keeps the columns",
-       Direction::Vertical,
-       {320, 480},
-       {10, 10, 10, 10},
-       {0, 40},
-       {90, 90},
-       10,
-       10,
+       threeToARow,
        8,
-       {0, 0, 320, 40},
-       {{10, 50, 90, 90},
-        {115, 50, 90, 90},
-        {220, 50, 90, 90},
-        {10, 150, 90, 90},
-        {115, 150, 90, 90},
-        {220, 150, 90, 90},
-        {10, 250, 90, 90},
-        {115, 250, 90, 90}},
-       {320, 350}},
+       {{0, 0, 320, 40}, {50, 150, 250}, {10, 115, 220}, {320, 350}}},
       {"four to a row at 375; the header spans the width whatever its reference width",
-       Direction::Vertical,
-       {375, 480},
-       {5, 15, 5, 15},
-       {999, 30},
-       {75, 75},
-       10,
-       10,
+       {Direction::Vertical, {375, 480}, {5, 15, 5, 15}, {999, 30}, {75, 75}, 10, 10},
        6,
-       {0, 0, 375, 30},
-       {{15, 35, 75, 75},
-        {105, 35, 75, 75},
-        {195, 35, 75, 75},
-        {285, 35, 75, 75},
-        {15, 120, 75, 75},
-        {105, 120, 75, 75}},
-       {375, 200}},
+       {{0, 0, 375, 30}, {35, 120}, {15, 105, 195, 285}, {375, 200}}},
       {"thirds of the row that add up a hair over it still fit",
-       Direction::Vertical,
-       {375, 480},
-       {},
-       {},
-       {third, 50},
-       10,
-       11,
+       {Direction::Vertical, {375, 480}, {}, {}, {third, 50}, 10, 11},
        4,
-       {},
-       {{0, 0, third, 50}, {third + 11, 0, third, 50}, {2 * third + 22, 0, third, 50}, {0, 60, third, 50}},
-       {375, 110}},
+       {{}, {0, 60}, {0, third + 11, 2 * third + 22}, {375, 110}}},
       {"columns fill top to bottom, then go right; the header is a column",
-       Direction::Horizontal,
-       {320, 230},
-       {10, 20, 10, 20},
-       {30, 999},
-       {100, 100},
+       {Direction::Horizontal, {320, 230}, {10, 20, 10, 20}, {30, 999}, {100, 100}, 5, 10},
        5,
-       10,
-       5,
-       {0, 0, 30, 230},
-       {{50, 10, 100, 100},
-        {50, 120, 100, 100},
-        {155, 10, 100, 100},
-        {155, 120, 100, 100},
-        {260, 10, 100, 100}},
-       {380, 230}},
+       {{0, 0, 30, 230}, {50, 155, 260}, {10, 120}, {380, 230}}},
       {"a spread column; the last one keeps its rows",
-       Direction::Horizontal,
-       {320, 350},
-       {},
-       {},
-       {100, 100},
+       {Direction::Horizontal, {320, 350}, {}, {}, {100, 100}, 5, 10},
        5,
-       10,
-       5,
-       {},
-       {{0, 0, 100, 100}, {0, 125, 100, 100}, {0, 250, 100, 100}, {105, 0, 100, 100}, {105, 125, 100, 100}},
-       {205, 350}},
+       {{}, {0, 105}, {0, 125, 250}, {205, 350}}},
       {"a strip of tiles 5 points apart",
-       Direction::Horizontal,
-       {320, 100},
-       {},
-       {},
-       {100, 100},
-       5,
-       10,
+       {Direction::Horizontal, {320, 100}, {}, {}, {100, 100}, 5, 10},
        4,
-       {},
-       {{0, 0, 100, 100}, {105, 0, 100, 100}, {210, 0, 100, 100}, {315, 0, 100, 100}},
-       {415, 100}},
+       {{}, {0, 105, 210, 315}, {0}, {415, 100}}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -329,19 +270,20 @@ TEST_F(CollectionViewTest, FlowLayoutFillsLinesBetweenTheInsetsInEitherDirection
     items.headers = {{0, header}};
     QPointer<View> headerAlive(header);
     CollectionView *collectionView =
-        show(items, QRectF(QPointF(0, 0), c.viewSize), [&](CollectionViewFlowLayout &layout) {
-          layout.setScrollDirection(c.direction);
-          layout.setSectionInset(c.inset);
-          layout.setHeaderReferenceSize(c.header);
-          layout.setItemSize(c.item);
-          layout.setMinimumLineSpacing(c.lineSpacing);
-          layout.setMinimumInteritemSpacing(c.interitemSpacing);
+        show(items, QRectF(QPointF(0, 0), c.setup.viewSize), [&](CollectionViewFlowLayout &layout) {
+          layout.setScrollDirection(c.setup.direction);
+          layout.setSectionInset(c.setup.inset);
+          layout.setHeaderReferenceSize(c.setup.header);
+          layout.setItemSize(c.setup.item);
+          layout.setMinimumLineSpacing(c.setup.lineSpacing);
+          layout.setMinimumInteritemSpacing(c.setup.interitemSpacing);
         });
+    const Expected &expected = c.expected;
 
-    EXPECT_EQ(collectionView->contentSize(), c.contentSize);
+    EXPECT_EQ(collectionView->contentSize(), expected.contentSize);
     for (int item = 0; item < c.items; ++item) {
       SCOPED_TRACE(item);
-      const QRectF &frame = c.frames[static_cast<size_t>(item)];
+      const QRectF frame = frameOf(c, item);
       const std::optional<CollectionViewLayoutAttributes> attributes =
           collectionView->layoutAttributesForItemAtIndexPath(at(0, item));
       ASSERT_TRUE(attributes.has_value());
@@ -358,7 +300,7 @@ TEST_F(CollectionViewTest, FlowLayoutFillsLinesBetweenTheInsetsInEitherDirection
     EXPECT_EQ(collectionView->layoutAttributesForItemAtIndexPath(at(0, c.items)), std::nullopt);
     EXPECT_EQ(collectionView->layoutAttributesForItemAtIndexPath(at(1, 0)), std::nullopt);
     // Between the first two items lies neither.
-    const QPointF between = (c.frames[0].center() + c.frames[1].center()) / 2;
+    const QPointF between = (frameOf(c, 0).center() + frameOf(c, 1).center()) / 2;
     EXPECT_EQ(collectionView->indexPathForItemAtPoint(between), std::nullopt);
 
     // Each reload asks for the headers again; the same view given back stays.
@@ -366,18 +308,18 @@ TEST_F(CollectionViewTest, FlowLayoutFillsLinesBetweenTheInsetsInEitherDirection
     items.headerPaths.clear();
     collectionView->reloadData();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (c.headerFrame.isEmpty()) {
+    if (expected.headerFrame.isEmpty()) {
       EXPECT_TRUE(items.headerPaths.isEmpty()) << "no room, no header asked for";
     } else {
       EXPECT_EQ(items.headerKinds.join(u','), CollectionView::elementKindSectionHeader);
       EXPECT_EQ(items.headerPaths, QList<IndexPath>({at(0, 0)}));
       ASSERT_FALSE(headerAlive.isNull());
       EXPECT_TRUE(header->isVisibleTo(collectionView));
-      EXPECT_EQ(header->frame(), c.headerFrame);
-      EXPECT_EQ(collectionView->indexPathForItemAtPoint(c.headerFrame.center()), std::nullopt);
+      EXPECT_EQ(header->frame(), expected.headerFrame);
+      EXPECT_EQ(collectionView->indexPathForItemAtPoint(expected.headerFrame.center()), std::nullopt);
     }
     delete collectionView;
-    EXPECT_EQ(headerAlive.isNull(), !c.headerFrame.isEmpty())
+    EXPECT_EQ(headerAlive.isNull(), !expected.headerFrame.isEmpty())
         << "the collection view owns the header it showed";
     delete headerAlive.data();
   }
