@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/Log.h"
+#include "platform/ui/ListScrolling.h"
 
 CollectionView::CollectionView(const QRectF &frame, std::unique_ptr<CollectionViewFlowLayout> layout,
                                QWidget *parent)
@@ -137,10 +138,7 @@ void CollectionView::placeLayout() {
   // Content that shrank under the finger springs back when let go.
   if (isDragging() || isDecelerating()) return;
   const QPointF offset = contentOffset();
-  const QPointF minimum = minimumContentOffset();
-  const QPointF maximum = maximumContentOffset();
-  const QPointF clamped(std::clamp(offset.x(), minimum.x(), maximum.x()),
-                        std::clamp(offset.y(), minimum.y(), maximum.y()));
+  const QPointF clamped = offsetWithinContent(*this, offset);
   if (clamped != offset) setContentOffset(clamped);
 }
 
@@ -216,14 +214,8 @@ void CollectionView::scrollToItemAtIndexPath_atScrollPosition_animated(const Ind
   const QPointF offset = contentOffset();
   // The top (left) inset covers the start of the view, as a header would.
   const EdgeInsets inset = contentInset();
-  // Along one direction: the least scroll that shows the item.
-  const auto least = [](double from, double near, double far, double extent, double covered) {
-    if (near < from + covered) return near - covered;
-    if (far > from + extent) return far - extent;
-    return from;
-  };
-  double x = least(offset.x(), item.left(), item.right(), width(), inset.left);
-  double y = least(offset.y(), item.top(), item.bottom(), height(), inset.top);
+  double x = leastOffsetShowing(offset.x(), item.left(), item.right(), width(), inset.left);
+  double y = leastOffsetShowing(offset.y(), item.top(), item.bottom(), height(), inset.top);
   switch (position) {
     case CollectionViewScrollPosition::Top:
       y = item.top() - inset.top;
@@ -246,9 +238,7 @@ void CollectionView::scrollToItemAtIndexPath_atScrollPosition_animated(const Ind
     case CollectionViewScrollPosition::None:
       break;
   }
-  const QPointF minimum = minimumContentOffset();
-  const QPointF maximum = maximumContentOffset();
-  const QPointF target(std::clamp(x, minimum.x(), maximum.x()), std::clamp(y, minimum.y(), maximum.y()));
+  const QPointF target = offsetWithinContent(*this, QPointF(x, y));
   if (target != offset) setContentOffset_animated(target, animated);
 }
 

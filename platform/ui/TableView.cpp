@@ -5,6 +5,8 @@
 #include <QSet>
 #include <algorithm>
 
+#include "platform/ui/ListScrolling.h"
+
 namespace {
 const QColor kGroupedBackground(0xef, 0xef, 0xf4);
 const QColor kSeparatorColor(0xc8, 0xc7, 0xcc);
@@ -181,11 +183,8 @@ void TableView::updateOffsets() {
 }
 
 void TableView::clampOffset() {
-  const QPointF minimum = minimumContentOffset();
-  const QPointF maximum = maximumContentOffset();
   const QPointF offset = contentOffset();
-  const QPointF clamped(std::clamp(offset.x(), minimum.x(), maximum.x()),
-                        std::clamp(offset.y(), minimum.y(), maximum.y()));
+  const QPointF clamped = offsetWithinContent(*this, offset);
   if (clamped == offset) return;
   QScopedValueRollback<bool> guard(laying_, true);
   setContentOffset(clamped);
@@ -446,11 +445,7 @@ void TableView::scrollToRowAtIndexPath_atScrollPosition_animated(const IndexPath
       target = row.bottom() - height();
       break;
     case TableViewScrollPosition::None:
-      if (row.top() < y + covered) {
-        target = row.top() - covered;
-      } else if (row.bottom() > y + height()) {
-        target = row.bottom() - height();
-      }
+      target = leastOffsetShowing(y, row.top(), row.bottom(), height(), covered);
       break;
   }
   target = std::clamp(target, minimumContentOffset().y(), maximumContentOffset().y());
