@@ -12,6 +12,7 @@
 
 #include "reader/IdCardRecord.h"
 #include "reader/SimCodec.h"
+#include "tests/support/ReaderRecordSamples.h"
 
 namespace {
 
@@ -29,26 +30,13 @@ bool survivesXml(const QString &value) {
 }
 
 void checkRoundTrip(const IdCardRecord::Fields &f) {
-  const QString values[] = {f.name,    f.sexCode, f.nationCode, f.birthYear, f.birthMonth, f.birthDay,
-                            f.address, f.idNum,   f.signOffice, f.effDate,   f.expDate};
-  for (const QString &value : values) {
+  for (const QString &value : ReaderRecordSamples::fieldValues(f)) {
     if (!survivesXml(value)) {
       return;
     }
   }
   const auto parsed = IdCardRecord::parseBaseInfo(IdCardRecord::baseInfoXml(f));
-  const QVariantMap expected{{"name", f.name},
-                             {"sexCode", f.sexCode},
-                             {"idNum", f.idNum},
-                             {"nationCode", f.nationCode},
-                             {"address", f.address},
-                             {"birthYear", f.birthYear},
-                             {"birthMonth", f.birthMonth},
-                             {"birthDay", f.birthDay},
-                             {"signOffice", f.signOffice},
-                             {"effDate", f.effDate},
-                             {"expDate", f.expDate}};
-  if (parsed != expected) {
+  if (parsed != ReaderRecordSamples::baseInfoMap(f)) {
     std::fprintf(stderr, "baseInfo does not read back what it was built from\n");
     std::abort();
   }

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "reader/IdCardRecord.h"
+#include "tests/support/ReaderRecordSamples.h"
 
 using IdCardRecord::CardData;
 using IdCardRecord::Fields;
@@ -70,29 +71,12 @@ QByteArray cardData(qsizetype declaredText, qsizetype declaredPhoto, const QByte
   return QByteArray(10, '\x5A') + bigEndian16(declaredText) + bigEndian16(declaredPhoto) + text + photo;
 }
 
-QVariantMap fieldsAsMap(const Fields &f) {
-  return {{"name", f.name},
-          {"sexCode", f.sexCode},
-          {"idNum", f.idNum},
-          {"nationCode", f.nationCode},
-          {"address", f.address},
-          {"birthYear", f.birthYear},
-          {"birthMonth", f.birthMonth},
-          {"birthDay", f.birthDay},
-          {"signOffice", f.signOffice},
-          {"effDate", f.effDate},
-          {"expDate", f.expDate}};
-}
-
 }  // namespace
 
 // Readable failures: the fields as text, the photo by its size.
 namespace IdCardRecord {
 void PrintTo(const Fields &f, std::ostream *out) {
-  *out << QStringList{f.name,    f.sexCode, f.nationCode, f.birthYear, f.birthMonth, f.birthDay,
-                      f.address, f.idNum,   f.signOffice, f.effDate,   f.expDate}
-              .join(QLatin1Char('|'))
-              .toStdString();
+  *out << ReaderRecordSamples::fieldValues(f).join(QLatin1Char('|')).toStdString();
 }
 void PrintTo(const CardData &card, std::ostream *out) {
   PrintTo(card.fields, out);
@@ -201,7 +185,8 @@ TEST(IdCardRecordTest, BaseInfoRoundTrips) {
 
   for (const Fields &fields : {kCardFields, marked, empty, beyondBmp, leadingMark}) {
     SCOPED_TRACE(fields.name.toStdString());
-    EXPECT_EQ(IdCardRecord::parseBaseInfo(IdCardRecord::baseInfoXml(fields)), fieldsAsMap(fields));
+    EXPECT_EQ(IdCardRecord::parseBaseInfo(IdCardRecord::baseInfoXml(fields)),
+              ReaderRecordSamples::baseInfoMap(fields));
   }
 }
 
