@@ -9,20 +9,6 @@
 #include "reader/ReaderLogUpload.h"
 #include "reader/ReaderSettings.h"
 
-namespace {
-
-QString photoCertIdOpeningText(const QVariantMap &map, const char *key) {
-  const QVariant value = map.value(QString::fromLatin1(key));
-  return value.typeId() == QMetaType::Nullptr ? QString() : value.toString();
-}
-
-bool photoCertIdOpeningEither(const QVariantMap &first, const QVariantMap &second, const char *key,
-                              const QString &value) {
-  return photoCertIdOpeningText(first, key) == value || photoCertIdOpeningText(second, key) == value;
-}
-
-}  // namespace
-
 QString PhotoCertIDVC::reportStatus(int code) {
   return code == kReportWritten ? QStringLiteral("0") : QStringLiteral("1%1").arg(code);
 }
@@ -57,6 +43,9 @@ void PhotoCertIDVC::checkCARD_1() {
     return;
   }
   hideCurrentHUD();
+  const auto either = [&](const char *key, const QString &value) {
+    return textIn(*first, key) == value || textIn(*second, key) == value;
+  };
   static const struct {
     const char *code;
     const char *message;
@@ -65,13 +54,13 @@ void PhotoCertIDVC::checkCARD_1() {
       {"3", "不识别的sim卡3"}, {"4", "卡插入但还未初始化4"}, {"-5", "-5无法发送消息wirteCharacter is nil-5"},
   };
   for (const auto &alert : kBlankCheckAlerts) {
-    if (photoCertIdOpeningEither(*first, *second, "errCode", QString::fromLatin1(alert.code))) {
+    if (either("errCode", QString::fromLatin1(alert.code))) {
       showAlertViewWithTitle_message(QStringLiteral("检查白卡提示"), QString::fromUtf8(alert.message));
     }
   }
-  if (photoCertIdOpeningEither(*first, *second, "isBlank", QStringLiteral("0"))) {
+  if (either("isBlank", QStringLiteral("0"))) {
     readICCID_2();
-  } else if (photoCertIdOpeningEither(*first, *second, "isBlank", QStringLiteral("1"))) {
+  } else if (either("isBlank", QStringLiteral("1"))) {
     showAlertViewWithTitle_message(QStringLiteral("检查白卡提示"), QStringLiteral("非白卡,请换卡重试"));
   }
 }
@@ -91,14 +80,14 @@ void PhotoCertIDVC::readICCID_2() {
     hideCurrentHUD();
   }
   if (!reply) return;
-  const QString errCode = photoCertIdOpeningText(*reply, "errCode");
+  const QString errCode = PhotoCertIDVC::textIn(*reply, "errCode");
   if (errCode == QLatin1String("0")) {
     ICCIDString_ = QString::fromUtf8(reply->value(QStringLiteral("kaikaData")).toByteArray());
     sendCommitOpenUserMessage();
   } else if (errCode == QLatin1String("-1") || errCode == QLatin1String("-4") ||
              errCode == QLatin1String("-5")) {
     showAlertViewWithTitle_message(QStringLiteral("读ICCID失败提示"),
-                                   photoCertIdOpeningText(*reply, "errDesc"));
+                                   PhotoCertIDVC::textIn(*reply, "errDesc"));
   }
 }
 
@@ -124,10 +113,10 @@ void PhotoCertIDVC::handleCommitReply() {
   }
   const QString code = respCode.toString();
   if (code == QLatin1String("0")) {
-    IMSIString_ = photoCertIdOpeningText(body, "imsi");
+    IMSIString_ = PhotoCertIDVC::textIn(body, "imsi");
     wirteCARD_3();
   } else if (code == QLatin1String("1")) {
-    showAlertViewWithTitle_message(QStringLiteral("提示"), photoCertIdOpeningText(body, "respDesc"));
+    showAlertViewWithTitle_message(QStringLiteral("提示"), PhotoCertIDVC::textIn(body, "respDesc"));
   } else if (code == QLatin1String("2")) {
     showHUDWithMSG(QStringLiteral("正在开户中......"));
     sendSuessOpneUserMessage(kReportWritten);
@@ -221,9 +210,9 @@ void PhotoCertIDVC::sendSuessOpneUserMessage(int code) {
 void PhotoCertIDVC::handleReportReply() {
   uploadLog();
   const QVariantMap body = bussineDataService::sharedDataService().rspInfo().toMap();
-  const bool opened = photoCertIdOpeningText(body, "respCode") == QLatin1String("0");
+  const bool opened = PhotoCertIDVC::textIn(body, "respCode") == QLatin1String("0");
   showAlertViewWithTitle_message(opened ? QStringLiteral("开卡成功") : QStringLiteral("开卡失败"),
-                                 photoCertIdOpeningText(body, "respDesc"));
+                                 PhotoCertIDVC::textIn(body, "respDesc"));
 }
 
 void PhotoCertIDVC::uploadLog() {

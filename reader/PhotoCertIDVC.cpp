@@ -5,14 +5,13 @@
 
 #include "platform/Dispatch.h"
 #include "platform/DispatchTimerSource.h"
-#include "platform/Log.h"
 #include "platform/bluetooth/BleCentral.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
+#include "protocol/ReplyValues.h"
 #include "protocol/bussineDataService.h"
 #include "protocol/requests/CommitOpenUserMessage.h"
 #include "protocol/requests/OrderCodeMessage.h"
@@ -21,7 +20,6 @@
 #include "reader/PhotoCertIDView.h"
 #include "reader/ReaderLink.h"
 #include "reader/ReaderLogUpload.h"
-#include "tools/ComponentsFactory.h"
 #include "tools/QVRPopListView.h"
 #include "tools/ScreenFrame.h"
 #include "tools/TitleBar.h"
@@ -45,28 +43,16 @@ struct PhotoCertIDVC::StatusProbe {
 
 namespace {
 
-QColor photoCertIdOrangeColor() { return ComponentsFactory::createColorByHex(QStringLiteral("#F96C00")); }
-
 Button *photoCertIdOrangeButton(const QRectF &frame, const QString &title) {
   auto *button = new Button(frame);
   button->setTitle(title);
   button->setTitleColor(Qt::white);
   button->setTitleColor(Qt::black, Button::Highlighted);
-  button->setBackgroundColor(photoCertIdOrangeColor());
-  button->setBorderColor(photoCertIdOrangeColor());
+  button->setBackgroundColor(PhotoCertIDView::orange());
+  button->setBorderColor(PhotoCertIDView::orange());
   button->setBorderWidth(1);
   button->setCornerRadius(5);
   return button;
-}
-
-QString photoCertIdText(const QVariantMap &map, const char *key) {
-  const QVariant value = map.value(QString::fromLatin1(key));
-  return value.typeId() == QMetaType::Nullptr ? QString() : value.toString();
-}
-
-bool photoCertIdIsNull(const QVariantMap &map, const char *key) {
-  const auto found = map.constFind(QString::fromLatin1(key));
-  return found != map.constEnd() && found->typeId() == QMetaType::Nullptr;
 }
 
 }  // namespace
@@ -79,6 +65,10 @@ PhotoCertIDVC::~PhotoCertIDVC() {
   if (statusProbe_) statusProbe_->forget();
   readerList_.reset();
   tools_.reset();
+}
+
+QString PhotoCertIDVC::textIn(const QVariantMap &map, const char *key) {
+  return ReplyValues::textOf(map.value(QString::fromLatin1(key)));
 }
 
 void PhotoCertIDVC::loadView() { setView(newScreenRoot()); }
@@ -110,11 +100,7 @@ void PhotoCertIDVC::viewDidLoad() {
 }
 
 void PhotoCertIDVC::buildTitleBar(View *root) {
-  titleBar_ = new TitleBar(false, false, 0);
-  titleBar_->setFrame(QRectF(0, 20, root->width(), 44));
-  titleBar_->setTitle(QStringLiteral("开卡信息"));
-  titleBar_->setTarget(this);
-  root->addSubview(titleBar_);
+  titleBar_ = addTitleBar(root, this, QStringLiteral("开卡信息"), false, false, 0);
 
   commitButton_ = new Button(QRectF(root->width() - 60, 6, 50, 32));
   commitButton_->setTitle(QStringLiteral("提交"));
@@ -249,27 +235,35 @@ void PhotoCertIDVC::readCard() {
     scanBtn_->setEnabled(true);
     hideCurrentHUD();
   }
-  const QString baseInfo = photoCertIdText(card, "baseInfo");
-  if (baseInfo.isEmpty()) {
+  const QString baseInfo = textIn(card, "baseInfo");
+  QVariantMap identity;
+  if (!baseInfo.isEmpty()) {
+    ProgressHUD::showHUDAddedTo(&ApplicationWindow::shared(), true);
+    const QVariantMap fields = IdCardRecord::parseBaseInfo(baseInfo).value_or(QVariantMap());
+    identity = identityRecord(textIn(fields, "name"), textIn(fields, "idNum"), textIn(fields, "address"));
+    hideCurrentHUD();
+  }
+  // A read that gave nothing usable (no data, unreadable or blank data) is a
+  // failed read: the identity known so far stays.
+  if (identity.isEmpty()) {
     uploadLog();
     showAlertViewWithTitle_message(QStringLiteral("提示"),
                                    QStringLiteral("读取身份证信息失败,请检查身份证放置"));
     return;
   }
-  ProgressHUD::showHUDAddedTo(&ApplicationWindow::shared(), true);
-  const QVariantMap fields = IdCardRecord::parseBaseInfo(baseInfo).value_or(QVariantMap());
-  const QVariantMap identity = identityRecord(
-      photoCertIdText(fields, "name"), photoCertIdText(fields, "idNum"), photoCertIdText(fields, "address"));
   idInfo_ = identity;
   showIdentity(identity);
-  hideCurrentHUD();
 }
 
 QVariantMap PhotoCertIDVC::identityRecord(const QString &name, const QString &idNum, const QString &address) {
+  // Card fields come padded with blanks; a value of blanks only is none.
   QVariantMap identity;
-  if (!name.isEmpty()) identity.insert(QStringLiteral("name"), name);
-  if (!idNum.isEmpty()) identity.insert(QStringLiteral("idNum"), idNum);
-  if (!address.isEmpty()) identity.insert(QStringLiteral("address"), address);
+  const auto keep = [&identity](const char *key, const QString &value) {
+    if (!value.trimmed().isEmpty()) identity.insert(QString::fromLatin1(key), value.trimmed());
+  };
+  keep("name", name);
+  keep("idNum", idNum);
+  keep("address", address);
   return identity;
 }
 
@@ -277,9 +271,8 @@ void PhotoCertIDVC::showIdentity(const QVariantMap &identity) {
   if (!photoView_) return;
   photoView_->raise();
   if (identity.isEmpty()) return;
-  photoView_->reloadViewDataID_Name_Address(photoCertIdText(identity, "idNum"),
-                                            photoCertIdText(identity, "name"),
-                                            photoCertIdText(identity, "address"));
+  photoView_->reloadViewDataID_Name_Address(textIn(identity, "idNum"), textIn(identity, "name"),
+                                            textIn(identity, "address"));
 }
 
 void PhotoCertIDVC::sendRequest() {
@@ -290,10 +283,9 @@ void PhotoCertIDVC::sendRequest() {
 
 void PhotoCertIDVC::handleOrderInfo() {
   const QVariantMap body = bussineDataService::sharedDataService().rspInfo().toMap();
-  const QString isRealName = photoCertIdText(body, "isRealName");
+  const QString isRealName = textIn(body, "isRealName");
   if (isRealName == QLatin1String("0")) {
-    idInfo_ = identityRecord(photoCertIdText(body, "custName"), photoCertIdText(body, "custNo"),
-                             photoCertIdText(body, "custAddr"));
+    idInfo_ = identityRecord(textIn(body, "custName"), textIn(body, "custNo"), textIn(body, "custAddr"));
     showIdentity(idInfo_);
     // A stored identity without a single value is no identity: the card
     // must be read, so the read button stays.
@@ -320,7 +312,7 @@ void PhotoCertIDVC::requestDidFinished(const QVariantMap &result) {
 void PhotoCertIDVC::requestFailed(const QVariantMap &result) {
   const QString code = result.value(QStringLiteral("bussineCode")).toString();
   ProgressHUD::hideAllHUDsForView(&ApplicationWindow::shared(), false);
-  const QString message = photoCertIdText(result, "MSG");
+  const QString message = textIn(result, "MSG");
   if (code == OrderCodeMessage::getBizCode()) {
     if (scanBtn_) {
       scanBtn_->setEnabled(true);
@@ -330,7 +322,7 @@ void PhotoCertIDVC::requestFailed(const QVariantMap &result) {
   } else if (code == CommitOpenUserMessage::getBizCode()) {
     uploadLog();
     // A failure without a message (JSON null or none) gets the form's own text.
-    const bool noMessage = photoCertIdIsNull(result, "MSG") || !result.contains(QStringLiteral("MSG"));
+    const bool noMessage = ReplyValues::isNothing(result.value(QStringLiteral("MSG")));
     showAlertViewWithTitle_message(QStringLiteral("提示"),
                                    noMessage ? QStringLiteral("订单信息提交失败") : message);
   } else if (code == SueccOpenUserMessage::getBizCode()) {

@@ -123,6 +123,8 @@ class PhotoCertIDVC : public ViewController,
   void startConnectionPoll();
   void showLinkState(bool connected);
   void showIdentity(const QVariantMap &identity);
+  // A reply's or a card's value as text; absent and JSON null are empty.
+  static QString textIn(const QVariantMap &map, const char *key);
   // The identity record from a reply or a card: only the known values.
   static QVariantMap identityRecord(const QString &name, const QString &idNum, const QString &address);
 

@@ -7,13 +7,11 @@
 
 namespace {
 
-QColor photoCertIdOrange() { return ComponentsFactory::createColorByHex(QStringLiteral("#F96C00")); }
-
 Label *photoCertIdLabel(const QRectF &frame, int tag, Qt::Alignment alignment) {
   auto *label = new Label(frame);
   label->setTag(tag);
   label->setFont(Font::systemFont(13));
-  label->setTextColor(photoCertIdOrange());
+  label->setTextColor(PhotoCertIDView::orange());
   label->setBackgroundColor(Qt::transparent);
   label->setTextAlignment(alignment | Qt::AlignVCenter);
   label->setHidden(true);
@@ -21,6 +19,8 @@ Label *photoCertIdLabel(const QRectF &frame, int tag, Qt::Alignment alignment) {
 }
 
 }  // namespace
+
+QColor PhotoCertIDView::orange() { return ComponentsFactory::createColorByHex(QStringLiteral("#F96C00")); }
 
 PhotoCertIDView::PhotoCertIDView(const QRectF &frame, QWidget *parent) : View(frame, parent) {
   layoutContentView();
@@ -32,7 +32,7 @@ void PhotoCertIDView::layoutContentView() {
   box->setTag(kBoxTag);
   box->setBackgroundColor(ComponentsFactory::createColorByHex(QStringLiteral("#EBEBEB")));
   box->setBorderWidth(1);
-  box->setBorderColor(photoCertIdOrange());
+  box->setBorderColor(PhotoCertIDView::orange());
   box->setCornerRadius(6);
   box->setHidden(true);
   addSubview(box);
@@ -57,7 +57,7 @@ void PhotoCertIDView::layoutContentView() {
       address->setTag(kAddressValueTag);
       address->setEditable(false);
       address->setFont(Font::systemFont(13));
-      address->setTextColor(photoCertIdOrange());
+      address->setTextColor(PhotoCertIDView::orange());
       address->setBackgroundColor(Qt::transparent);
       address->setHidden(true);
       addSubview(address);

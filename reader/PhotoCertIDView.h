@@ -26,6 +26,9 @@ class PhotoCertIDView : public View {
 
   explicit PhotoCertIDView(const QRectF &frame, QWidget *parent = nullptr);
 
+  // The opening screen's orange: the box's border, the texts, the buttons.
+  static QColor orange();
+
   // Fills the rows; an empty value hides its row (and, for any of them, the
   // box, which the address shows again when it comes last and is given).
   void reloadViewDataID_Name_Address(const QString &idNum, const QString &name, const QString &address);

@@ -503,13 +503,34 @@ TEST_F(PhotoCertIDTest, CustomerDataFailureLetsTheAgentRead) {
 }
 
 TEST_F(PhotoCertIDTest, FailedCardReadKeepsTheIdentityAndSendsTheLog) {
-  PhotoCertIDVC *screen = openWithCardRead();
-  const QVariantMap identity = screen->idInfo();
-  reader->cardPresent = false;
-  screen->getCardInfoBtn();
-  EXPECT_EQ(lines(alertsShown()), lines(QStringList{"提示|读取身份证信息失败,请检查身份证放置"}));
-  EXPECT_EQ(asJson(screen->idInfo()), asJson(identity));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return logUploads().size() == 1; }, kWaitMs));
+  const struct {
+    const char *name;
+    std::function<void(SimulatedReader &)> spoil;
+  } cases[] = {
+      {"no card on the reader", [](SimulatedReader &r) { r.cardPresent = false; }},
+      {"a card without holder data",
+       [](SimulatedReader &r) {
+         r.card.name.clear();
+         r.card.idNum.clear();
+         r.card.address.clear();
+       }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    reader->cardPresent = true;
+    reader->card = SimulatedReader::Card();
+    server.clearRequests();
+    PhotoCertIDVC *screen = openWithCardRead();
+    const QVariantMap identity = screen->idInfo();
+    c.spoil(*reader);
+    screen->getCardInfoBtn();
+    EXPECT_EQ(lines(alertsShown()), lines({"提示|读取身份证信息失败,请检查身份证放置"}));
+    EXPECT_EQ(asJson(screen->idInfo()), asJson(identity));
+    EXPECT_FALSE(panelRows(screen).isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return logUploads().size() == 1; }, kWaitMs));
+    closePages();
+    qDeleteAll(AlertView::visibleAlerts());
+  }
 }
 
 // ---- the reader ----
