@@ -101,6 +101,20 @@ class SendOrderTest : public ScreenStackTest, public FingerOnWindow {
     tap(formButton(QStringLiteral("查询")));
     EXPECT_TRUE(waitForAnswers(before + 1));
   }
+  // Lists one order per case (the case's values and a code of its own) as
+  // the answer to "查询".
+  template <class Cases>
+  void listOrdersOf(const Cases &cases, const QString &codePrefix) {
+    QVariantList orders;
+    for (size_t i = 0; i < cases.size(); ++i) {
+      QVariantMap order = cases[i].values;
+      order.insert("orderCode", codePrefix + QString::number(i));
+      orders << order;
+    }
+    ASSERT_NE(openList(), nullptr);
+    server.setOverride("qm0041", page(orders));
+    search();
+  }
   // A drag up past the end of the list; true when it asked for a page (and
   // the reply arrived).
   bool pullUp() {
@@ -377,15 +391,7 @@ TEST_F(SendOrderTest, DetailRowsLeaveOutMissingValuesAndShowTheAmountInThousands
       {{{"custName", jsonNull()}, {"mainNumber", ""}, {"payType", "在线支付"}}, {{"支付方式:", "在线支付"}}},
       {{{"custName", jsonNull()}, {"mainNumber", ""}, {"orderStatuName", ""}}, {}},
   };
-  QVariantList orders;
-  for (size_t i = 0; i < cases.size(); ++i) {
-    QVariantMap order = cases[i].values;
-    order.insert("orderCode", QStringLiteral("XC0000%1").arg(i));
-    orders << order;
-  }
-  ASSERT_NE(openList(), nullptr);
-  server.setOverride("qm0041", page(orders));
-  search();
+  ASSERT_NO_FATAL_FAILURE(listOrdersOf(cases, "XC0000"));
   ASSERT_EQ(table()->numberOfSections(), static_cast<int>(cases.size()));
   for (size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(i);
@@ -409,15 +415,7 @@ TEST_F(SendOrderTest, TheHeaderShowsTheOpenStateAndOffersOpeningOnlyWhileItCan) 
       {{{"orderResult", "1"}, {"orderStatuName", "订单关闭"}}, "未开户", false},
       {{{"orderResult", "0"}, {"orderStatuName", "订单关闭"}}, "已开户", false},
   };
-  QVariantList orders;
-  for (size_t i = 0; i < cases.size(); ++i) {
-    QVariantMap order = cases[i].values;
-    order.insert("orderCode", QStringLiteral("XC1000%1").arg(i));
-    orders << order;
-  }
-  ASSERT_NE(openList(), nullptr);
-  server.setOverride("qm0041", page(orders));
-  search();
+  ASSERT_NO_FATAL_FAILURE(listOrdersOf(cases, "XC1000"));
   for (size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(i);
     SectionClickView *view = header(static_cast<int>(i));
