@@ -40,6 +40,16 @@ const WebEngineModule *webEngineModule(bool load) {
   return nullptr;
 }
 
+// Only web pages load in a web view: another scheme could start an outside
+// program or run an address's script, whatever a page or a reply puts in it.
+bool refusesScheme(const QUrl &url) {
+  const QString scheme = url.scheme().toLower();
+  if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("about"))
+    return false;
+  Log::info(QStringLiteral("web view: refused a \"%1:\" address").arg(scheme.left(20)));
+  return true;
+}
+
 }  // namespace
 
 // Passes what the engine tells on to its web view.
@@ -76,6 +86,7 @@ void WebView::setUp() {
 }
 
 void WebView::loadRequest(const WebRequest &request) {
+  if (refusesScheme(request.url)) return;
   pending_ = request;
   if (!engine_) return;
   engine_->load(request.url, request.method.compare("POST", Qt::CaseInsensitive) == 0, request.body);
@@ -196,14 +207,17 @@ void WebView::resizeEvent(QResizeEvent *event) {
 }
 
 bool WebView::decideNavigation(const QUrl &url, NavigationType type, bool isMainFrame) {
-  if (!isMainFrame) return true;
+  if (refusesScheme(url)) return false;
   WebRequest request = WebRequest::get(url);
-  if (pending_ && pending_->url == url) request = *pending_;
-  pending_.reset();
+  if (isMainFrame) {
+    if (pending_ && pending_->url == url) request = *pending_;
+    pending_.reset();
+  }
   WebViewDelegate *delegate = delegate_.get();
   const bool allowed = delegate == nullptr ||
                        delegate->webView_shouldStartLoadWithRequest_navigationType(*this, request, type);
-  if (allowed) current_ = request;
+  // A frame inside the page does not change what the view shows.
+  if (allowed && isMainFrame) current_ = request;
   return allowed;
 }
 

@@ -42,6 +42,39 @@ class PageServer {
           "<a style=\"margin:12px\" href=\"other\">A link</a></body></html>",
           "text/html");
     });
+    // Links of other schemes, and one web link to end a series of taps on.
+    server_.Get("/schemes", [](const httplib::Request &, httplib::Response &response) {
+      response.set_content(
+          "<html><head><title>Schemes</title></head><body>"
+          "<a id=\"mailto\" href=\"mailto:agent@example.com\">mail</a>"
+          "<a id=\"tel\" href=\"tel:13800138000\">call</a>"
+          "<a id=\"file\" href=\"file:///etc/hostname\">file</a>"
+          "<a id=\"data\" href=\"data:text/html,<title>Data</title>\">data</a>"
+          "<a id=\"app\" href=\"weixin://pay?order=1\">app</a>"
+          "<a id=\"web\" href=\"other?after=1\">web</a></body></html>",
+          "text/html");
+    });
+    // A frame holding a link of its own.
+    server_.Get("/framed", [](const httplib::Request &, httplib::Response &response) {
+      response.set_content(
+          "<html><head><title>Framed</title></head><body><iframe src=\"inner\"></iframe></body></html>",
+          "text/html");
+    });
+    server_.Get("/inner", [](const httplib::Request &, httplib::Response &response) {
+      response.set_content(
+          "<html><head><title>Inner</title></head><body><a id=\"marker\" href=\"other?marker=1\">go</a>"
+          "</body></html>",
+          "text/html");
+    });
+    // Links that would open a new window.
+    server_.Get("/windows", [](const httplib::Request &, httplib::Response &response) {
+      response.set_content(
+          "<html><head><title>Windows</title><script>"
+          "function openOther() { window.open('other?opened=1'); }"
+          "</script></head><body><a id=\"blank\" target=\"_blank\" href=\"other?blank=1\">new</a>"
+          "</body></html>",
+          "text/html");
+    });
     server_.Post("/form", [this](const httplib::Request &request, httplib::Response &response) {
       {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -278,6 +311,95 @@ TEST_F(WebViewTest, AnUnreachableServerFailsTheLoad) {
   ASSERT_TRUE(loadAndWait(WebRequest::get(url)));
   EXPECT_EQ(delegate.events, QStringList({"ask /page", "start", "fail"}));
   EXPECT_FALSE(delegate.errors.value(0).isEmpty());
+}
+
+// No address of another scheme loads or reaches the delegate, from a link or
+// from the application; a web link after them is asked as usual.
+TEST_F(WebViewTest, OnlyWebAddressesLoadAndOthersNeverReachTheDelegate) {
+  ASSERT_TRUE(loadAndWait(WebRequest::get(server.url("/schemes"))));
+  for (const char *id : {"mailto", "tel", "file", "data", "app"}) {
+    web->evaluateJavaScript(QStringLiteral("document.getElementById('%1').click()").arg(id));
+  }
+  for (const char *address : {"file:///etc/hostname", "data:text/html,<title>Data</title>",
+                              "javascript:document.title='Script'", "weixin://pay?order=2"}) {
+    web->loadRequest(WebRequest::get(QUrl(address)));
+  }
+  EXPECT_EQ(web->request().url, server.url("/schemes"));
+  delegate.refuse = [](const WebRequest &) { return true; };
+  web->evaluateJavaScript("document.getElementById('web').click()");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.asked.size() == 2; }, kWaitMs));
+  QTest::qWait(100);
+  ASSERT_EQ(delegate.asked.size(), 2u) << delegate.events.join(',').toStdString();
+  EXPECT_EQ(delegate.asked[1].request.url, server.url("/other?after=1"));
+  EXPECT_EQ(evaluate("document.title").toString(), "Schemes");
+  EXPECT_EQ(web->request().url, server.url("/schemes"));
+}
+
+// A frame's navigations are asked as the page's own are, and leave the
+// view's request to the page.
+TEST_F(WebViewTest, AFramesNavigationsAreAskedAndLeaveTheViewsRequest) {
+  ASSERT_TRUE(loadAndWait(WebRequest::get(server.url("/framed"))));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.asked.size() == 2; }, kWaitMs));
+  EXPECT_EQ(delegate.asked[1].request.url, server.url("/inner"));
+  EXPECT_EQ(web->request().url, server.url("/framed"));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return evaluate("document.querySelector('iframe').contentDocument.title").toString() == "Inner";
+      },
+      kWaitMs));
+
+  // The frame's link, refused (as a screen that opens its own page for it does).
+  delegate.refuse = [](const WebRequest &request) { return request.url.path() == "/other"; };
+  web->evaluateJavaScript(
+      "document.querySelector('iframe').contentDocument.getElementById('marker').click()");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.asked.size() == 3; }, kWaitMs));
+  EXPECT_EQ(delegate.asked[2].request.url, server.url("/other?marker=1"));
+  EXPECT_EQ(delegate.asked[2].type, NavigationType::LinkClicked);
+  EXPECT_EQ(evaluate("document.querySelector('iframe').contentDocument.title").toString(), "Inner");
+
+  // Allowed, it loads in the frame; the view still shows the page.
+  delegate.refuse = nullptr;
+  web->evaluateJavaScript(
+      "document.querySelector('iframe').contentDocument.getElementById('marker').click()");
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return evaluate("document.querySelector('iframe').contentDocument.title").toString() == "Other";
+      },
+      kWaitMs));
+  EXPECT_EQ(web->request().url, server.url("/framed"));
+}
+
+// What would open a new window is asked once and, allowed, loads in the view.
+TEST_F(WebViewTest, ANewWindowLoadsInTheSameViewUnlessRefused) {
+  struct Case {
+    const char *name;
+    const char *script;
+    const char *address;
+  };
+  const Case cases[] = {
+      {"link with a target", "document.getElementById('blank').click()", "/other?blank=1"},
+      {"window.open", "openOther()", "/other?opened=1"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    delegate = RecordingDelegate();
+    web->setDelegate(&delegate);
+    ASSERT_TRUE(loadAndWait(WebRequest::get(server.url("/windows"))));
+
+    delegate.refuse = [](const WebRequest &request) { return request.url.path() == "/other"; };
+    web->evaluateJavaScript(c.script);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.asked.size() == 2; }, kWaitMs));
+    EXPECT_EQ(delegate.asked[1].request.url, server.url(c.address));
+    EXPECT_EQ(evaluate("document.title").toString(), "Windows");
+    EXPECT_EQ(web->request().url, server.url("/windows"));
+
+    delegate.refuse = nullptr;
+    web->evaluateJavaScript(c.script);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return evaluate("document.title").toString() == "Other"; }, kWaitMs));
+    EXPECT_EQ(web->request().url, server.url(c.address));
+    ASSERT_EQ(delegate.asked.size(), 3u) << delegate.events.join(',').toStdString();
+    EXPECT_EQ(delegate.asked[2].request.url, server.url(c.address));
+  }
 }
 
 TEST_F(WebViewTest, Screenshot) {

@@ -11,6 +11,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <utility>
 
 #include "platform/ui/WebViewEngine.h"
 
@@ -31,6 +32,8 @@ QWebEngineProfile *profileFor(const WebViewEngineFolders &folders) {
     profile->setPersistentStoragePath(folders.storage);
     profile->setCachePath(folders.cache);
     profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+    // A link of a scheme no page handles never reaches an outside program.
+    profile->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
   }
   return profile;
 }
@@ -50,7 +53,23 @@ NavigationType navigationTypeOf(QWebEnginePage::NavigationType type) {
   }
 }
 
-// Hands the main frame's navigations to the client. Qt 6 asks here for
+class ClientPage;
+
+// What a link opening a new window (target="_blank", window.open) would
+// show: its first navigation is asked of the client as a link of the page
+// itself and, allowed, loads in the page's own view. It shows nothing.
+class NewWindowPage : public QWebEnginePage {
+ public:
+  NewWindowPage(QWebEngineProfile *profile, ClientPage *opener);
+
+ protected:
+  bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
+
+ private:
+  QPointer<ClientPage> opener_;
+};
+
+// Hands every navigation, a frame's too, to the client. Qt 6 asks here for
 // server redirects too (NavigationTypeRedirect), on the main thread, so they
 // need no request interceptor (which would run on the network thread).
 class ClientPage : public QWebEnginePage {
@@ -58,14 +77,39 @@ class ClientPage : public QWebEnginePage {
   ClientPage(QWebEngineProfile *profile, WebViewEngineClient *client, QObject *parent)
       : QWebEnginePage(profile, parent), client_(client) {}
 
- protected:
-  bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override {
+  // A new window's address the client allowed: loaded here, not asked again.
+  void loadAllowedNewWindow(const QUrl &url) {
+    allowedNewWindow_ = url;
+    load(url);
+  }
+  bool asks(const QUrl &url, NavigationType type, bool isMainFrame) {
     return client_->engineAsksNavigation(url, navigationTypeOf(type), isMainFrame);
   }
 
+ protected:
+  bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override {
+    if (isMainFrame && !allowedNewWindow_.isEmpty()) {
+      const QUrl allowed = std::exchange(allowedNewWindow_, QUrl());
+      if (url == allowed) return true;
+    }
+    return asks(url, type, isMainFrame);
+  }
+  QWebEnginePage *createWindow(WebWindowType) override { return new NewWindowPage(profile(), this); }
+
  private:
   WebViewEngineClient *client_;
+  QUrl allowedNewWindow_;
 };
+
+NewWindowPage::NewWindowPage(QWebEngineProfile *profile, ClientPage *opener)
+    : QWebEnginePage(profile, opener), opener_(opener) {}
+
+bool NewWindowPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) {
+  if (!isMainFrame) return false;
+  deleteLater();
+  if (opener_ && opener_->asks(url, type, true)) opener_->loadAllowedNewWindow(url);
+  return false;
+}
 
 class QtWebViewEngine : public WebViewEngine {
  public:
