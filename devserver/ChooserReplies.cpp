@@ -293,7 +293,7 @@ std::optional<ChooserReply> ChooserReplies::contractPackages(const QVariantMap &
   QJsonArray periods{period(*phone, tier, 24)};
   // The top tier comes with its one package and one period.
   if (tier != tiers.last()) {
-    packages.append(contractPackage(QStringLiteral("飞Young %1元套餐").arg(tier),
+    packages.append(contractPackage(QStringLiteral("飞扬 %1元套餐").arg(tier),
                                     QStringLiteral("FY%1").arg(tier), (tier * 3 + 25) / 50 * 50,
                                     tier / 25 + 1, 100));
     if (tier == tiers.first())

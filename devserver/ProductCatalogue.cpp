@@ -49,20 +49,20 @@ const std::array<PhoneModel, 18> kPhoneModels = {{
     {0, "iPhone 6s Plus", "全网通", {"16G", "64G"}, 6088, 1000},
     {0, "iPhone 6", "全网通", {"16G", "64G"}, 4488, 800},
     {1, "Mate 7", "全网通", {"16G", "32G"}, 2999, 500},
-    {1, "P8", "电信4G", {"16G", "64G"}, 2888, 600},
+    {1, "P8", "Veltra 4G", {"16G", "64G"}, 2888, 600},
     {1, "荣耀 7", "全网通", {"16G", "64G"}, 1999, 400},
-    {2, "Galaxy S6", "电信4G", {"32G", "64G"}, 4588, 800},
+    {2, "Galaxy S6", "Veltra 4G", {"32G", "64G"}, 4588, 800},
     {2, "Galaxy Note 5", "全网通", {"32G", "64G"}, 5288, 800},
-    {2, "Galaxy A8", "电信4G", {"16G", "32G"}, 2599, 300},
-    {3, "小米 4", "电信4G", {"16G", "64G"}, 1499, 500},
+    {2, "Galaxy A8", "Veltra 4G", {"16G", "32G"}, 2599, 300},
+    {3, "小米 4", "Veltra 4G", {"16G", "64G"}, 1499, 500},
     {3, "小米 Note", "全网通", {"16G", "64G"}, 2299, 500},
-    {3, "红米 Note 2", "电信4G", {"16G", "32G"}, 799, 200},
+    {3, "红米 Note 2", "Veltra 4G", {"16G", "32G"}, 799, 200},
     {4, "天机 Axon", "全网通", {"32G", "64G"}, 2499, 500},
-    {4, "星星 2号", "电信4G", {"8G", "16G"}, 1199, 200},
-    {4, "远航 3", "电信4G", {"8G", "16G"}, 999, 200},
+    {4, "星星 2号", "Veltra 4G", {"8G", "16G"}, 1199, 200},
+    {4, "远航 3", "Veltra 4G", {"8G", "16G"}, 999, 200},
     {5, "大神 F2", "全网通", {"8G", "16G"}, 799, 200},
-    {5, "锋尚 Pro", "电信4G", {"16G", "32G"}, 1299, 200},
-    {5, "锋尚 2", "电信4G", {"8G", "16G"}, 699, 100},
+    {5, "锋尚 Pro", "Veltra 4G", {"16G", "32G"}, 1299, 200},
+    {5, "锋尚 2", "Veltra 4G", {"8G", "16G"}, 699, 100},
 }};
 
 struct Colour {
@@ -102,12 +102,12 @@ struct CardKind {
   const char *picture;
 };
 const std::array<CardKind, 4> kCardKinds = {{
-    {"21", "4G套餐卡", "天翼 4G 乐享套餐卡 %1元档", "每月 %1 国内流量，%2 分钟国内通话",
+    {"21", "4G套餐卡", "Veltra 4G 乐享套餐卡 %1元档", "每月 %1 国内流量，%2 分钟国内通话",
      "cat_sim_orange.png"},
-    {"22", "流量卡", "天翼 4G 流量卡 %1元档", "纯流量卡，每月 %1 国内流量", "cat_sim_blue.png"},
-    {"23", "校园卡", "天翼飞Young 校园卡 %1元档", "校园专享，每月 %1 省内流量，%2 分钟本地通话",
+    {"22", "流量卡", "Veltra 4G 流量卡 %1元档", "纯流量卡，每月 %1 国内流量", "cat_sim_blue.png"},
+    {"23", "校园卡", "Veltra 飞扬 校园卡 %1元档", "校园专享，每月 %1 省内流量，%2 分钟本地通话",
      "cat_sim_green.png"},
-    {"24", "靓号卡", "天翼 4G 靓号卡 %1元档", "尾号 AABB 靓号，每月 %1 国内流量", "cat_sim_red.png"},
+    {"24", "靓号卡", "Veltra 4G 靓号卡 %1元档", "尾号 AABB 靓号，每月 %1 国内流量", "cat_sim_red.png"},
 }};
 
 struct CardTier {
@@ -285,7 +285,7 @@ void addAccessories(QList<Product> &products) {
     for (int i = 0; i < static_cast<int>(kind.items.size()); ++i) {
       for (int v = 0; v < static_cast<int>(kind.variants.size()); ++v) {
         Product product = numbered(QStringLiteral("1005"), 15001, index++, 600);
-        product.name = QStringLiteral("天翼优品 %1 %2")
+        product.name = QStringLiteral("Veltra 优品 %1 %2")
                            .arg(QString::fromUtf8(kind.items[i]), QString::fromUtf8(kind.variants[v]));
         if (mix(static_cast<quint32>(index) * 13u) % 3 != 0)
           product.desc = QStringLiteral("%1正品，全国联保").arg(QString::fromUtf8(kind.category));
@@ -306,7 +306,7 @@ void addBroadband(QList<Product> &products) {
     for (int t = 0; t < static_cast<int>(kBroadbandTerms.size()); ++t) {
       for (int o = 0; o < static_cast<int>(kBroadbandOrders.size()); ++o) {
         Product product = numbered(QStringLiteral("1011"), 16001, index++, 400);
-        product.name = QStringLiteral("天翼宽带 %1 %2 %3")
+        product.name = QStringLiteral("Veltra 宽带 %1 %2 %3")
                            .arg(QString::fromUtf8(kind.speed), QString::fromUtf8(kBroadbandTerms[t]),
                                 QString::fromUtf8(kBroadbandOrders[o]));
         product.desc =
@@ -325,7 +325,7 @@ void addBroadband(QList<Product> &products) {
   }
   for (const FusionTier &tier : kFusionTiers) {
     Product product = numbered(QStringLiteral("1011"), 16001, index++, 400);
-    product.name = QStringLiteral("天翼 4G+ 宽带融合套餐 %1元 含 %2 宽带")
+    product.name = QStringLiteral("Veltra 4G+ 宽带融合套餐 %1元 含 %2 宽带")
                        .arg(tier.fee)
                        .arg(QString::fromUtf8(tier.speed));
     product.desc = QStringLiteral("手机与宽带一起办，月付 %1 元").arg(tier.fee);

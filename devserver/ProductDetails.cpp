@@ -275,7 +275,7 @@ QJsonObject evaluationRecord(const QString &productId, int serial, int category)
           {QStringLiteral("replyContent"),
            replied ? QJsonValue(QString::fromUtf8(wording->reply)) : QJsonValue(QJsonValue::Null)},
           {QStringLiteral("replyName"),
-           replied ? QJsonValue(QStringLiteral("客服小翼")) : QJsonValue(QJsonValue::Null)}};
+           replied ? QJsonValue(QStringLiteral("客服小维")) : QJsonValue(QJsonValue::Null)}};
 }
 
 // Made-up counts: about one product in eight has none; the rest up to a

@@ -71,7 +71,7 @@ class WebMallTest : public ::testing::Test {
 };
 
 TEST_F(WebMallTest, TheWebEntrySendsTheBrowserOnWithTheSessionAsACookie) {
-  const QString destination = server.baseUrl() + "qlmapp_web//mallqlm/goods?flag=1&name=天翼";
+  const QString destination = server.baseUrl() + "qlmapp_web//mallqlm/goods?flag=1&name=Veltra优品";
   const struct {
     const char *name;
     std::optional<QString> sessionId;  // nullopt: no such field
@@ -281,8 +281,8 @@ TEST_F(WebMallTest, ProductPagesNameTheirProductEscaped) {
 
 TEST_F(WebMallTest, TheLinkPagesHoldTheIdsThatBrowserTestsClick) {
   const QString base = server.baseUrl();
-  const QString shareName = QString::fromLatin1(QUrl::toPercentEncoding("天翼4G+ 畅享套餐"));
-  ASSERT_EQ(shareName, "%E5%A4%A9%E7%BF%BC4G%2B%20%E7%95%85%E4%BA%AB%E5%A5%97%E9%A4%90");
+  const QString shareName = QString::fromLatin1(QUrl::toPercentEncoding("Veltra 4G+ 畅享套餐"));
+  ASSERT_EQ(shareName, "Veltra%204G%2B%20%E7%95%85%E4%BA%AB%E5%A5%97%E9%A4%90");
   const QMap<QString, QString> markers = {
       {"share-product", base + "wap/qlmsproduct.do?name=" + shareName + "&img=" + base +
                             "img/p10231.png&shareurl=" + base +
@@ -326,8 +326,8 @@ TEST_F(WebMallTest, ThePlainPageScriptCountsHeaderHidingAndEchoes) {
   EXPECT_EQ(engine.evaluate("window.hideHeaderCalls").toInt(), 2);
   EXPECT_EQ(header.property("style").property("display").toString(), "none");
 
-  EXPECT_EQ(engine.evaluate("echo('天翼 \"4G+\"')").toString(), "天翼 \"4G+\"");
-  EXPECT_EQ(engine.evaluate("window.lastEcho").toString(), "天翼 \"4G+\"");
+  EXPECT_EQ(engine.evaluate("echo('Veltra 优品 \"4G+\"')").toString(), "Veltra 优品 \"4G+\"");
+  EXPECT_EQ(engine.evaluate("window.lastEcho").toString(), "Veltra 优品 \"4G+\"");
 }
 
 TEST_F(WebMallTest, ThePaymentCodeIsABlackAndWhiteSquareOfTheServer) {
