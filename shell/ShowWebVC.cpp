@@ -89,9 +89,10 @@ WebRequest ShowWebVC::firstRequest() const {
   } else if (urlStr_.contains(QStringLiteral("school")) || urlStr_.contains(QStringLiteral("jhllb"))) {
     body = QStringLiteral("destUrl=%1").arg(encodeURL(urlStr_));
   } else {
-    // An absent session id goes as the empty text.
+    // An absent session id goes as the empty text; an escaped one can add no field.
     body = QStringLiteral("sessionId=%1&destUrl=%2")
-               .arg(UserDefaults::standard().stringForKey(QStringLiteral("sessionId")), encodeURL(urlStr_));
+               .arg(encodeURL(UserDefaults::standard().stringForKey(QStringLiteral("sessionId"))),
+                    encodeURL(urlStr_));
   }
   return WebRequest::post(QUrl(webEntryAddress()), body.toUtf8());
 }

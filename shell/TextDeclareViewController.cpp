@@ -11,6 +11,7 @@
 #include "platform/ui/WebView.h"
 #include "shell/AppDelegate.h"
 #include "shell/ChildTabBarController.h"
+#include "shell/ShowWebVC.h"
 #include "tools/TitleBar.h"
 
 namespace {
@@ -87,7 +88,7 @@ void TextDeclareViewController::viewWillDisappear(bool animated) {
 QString TextDeclareViewController::goodsAddress() {
   return QStringLiteral("%1/mallqlm/goods?flag=1&sessionid=%2")
       .arg(Config::shared().value(QStringLiteral("web/site_base_url")),
-           UserDefaults::standard().stringForKey(QStringLiteral("sessionid")));
+           ShowWebVC::encodeURL(UserDefaults::standard().stringForKey(QStringLiteral("sessionid"))));
 }
 
 void TextDeclareViewController::load() {

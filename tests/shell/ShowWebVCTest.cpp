@@ -441,6 +441,26 @@ TEST_F(ShowWebVCTest, EntryBodyWithoutSessionForSchoolPagesAndAReadyBody) {
   EXPECT_EQ(server.requests().first().rawBody, "destUrl=x&k=v");
 }
 
+// A session id holding the form's own signs stays one field of the body.
+TEST_F(ShowWebVCTest, SessionIdIsEscapedIntoTheEntryBody) {
+  const QString page = server.baseUrl() + "wap/plain.html";
+  for (const QString &session :
+       {QStringLiteral("S-1&destUrl=http://evil/"), QStringLiteral("a=b"), QStringLiteral("x+y z"),
+        QStringLiteral("id#frag"), QStringLiteral("100%")}) {
+    SCOPED_TRACE(session.toStdString());
+    server.clearRequests();
+    UserDefaults::standard().setObject(session, "sessionId");
+    showPage(page);
+    ASSERT_TRUE(server.waitForRequests(1, kWaitMs));
+    const QUrlQuery body(QString::fromUtf8(server.requests().first().rawBody));
+    const auto items = body.queryItems(QUrl::FullyDecoded);
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items.at(0), qMakePair(QStringLiteral("sessionId"), session));
+    EXPECT_EQ(items.at(1), qMakePair(QStringLiteral("destUrl"), page));
+    nav->popToRootViewControllerAnimated(false);
+  }
+}
+
 TEST_F(ShowWebVCTest, PaymentPageIsFetchedDirectly) {
   ShowWebVC *page = showPage(server.baseUrl() + "pay/gateway?orderCode=M42&back=http://h/r", true);
   ASSERT_TRUE(waitForAddress(page, "/pay/gateway"));

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QTcpServer>
 #include <QTest>
+#include <QUrlQuery>
 #include <memory>
 
 #include "devserver/DevServer.h"
@@ -295,6 +296,26 @@ TEST_F(WebPagesTest, FeaturedTabLoadsOnItsFirstShowingAndAgainOnlyWhenAsked) {
   EXPECT_EQ(ProgressHUD::HUDForView(featured->view()), nullptr);
   EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
   closeFrame();
+}
+
+// A session id holding the query's own signs stays one field of the query.
+TEST_F(WebPagesTest, FeaturedTabEscapesTheSessionIdIntoItsQuery) {
+  for (const QString &session : {QStringLiteral("S-1&flag=2"), QStringLiteral("a=b"), QStringLiteral("x+y z"),
+                                 QStringLiteral("id#frag"), QStringLiteral("100%")}) {
+    SCOPED_TRACE(session.toStdString());
+    UserDefaults::standard().setObject(session, "sessionid");
+    ChildTabBarController *tabs = openFrame();
+    tapTab(tabs, 1);
+    WebView *web = featuredOf(tabs)->myWebView();
+    ASSERT_NE(web, nullptr);
+    const QUrl address = web->request().url;
+    EXPECT_EQ(address.fragment(), QString());
+    const auto items = QUrlQuery(address).queryItems(QUrl::FullyDecoded);
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items.at(0), qMakePair(QStringLiteral("flag"), QStringLiteral("1")));
+    EXPECT_EQ(items.at(1), qMakePair(QStringLiteral("sessionid"), session));
+    closeFrame();
+  }
 }
 
 TEST_F(WebPagesTest, FeaturedTabScreenshots) {
