@@ -74,18 +74,19 @@ void ProductCell::setProduct(const ProductModel &product) {
   nameLable_->setText(product.name);
   descLable_->setText(product.desc);
 
+  // Every branch settles both price labels, so a reused row keeps nothing of
+  // its former product's prices.
+  discountPriceLable_->setFrame(QRectF(90, 70, kPriceWidth, 21));
   const int module = product.moduleId.toInt();
   switch (module) {
     case 1001:
     case 1005:
-      discountPriceLable_->setFrame(QRectF(90, 70, kPriceWidth, 21));
       discountPriceLable_->setText(yuan(product.discountPrice));
       sailPriceLable_->setText(yuan(product.sailPrice));
       sailPriceLable_->setHidden(false);
       break;
     case 1002:
     case 1004:
-      discountPriceLable_->setFrame(QRectF(90, 70, kPriceWidth, 21));
       discountPriceLable_->setText(yuan(product.sailPrice));
       sailPriceLable_->setHidden(true);
       break;
@@ -95,6 +96,10 @@ void ProductCell::setProduct(const ProductModel &product) {
       sailPriceLable_->setHidden(true);
       break;
     default:
+      // A module without prices in this list shows none.
+      discountPriceLable_->setText(QString());
+      sailPriceLable_->setText(QString());
+      sailPriceLable_->setHidden(true);
       break;
   }
 }

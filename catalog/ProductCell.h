@@ -19,8 +19,7 @@ class ProductCell : public TableViewCell {
 
   const ProductModel &product() const { return product_; }
   // Fills the row completely, so a reused row shows nothing of its former
-  // product (the price labels are left as they were for a module that has no
-  // prices here).
+  // product; a module that has no prices here shows none.
   void setProduct(const ProductModel &product);
 
   ImageView *imgView() const { return imgView_; }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QTest>
 #include <QVariantMap>
+#include <optional>
 
 #include "catalog/BrandChooseBar.h"
 #include "catalog/ProductCell.h"
@@ -92,18 +93,21 @@ TEST(ProductCellTest, AReusedRowIsRefilledByModule) {
     const char *module;
     QString discount;
     double discountWidth;
-    QString sail;
+    std::optional<QString> sail;  // nothing: not checked (the label is hidden)
     bool sailHidden;
   };
   // In this order, into one cell: each row shows nothing of the former one,
-  // except an unknown module, which leaves the prices alone.
+  // and a module outside the price table shows no price at all.
   const Case cases[] = {
-      {"1002", QStringLiteral("\uFFE5199元"), 110, QString(), true},
+      {"1002", QStringLiteral("\uFFE5199元"), 110, std::nullopt, true},
       {"1001", QStringLiteral("\uFFE599元"), 110, QStringLiteral("\uFFE5199元"), false},
       {"1011", QStringLiteral("\uFFE5199\uFF5E1800元"), 210, QStringLiteral("\uFFE5199元"), true},
-      {"1004", QStringLiteral("\uFFE5199元"), 110, QStringLiteral("\uFFE5199元"), true},
+      {"7777", QString(), 110, QString(), true},
+      {"1004", QStringLiteral("\uFFE5199元"), 110, std::nullopt, true},
       {"1005", QStringLiteral("\uFFE599元"), 110, QStringLiteral("\uFFE5199元"), false},
-      {"7777", QStringLiteral("\uFFE599元"), 110, QStringLiteral("\uFFE5199元"), false},
+      {"7777", QString(), 110, QString(), true},
+      {"", QString(), 110, QString(), true},
+      {"1001", QStringLiteral("\uFFE599元"), 110, QStringLiteral("\uFFE5199元"), false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.module);
@@ -112,8 +116,8 @@ TEST(ProductCellTest, AReusedRowIsRefilledByModule) {
     EXPECT_EQ(cell.descLable()->text(), QStringLiteral("Phone ") + c.module + " desc");
     EXPECT_EQ(cell.discountPriceLable()->text(), c.discount);
     EXPECT_EQ(cell.discountPriceLable()->frame(), QRectF(90, 70, c.discountWidth, 21));
-    if (!c.sail.isNull()) {
-      EXPECT_EQ(cell.sailPriceLable()->text(), c.sail);
+    if (c.sail) {
+      EXPECT_EQ(cell.sailPriceLable()->text(), *c.sail);
     }
     EXPECT_EQ(cell.sailPriceLable()->hidden(), c.sailHidden);
   }
