@@ -3,9 +3,12 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
+#include <libxml/xmlversion.h>
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
+#include <climits>
 #include <memory>
 
 #include "platform/Paths.h"
@@ -22,22 +25,55 @@ const QByteArray kTail = "</array>\n</plist>\n";
 struct HistoryDocFree {
   void operator()(xmlDoc *doc) const { xmlFreeDoc(doc); }
 };
-
-void silence(void *, const char *, ...) {}
-void silenceStructured(void *, xmlErrorPtr) {}
-
-// libxml2 reports errors through process-wide functions: quiet for one parse.
-class QuietHistoryErrors {
- public:
-  QuietHistoryErrors() {
-    xmlSetGenericErrorFunc(nullptr, silence);
-    xmlSetStructuredErrorFunc(nullptr, silenceStructured);
-  }
-  ~QuietHistoryErrors() {
-    xmlSetGenericErrorFunc(nullptr, nullptr);
-    xmlSetStructuredErrorFunc(nullptr, nullptr);
-  }
+struct HistoryParserFree {
+  void operator()(xmlParserCtxt *context) const { xmlFreeParserCtxt(context); }
 };
+
+// Errors of our own parser go here, never to the handlers the process set.
+#if LIBXML_VERSION >= 21200
+void dropHistoryParseError(void *, const xmlError *) {}
+#else
+void dropHistoryParseError(void *, xmlErrorPtr) {}
+#endif
+
+// The characters XML 1.0 can hold, as text or as a reference.
+bool xmlCanHold(uint c) {
+  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+         (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// A key as element text: what XML cannot hold is left out (a lone surrogate
+// counts as U+FFFD), and "\r" goes as a reference, since a reader turns a
+// line end written as it is into "\n".
+QByteArray historyText(const QString &key) {
+  QString text;
+  for (const uint c : key.toUcs4()) {
+    if (!xmlCanHold(c)) continue;
+    switch (c) {
+      case '&':
+        text += QLatin1String("&amp;");
+        break;
+      case '<':
+        text += QLatin1String("&lt;");
+        break;
+      case '>':
+        text += QLatin1String("&gt;");
+        break;
+      case '\r':
+        text += QLatin1String("&#13;");
+        break;
+      default:
+        // Not through QString::fromUcs4, which takes a U+FEFF for a byte-order mark.
+        if (QChar::requiresSurrogates(c)) {
+          text += QChar(QChar::highSurrogate(c));
+          text += QChar(QChar::lowSurrogate(c));
+        } else {
+          text += QChar(static_cast<char16_t>(c));
+        }
+    }
+  }
+  return text.toUtf8();
+}
 
 bool named(const xmlNode *node, const char *name) {
   return node->type == XML_ELEMENT_NODE &&
@@ -59,12 +95,30 @@ const xmlNode *onlyElement(const xmlNode *parent) {
 }
 
 std::optional<QString> stringValue(const xmlNode *string) {
+  // QString::fromUtf8 would take a U+FEFF opening a key for a byte-order mark.
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
   QString value;
   for (const xmlNode *child = string->children; child; child = child->next) {
     if (child->type != XML_TEXT_NODE && child->type != XML_CDATA_SECTION_NODE) return std::nullopt;
-    value += QString::fromUtf8(reinterpret_cast<const char *>(child->content));
+    value += utf8(QByteArrayView(reinterpret_cast<const char *>(child->content)));
   }
   return value;
+}
+
+// A file that is there but holds no list keeps its content under a name of
+// its own before a new list takes its place. False when it stays in the way.
+bool setAsideUnreadable(const QString &path) {
+  if (!QFile::exists(path)) return true;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray text = file.readAll();
+  file.close();
+  if (text.isEmpty() || SearchHistoryFile::decode(text)) return true;
+  const QString aside = path + QStringLiteral(".unreadable");
+  for (int n = 1;; ++n) {
+    const QString name = n == 1 ? aside : aside + QLatin1Char('-') + QString::number(n);
+    if (!QFile::exists(name)) return QFile::rename(path, name);
+  }
 }
 
 }  // namespace
@@ -80,6 +134,7 @@ std::optional<QStringList> read() {
 }
 
 bool write(const QStringList &keys) {
+  if (!setAsideUnreadable(path())) return false;
   QSaveFile file(path());
   if (!file.open(QIODevice::WriteOnly)) return false;
   const QByteArray text = encode(keys);
@@ -92,20 +147,24 @@ bool write(const QStringList &keys) {
 
 QByteArray encode(const QStringList &keys) {
   QByteArray text = kHead;
-  for (const QString &key : keys) {
-    QString escaped = key.toHtmlEscaped();
-    text += "\t<string>" + escaped.toUtf8() + "</string>\n";
-  }
+  for (const QString &key : keys) text += "\t<string>" + historyText(key) + "</string>\n";
   return text + kTail;
 }
 
 std::optional<QStringList> decode(const QByteArray &xml) {
-  if (xml.isEmpty()) return std::nullopt;
-  QuietHistoryErrors quiet;
+  if (xml.isEmpty() || xml.size() > INT_MAX) return std::nullopt;
+  static const bool initialised = [] {
+    xmlInitParser();
+    return true;
+  }();
+  (void)initialised;
+  const std::unique_ptr<xmlParserCtxt, HistoryParserFree> context(xmlNewParserCtxt());
+  if (!context || !context->sax) return std::nullopt;
+  context->sax->serror = dropHistoryParseError;
   // No network, no external DTD, no entity substitution.
   const std::unique_ptr<xmlDoc, HistoryDocFree> doc(
-      xmlReadMemory(xml.constData(), static_cast<int>(xml.size()), nullptr, "UTF-8",
-                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+      xmlCtxtReadMemory(context.get(), xml.constData(), static_cast<int>(xml.size()), nullptr, "UTF-8",
+                        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
   if (!doc) return std::nullopt;
   // Declarations of its own (entities) have no place in a list of strings.
   if (doc->intSubset && doc->intSubset->children) return std::nullopt;
