@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QSet>
 #include <QVariantList>
 #include <QVariantMap>
@@ -10,17 +11,22 @@
 namespace {
 
 // Passwords, session and device keys, SMS codes, bank-card numbers, the
-// SIM card's ICCID and IMSI and the customer's name, ID number and address,
-// as the request tables and the order's blocks name them;
+// SIM card's ICCID and IMSI, the customer's and the receiver's name, ID
+// number, phone numbers and address, the invoice title and the order's
+// remark, as the request tables and the order's blocks name them;
 // "UUID" and "session_id" are the device key and the partner's session of a
-// key-mode sign-in.
+// key-mode sign-in. "areaName" is either a delivery area or the address being
+// typed into the broadband search: a key cannot tell the two apart.
 const QSet<QString> &secretKeys() {
   static const QSet<QString> keys = [] {
     const QStringList names = {
-        "passWord",     "passWd",     "authKey",    "sessionId", "code",     "yzCode",      "phoneCode",
-        "identifyCode", "serverCode", "accNo",      "custName",  "custNo",   "custCertNum", "certNum",
-        "custAddr",     "idNum",      "name",       "address",   "cDCardId", "cardNo",      "UUID",
-        "session_id",   "certName",   "customerNm", "certifId",  "iccid",    "imsi",
+        "passWord",     "passWd",       "authKey",     "sessionId",   "code",       "yzCode",
+        "phoneCode",    "identifyCode", "serverCode",  "accNo",       "custName",   "custNo",
+        "custCertNum",  "certNum",      "custAddr",    "idNum",       "name",       "address",
+        "cDCardId",     "cardNo",       "UUID",        "session_id",  "certName",   "customerNm",
+        "certifId",     "iccid",        "imsi",        "phoneNum",    "receiveTel", "receiverPhoneNum",
+        "custPhoneNum", "mainNumber",   "phoneNumber", "phoneNo",     "phone",      "svcNum",
+        "addrInfo",     "areaName",     "userName",    "invoiceInfo", "remark",
     };
     QSet<QString> lowered;
     for (const QString &name : names) lowered.insert(name.toLower());
@@ -119,4 +125,28 @@ QString Log::redactedQuery(const QString &text) {
     }
   }
   return head + pieces.join(QLatin1Char('&')) + fragment;
+}
+
+QString Log::redactedFields(const QString &text) {
+  // key = value, key: value, "key": "value", key=value&...
+  static const QRegularExpression field(
+      QStringLiteral(R"((["']?)([A-Za-z_][A-Za-z0-9_]*)\1(\s*[:=]\s*)("(?:[^"\\\n]|\\.)*"|[^\s,;&}\]"]+))"));
+  QString out;
+  qsizetype copied = 0;
+  for (auto it = field.globalMatch(text); it.hasNext();) {
+    const QRegularExpressionMatch match = it.next();
+    if (!isSecretKey(match.captured(2))) continue;
+    const QString value = match.captured(4);
+    const bool quoted = value.startsWith(QLatin1Char('"'));
+    out += text.mid(copied, match.capturedStart(4) - copied);
+    out += quoted ? QStringLiteral("\"%1\"").arg(mask()) : mask();
+    copied = match.capturedEnd(4);
+  }
+  out += text.mid(copied);
+  return out;
+}
+
+QString Log::redactedText(const QString &text) {
+  static const QRegularExpression longNumber(QStringLiteral(R"(\d{7,}[Xx]?)"));
+  return redactedFields(text).replace(longNumber, mask());
 }

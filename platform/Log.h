@@ -28,6 +28,13 @@ class Log {
   // query ("a?sessionid=S&b=1", "sessionId=S&destUrl=...") replaced by "***";
   // the rest stays as written, so the line still shows where it went.
   static QString redactedQuery(const QString &text);
+  // Free text (a device log, an exception's reason) with the value of every
+  // secret field written as key=value, key: value or "key": "value" masked.
+  static QString redactedFields(const QString &text);
+  // Free text from anywhere: its secret fields masked, and every run of seven
+  // or more digits (phone, ID and card numbers; an ID number's closing X
+  // included), which no key announces.
+  static QString redactedText(const QString &text);
 
   static QString mask() { return QStringLiteral("***"); }
 };

@@ -20,25 +20,6 @@ namespace {
 // Shorter values (a one-letter name) would mask half the log.
 constexpr qsizetype kShortestKnownValue = 2;
 
-QString readerLogMaskedFields(const QString &text) {
-  // key = value, key: value, "key": "value", key=value&...
-  static const QRegularExpression field(
-      QStringLiteral(R"((["']?)([A-Za-z_][A-Za-z0-9_]*)\1(\s*[:=]\s*)("(?:[^"\\\n]|\\.)*"|[^\s,;&}\]"]+))"));
-  QString out;
-  qsizetype copied = 0;
-  for (auto it = field.globalMatch(text); it.hasNext();) {
-    const QRegularExpressionMatch match = it.next();
-    if (!Log::isSecretKey(match.captured(2))) continue;
-    const QString value = match.captured(4);
-    const bool quoted = value.startsWith(QLatin1Char('"'));
-    out += text.mid(copied, match.capturedStart(4) - copied);
-    out += quoted ? QStringLiteral("\"%1\"").arg(Log::mask()) : Log::mask();
-    copied = match.capturedEnd(4);
-  }
-  out += text.mid(copied);
-  return out;
-}
-
 constexpr int kQuitWaitMs = 3000;
 
 QMutex &readerLogUploadsLock() {
@@ -73,7 +54,7 @@ QByteArray scrubbed(const QByteArray &log, const QStringList &knownValues) {
   // ending in hexadecimal letters) and IMSIs (15 digits).
   static const QRegularExpression longNumber(QStringLiteral(R"(\d{15,}[0-9A-Fa-fXx]*)"));
   text.replace(longNumber, Log::mask());
-  return readerLogMaskedFields(text).toUtf8();
+  return Log::redactedFields(text).toUtf8();
 }
 
 void start(const QStringList &knownValues) {

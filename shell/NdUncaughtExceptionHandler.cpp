@@ -39,7 +39,8 @@ Described describe(std::exception_ptr exception) {
     std::rethrow_exception(exception);
   } catch (const std::exception &e) {
     described.name = demangled(typeid(e).name());
-    described.reason = QString::fromLocal8Bit(e.what());
+    // Free text that may quote a customer's number or identity.
+    described.reason = Log::redactedText(QString::fromLocal8Bit(e.what()));
   } catch (...) {
     if (const std::type_info *type = abi::__cxa_current_exception_type())
       described.name = demangled(type->name());

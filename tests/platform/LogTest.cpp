@@ -17,16 +17,24 @@ TEST(LogTest, SecretKeysAreMaskedThroughNestedData) {
     bool secret;
   };
   const std::vector<Case> cases = {
-      {"passWord", true},   {"passWd", true},       {"authKey", true},     {"sessionId", true},
-      {"sessionid", true},  {"SessionID", true},    {"code", true},        {"yzCode", true},
-      {"phoneCode", true},  {"identifyCode", true}, {"serverCode", true},  {"accNo", true},
-      {"custName", true},   {"custNo", true},       {"custCertNum", true}, {"certNum", true},
-      {"custAddr", true},   {"idNum", true},        {"name", true},        {"address", true},
-      {"cDCardId", true},   {"cardNo", true},       {"UUID", true},        {"uuid", true},
-      {"session_id", true}, {"certName", true},     {"customerNm", true},  {"certifId", true},
-      {"iccid", true},      {"ICCID", true},        {"imsi", true},        {"userCode", false},
-      {"menuName", false},  {"orderCode", false},   {"phoneNum", false},   {"expand", false},
-      {"bizCode", false},
+      {"passWord", true},     {"passWd", true},     {"authKey", true},
+      {"sessionId", true},    {"sessionid", true},  {"SessionID", true},
+      {"code", true},         {"yzCode", true},     {"phoneCode", true},
+      {"identifyCode", true}, {"serverCode", true}, {"accNo", true},
+      {"custName", true},     {"custNo", true},     {"custCertNum", true},
+      {"certNum", true},      {"custAddr", true},   {"idNum", true},
+      {"name", true},         {"address", true},    {"cDCardId", true},
+      {"cardNo", true},       {"UUID", true},       {"uuid", true},
+      {"session_id", true},   {"certName", true},   {"customerNm", true},
+      {"certifId", true},     {"iccid", true},      {"ICCID", true},
+      {"imsi", true},         {"userCode", false},  {"menuName", false},
+      {"orderCode", false},   {"phoneNum", true},   {"expand", false},
+      {"bizCode", false},     {"receiveTel", true}, {"receiverPhoneNum", true},
+      {"custPhoneNum", true}, {"mainNumber", true}, {"phoneNumber", true},
+      {"phoneNo", true},      {"phone", true},      {"svcNum", true},
+      {"addrInfo", true},     {"areaName", true},   {"userName", true},
+      {"invoiceInfo", true},  {"remark", true},     {"remarksText", false},
+      {"cityName", false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.key);
@@ -73,6 +81,27 @@ TEST(LogTest, SecretValuesInAddressesAndFormBodiesAreMasked) {
   };
   for (const Case &c : cases) {
     EXPECT_EQ(Log::redactedQuery(c.text), QString(c.logged)) << c.text;
+  }
+}
+
+// Free text names no key for most of what it may hold: numbers long enough
+// to be a phone, ID or card number go whole, and so do secret fields.
+TEST(LogTest, FreeTextLosesLongNumbersAndSecretFields) {
+  struct Case {
+    const char *text;
+    const char *logged;
+  };
+  const Case cases[] = {
+      {"no line 13912345678 here", "no line *** here"},
+      {"id 44010619900101123X, again 44010619900101123x.", "id ***, again ***."},
+      {"order M2016 of 3 items at 123456 fen", "order M2016 of 3 items at 123456 fen"},  // short runs stay
+      {"seven 1234567 digits", "seven *** digits"},
+      {"phone=13800138000&orderCode=M1", "phone=***&orderCode=M1"},
+      {"{\"custName\": \"王小明\", \"orderCode\": \"M1\"}", "{\"custName\": \"***\", \"orderCode\": \"M1\"}"},
+      {"", ""},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(Log::redactedText(QString::fromUtf8(c.text)), QString::fromUtf8(c.logged)) << c.text;
   }
 }
 
