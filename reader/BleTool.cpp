@@ -305,6 +305,12 @@ int BleTool::sendValue(const QByteArray &frame) {
   return 0;
 }
 
+bool BleTool::sendAndWait(const QByteArray &frame, double seconds) {
+  if (sendValue(frame) != 0) return false;
+  waitTimeForSeconds(seconds);
+  return linkIsUp();
+}
+
 int BleTool::sendCommand(char command, const QByteArray &data) {
   const std::optional<QByteArray> frame =
       ReaderFrames::Command::encode(static_cast<quint8>(tmpInt_), command, data);
@@ -501,25 +507,24 @@ QVariantMap BleTool::readIDCardS() {
   stopWait();
   readCardInfo_ = QVariantMap();
   readCardRecvdateLength_ = 0;
-  sendValue(*ReaderFrames::Preamble::encode(kOpenCardContent));
-  waitTimeForSeconds(kOpenCardSeconds);
+  bool linkHeld = sendAndWait(*ReaderFrames::Preamble::encode(kOpenCardContent), kOpenCardSeconds);
 
   const QByteArray readFrame = *ReaderFrames::Preamble::encode(kReadCardContent);
-  readCardInfo_ = QVariantMap();
-  receiver_.forget();
-  readCardRecvdateLength_ = 0;
-  sendValue(readFrame);
-  waitTimeForSeconds(kReadCardSeconds);
-  if (readCardInfo_.isEmpty() && readCardRecvdateLength_ >= kResendAfterBytes) {
+  if (linkHeld) {
+    readCardInfo_ = QVariantMap();
+    receiver_.forget();
+    readCardRecvdateLength_ = 0;
+    linkHeld = sendAndWait(readFrame, kReadCardSeconds);
+  }
+  if (linkHeld && readCardInfo_.isEmpty() && readCardRecvdateLength_ >= kResendAfterBytes) {
     // The reply stalled part of the way: ask once more.
     Log::info(QStringLiteral("reader: the card reply stalled; asking again"));
     readCardInfo_ = QVariantMap();
     receiver_.forget();
-    sendValue(readFrame);
-    waitTimeForSeconds(kReadCardSeconds);
+    sendAndWait(readFrame, kReadCardSeconds);
   }
   if (readCardInfo_.isEmpty()) {
-    if (errDescString_.isEmpty()) errDescString_ = kTimeoutText;
+    if (errDescString_.isEmpty()) errDescString_ = linkIsUp() ? kTimeoutText : kDisconnectedText;
     Log::info(QStringLiteral("reader: reading the card failed: %1").arg(errDescString_));
   }
   return readCardInfo_;

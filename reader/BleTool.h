@@ -98,6 +98,9 @@ class BleTool : public BleCentralDelegate {
 
   int sendValue(const QByteArray &frame);
   int sendCommand(char command, const QByteArray &data);
+  // Sends a frame and waits for its reply. False when the frame could not go
+  // out or the link went down meanwhile: then no reply can come any more.
+  bool sendAndWait(const QByteArray &frame, double seconds);
   bool linkIsUp() const;
   void waitTimeForSeconds(double seconds);
   void stopWait();

@@ -5,6 +5,7 @@
 #include "platform/Config.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
+#include "platform/bluetooth/EmptyBleCentral.h"
 #include "reader/HandshakeTable.h"
 #include "reader/ReaderSettings.h"
 #include "reader/simulated/SimulatedBleCentral.h"
@@ -36,12 +37,17 @@ namespace ReaderLink {
 std::unique_ptr<BleCentral> makeCentral() {
   const QString link = ReaderSettings::link();
   if (link == QLatin1String("bluetooth")) return makeSystemBleCentral();
-  if (link != QLatin1String("simulated")) {
-    Log::info(QStringLiteral("reader: unknown link \"%1\"; using the simulated reader").arg(link));
+  if (link == QLatin1String("simulated")) {
+    auto central = std::make_unique<SimulatedBleCentral>();
+    central->addPeripheral(makeDemoReader(simulationTable()));
+    return central;
   }
-  auto central = std::make_unique<SimulatedBleCentral>();
-  central->addPeripheral(makeDemoReader(simulationTable()));
-  return central;
+  // A misspelt link must not fall back on the simulated reader: it "writes"
+  // cards that a real deployment would then report as opened.
+  Log::info(QStringLiteral("reader: error: no card reader configured ([reader] link=\"%1\" is neither "
+                           "\"bluetooth\" nor \"simulated\")")
+                .arg(link));
+  return std::make_unique<EmptyBleCentral>();
 }
 
 }  // namespace ReaderLink

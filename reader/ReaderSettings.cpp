@@ -4,7 +4,7 @@
 
 namespace ReaderSettings {
 
-QString link() { return Config::shared().value(QStringLiteral("reader/link"), QStringLiteral("simulated")); }
+QString link() { return Config::shared().value(QStringLiteral("reader/link"), QStringLiteral("bluetooth")); }
 
 QString handshakeTablePath() { return Config::shared().value(QStringLiteral("reader/handshake_table")); }
 

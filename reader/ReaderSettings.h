@@ -6,8 +6,9 @@
 // configuration.
 namespace ReaderSettings {
 
-// "bluetooth" for the machine's Bluetooth, "simulated" for the built-in
-// simulated reader (the default when nothing is set).
+// "bluetooth" for the machine's Bluetooth (the default when nothing is set),
+// "simulated" for the built-in simulated reader. Any other value names no
+// reader: the reader driver then finds none.
 QString link();
 // The reader maker's handshake table file; empty when none is configured.
 QString handshakeTablePath();

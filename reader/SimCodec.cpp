@@ -101,6 +101,10 @@ QVariantMap iccidResult(QByteArrayView d) {
   if (d.isEmpty() || d.size() != replyByte(d, 0) + 2) {
     return iccidFailure(QStringLiteral("数据长度不匹配"));
   }
+  // No card can be committed under an empty ICCID.
+  if (replyByte(d, 0) == 0) {
+    return iccidFailure(QStringLiteral("ICCID为空"));
+  }
   return {{QStringLiteral("errCode"), QStringLiteral("0")},
           {QStringLiteral("errDesc"), QString()},
           {QStringLiteral("kaikaData"), d.sliced(1, replyByte(d, 0)).toByteArray()}};
@@ -129,6 +133,9 @@ QVariantMap blankCheckResult(QByteArrayView d, int type) {
   return result;
 }
 
-int writeStatus(QByteArrayView d) { return d.isEmpty() ? 0 : replyByte(d, 0); }
+int writeStatus(QByteArrayView d) {
+  // A lone byte is the check byte: read as a status it could say "written".
+  return d.size() < 2 ? 0 : replyByte(d, 0);
+}
 
 }  // namespace SimCodec

@@ -26,9 +26,12 @@ std::optional<QByteArray> serviceCentreAddress(const QString &number);
 // Each byte as two hex characters, low nibble first.
 QString writtenOut(QByteArrayView bytes);
 
+// {"errCode", "errDesc", "kaikaData"}: "0" with the ICCID, or "-1" with
+// the reason (an empty ICCID is a failure too).
 QVariantMap iccidResult(QByteArrayView d);
 QVariantMap blankCheckResult(QByteArrayView d, int type);
-// The reader's status byte; 0 (the write failed) for an empty reply.
+// The reader's status byte, the first data byte; 0 (the write failed) for a
+// reply without one, which holds at most its check byte.
 int writeStatus(QByteArrayView d);
 
 }  // namespace SimCodec

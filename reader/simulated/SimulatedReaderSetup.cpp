@@ -3,8 +3,10 @@
 std::shared_ptr<SimulatedReader> makeDemoReader(const HandshakeTable &table) {
   auto reader = std::make_shared<SimulatedReader>();
   reader->identifier = QStringLiteral("00:11:22:33:44:55");
-  reader->peripheralName = QStringLiteral("KT8000");
-  reader->advertisedName = QStringLiteral("KT8000");
+  // The name tells the agent that this reader writes no card, and still
+  // begins with "KT" like the maker's readers.
+  reader->peripheralName = QStringLiteral("KT8000-SIM");
+  reader->advertisedName = QStringLiteral("KT8000-SIM");
   reader->table = table;
 
   // A fictional holder; the ID number only follows the layout (area, birth date, sequence, check).

@@ -75,6 +75,13 @@ class BleToolTest : public ::testing::Test {
     return tool->connectBt(reader->identifier);
   }
 
+  // Bytes the reader's link delivers as one notification, that long from now.
+  void notifyLater(qint64 delayMs, const QByteArray &bytes) {
+    Clock::addAlarm(Clock::elapsedMs() + delayMs, [this, bytes] {
+      tool->manager().delegate()->valueUpdated(reader->identifier, reader->notifyCharacteristic(), bytes, {});
+    });
+  }
+
   // The frames the reader got since the connection, as decoded command frames.
   QList<ReaderFrames::CommandFrame> commandsReceived() const {
     QList<ReaderFrames::CommandFrame> frames;
@@ -352,6 +359,44 @@ TEST_F(BleToolTest, AReaderThatDropsTheLinkEndsTheCommandAtOnce) {
   EXPECT_FALSE(tool->readIDCardS().isEmpty());
 }
 
+// The link lost at any step of a read ends it at once: no reply can come any more.
+TEST_F(BleToolTest, AReadWhoseLinkIsLostFailsAtOnce) {
+  struct Case {
+    const char *name;
+    std::function<void(BleToolTest &)> arrange;
+    qint64 tookAtMost;
+  };
+  const Case cases[] = {
+      {"no link to begin with", [](BleToolTest &t) { ASSERT_TRUE(t.tool->disconnectBt()); }, 0},
+      {"lost while the card is opened",
+       [](BleToolTest &t) {
+         t.reader->faultNextReply(SimulatedReader::kOpenCard, {.disconnectInstead = true});
+       },
+       500},
+      // Most of the reply had come, which would have the read asked for again.
+      {"lost after a reply stalled late",
+       [](BleToolTest &t) {
+         t.reader->faultNextReply(SimulatedReader::kReadCard, {.stallAfterBytes = 900});
+         Clock::addAlarm(Clock::elapsedMs() + 3000,
+                         [&t] { t.central->setState(BleCentral::State::PoweredOff); });
+       },
+       3500},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    ASSERT_TRUE(scanAndConnect());
+    c.arrange(*this);
+    QVariantMap result;
+    const qint64 took = timed([&] { result = tool->readIDCardS(); });
+    EXPECT_TRUE(result.isEmpty());
+    EXPECT_LE(took, c.tookAtMost);
+    EXPECT_EQ(tool->errDescString(), "device disconnect");
+    EXPECT_FALSE(tool->connectStatus());
+  }
+}
+
 // ---- the SIM card ----
 
 TEST_F(BleToolTest, ChecksTheSimCardAndReadsItsIccid) {
@@ -410,6 +455,51 @@ TEST_F(BleToolTest, WritesTheImsiAndTheSmsCentre) {
     EXPECT_EQ(tool->WriteSIMCardwithIMSI1_andIMSI2("460001234567890"), status);
     EXPECT_EQ(tool->WriteMsgCenter_withNumberIndex("13000012345", 1), status);
   }
+}
+
+// A reply's last byte is its check byte: a reply without data carries no
+// status, however its check byte happens to read.
+TEST_F(BleToolTest, AWriteReplyWithoutAStatusByteIsAFailedWrite) {
+  ASSERT_TRUE(scanAndConnect());
+  const struct {
+    char command;
+    std::function<int(BleTool &)> write;
+  } writes[] = {
+      {'b', [](BleTool &t) { return t.WriteSIMCardwithIMSI1_andIMSI2("460001234567890"); }},
+      {'c', [](BleTool &t) { return t.WriteMsgCenter_withNumberIndex("13000012345", 1); }},
+  };
+  const struct {
+    const char *name;
+    QByteArray data;
+    int status;
+  } replies[] = {
+      {"no data", {}, 0},
+      {"written", QByteArray(1, '\x01'), 1},
+      {"a status of the reader", QByteArray(1, '\x03'), 3},
+  };
+  for (const auto &write : writes) {
+    for (const auto &reply : replies) {
+      SCOPED_TRACE(std::string(1, write.command) + ": " + reply.name);
+      // Without data, the sequence byte is chosen so that the check byte reads 0x01.
+      const quint8 sequence = reply.data.isEmpty() ? quint8(0x01 ^ write.command) : 0;
+      const QByteArray frame = *ReaderFrames::Command::encode(sequence, write.command, reply.data);
+      if (reply.data.isEmpty()) {
+        ASSERT_EQ(frame.back(), '\x01');
+      }
+      reader->faultNextReply(write.command, {.silent = true});
+      notifyLater(100, frame);
+      int result = BleTool::kTimedOut;
+      EXPECT_EQ(timed([&] { result = write.write(*tool); }), 100);
+      EXPECT_EQ(result, reply.status);
+    }
+  }
+}
+
+TEST_F(BleToolTest, AnEmptyIccidIsAFailedRead) {
+  ASSERT_TRUE(scanAndConnect());
+  reader->iccid.clear();
+  EXPECT_EQ(tool->KaiKa(),
+            QVariantMap({{"errCode", "-1"}, {"errDesc", "ICCID为空"}, {"kaikaData", QByteArray()}}));
 }
 
 TEST_F(BleToolTest, BadArgumentsAreRefusedBeforeAnythingIsSent) {

@@ -80,7 +80,7 @@ TEST(SimCodecTest, IccidResult) {
     QVariantMap expected;
   } cases[] = {
       {"ICCID", whole, result("0", "", iccid)},
-      {"empty ICCID", bytes({0x00, 0x5C}), result("0", "", {})},
+      {"empty ICCID", bytes({0x00, 0x5C}), result("-1", "ICCID为空", {})},
       {"no card", bytes({0x01, 0x01, 0x00}), result("-1", "sim卡未插入", {})},
       {"card not recognised", bytes({0x01, 0x02, 0x00}), result("-1", "sim卡插入但是不识别", {})},
       {"card not read yet", bytes({0x01, 0x04, 0x00}), result("-1", "sim卡插入但还未成功读取", {})},
@@ -140,7 +140,14 @@ TEST(SimCodecTest, WriteStatus) {
     QByteArray d;
     int status;
   } cases[] = {
-      {bytes({0x01, 0x62}), 1}, {bytes({0x00, 0x63}), 0}, {bytes({0x04}), 4}, {bytes({0xFF}), 255}, {{}, 0},
+      {bytes({0x01, 0x62}), 1},
+      {bytes({0x00, 0x63}), 0},
+      {bytes({0x04, 0x66}), 4},
+      {bytes({0xFF, 0x9D}), 255},
+      // The check byte alone: no status, whatever it reads.
+      {bytes({0x01}), 0},
+      {bytes({0x04}), 0},
+      {{}, 0},
   };
   for (const auto &[d, status] : cases) {
     SCOPED_TRACE(d.toHex().toStdString());

@@ -786,7 +786,7 @@ TEST_F(SimulatedReaderTest, DemoReaderAnswersTheGivenTableAndCarriesItsMadeUpHol
   central->scanForPeripherals();
   Clock::advance(100);
   ASSERT_EQ(delegate.of(QStringLiteral("discovered")).size(), 1u);
-  EXPECT_EQ(delegate.of(QStringLiteral("discovered"))[0].list, QStringList{"KT8000"});
+  EXPECT_EQ(delegate.of(QStringLiteral("discovered"))[0].list, QStringList{"KT8000-SIM"});
   central->stopScan();
   bringUp(*reader);
 
