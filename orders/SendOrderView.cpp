@@ -10,6 +10,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "protocol/ReplyValues.h"
 #include "protocol/bussineDataService.h"
 #include "protocol/requests/SearchOpenAccountOrderMessage.h"
 #include "tools/ComponentsFactory.h"
@@ -88,8 +89,9 @@ QVariantList SendOrderView::rowsForOrder(const QVariantMap &order) {
     const QVariant value = order.value(QString::fromLatin1(key));
     if (!sendOrderHasValue(value)) continue;
     QString text = value.toString();
-    // The amount comes in thousandths; the quotient is cut toward zero.
-    if (qstrcmp(key, "orderAmount") == 0) text = QString::number(text.trimmed().toLongLong() / 1000);
+    // The amount comes in thousandths, at times with a fraction ("1500.5");
+    // its whole part goes into the quotient, which is cut toward zero.
+    if (qstrcmp(key, "orderAmount") == 0) text = QString::number(ReplyValues::integerValueOf(value) / 1000);
     rows.append(
         QVariantMap{{QStringLiteral("key"), QString::fromUtf8(label)}, {QStringLiteral("value"), text}});
   }

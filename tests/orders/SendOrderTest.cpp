@@ -388,6 +388,10 @@ TEST_F(SendOrderTest, DetailRowsLeaveOutMissingValuesAndShowTheAmountInThousands
       {{{"orderAmount", "999"}}, {{"订购金额:", "0"}}},
       {{{"orderAmount", "-999"}}, {{"订购金额:", "0"}}},
       {{{"orderAmount", "-3000"}}, {{"订购金额:", "-3"}}},
+      {{{"orderAmount", "1500.5"}}, {{"订购金额:", "1"}}},
+      {{{"orderAmount", " 2999.99"}}, {{"订购金额:", "2"}}},
+      {{{"orderAmount", "-1500.5"}}, {{"订购金额:", "-1"}}},
+      {{{"orderAmount", 1500.5}}, {{"订购金额:", "1"}}},
       {{{"custName", jsonNull()}, {"mainNumber", ""}, {"payType", "在线支付"}}, {{"支付方式:", "在线支付"}}},
       {{{"custName", jsonNull()}, {"mainNumber", ""}, {"orderStatuName", ""}}, {}},
   };
