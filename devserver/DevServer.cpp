@@ -58,6 +58,8 @@ const QString kPagesFolder = QStringLiteral("web");
 const QByteArray kHtmlUtf8 = "text/html; charset=utf-8";
 const QString kMallSessionCookie = QStringLiteral("mall_session");
 const QString kPhotoDecodingPath = QStringLiteral("/unpackwlt");
+const QString kPrepayIdField = QStringLiteral("prepayid");
+const QString kOutcomeField = QStringLiteral("outcome");
 const QString kProductListCode = QStringLiteral("qm0010");
 const QString kProductDetailCode = QStringLiteral("qm0011");
 const QString kEvaluationsCode = QStringLiteral("qm0030");
@@ -92,6 +94,14 @@ void readFormBody(RecordedRequest &record, const httplib::ContentReader &readCon
     return true;
   });
   record.form = FormEncoding::parse(record.rawBody);
+}
+
+// The first value of the form field `name`; "" when the form has none.
+QString firstFormValue(const RecordedRequest &record, const QString &name) {
+  for (const auto &[field, value] : record.form) {
+    if (field == name) return value;
+  }
+  return QString();
 }
 
 QJsonObject replyObject(const QString &respCode, const QString &respMsg, const QString &identityId,
@@ -218,6 +228,7 @@ struct DevServer::Impl {
                  const httplib::ContentReader &readContent);
   void serveWebEntry(httplib::Response &response, const httplib::ContentReader &readContent);
   void servePhotoDecoding(httplib::Response &response, const httplib::ContentReader &readContent);
+  void servePaymentReport(httplib::Response &response, const httplib::ContentReader &readContent);
   void serveGet(const httplib::Request &request, httplib::Response &response,
                 const std::function<Answer(const httplib::Request &)> &answerNormally);
   Answer answerPicture(const httplib::Request &request);
@@ -345,6 +356,32 @@ void DevServer::Impl::servePhotoDecoding(httplib::Response &response,
       answer.status = replyOverride->httpStatus;
       answer.outcome = QStringLiteral("HTTP %1").arg(answer.status);
     }
+  }
+  putAnswer(response, answer);
+  log(QStringLiteral("POST %1 -> %2").arg(record.path, answer.outcome));
+}
+
+// The chat app's word on how the person answered a pay request, as its
+// servers tell the seller's: the form's "prepayid", as handed out with the
+// pay request, and "outcome" ("paid", "cancelled" or "failed"). The order's
+// result queries tell the outcome from then on.
+void DevServer::Impl::servePaymentReport(httplib::Response &response,
+                                         const httplib::ContentReader &readContent) {
+  RecordedRequest record = recordOfCurrentHead();
+  readFormBody(record, readContent);
+  rememberPost(record);
+  Answer answer;
+  switch (
+      orders.reportPayment(firstFormValue(record, kPrepayIdField), firstFormValue(record, kOutcomeField))) {
+    case OrderReplies::Report::Taken:
+      answer = plainAnswer(200, "ok", QStringLiteral("200"));
+      break;
+    case OrderReplies::Report::UnknownPayRequest:
+      answer = plainAnswer(404, "no pay request of this prepayid", QStringLiteral("HTTP 404"));
+      break;
+    case OrderReplies::Report::UnknownOutcome:
+      answer = plainAnswer(400, "outcome must be paid, cancelled or failed", QStringLiteral("HTTP 400"));
+      break;
   }
   putAnswer(response, answer);
   log(QStringLiteral("POST %1 -> %2").arg(record.path, answer.outcome));
@@ -811,6 +848,10 @@ int DevServer::start(int port) {
   http->Post("/+unpackwlt", [impl](const httplib::Request &, httplib::Response &response,
                                    const httplib::ContentReader &readContent) {
     impl->servePhotoDecoding(response, readContent);
+  });
+  http->Post("/+chatapp/+payreport", [impl](const httplib::Request &, httplib::Response &response,
+                                            const httplib::ContentReader &readContent) {
+    impl->servePaymentReport(response, readContent);
   });
   http->Post(".*", [impl](const httplib::Request &request, httplib::Response &response,
                           const httplib::ContentReader &readContent) {

@@ -17,8 +17,10 @@
 // codes, registration, password recovery and menu rights; see AccountBook), answers the bare
 // photo-upload and payment-address forms with plain text, and records every
 // request so that tests can check what the application sent. Orders get a new
-// code each and pay at the server's own "pay" address; the chat-app payment
-// reports the trade state set by setTradeState() (see OrderReplies). It also serves
+// code each and pay at the server's own "pay" address; the chat-app payment's
+// result is what the chat app reported for the order (POST /chatapp/payreport
+// with "prepayid" and "outcome"), else the trade state set by setTradeState()
+// (see OrderReplies). It also serves
 // the pictures that the home reply names (GET /img/<name>) and stands in for
 // the application store's lookup service (GET /cn/lookup?id=...), and for the
 // card reader's photo decoding service (POST /unpackwlt). On-site orders'
@@ -124,8 +126,9 @@ class DevServer {
   static QString defaultStorePage();  // "http://127.0.0.1:8642/store/app"
 
   // The "trade_state" that queries of a payment's result ("qm0053" with a
-  // "type") get from now on: "SUCCESS" until set, and any text as given
-  // ("NOTPAY", "CLOSED", ... or one the application does not know). Any thread.
+  // "type") get from now on for orders the chat app reported nothing of:
+  // "SUCCESS" until set, and any text as given ("NOTPAY", "CLOSED", ... or
+  // one the application does not know). Any thread.
   void setTradeState(const QString &state);
 
   void setRequestLogger(RequestLogger logger);

@@ -35,6 +35,10 @@ QString orderRepliesAlphanumeric(const QString &text) {
   return kept;
 }
 
+QString orderRepliesPrepayId(const QString &orderCode) {
+  return QStringLiteral("wx") + orderRepliesAlphanumeric(orderCode);
+}
+
 // 32 capitals and digits, the same for the same order on every run.
 QString orderRepliesNonce(const QString &orderCode) {
   static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -77,19 +81,34 @@ OrderReplies::Reply OrderReplies::createOrder(const QVariantMap &request) {
   return {kOrderRepliesSuccess, QStringLiteral("下单成功"), body};
 }
 
-OrderReplies::Reply OrderReplies::payment(const QVariantMap &request) const {
+OrderReplies::Reply OrderReplies::payment(const QVariantMap &request) {
   const QString orderCode = textField(request, QStringLiteral("orderCode")).value_or(QString());
   if (orderCode.isEmpty()) return orderRepliesRefusal(QStringLiteral("订单编号不能为空"));
+  std::lock_guard lock(mutex_);
   // Asking for the result carries "type"; the pay request does not.
   if (request.contains(QStringLiteral("type"))) {
     return {kOrderRepliesSuccess, QStringLiteral("成功"),
-            QJsonObject{{QStringLiteral("trade_state"), tradeState()}}};
+            QJsonObject{{QStringLiteral("trade_state"), reportedStates_.value(orderCode, tradeState_)}}};
   }
+  payRequestOrders_.insert(orderRepliesPrepayId(orderCode), orderCode);
   return {kOrderRepliesSuccess, QStringLiteral("成功"), payRequest(orderCode)};
 }
 
+OrderReplies::Report OrderReplies::reportPayment(const QString &prepayId, const QString &outcome) {
+  static const QMap<QString, QString> states = {{QStringLiteral("paid"), QStringLiteral("SUCCESS")},
+                                                {QStringLiteral("cancelled"), QStringLiteral("NOTPAY")},
+                                                {QStringLiteral("failed"), QStringLiteral("PAYERROR")}};
+  const auto state = states.constFind(outcome);
+  if (state == states.constEnd()) return Report::UnknownOutcome;
+  std::lock_guard lock(mutex_);
+  const auto order = payRequestOrders_.constFind(prepayId);
+  if (order == payRequestOrders_.constEnd()) return Report::UnknownPayRequest;
+  reportedStates_.insert(*order, *state);
+  return Report::Taken;
+}
+
 QJsonObject OrderReplies::payRequest(const QString &orderCode) {
-  const QString prepayId = QStringLiteral("wx") + orderRepliesAlphanumeric(orderCode);
+  const QString prepayId = orderRepliesPrepayId(orderCode);
   const QString nonce = orderRepliesNonce(orderCode);
   const QString timestamp = QString::number(QDateTime::currentSecsSinceEpoch());
   // Signed as the chat app's payments are: the fields in name order, then the key.

@@ -13,7 +13,10 @@ namespace devserver {
 
 // The replies of ordering and paying: creating an order ("qm0026") and the
 // chat-app payment ("qm0053"), which is either the pay request {"orderCode"}
-// or, when the body has a "type" key, the query of the payment's result.
+// or, when the body has a "type" key, the query of the payment's result. The
+// chat app reports how the person answered a pay request (reportPayment());
+// the order's result queries then tell that outcome, and the orders nobody
+// reported get the trade state set for all.
 //
 // A created order gets a new code each time, and the address where its web
 // payment is asked for is the server's own "pay" address. An empty request
@@ -36,11 +39,18 @@ class OrderReplies {
 
   // Needs "addrInfo", "payInfo" and "productInfo" as objects, as the order form sends them.
   Reply createOrder(const QVariantMap &request);
-  Reply payment(const QVariantMap &request) const;
+  Reply payment(const QVariantMap &request);
 
-  // The "trade_state" that result queries get from now on. Thread-safe.
+  // The "trade_state" that result queries of unreported orders get from now on. Thread-safe.
   void setTradeState(const QString &state);
   QString tradeState() const;
+
+  enum class Report { Taken, UnknownPayRequest, UnknownOutcome };
+  // The chat app's word on the pay request `prepayId` handed out here:
+  // "paid", "cancelled" or "failed". From then on the order's result queries
+  // get "SUCCESS", "NOTPAY" or "PAYERROR", whatever setTradeState() says; a
+  // later report replaces it. Thread-safe.
+  Report reportPayment(const QString &prepayId, const QString &outcome);
 
   // `page` with each "{{key}}" of `values` replaced in one pass, so that a
   // filled-in value is never filled in again; unknown keys stay as they are.
@@ -53,6 +63,8 @@ class OrderReplies {
   const QString day_;  // the date digits of the codes handed out by this server
   int ordersMade_ = 0;
   QString tradeState_ = defaultTradeState();
+  QMap<QString, QString> payRequestOrders_;  // order code by the prepay id handed out for it
+  QMap<QString, QString> reportedStates_;    // trade state by order code
 };
 
 }  // namespace devserver

@@ -4,14 +4,46 @@
 
 #include "platform/ApplicationDelegate.h"
 #include "platform/Config.h"
+#include "platform/HttpClient.h"
+#include "platform/Log.h"
 #include "platform/services/OutsideServiceLog.h"
 
 namespace {
 const QString kChatApp = QStringLiteral("chatapp");
+// The person waits on the chat app while it reports: a silent server holds
+// them no longer than this.
+constexpr int kPaymentReportSeconds = 10;
 
 ChatAppSDKStandIn::PayShower &payShower() {
   static ChatAppSDKStandIn::PayShower shower;
   return shower;
+}
+
+// Tells the seller's server how the person answered `request`; `then` runs
+// once the report has ended, or at once when there is nowhere to report to.
+void reportPayAnswer(const ChatAppPayRequest &request, bool paid, std::function<void()> then) {
+  const QUrl address(Config::shared().value(QStringLiteral("chatapp/payment_report_url")).trimmed());
+  const QString scheme = address.scheme().toLower();
+  if (address.isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+    if (!address.isEmpty())
+      Log::info(QStringLiteral("chatapp: the payment report address is not a web address"));
+    then();
+    return;
+  }
+  auto report = HttpRequest::formRequest(address);
+  report->addPostValue(QStringLiteral("prepayid"), request.prepayId);
+  report->addPostValue(QStringLiteral("outcome"),
+                       paid ? QStringLiteral("paid") : QStringLiteral("cancelled"));
+  report->setTimeOutSeconds(kPaymentReportSeconds);
+  HttpRequest *raw = report.get();
+  QObject::connect(raw, &HttpRequest::ended, raw, [raw, then = std::move(then)] {
+    if (raw->failureKind() != HttpFailureKind::None || raw->responseStatusCode() != 200) {
+      Log::info(QStringLiteral("chatapp: the payment report was not taken (HTTP %1)")
+                    .arg(raw->responseStatusCode()));
+    }
+    then();
+  });
+  report->startAsynchronous();
 }
 }  // namespace
 
@@ -38,8 +70,11 @@ bool ChatAppSDKStandIn::sendPayRequest(const ChatAppPayRequest &request) {
   if (Config::shared().value(QStringLiteral("chatapp/installed")) != QLatin1String("yes")) return false;
   pendingPay_ = std::make_shared<int>(0);
   if (payShower()) {
-    payShower()(request, [this, pending = std::weak_ptr<int>(pendingPay_)](bool paid) {
-      if (!pending.expired()) answerPay(paid);
+    payShower()(request, [this, request, pending = std::weak_ptr<int>(pendingPay_)](bool paid) {
+      if (pending.expired()) return;
+      reportPayAnswer(request, paid, [this, pending, paid] {
+        if (!pending.expired()) answerPay(paid);
+      });
     });
   }
   return true;

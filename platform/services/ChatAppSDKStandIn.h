@@ -11,10 +11,17 @@
 // ("yes" or "no") says whether the chat app is there. A sent pay request
 // waits until answerPay() says how it went; the answer comes back as the
 // chat app's would, as a link to the application delegate.
+//
+// The person's answer (PayAnswer) is first reported to the seller's server,
+// as the chat app's servers do, so that the server's answer to the result
+// query is what the person chose: a form POST of the request's "prepayid"
+// and "outcome" ("paid" or "cancelled") to "chatapp/payment_report_url" of
+// the configuration. The link follows once the report has ended, taken or
+// not; without an address nothing is posted and the link follows at once.
 class ChatAppSDKStandIn : public ChatAppSDK {
  public:
-  // Goes to answerPay() while the request it came with still waits; later,
-  // or once the stand-in is gone, it does nothing.
+  // Reports the answer, then goes to answerPay() while the request it came
+  // with still waits; later, or once the stand-in is gone, it does nothing.
   using PayAnswer = std::function<void(bool paid)>;
   // Shows each sent request to the user. Without one, only answerPay()
   // answers.

@@ -8,7 +8,8 @@ class Label;
 
 // What the chat app would show for a pay request, on the key window over a
 // dimmed backdrop: a small white panel with "已支付" and "取消支付". Either
-// button takes the panel away and answers the request paid or cancelled;
+// button takes the panel away and answers the request paid or cancelled
+// (the stand-in SDK tells the seller's server before the screen returns);
 // the backdrop takes no touches, as the chat app holds the screen.
 class ChatAppPayPanel : public View {
   Q_OBJECT

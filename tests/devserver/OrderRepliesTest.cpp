@@ -460,6 +460,83 @@ TEST_F(OrderRepliesTest, TheResultQueryReportsTheTradeStateThatWasSet) {
       ask("qm0053", QJsonObject{{"orderCode", code}}).value("body").toObject().contains("trade_state"));
 }
 
+// The chat app reports how the person answered a pay request; that order's
+// result query tells it from then on, and the others keep the set state.
+TEST_F(OrderRepliesTest, AReportedAnswerDecidesThatOrdersResultQuery) {
+  const auto prepayIdOf = [&](const QString &orderCode) {
+    return ask("qm0053", QJsonObject{{"orderCode", orderCode}})
+        .value("body")
+        .toObject()
+        .value("prepayid")
+        .toString();
+  };
+  const auto report = [&](const QString &prepayId, const QString &outcome) {
+    const auto result = post(server, "/chatapp/payreport",
+                             formField("prepayid", prepayId) + "&" + formField("outcome", outcome));
+    EXPECT_TRUE(result);
+    return result ? result->status : 0;
+  };
+  const auto stateOf = [&](const QString &orderCode) {
+    return ask("qm0053", QJsonObject{{"orderCode", orderCode}, {"type", "1"}})
+        .value("body")
+        .toObject()
+        .value("trade_state")
+        .toString();
+  };
+  const QString order = createOrder().value("orderCode").toString();
+  const QString other = createOrder().value("orderCode").toString();
+  const QString prepayId = prepayIdOf(order);
+  prepayIdOf(other);
+  server.setTradeState("CLOSED");
+
+  const struct {
+    const char *outcome;
+    const char *state;
+  } taken[] = {{"cancelled", "NOTPAY"}, {"paid", "SUCCESS"}, {"failed", "PAYERROR"}};
+  for (const auto &c : taken) {
+    SCOPED_TRACE(c.outcome);
+    EXPECT_EQ(report(prepayId, c.outcome), 200);
+    EXPECT_EQ(stateOf(order), c.state);
+    EXPECT_EQ(stateOf(other), "CLOSED");
+  }
+  // The set state no longer reaches a reported order.
+  server.setTradeState("REVOKED");
+  EXPECT_EQ(stateOf(order), "PAYERROR");
+  EXPECT_EQ(stateOf(other), "REVOKED");
+
+  const QString unpaid = createOrder().value("orderCode").toString();
+  const struct {
+    const char *name;
+    QString prepayId;
+    QString outcome;
+    int status;
+  } refused[] = {
+      {"no such pay request", "wxQL000000000000", "paid", 404},
+      {"an order never handed a pay request", "wx" + unpaid, "cancelled", 404},
+      {"the order code instead of the prepay id", order, "paid", 404},
+      {"an outcome of another spelling", prepayId, "PAID", 400},
+      {"a trade state as the outcome", prepayId, "SUCCESS", 400},
+      {"no outcome", prepayId, "", 400},
+  };
+  for (const auto &c : refused) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(report(c.prepayId, c.outcome), c.status);
+  }
+  EXPECT_EQ(stateOf(order), "PAYERROR");
+  EXPECT_EQ(stateOf(unpaid), "REVOKED");
+
+  // Every report is recorded, and the log names none of its values.
+  int reports = 0;
+  for (const devserver::RecordedRequest &request : server.requests())
+    reports += request.path == "/chatapp/payreport" ? 1 : 0;
+  EXPECT_EQ(reports, 3 + 6);
+  const QStringList lines = log().filter("/chatapp/payreport");
+  EXPECT_EQ(lines.filter("-> 200").size(), 3);
+  EXPECT_EQ(lines.filter("-> HTTP 404").size(), 3);
+  EXPECT_EQ(lines.filter("-> HTTP 400").size(), 3);
+  for (const QString &line : lines) EXPECT_FALSE(line.contains(prepayId)) << line.toStdString();
+}
+
 TEST_F(OrderRepliesTest, APaymentRequestWithoutAnOrderIsRefused) {
   const struct {
     const char *name;

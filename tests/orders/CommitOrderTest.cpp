@@ -18,6 +18,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/services/ChatAppSDKStandIn.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ChatAppPayPanel.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerWheel.h"
 #include "platform/ui/ScrollView.h"
@@ -574,6 +575,20 @@ TEST_F(CommitOrderTest, ChatAppMissingCreatesTheOrderAndSaysSo) {
 
 class ChatAppPayTest : public CommitOrderTest {
  protected:
+  static constexpr const char *kReportKey = "chatapp/payment_report_url";
+
+  // The chat app reports the person's answers to this test's server.
+  void SetUp() override {
+    CommitOrderTest::SetUp();
+    savedReportUrl = Config::shared().value(kReportKey);
+    Config::shared().set(kReportKey, server.baseUrl() + "chatapp/payreport");
+  }
+  void TearDown() override {
+    ChatAppSDKStandIn::setPayShower(nullptr);
+    Config::shared().set(kReportKey, savedReportUrl);
+    CommitOrderTest::TearDown();
+  }
+
   // An order paid through the chat app, up to the chat app's screen.
   QString payThroughChatApp(CommitVC *form) {
     const int before = static_cast<int>(server.requests().size());
@@ -592,6 +607,18 @@ class ChatAppPayTest : public CommitOrderTest {
     }
     return queries;
   }
+  // Where each report and result query stands among the server's requests.
+  QStringList reportsAndQueries() const {
+    QStringList seen;
+    for (const devserver::RecordedRequest &request : server.requests()) {
+      if (request.path == "/chatapp/payreport") seen << "report";
+      if (request.bizCode == "qm0053" && request.envelope.value("body").toMap().contains("type"))
+        seen << "query";
+    }
+    return seen;
+  }
+
+  QString savedReportUrl;
 };
 
 TEST_F(ChatAppPayTest, PayRequestGoesToTheChatAppWithTheServersValues) {
@@ -659,6 +686,48 @@ TEST_F(ChatAppPayTest, ReturnFromTheChatAppAsksOnceAndTellsTheState) {
       QTest::qWait(50);
       EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
     }
+    qDeleteAll(AlertView::visibleAlerts());
+    closePages();
+  }
+}
+
+// On the desktop the person answers on the chat app's panel: the chat app
+// tells the server before it hands the screen back, so the form shows what
+// the person chose, whatever the server says of orders nobody reported.
+TEST_F(ChatAppPayTest, ThePanelsAnswerReachesTheServerAndTheFormShowsIt) {
+  ChatAppPayPanel::install();
+  const struct {
+    const char *what;
+    bool paid;
+    const char *unreportedState;
+    const char *outcome;
+    const char *text;
+  } cases[] = {
+      {"cancelled", false, "SUCCESS", "cancelled", "支付失败"},
+      {"paid", true, "NOTPAY", "paid", "支付成功"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    server.clearRequests();
+    server.setTradeState(c.unreportedState);
+    CommitVC *form = filledForm();
+    ASSERT_NE(form, nullptr);
+    payThroughChatApp(form);
+    ChatAppPayPanel *panel = ChatAppPayPanel::visiblePanel();
+    ASSERT_NE(panel, nullptr);
+    tap(c.paid ? panel->paidButton() : panel->cancelButton());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return resultQueries().size() == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !AlertView::visibleAlerts().isEmpty(); }, kWaitMs));
+    EXPECT_EQ(visibleAlertSummaries(), QStringList{QStringLiteral("0|提示信息|%1|确定").arg(c.text)});
+    EXPECT_EQ(reportsAndQueries(), (QStringList{"report", "query"}));
+    const QList<devserver::RecordedRequest> requests = server.requests();
+    const auto report = std::find_if(requests.cbegin(), requests.cend(), [](const auto &request) {
+      return request.path == "/chatapp/payreport";
+    });
+    ASSERT_NE(report, requests.cend());
+    // The pay request's id and the outcome, nothing of the signature.
+    EXPECT_EQ(report->form, (QList<QPair<QString, QString>>{{"prepayid", chatApp.lastPayRequest()->prepayId},
+                                                            {"outcome", c.outcome}}));
     qDeleteAll(AlertView::visibleAlerts());
     closePages();
   }

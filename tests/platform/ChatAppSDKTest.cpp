@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QTcpServer>
 #include <QTest>
 #include <optional>
 #include <vector>
 
+#include "devserver/DevServer.h"
 #include "platform/ApplicationDelegate.h"
 #include "platform/Config.h"
 #include "platform/services/ChatAppSDKStandIn.h"
@@ -18,6 +20,7 @@
 namespace {
 
 const QString kInstalledKey = QStringLiteral("chatapp/installed");
+const QString kReportKey = QStringLiteral("chatapp/payment_report_url");
 
 ChatAppPayRequest samplePayRequest() {
   return {QStringLiteral("wx0123456789abcdef"),
@@ -56,7 +59,10 @@ class ChatAppSDKTest : public ::testing::Test {
   void SetUp() override {
     OutsideServiceLog::clear();
     savedInstalled_ = Config::shared().value(kInstalledKey);
+    savedReportUrl_ = Config::shared().value(kReportKey);
     Config::shared().set(kInstalledKey, QStringLiteral("yes"));
+    // Answers return at once unless a test gives the chat app a server to report to.
+    Config::shared().set(kReportKey, QString());
     sdk.registerApp_withDescription(QStringLiteral("wx0123456789abcdef"), QStringLiteral("QLMPayTest"));
     ApplicationDelegate::setCurrent(&delegate);
   }
@@ -64,6 +70,7 @@ class ChatAppSDKTest : public ::testing::Test {
     ApplicationDelegate::setCurrent(nullptr);
     ChatAppSDKStandIn::setPayShower(nullptr);
     Config::shared().set(kInstalledKey, savedInstalled_);
+    Config::shared().set(kReportKey, savedReportUrl_);
   }
 
   ChatAppSDKStandIn sdk;
@@ -71,6 +78,7 @@ class ChatAppSDKTest : public ::testing::Test {
 
  private:
   QString savedInstalled_;
+  QString savedReportUrl_;
 };
 
 TEST_F(ChatAppSDKTest, InstalledFollowsTheConfiguration) {
@@ -141,6 +149,60 @@ TEST_F(ChatAppSDKTest, AnswerReturnsThroughTheApplicationDelegatesLink) {
   sdk.answerPay(true);
   EXPECT_FALSE(sdk.isPayPending());
   EXPECT_EQ(delegate.codes.size(), 1u);
+}
+
+// The person's answer is reported to the seller's server before the link
+// returns, reached or not; without a web address to report to, nothing is
+// posted and the link returns at once.
+TEST_F(ChatAppSDKTest, ThePersonsAnswerIsReportedBeforeTheLinkReturns) {
+  devserver::DevServer server;
+  ASSERT_GT(server.start(), 0);
+  QTcpServer closed;
+  ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+  const QString deadAddress =
+      QStringLiteral("http://127.0.0.1:%1/chatapp/payreport").arg(closed.serverPort());
+  closed.close();
+  ChatAppSDKStandIn::PayAnswer answer;
+  ChatAppSDKStandIn::setPayShower(
+      [&answer](const ChatAppPayRequest &, const ChatAppSDKStandIn::PayAnswer &given) { answer = given; });
+
+  const struct {
+    const char *name;
+    QString address;
+    bool paid;
+    const char *reported;  // the outcome the server got; nullptr: nothing reached it
+  } cases[] = {
+      {"paid", server.baseUrl() + "chatapp/payreport", true, "paid"},
+      {"cancelled", server.baseUrl() + "chatapp/payreport", false, "cancelled"},
+      {"nobody listens", deadAddress, false, nullptr},
+      {"no address", QString(), true, nullptr},
+      {"not a web address", QStringLiteral("file:///tmp/payreport"), false, nullptr},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Config::shared().set(kReportKey, c.address);
+    server.clearRequests();
+    delegate.codes.clear();
+    ASSERT_TRUE(sdk.sendPayRequest(samplePayRequest()));
+    ASSERT_TRUE(answer);
+    answer(c.paid);
+    const std::vector<int> code{c.paid ? ChatAppResponse::kSuccess : ChatAppResponse::kUserCancel};
+    // A report under way holds the link back.
+    EXPECT_EQ(delegate.codes.empty(), c.address.startsWith(QStringLiteral("http")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.codes == code; }));
+    EXPECT_FALSE(sdk.isPayPending());
+    const QList<devserver::RecordedRequest> reports = server.requests();
+    if (c.reported == nullptr) {
+      EXPECT_TRUE(reports.isEmpty());
+      continue;
+    }
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports.first().path, QStringLiteral("/chatapp/payreport"));
+    // The pay request's id and the outcome: nothing of its signature.
+    EXPECT_EQ(reports.first().form,
+              (QList<QPair<QString, QString>>{{QStringLiteral("prepayid"), samplePayRequest().prepayId},
+                                              {QStringLiteral("outcome"), QString::fromLatin1(c.reported)}}));
+  }
 }
 
 TEST_F(ChatAppSDKTest, OnlyPayLinksAreTheChatAppsAndAnUnreadableCodeIsAFailure) {
