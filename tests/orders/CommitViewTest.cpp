@@ -534,22 +534,32 @@ TEST_F(CommitViewTest, TheDeliveryModeDecidesWhetherPayingOnDeliveryIsOffered) {
 
   tap(onDelivery);
   EXPECT_EQ(form->payType(), "2");
+  closeForm();
 
-  // One pay type, whatever the mode's name: paying on delivery goes away,
-  // the choice made stays.
+  // One pay type: "邮寄快递" takes paying on delivery away; a mode of
+  // another name leaves the buttons as they were. The choice made stays.
+  // Each mode is chosen on a form of its own that offers paying on delivery
+  // and has it chosen.
   const struct {
     int row;
     const char *title;
-  } onlineOnly[] = {{0, "邮寄快递"}, {2, "到店自提"}};
+    bool onDeliveryHidden;
+    double onlineX;
+  } onlineOnly[] = {{0, "邮寄快递", true, 10}, {2, "到店自提", false, 150}};
   for (const auto &c : onlineOnly) {
     SCOPED_TRACE(c.title);
+    openForm(1004);
+    chooseDelivery(1);
+    ASSERT_FALSE(button(CommitView::kOnDeliveryButtonTag)->isHidden());
+    tap(button(CommitView::kOnDeliveryButtonTag));
+    ASSERT_EQ(form->payType(), "2");
     chooseDelivery(c.row);
     EXPECT_EQ(title(CommitView::kDeliveryModeButtonTag), c.title);
-    EXPECT_TRUE(onDelivery->isHidden());
-    EXPECT_EQ(online->frame().x(), 10);
+    EXPECT_EQ(button(CommitView::kOnDeliveryButtonTag)->isHidden(), c.onDeliveryHidden);
+    EXPECT_EQ(button(CommitView::kOnlineButtonTag)->frame().x(), c.onlineX);
     EXPECT_EQ(form->payType(), "2");
+    closeForm();
   }
-  closeForm();
 
   // A mode without a pay-type list offers both; no modes open nothing.
   openForm(1004, {},
