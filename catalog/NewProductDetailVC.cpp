@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "catalog/EvaluationSummary.h"
 #include "catalog/OrderCheck.h"
 #include "catalog/PackManager.h"
 #include "catalog/ProductDetailShare.h"
@@ -101,19 +102,66 @@ void NewProductDetailVC::initBuyBtn() {
   connect(shareButton, &Button::touchUpInside, this, &NewProductDetailVC::share);
   bar->addSubview(shareButton);
 
-  auto *buyButton = new Button(QRectF(118, 8, 195, 33));
-  buyButton->setTag(kBuyButtonTag);
-  buyButton->setBackgroundImage(MQT::resizedImage(QStringLiteral("bnt_content_primary_n")));
-  buyButton->setTitle(QStringLiteral("立即购买"));
-  buyButton->setTitleColor(Qt::white);
-  buyButton->setTitleFont(Font::systemFont(15));
-  connect(buyButton, &Button::touchUpInside, this, [this, buyButton] { submitOrder(buyButton); });
-  bar->addSubview(buyButton);
+  buyButton_ = new Button(QRectF(118, 8, 195, 33));
+  buyButton_->setTag(kBuyButtonTag);
+  buyButton_->setBackgroundImage(MQT::resizedImage(QStringLiteral("bnt_content_primary_n")));
+  buyButton_->setTitle(QStringLiteral("立即购买"));
+  buyButton_->setTitleColor(Qt::white);
+  buyButton_->setTitleFont(Font::systemFont(15));
+  connect(buyButton_, &Button::touchUpInside, this, [this] { submitOrder(buyButton_); });
+  bar->addSubview(buyButton_);
 }
 
 View *NewProductDetailVC::blockWithTag(int tag) const {
-  if (!isViewLoaded()) return nullptr;
-  return const_cast<NewProductDetailVC *>(this)->view()->viewWithTag(tag);
+  switch (tag) {
+    case kMainScrollTag:
+      return mainScroll_;
+    case kBuyButtonTag:
+      return buyButton_;
+    case kPriceLabelTag:
+      return priceLabel_;
+    case kListPriceLabelTag:
+      return listPriceLabel_;
+    case kStockBadgeTag:
+      return stockBadge_;
+    case kGiftsTableTag:
+      return giftsTable_;
+    case kInsuranceTag:
+      return insuranceRow_;
+    case kEvaluateTag:
+      return evaluateBlock_;
+    case kRecommendTag:
+      return recommendBlock_;
+    case kPullHintTag:
+      return pullHint_;
+    case kWebViewTag:
+      return webView_;
+    case kZoomTag:
+      return zoomView_;
+    default:
+      break;
+  }
+  const QPointer<View> *row = const_cast<NewProductDetailVC *>(this)->optionRow(tag);
+  return row != nullptr ? row->data() : nullptr;
+}
+
+QPointer<View> *NewProductDetailVC::optionRow(int tag) {
+  switch (tag) {
+    case kColourRowTag:
+      return &colourRow_;
+    case kSecondOptionRowTag:
+      return &secondOptionRow_;
+    case kWayRowTag:
+      return &wayRow_;
+    case kNumberRowTag:
+      return &numberRow_;
+    case kSimPackageRowTag:
+      return &simPackageRow_;
+    case kBroadbandRowTag:
+      return &broadbandRow_;
+    default:
+      return nullptr;
+  }
 }
 
 void NewProductDetailVC::setContentHeight() { mainScroll_->setContentSize(QSizeF(0, offset_Y_)); }
@@ -282,8 +330,7 @@ void NewProductDetailVC::initDetailWithData(const QVariantMap &reply) {
   }
 
   if (moduleId_ == QStringLiteral("1021")) {
-    if (blockWithTag(kNumberRowTag) == nullptr)
-      initViewWithPropetryDict_withPropetryOrOptions(row("号码", "请选择号码"), kNumberRowTag);
+    if (!numberRow_) initViewWithPropetryDict_withPropetryOrOptions(row("号码", "请选择号码"), kNumberRowTag);
     // The new or old broadband user form of this module is not built yet.
     Log::info(QStringLiteral("NewProductDetailVC: new or old broadband user form not built yet"));
   }
@@ -294,8 +341,8 @@ void NewProductDetailVC::initDetailWithData(const QVariantMap &reply) {
 }
 
 void NewProductDetailVC::writePriceTexts() {
-  auto *price = qobject_cast<Label *>(blockWithTag(kPriceLabelTag));
-  auto *listPrice = qobject_cast<Label *>(blockWithTag(kListPriceLabelTag));
+  Label *price = priceLabel_;
+  Label *listPrice = listPriceLabel_;
   const QVariantMap product = productDetailDict_.value(QStringLiteral("productDetail")).toMap();
   const QString sail = textOf(product.value(QStringLiteral("sailPrice")));
   const QString discount = textOf(product.value(QStringLiteral("discountPrice")));
@@ -362,7 +409,7 @@ void NewProductDetailVC::initProductDetailImagesWithArray(const QStringList &add
 void NewProductDetailVC::tap(GestureRecognizer &recognizer) {
   View *tapped = recognizer.view();
   if (tapped == nullptr) return;
-  if (tapped->tag() == kZoomTag) {
+  if (tapped == zoomView_) {
     tapped->setHidden(true);
     return;
   }
@@ -372,29 +419,27 @@ void NewProductDetailVC::tap(GestureRecognizer &recognizer) {
 }
 
 void NewProductDetailVC::showImageDetailWithImage(const QImage &image) {
-  auto *zoom = qobject_cast<View *>(view()->viewWithTag(kZoomTag));
-  ImageView *shown = nullptr;
-  if (zoom == nullptr) {
-    zoom = new View(QRectF(QPointF(0, 0), ApplicationWindow::screenSize()));
-    zoom->setTag(kZoomTag);
+  if (!zoomView_) {
+    zoomView_ = new View(QRectF(QPointF(0, 0), ApplicationWindow::screenSize()));
+    zoomView_->setTag(kZoomTag);
     QColor dim(Qt::black);
     dim.setAlphaF(0.8);
-    zoom->setBackgroundColor(dim);
-    zoom->addGestureRecognizer(
+    zoomView_->setBackgroundColor(dim);
+    zoomView_->addGestureRecognizer(
         new TapGestureRecognizer([this](GestureRecognizer &recognizer) { tap(recognizer); }, this));
-    shown = new ImageView(QRectF());
-    zoom->addSubview(shown);
-    view()->addSubview(zoom);
+    zoomImage_ = new ImageView(QRectF());
+    zoomView_->addSubview(zoomImage_);
+    view()->addSubview(zoomView_);
   } else {
-    shown = zoom->findChild<ImageView *>();
-    zoom->raise();
+    zoomView_->raise();
   }
   const Image picture(image, 1);
   const QSizeF size = picture.size();
-  shown->setImage(picture);
-  shown->setFrame(QRectF(zoom->bounds().center().x() - size.width() / 2,
-                         zoom->bounds().center().y() - size.height() / 2, size.width(), size.height()));
-  zoom->setHidden(false);
+  const QPointF centre = zoomView_->bounds().center();
+  zoomImage_->setImage(picture);
+  zoomImage_->setFrame(
+      QRectF(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height()));
+  zoomView_->setHidden(false);
 }
 
 void NewProductDetailVC::initProductDescriptionWithDesc(const QString &text) {
@@ -416,20 +461,20 @@ void NewProductDetailVC::initPriceAndShareView() {
   auto *block = new View(QRectF(0, offset_Y_, width, kPriceBlockHeight));
   block->setBackgroundColor(Qt::white);
 
-  auto *price = new Label(QRectF(10, 10, 200, 20));
-  price->setTag(kPriceLabelTag);
-  price->setFont(Font::systemFont(20));
-  price->setTextColor(detailHex("#d73902"));
+  priceLabel_ = new Label(QRectF(10, 10, 200, 20));
+  priceLabel_->setTag(kPriceLabelTag);
+  priceLabel_->setFont(Font::systemFont(20));
+  priceLabel_->setTextColor(detailHex("#d73902"));
   // A long price shrinks rather than being cut short.
-  price->setAdjustsFontSizeToFitWidth(true);
-  price->setMinimumFontSize(12);
-  block->addSubview(price);
+  priceLabel_->setAdjustsFontSizeToFitWidth(true);
+  priceLabel_->setMinimumFontSize(12);
+  block->addSubview(priceLabel_);
 
-  auto *listPrice = new CrossLineLable(QRectF(10, 30, 180, 20));
-  listPrice->setTag(kListPriceLabelTag);
-  listPrice->setFont(Font::systemFont(14));
-  listPrice->setTextColor(detailHex("#999999"));
-  block->addSubview(listPrice);
+  listPriceLabel_ = new CrossLineLable(QRectF(10, 30, 180, 20));
+  listPriceLabel_->setTag(kListPriceLabelTag);
+  listPriceLabel_->setFont(Font::systemFont(14));
+  listPriceLabel_->setTextColor(detailHex("#999999"));
+  block->addSubview(listPriceLabel_);
 
   if (moduleId_ == QStringLiteral("1011")) {
     auto *fee = new Label(QRectF(10, 30, 180, 20));
@@ -439,10 +484,10 @@ void NewProductDetailVC::initPriceAndShareView() {
     block->addSubview(fee);
   }
 
-  auto *badge = new ImageView(QRectF(width - 37, (kPriceBlockHeight - 13) / 2, 27, 13));
-  badge->setTag(kStockBadgeTag);
-  badge->setImage(Image::named(QStringLiteral("lable_content_sku_y")));
-  block->addSubview(badge);
+  stockBadge_ = new ImageView(QRectF(width - 37, (kPriceBlockHeight - 13) / 2, 27, 13));
+  stockBadge_->setTag(kStockBadgeTag);
+  stockBadge_->setImage(Image::named(QStringLiteral("lable_content_sku_y")));
+  block->addSubview(stockBadge_);
 
   mainScroll_->addSubview(block);
   offset_Y_ += kPriceBlockHeight;
@@ -555,10 +600,10 @@ void NewProductDetailVC::myHeaderDidSelectedHeader(MyHeader &header) {
 
 QList<View *> NewProductDetailVC::blocksBelowGifts() const {
   QList<View *> blocks;
-  for (int tag :
-       {kColourRowTag, kSecondOptionRowTag, kWayRowTag, kNumberRowTag, kEvaluateTag, kPullHintTag,
-        kInsuranceTag, kRecommendTag, kBroadbandRowTag, kSimPackageRowTag, kWebViewTag, kNewOldUserTag}) {
-    if (View *block = blockWithTag(tag)) blocks.append(block);
+  for (View *block : {colourRow_.data(), secondOptionRow_.data(), wayRow_.data(), numberRow_.data(),
+                      evaluateBlock_.data(), pullHint_.data(), insuranceRow_.data(), recommendBlock_.data(),
+                      broadbandRow_.data(), simPackageRow_.data(), static_cast<View *>(webView_.data())}) {
+    if (block != nullptr) blocks.append(block);
   }
   return blocks;
 }
@@ -602,6 +647,8 @@ void NewProductDetailVC::initViewWithPropetryDict_withPropetryOrOptions(const QV
 
   auto *rowView = new View(QRectF(0, y, width, kMinRowHeight));
   rowView->setTag(code);
+  // A second row of the same kind is shown but not kept: the first one stays the row of its kind.
+  if (QPointer<View> *kept = optionRow(code); kept != nullptr && !*kept) *kept = rowView;
   rowView->setBackgroundColor(Qt::white);
   if (insertedNumber && giftsClosed()) rowView->setTransform(Transform::makeTranslation(0, -giftsHeight_));
   mainScroll_->addSubview(rowView);
@@ -708,37 +755,46 @@ void NewProductDetailVC::initViewWithPropetryDict_withPropetryOrOptions(const QV
 
 void NewProductDetailVC::restackBelow(double next) {
   const double width = AppDelegate::sharePhoneWidth();
-  if (View *insurance = blockWithTag(kInsuranceTag)) {
-    insurance->setFrame(QRectF(0, next, width, 44));
-    next = insurance->frame().y() + 54;
+  if (insuranceRow_) {
+    insuranceRow_->setFrame(QRectF(0, next, width, 44));
+    next = insuranceRow_->frame().y() + 54;
   }
-  if (View *evaluate = blockWithTag(kEvaluateTag)) {
-    evaluate->setFrame(QRectF(0, next, width, evaluate->frame().height()));
-    next = evaluate->frame().bottom() + 10;
+  if (evaluateBlock_) {
+    evaluateBlock_->setFrame(QRectF(0, next, width, evaluateBlock_->frame().height()));
+    next = evaluateBlock_->frame().bottom() + 10;
   }
-  if (View *recommend = blockWithTag(kRecommendTag)) {
-    recommend->setFrame(QRectF(0, next, width, recommend->frame().height()));
-    next = recommend->frame().bottom() + 10;
+  if (recommendBlock_) {
+    recommendBlock_->setFrame(QRectF(0, next, width, recommendBlock_->frame().height()));
+    next = recommendBlock_->frame().bottom() + 10;
   }
-  View *hint = blockWithTag(kPullHintTag);
-  if (hint != nullptr) hint->setFrame(QRectF(0, next, width, 44));
-  if (View *web = blockWithTag(kWebViewTag); web != nullptr && hint != nullptr)
-    web->setFrame(QRectF(0, hint->frame().y() + 54, width, web->frame().height()));
+  if (pullHint_) pullHint_->setFrame(QRectF(0, next, width, 44));
+  placeWebUnderHint();
+}
+
+void NewProductDetailVC::placeWebUnderHint() {
+  if (webView_ && pullHint_)
+    webView_->setFrame(
+        QRectF(0, pullHint_->frame().y() + 54, AppDelegate::sharePhoneWidth(), webView_->frame().height()));
+}
+
+void NewProductDetailVC::removeBlock(QPointer<View> &block) {
+  View *removed = block;
+  // Off the page at once, though the view itself is deleted later.
+  block = nullptr;
+  const double height = removed->frame().height();
+  removed->removeFromSuperview();
+  for (View *below :
+       {insuranceRow_.data(), evaluateBlock_.data(), recommendBlock_.data(), pullHint_.data()}) {
+    if (below != nullptr) below->setFrame(below->frame().translated(0, -height));
+  }
+  placeWebUnderHint();
+  offset_Y_ -= height;
+  setContentHeight();
 }
 
 void NewProductDetailVC::removePhoneNumberModule() {
-  View *number = blockWithTag(kNumberRowTag);
-  if (number == nullptr) return;
-  const double height = number->frame().height();
-  number->removeFromSuperview();
-  for (int tag : {kInsuranceTag, kEvaluateTag, kRecommendTag, kPullHintTag}) {
-    if (View *block = blockWithTag(tag)) block->setFrame(block->frame().translated(0, -height));
-  }
-  View *hint = blockWithTag(kPullHintTag);
-  if (View *web = blockWithTag(kWebViewTag); web != nullptr && hint != nullptr)
-    web->setFrame(QRectF(0, hint->frame().y() + 54, AppDelegate::sharePhoneWidth(), web->frame().height()));
-  offset_Y_ -= height;
-  setContentHeight();
+  if (!numberRow_) return;
+  removeBlock(numberRow_);
   ifNeedCheckPhoneNumber_ = false;
 }
 
@@ -747,6 +803,7 @@ void NewProductDetailVC::removePhoneNumberModule() {
 void NewProductDetailVC::initEvaluateView() {
   const double width = AppDelegate::sharePhoneWidth();
   auto *block = new View(QRectF(0, offset_Y_ + 10, width, 44));
+  evaluateBlock_ = block;
   block->setTag(kEvaluateTag);
   block->setBackgroundColor(Qt::white);
   block->setBorderWidth(1);
@@ -764,13 +821,11 @@ void NewProductDetailVC::initEvaluateView() {
   offset_Y_ += 54;
 
   const QVariantMap product = productDetailDict_.value(QStringLiteral("productDetail")).toMap();
-  const QVariantMap result = product.value(QStringLiteral("evaluateResult")).toMap();
-  const int count = textOf(result.value(QStringLiteral("evaluateCount"))).toInt();
-  const int good = textOf(result.value(QStringLiteral("evaluateNiceCount"))).toInt();
-  if (count != 0) {
-    const float rate = static_cast<float>(good) / static_cast<float>(count) * 100.0f;
+  const EvaluationSummary counts =
+      EvaluationSummary::fromReply(product.value(QStringLiteral("evaluateResult")).toMap());
+  if (counts.total() > 0) {
     summary->setText(
-        QStringLiteral("共%1人评价,好评率%2%").arg(count).arg(static_cast<double>(rate), 0, 'f', 2));
+        QStringLiteral("共%1人评价,好评率%2%").arg(counts.total()).arg(counts.goodPercent(), 0, 'f', 2));
     const double cellHeight = firstframe_ ? firstframe_->cellHeight() : 0;
     auto *evaluation = new Button(QRectF(0, 44, width, cellHeight));
     evaluation->setBackgroundColor(Qt::white);
@@ -828,6 +883,7 @@ void NewProductDetailVC::evaluateBtnClicked() {
 void NewProductDetailVC::initMayYouLikeView() {
   const double width = AppDelegate::sharePhoneWidth();
   auto *block = new View(QRectF(0, offset_Y_ + 10, width, 135));
+  recommendBlock_ = block;
   block->setTag(kRecommendTag);
   block->setBackgroundColor(Qt::white);
   mainScroll_->addSubview(block);
@@ -865,6 +921,7 @@ void NewProductDetailVC::mayYouLikeView_didSelectWithClickUrl(MayYouLikeView &, 
 void NewProductDetailVC::initPullForMoreView() {
   const double width = AppDelegate::sharePhoneWidth();
   auto *hint = new View(QRectF(0, offset_Y_ + 10, width, 44));
+  pullHint_ = hint;
   hint->setTag(kPullHintTag);
   hint->setBackgroundColor(Qt::white);
   auto *label = new Label(hint->bounds());
@@ -879,11 +936,9 @@ void NewProductDetailVC::initPullForMoreView() {
 }
 
 void NewProductDetailVC::scrollViewDidScroll(ScrollView &scrollView) {
-  if (&scrollView != mainScroll_.data() || ifAlreadyHavaWebView_) return;
-  View *hint = blockWithTag(kPullHintTag);
-  if (hint == nullptr) return;
+  if (&scrollView != mainScroll_.data() || ifAlreadyHavaWebView_ || !pullHint_) return;
   const double visibleBottom = scrollView.contentOffset().y() + scrollView.frame().height();
-  const double hintBottom = hint->frame().y() + hint->transform().ty() + 44;
+  const double hintBottom = pullHint_->frame().y() + pullHint_->transform().ty() + 44;
   if (visibleBottom <= hintBottom + kWebThreshold) return;
 
   webView_ = new WebView();
@@ -996,19 +1051,19 @@ std::optional<QString> NewProductDetailVC::makeSureSkuId(const QStringList &ids)
 
 void NewProductDetailVC::reViewProductInfo() {
   const qint64 inventory = integerValueOf(productInfo_.value(QStringLiteral("inventory")));
-  if (auto *badge = qobject_cast<ImageView *>(blockWithTag(kStockBadgeTag))) {
+  if (stockBadge_) {
     const char *name = inventory >= 11  ? "lable_content_sku_y"
                        : inventory >= 1 ? "lable_content_sku_s"
                                         : "lable_content_sku_w";
-    badge->setImage(Image::named(QString::fromLatin1(name)));
+    stockBadge_->setImage(Image::named(QString::fromLatin1(name)));
   }
   if (inventory <= 0) ShowProgressHUDwithMessage(QStringLiteral("该商品已售罄！"));
 
-  if (auto *price = qobject_cast<Label *>(blockWithTag(kPriceLabelTag)))
-    price->setText(
+  if (priceLabel_)
+    priceLabel_->setText(
         QStringLiteral("折扣价:¥%1元").arg(textOf(productInfo_.value(QStringLiteral("discountPrice")))));
-  if (auto *listPrice = qobject_cast<Label *>(blockWithTag(kListPriceLabelTag)))
-    listPrice->setText(
+  if (listPriceLabel_)
+    listPriceLabel_->setText(
         QStringLiteral("原价:¥%1元").arg(textOf(productInfo_.value(QStringLiteral("sailPrice")))));
 
   if (integerValueOf(productInfo_.value(QStringLiteral("ginsengPremium"))) != 0) {
@@ -1022,32 +1077,30 @@ void NewProductDetailVC::reViewProductInfo() {
 
 void NewProductDetailVC::initAccidentInsuranceView() {
   // A row already shown keeps its fee and the agent's tick.
-  if (blockWithTag(kInsuranceTag) != nullptr) return;
+  if (insuranceRow_) return;
   const double width = AppDelegate::sharePhoneWidth();
   auto *insurance = new View(QRectF(0, 0, width, 44));
+  insuranceRow_ = insurance;
   insurance->setTag(kInsuranceTag);
   insurance->setBackgroundColor(Qt::white);
   mainScroll_->addSubview(insurance);
 
-  View *evaluate = blockWithTag(kEvaluateTag);
-  if (evaluate == nullptr) {
+  if (!evaluateBlock_) {
     // The page is still being built: the evaluation block comes below.
     insurance->setFrame(QRectF(0, offset_Y_ + 10, width, 44));
   } else {
     if (giftsClosed()) insurance->setTransform(Transform::makeTranslation(0, -giftsHeight_));
-    insurance->setFrame(QRectF(insurance->frame().x(), evaluate->frame().y() - 2, width, 44));
-    const QRectF evaluation = evaluate->frame();
-    evaluate->setFrame(
+    insurance->setFrame(QRectF(insurance->frame().x(), evaluateBlock_->frame().y() - 2, width, 44));
+    const QRectF evaluation = evaluateBlock_->frame();
+    evaluateBlock_->setFrame(
         QRectF(evaluation.x(), insurance->frame().bottom() + 2, evaluation.width(), evaluation.height()));
-    View *hint = blockWithTag(kPullHintTag);
-    if (View *recommend = blockWithTag(kRecommendTag)) {
-      recommend->setFrame(QRectF(0, evaluate->frame().bottom() + 5, width, 135));
-      if (hint != nullptr) hint->setFrame(QRectF(0, recommend->frame().y() + 135 + 5, width, 44));
-    } else if (hint != nullptr) {
-      hint->setFrame(QRectF(0, evaluate->frame().bottom() + 10, width, 44));
+    if (recommendBlock_) {
+      recommendBlock_->setFrame(QRectF(0, evaluateBlock_->frame().bottom() + 5, width, 135));
+      if (pullHint_) pullHint_->setFrame(QRectF(0, recommendBlock_->frame().y() + 135 + 5, width, 44));
+    } else if (pullHint_) {
+      pullHint_->setFrame(QRectF(0, evaluateBlock_->frame().bottom() + 10, width, 44));
     }
-    if (View *web = blockWithTag(kWebViewTag); web != nullptr && hint != nullptr)
-      web->setFrame(QRectF(0, hint->frame().y() + 54, width, web->frame().height()));
+    placeWebUnderHint();
   }
 
   auto *title = new InsetsLabel(QRectF(0, 0, width, 44), EdgeInsets{0, 15, 0, 0});
@@ -1076,18 +1129,8 @@ void NewProductDetailVC::initAccidentInsuranceView() {
 }
 
 void NewProductDetailVC::removeAccidentInsuranceView() {
-  View *insurance = blockWithTag(kInsuranceTag);
-  if (insurance == nullptr) return;
-  const double height = insurance->frame().height();
-  insurance->removeFromSuperview();
-  for (int tag : {kEvaluateTag, kRecommendTag, kPullHintTag}) {
-    if (View *block = blockWithTag(tag)) block->setFrame(block->frame().translated(0, -height));
-  }
-  View *hint = blockWithTag(kPullHintTag);
-  if (View *web = blockWithTag(kWebViewTag); web != nullptr && hint != nullptr)
-    web->setFrame(QRectF(0, hint->frame().y() + 54, AppDelegate::sharePhoneWidth(), web->frame().height()));
-  offset_Y_ -= height;
-  setContentHeight();
+  if (!insuranceRow_) return;
+  removeBlock(insuranceRow_);
   joinVixDrennic_ = false;
   ginsengPremium_ = 0;
 }
@@ -1232,8 +1275,8 @@ void NewProductDetailVC::chooseAreaAndPackage(Button *sender) {
 void NewProductDetailVC::areaAndPackageChosen(Button *sender, const QVariantMap &choice) {
   broadbandInfoDict_ = choice;
   const QVariantMap package = choice.value(QStringLiteral("broadBandPkg")).toMap();
-  if (auto *price = qobject_cast<Label *>(blockWithTag(kPriceLabelTag))) {
-    price->setText(QString::asprintf(
+  if (priceLabel_) {
+    priceLabel_->setText(QString::asprintf(
         "折扣价¥:%.2f元", static_cast<double>(floatValueOf(package.value(QStringLiteral("packCost"))))));
   }
   if (sender == nullptr) return;

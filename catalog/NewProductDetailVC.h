@@ -36,7 +36,9 @@ class WebView;
 // stacked in one scroll view (pictures, description and price, gifts, option
 // rows, evaluation, recommendations, the pull-up hint and, once scrolled to,
 // the picture-and-text web page), and keeping the agent's choices until the
-// order is handed over. Every block is found again by its tag.
+// order is handed over. Every block keeps its tag, but the page reaches its
+// blocks through its own members: a value button takes the value's id as its
+// tag, and any id may equal a block's.
 class NewProductDetailVC : public ViewController,
                            public TitleBarDelegate,
                            public HttpBackDelegate,
@@ -132,7 +134,7 @@ class NewProductDetailVC : public ViewController,
 
   TitleBar *titleBar() const { return titleBar_; }
   ScrollView *mainScrollView() const { return mainScroll_; }
-  // The page's view with the tag, or nothing.
+  // The page's block made with the tag (the first row of its kind), or nothing.
   View *blockWithTag(int tag) const;
 
   // Requests and replies.
@@ -242,8 +244,13 @@ class NewProductDetailVC : public ViewController,
   // One value of a row chosen, `chosen` being that row's chosen button.
   void chooseValue(QPointer<Button> &chosen, Button *touched);
   Button *createPropetrtButton();
+  // The member keeping the option row made with the tag; nothing for other tags.
+  QPointer<View> *optionRow(int tag);
   // Moves the evaluation block and what follows it under `next`.
   void restackBelow(double next);
+  void placeWebUnderHint();
+  // Takes the block off the page and lifts the blocks below it into its place.
+  void removeBlock(QPointer<View> &block);
   // The views the gifts' opening and closing move.
   QList<View *> blocksBelowGifts() const;
   bool giftsClosed() const;
@@ -284,8 +291,24 @@ class NewProductDetailVC : public ViewController,
 
   TitleBar *titleBar_ = nullptr;
   QPointer<ScrollView> mainScroll_;
+  QPointer<Button> buyButton_;
+  QPointer<Label> priceLabel_;
+  QPointer<Label> listPriceLabel_;
+  QPointer<ImageView> stockBadge_;
   QPointer<TableView> giftsTable_;
+  QPointer<View> colourRow_;
+  QPointer<View> secondOptionRow_;
+  QPointer<View> wayRow_;
+  QPointer<View> numberRow_;
+  QPointer<View> simPackageRow_;
+  QPointer<View> broadbandRow_;
+  QPointer<View> insuranceRow_;
+  QPointer<View> evaluateBlock_;
+  QPointer<View> recommendBlock_;
+  QPointer<View> pullHint_;
   QPointer<WebView> webView_;
+  QPointer<View> zoomView_;
+  QPointer<ImageView> zoomImage_;
   QPointer<ImageView> noProductImageView_;
   bool followWebHeight_ = false;
   bool webFinishedOnce_ = false;

@@ -1,6 +1,7 @@
 #include "catalog/ProductEvaluationVC.h"
 
 #include "catalog/EvaluateTableVC.h"
+#include "catalog/EvaluationSummary.h"
 #include "platform/Timer.h"
 #include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/Button.h"
@@ -156,20 +157,16 @@ void ProductEvaluationVC::viewDidAppear(bool animated) {
 // ---- the good rate ----
 
 void ProductEvaluationVC::setEvaluationLine(const QVariantMap &summary) {
-  const int total = summary.value(QStringLiteral("evaluateCount")).toInt();
-  if (total < 1) return;
-  const int counts[3] = {summary.value(QStringLiteral("evaluateNiceCount")).toInt(),
-                         summary.value(QStringLiteral("evaluateNeutralCoun")).toInt(),
-                         summary.value(QStringLiteral("evaluateNegativeCoun")).toInt()};
+  const EvaluationSummary counts = EvaluationSummary::fromReply(summary);
+  if (counts.total() < 1) return;
+  const qint64 shown[3] = {counts.good(), counts.neutral(), counts.bad()};
   View *fills[3] = {evaLine_G_, evaLine_N_, evaLine_B_};
   View::animateWithDuration_animations(kGrowSeconds, [&] {
-    for (int i = 0; i < 3; ++i) {
-      const int width = counts[i] * static_cast<int>(kBarWidth) / total;
-      fills[i]->setFrame(QRectF(kBarX, kBarYs[i], width, kBarHeight));
-    }
+    for (int i = 0; i < 3; ++i)
+      fills[i]->setFrame(QRectF(kBarX, kBarYs[i], counts.share(shown[i], kBarWidth), kBarHeight));
   });
 
-  const int rate = static_cast<int>(static_cast<double>(counts[0]) / total * 100);
+  const int rate = static_cast<int>(counts.goodPercent());
   // One count-up at a time: showing the page again starts it afresh.
   if (countTimer_) countTimer_->invalidate();
   countedRate_ = 0;

@@ -280,6 +280,58 @@ TEST_F(EvaluationsTest, GoodRateBarsAndNumber) {
   }
 }
 
+TEST_F(EvaluationsTest, CountsPastTheTotalOrHugeStayWithinTheTracks) {
+  struct Case {
+    const char *name;
+    QVariantMap result;
+    double good, neutral, bad;
+    int rate;
+  };
+  const Case cases[] = {
+      {"more good than evaluated", summary(10, 25, 2, 1), 150, 30, 15, 100},
+      {"every count past the total", summary(3, 7, 9, 11), 150, 150, 150, 100},
+      {"counts below 0", summary(10, -5, -1, 4), 0, 0, 60, 0},
+      {"counts past 32 bits",
+       {{"evaluateCount", "3000000000"},
+        {"evaluateNiceCount", "3000000000"},
+        {"evaluateNeutralCoun", "1500000000"},
+        {"evaluateNegativeCoun", "0"}},
+       150,
+       75,
+       0,
+       100},
+      {"counts near the 64-bit limit",
+       {{"evaluateCount", "9000000000000000000"},
+        {"evaluateNiceCount", "4500000000000000000"},
+        {"evaluateNeutralCoun", "9000000000000000000"},
+        {"evaluateNegativeCoun", "1"}},
+       75,
+       150,
+       0,
+       50},
+      {"numbers, one too large for any integer, and null",
+       {{"evaluateCount", 8},
+        {"evaluateNiceCount", 1e30},
+        {"evaluateNeutralCoun", 4.0},
+        {"evaluateNegativeCoun", jsonNullValue()}},
+       150,
+       75,
+       0,
+       100},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ProductEvaluationVC *page = openPage(c.result);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->evaLine_G()->frame(), QRectF(155, 24, c.good, 20));
+    EXPECT_EQ(page->evaLine_N()->frame(), QRectF(155, 54, c.neutral, 20));
+    EXPECT_EQ(page->evaLine_B()->frame(), QRectF(155, 84, c.bad, 20));
+    const QStringList shown = countUp(page);
+    EXPECT_EQ(shown.last(), c.rate < 10 ? QStringLiteral("0%1").arg(c.rate) : QString::number(c.rate));
+    closePages();
+  }
+}
+
 TEST_F(EvaluationsTest, ListsAreMadeWhenFirstShown) {
   ProductEvaluationVC *page = openPage();
   ASSERT_NE(page, nullptr);

@@ -50,6 +50,14 @@ inline QVariantMap property(const QString &name, int count, int firstId = 101) {
   return record;
 }
 
+// A row whose values carry these ids.
+inline QVariantMap propertyWithIds(const QString &name, const QStringList &ids) {
+  QVariantList list;
+  for (const QString &id : ids)
+    list << QVariantMap{{"propertyValue", QStringLiteral("值") + id}, {"propertyValueId", id}};
+  return {{"propertyName", name}, {"propertyValueList", list}};
+}
+
 inline QVariantMap phoneDetail(int colours = 4, int memories = 1) {
   return {{"propertyList", QVariantList{property("颜色", colours), property("内存", memories, 201)}},
           {"skuList", QVariantList{QVariantMap{{"skuId", "S1"}}, QVariantMap{{"skuId", "S2"}}}}};
@@ -202,6 +210,15 @@ class ProductDetailTest : public ScreenStackTest, public FingerOnWindow {
     const auto views = root->findChildren<View *>();
     return static_cast<int>(
         std::count_if(views.begin(), views.end(), [tag](View *v) { return v->tag() == tag; }));
+  }
+  // The block placed straight in the scroll content with the tag, found
+  // without the page's help.
+  static View *contentBlock(NewProductDetailVC *page, int tag) {
+    for (View *block :
+         page->mainScrollView()->contentView()->findChildren<View *>(Qt::FindDirectChildrenOnly)) {
+      if (block->tag() == tag) return block;
+    }
+    return nullptr;
   }
   static double shownY(View *view) { return view->frame().y() + view->transform().ty(); }
   // Scrolls the control into sight, then taps it through the window.

@@ -427,6 +427,21 @@ TEST_F(ProductDetailTest, EvaluationBlockSummaryAndRetry) {
       {"three, two good, evaluation first", threeTwo, true, "共3人评价,好评率66.67%", true},
       {"none", {{"evaluateCount", "0"}, {"evaluateNiceCount", "0"}}, true, "共0人评价,好评率0%", false},
       {"summary missing", {}, false, "共0人评价,好评率0%", false},
+      {"more good than evaluated: the rate stops at 100",
+       {{"evaluateCount", "3"}, {"evaluateNiceCount", "7"}},
+       true,
+       "共3人评价,好评率100.00%",
+       true},
+      {"counts past 32 bits",
+       {{"evaluateCount", "3000000000"}, {"evaluateNiceCount", "1500000000"}},
+       true,
+       "共3000000000人评价,好评率50.00%",
+       true},
+      {"a total below 0 counts as none",
+       {{"evaluateCount", "-3"}, {"evaluateNiceCount", "2"}},
+       true,
+       "共0人评价,好评率0%",
+       false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -1065,6 +1080,118 @@ TEST_F(ProductDetailTest, InsuranceRowAndTheNumberRowOfAPhone) {
   EXPECT_NE(page->blockWithTag(Tag::kNumberRowTag), nullptr);
   EXPECT_DOUBLE_EQ(evaluation->frame().y(), evaluationY - 44);
   EXPECT_DOUBLE_EQ(page->offsetY(), offset + 90 - 44);
+  EXPECT_DOUBLE_EQ(contentHeight(page), page->offsetY());
+}
+
+TEST_F(ProductDetailTest, ValueIdsThatEqualBlockTagsLeaveTheBlocksAlone) {
+  // Value buttons carry their ids as tags: here the zoom's, the second row's,
+  // the number row's, the insurance row's and the evaluation block's.
+  const QVariantList skus{sku("A", {"10000", "2011"}, "20", "2799.00", "2999.00", QVariant("20")),
+                          sku("B", {"10000", "2012"}, "20", "2799.00", "2999.00", std::nullopt)};
+  const QVariantMap phone{{"propertyList", QVariantList{propertyWithIds("颜色", {"10000", "2008"}),
+                                                        propertyWithIds("内存", {"2010", "2011", "2012"})}},
+                          {"skuList", skus}};
+  NewProductDetailVC *page = openDetail(detailReply("1004", {{"phoneDetail", phone}}));
+  ASSERT_NE(page, nullptr);
+  for (int tag : {Tag::kColourRowTag, Tag::kSecondOptionRowTag, Tag::kWayRowTag, Tag::kEvaluateTag,
+                  Tag::kRecommendTag, Tag::kPullHintTag}) {
+    ASSERT_NE(contentBlock(page, tag), nullptr) << tag;
+    EXPECT_EQ(page->blockWithTag(tag), contentBlock(page, tag)) << tag;
+  }
+  View *colours = contentBlock(page, Tag::kColourRowTag);
+  View *memories = contentBlock(page, Tag::kSecondOptionRowTag);
+  View *evaluation = contentBlock(page, Tag::kEvaluateTag);
+  QMap<int, QPointer<Button>> values;
+  QMap<int, View *> rowOf;
+  for (View *row : {colours, memories}) {
+    for (Button *button : buttonsOf(row)) {
+      values[button->tag()] = button;
+      rowOf[button->tag()] = row;
+    }
+  }
+  ASSERT_EQ(values.keys(), (QList<int>{2008, 2010, 2011, 2012, 10000}));
+  QMap<int, QRectF> valueFrames;
+  for (auto it = values.begin(); it != values.end(); ++it) {
+    ASSERT_NE(it.value(), nullptr) << it.key();
+    valueFrames[it.key()] = it.value()->frame();
+  }
+  // Each value button stays in its row, where it was, shown and unmoved.
+  auto valuesStayPut = [&](const char *step) {
+    SCOPED_TRACE(step);
+    for (auto it = values.begin(); it != values.end(); ++it) {
+      const QPointer<Button> &button = it.value();
+      ASSERT_FALSE(button.isNull()) << it.key();
+      EXPECT_EQ(button->parentWidget(), rowOf[it.key()]) << it.key();
+      EXPECT_EQ(button->frame(), valueFrames[it.key()]) << it.key();
+      EXPECT_DOUBLE_EQ(button->transform().ty(), 0) << it.key();
+      EXPECT_FALSE(button->hidden()) << it.key();
+    }
+  };
+  const double memoriesShown = shownY(memories);
+  const double evaluationShown = shownY(evaluation);
+
+  // A picture tapped: the full-screen zoom opens over the page, and closes.
+  QList<ImageView *> pictures;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        pictures.clear();
+        for (ImageView *picture : page->mainScrollView()->findChildren<ImageView *>()) {
+          if (picture->frame().height() == 200 && !picture->image().isNull()) pictures << picture;
+        }
+        return pictures.size() == 2;
+      },
+      kWaitMs));
+  tap(pictures[0]);
+  View *zoom = page->blockWithTag(Tag::kZoomTag);
+  ASSERT_NE(zoom, nullptr);
+  EXPECT_EQ(zoom->parentWidget(), page->view());
+  EXPECT_FALSE(zoom->hidden());
+  ASSERT_NE(zoom->findChild<ImageView *>(), nullptr);
+  EXPECT_EQ(zoom->findChild<ImageView *>()->image().bitmap(), pictures[0]->image().bitmap());
+  tap(zoom);
+  EXPECT_TRUE(zoom->hidden());
+  valuesStayPut("zoom");
+
+  // A SKU with a premium: the insurance row comes above the evaluation block.
+  tapInPage(page, values[10000]);
+  tapInPage(page, values[2011]);
+  ASSERT_EQ(page->skuId(), "A");
+  View *insurance = contentBlock(page, Tag::kInsuranceTag);
+  ASSERT_NE(insurance, nullptr);
+  EXPECT_EQ(page->blockWithTag(Tag::kInsuranceTag), insurance);
+  EXPECT_DOUBLE_EQ(evaluation->frame().y(), insurance->frame().bottom() + 2);
+  EXPECT_DOUBLE_EQ(shownY(evaluation), evaluationShown + 44);
+  valuesStayPut("insurance shown");
+
+  // The gifts closed: the rows and blocks below them move up, the buttons
+  // inside the rows move with their rows only.
+  const double gifts = page->giftsHeight();
+  ASSERT_GT(gifts, 0);
+  tap(page->giftsHeader()->button());
+  EXPECT_DOUBLE_EQ(shownY(memories), memoriesShown - gifts);
+  EXPECT_DOUBLE_EQ(shownY(evaluation), evaluationShown + 44 - gifts);
+  EXPECT_DOUBLE_EQ(shownY(evaluation) - shownY(insurance), 46);
+  valuesStayPut("gifts closed");
+
+  // A SKU without a premium: the insurance row goes, the blocks close up.
+  tapInPage(page, values[2012]);
+  ASSERT_EQ(page->skuId(), "B");
+  EXPECT_EQ(contentBlock(page, Tag::kInsuranceTag), nullptr);
+  EXPECT_EQ(page->blockWithTag(Tag::kInsuranceTag), nullptr);
+  EXPECT_DOUBLE_EQ(shownY(evaluation), evaluationShown - gifts);
+  valuesStayPut("insurance gone");
+
+  // A number row added and the bare phone chosen again: that row goes.
+  page->initViewWithPropetryDict_withPropetryOrOptions(
+      {{"propertyName", "号码"}, {"propertyValue", "请选择号码"}}, Tag::kNumberRowTag);
+  ASSERT_NE(contentBlock(page, Tag::kNumberRowTag), nullptr);
+  EXPECT_EQ(page->blockWithTag(Tag::kNumberRowTag), contentBlock(page, Tag::kNumberRowTag));
+  tapInPage(page, page->onlyPhoneBtn());
+  EXPECT_EQ(contentBlock(page, Tag::kNumberRowTag), nullptr);
+  EXPECT_EQ(page->blockWithTag(Tag::kNumberRowTag), nullptr);
+  EXPECT_FALSE(page->ifNeedCheckPhoneNumber());
+  EXPECT_DOUBLE_EQ(shownY(evaluation), evaluationShown - gifts);
+  valuesStayPut("number row gone");
   EXPECT_DOUBLE_EQ(contentHeight(page), page->offsetY());
 }
 
