@@ -15,6 +15,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ProgressHUD.h"
+#include "protocol/HttpStatus.h"
 #include "protocol/bussineDataService.h"
 #include "protocol/requests/ZorVikLoginMessage.h"
 #include "shell/AppDelegate.h"
@@ -48,6 +49,12 @@ void loginStoreReplyValue(UserDefaults &defaults, const QVariantMap &body, const
   } else {
     defaults.setObject(value, defaultsKey);
   }
+}
+
+// The parameters of the request a reply answers.
+QVariantMap loginAnsweredParameters(const QVariantMap &result) {
+  const MessagePtr request = messageFromVariant(result.value(HttpStatusKey::kMessageObject));
+  return request ? request->requestInfo : QVariantMap();
 }
 
 Button *loginTextButton(const QRectF &frame, const QString &title) {
@@ -138,7 +145,7 @@ void LoginView::login() {
   if (userName.isEmpty()) return;
   // Read without a nested event loop: the panel is still being made.
   Keychain::readItemLater(kLoginPasswordItem, this, [this, userName](const std::optional<QString> &password) {
-    if (!password || password->isEmpty()) return;
+    if (agentSignedIn_ || !password || password->isEmpty()) return;
     SendDic_ = {{kLoginPassWdKey, *password}, {kLoginUserCodeKey, userName}};
     sendSignIn();
   });
@@ -146,6 +153,7 @@ void LoginView::login() {
 
 void LoginView::login(Button *sender) {
   Q_UNUSED(sender);
+  if (signInRunning_) return;
   if (NameTextField_->text().isEmpty()) {
     showSimpleAlertView(QStringLiteral("请输入账户"));
     NameTextField_->becomeFirstResponder();
@@ -157,11 +165,14 @@ void LoginView::login(Button *sender) {
     return;
   }
   resignAllFirstResponder();
+  agentSignedIn_ = true;
   SendDic_ = {{kLoginPassWdKey, PassTextField_->text()}, {kLoginUserCodeKey, NameTextField_->text()}};
   sendSignIn();
 }
 
 void LoginView::sendSignIn() {
+  if (signInRunning_) return;
+  signInRunning_ = true;
   bussineDataService &service = bussineDataService::sharedDataServicee();
   service.setTarget(this);
   service.zorvikLogin(SendDic_);
@@ -204,10 +215,13 @@ void LoginView::requestDidFinished(const QVariantMap &result) {
   ProgressHUD::hideHUDForView(AppDelegate::shareMyApplication().window(), true);
   if (result.value(QStringLiteral("bussineCode")).toString() != ZorVikLoginMessage::getBizCode()) return;
 
+  signInRunning_ = false;
+
   bussineDataService &service = bussineDataService::sharedDataServicee();
   // What the answered request sent: the fields may say something else by now.
-  const QString sentAccount = loginText(SendDic_, kLoginUserCodeKey);
-  const QString sentPassword = loginText(SendDic_, kLoginPassWdKey);
+  const QVariantMap sent = loginAnsweredParameters(result);
+  const QString sentAccount = loginText(sent, kLoginUserCodeKey);
+  const QString sentPassword = loginText(sent, kLoginPassWdKey);
 
   PushService::current().setTags_alias({}, QString(sentAccount).remove(QLatin1Char('@')));
 
@@ -242,12 +256,16 @@ void LoginView::requestDidFinished(const QVariantMap &result) {
 void LoginView::requestFailed(const QVariantMap &result) {
   ProgressHUD::hideHUDForView(AppDelegate::shareMyApplication().window(), true);
   if (result.value(QStringLiteral("bussineCode")).toString() != ZorVikLoginMessage::getBizCode()) return;
+  signInRunning_ = false;
   const QVariant message = result.value(QStringLiteral("MSG"));
   const QString text =
       !message.isValid() || loginIsJsonNull(message) ? QStringLiteral("登陆失败！") : message.toString();
   showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
       QStringLiteral("提示"), text, this, kFailureAlertTag, QStringLiteral("取消"), {QStringLiteral("重试")});
 }
+
+// The network failure's alert was closed without a retry: the sign-in is over.
+void LoginView::cancelTimeOutAndLinkError() { signInRunning_ = false; }
 
 void LoginView::alertView_clickedButtonAtIndex(AlertView &alert, int buttonIndex) {
   if (alert.tag() != kFailureAlertTag || alert.buttonTitleAtIndex(buttonIndex) != QStringLiteral("重试"))

@@ -33,9 +33,14 @@ class LoginViewDelegate : public virtual Trackable {
 // in on the second server ("q0011") by itself when it is made, with the
 // stored account and password, and when the agent taps the login button.
 //
-// What a successful sign-in stores is what that request sent, not what the
-// fields show when the answer comes: the agent may have typed meanwhile. The
-// password goes only to the keychain item "PassWord".
+// One sign-in is on its way at a time. The agent's own sign-in wins over the
+// automatic one: a stored password that arrives after the agent tapped login
+// is not sent, and a tap while a sign-in is on its way does nothing, as under
+// the progress overlay that covers the window meanwhile.
+//
+// What a successful sign-in stores is what the answered request sent, not
+// what the fields show when the answer comes: the agent may have typed
+// meanwhile. The password goes only to the keychain item "PassWord".
 class LoginView : public View, public HttpBackDelegate, public TextFieldDelegate, public AlertViewDelegate {
   Q_OBJECT
 
@@ -68,7 +73,8 @@ class LoginView : public View, public HttpBackDelegate, public TextFieldDelegate
   // empty. The stored password is read from the keychain first, so the
   // request goes out a moment later.
   void login();
-  // The login button: the typed sign-in, after the fields' checks.
+  // The login button: the typed sign-in, after the fields' checks; nothing
+  // while a sign-in is on its way.
   void login(Button *sender);
   void resignAllFirstResponder();
   void gotoRegdistVC();
@@ -83,6 +89,7 @@ class LoginView : public View, public HttpBackDelegate, public TextFieldDelegate
 
   void requestDidFinished(const QVariantMap &result) override;
   void requestFailed(const QVariantMap &result) override;
+  void cancelTimeOutAndLinkError() override;
   void alertView_clickedButtonAtIndex(AlertView &alert, int buttonIndex) override;
   bool textFieldShouldReturn(TextField &field) override;
 
@@ -97,4 +104,8 @@ class LoginView : public View, public HttpBackDelegate, public TextFieldDelegate
   QString loadUrl_;
   WeakRef<LoginViewDelegate> delegate_;
   QVariantMap SendDic_;
+  // A sign-in of this panel waits for its answer.
+  bool signInRunning_ = false;
+  // The agent tapped login and a sign-in went out: the automatic one gives way.
+  bool agentSignedIn_ = false;
 };

@@ -93,6 +93,95 @@ TEST_F(LoginViewTest, AutomaticSignInNeedsAStoredAccountAndPasswordBothNotEmpty)
   }
 }
 
+TEST_F(LoginViewTest, OneSignInAtATimeAndTheAnsweredOneIsStored) {
+  const struct {
+    const char *name;
+    bool storedPasswordFirst;  // the keychain answers before the agent taps login
+    const char *account;       // the one sign-in that goes out, and what is stored
+    const char *password;
+    const char *alias;
+  } cases[] = {
+      {"stored password first: the tap is refused", true, "stored@agent", "pw-stored", "storedagent"},
+      {"tap first: the stored password is dropped", false, "typed@agent", "pw-typed", "typedagent"},
+  };
+  // Slow enough that the automatic sign-in is still on its way when the agent taps.
+  devserver::ReplyOverride slow = answer("0000", QStringLiteral("登录成功"), signInReply());
+  slow.delayMs = 300;
+  server.setOverride("q0011", slow);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    useFreshAppDataDir();
+    server.clearRequests();
+    OutsideServiceLog::clear();
+    storeCredentials("stored@agent", "pw-stored");
+
+    LoginView panel(QRectF(0, 0, 375, 603));
+    RecordingOwner owner;
+    panel.setDelegate(&owner);
+    if (c.storedPasswordFirst) {
+      ASSERT_TRUE(QTest::qWaitFor([] { return requestRunning(); }, kWaitMs));
+    }
+    panel.NameTextField()->setText("typed@agent");
+    panel.PassTextField()->setText("pw-typed");
+    // The button's action itself: it must hold even where no overlay takes the tap.
+    panel.login(panel.loginButton());
+    ASSERT_TRUE(waitForAnswers(1));
+    waitForKeychainAnswers();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !requestRunning(); }, kWaitMs));
+
+    EXPECT_EQ(businessCodes(), QStringList{"q0011"});
+    EXPECT_EQ(sentBody(0).value("userCode"), c.account);
+    EXPECT_EQ(sentBody(0).value("passWd"), c.password);
+    const Stored now = stored();
+    EXPECT_EQ(now.userName, c.account);
+    EXPECT_EQ(now.password, c.password);
+    EXPECT_EQ(now.sessionId, "S-77");
+    EXPECT_EQ(push.alias(), c.alias);
+    EXPECT_EQ(OutsideServiceLog::names(), QStringList{"push.setTags_alias"});
+    EXPECT_EQ(owner.pages, QStringList{signInReply().value("loadUrl").toString()});
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());  // a refused tap says nothing
+
+    // Once answered, the agent's tap goes out.
+    panel.login(panel.loginButton());
+    ASSERT_TRUE(waitForAnswers(2));
+    EXPECT_EQ(sentBody(1).value("userCode"), "typed@agent");
+    EXPECT_EQ(stored().userName, "typed@agent");
+  }
+}
+
+TEST_F(LoginViewTest, ASignInEndedByTheNetworkAlertLetsTheAgentSignInAgain) {
+  const struct {
+    const char *button;
+    QStringList sent;
+  } cases[] = {
+      {"取消", {"q0011"}},
+      {"重试", {"q0011", "q0011"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.button);
+    useFreshAppDataDir();
+    server.clearRequests();
+    server.setOverride("q0011", {.httpStatus = 404});
+    LoginView panel(QRectF(0, 0, 375, 603));
+    panel.NameTextField()->setText("agent");
+    panel.PassTextField()->setText("pw-typed");
+    panel.login(panel.loginButton());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return AlertView::visibleAlertWithTag(bussineDataService::kNetworkErrorTag) != nullptr; },
+        kWaitMs));
+    answerSignInWith(signInReply());
+    tapAlertButton(AlertView::visibleAlertWithTag(bussineDataService::kNetworkErrorTag), c.button);
+    ASSERT_TRUE(waitForAnswers(static_cast<int>(c.sent.size())));
+    EXPECT_EQ(businessCodes(), c.sent);
+
+    panel.login(panel.loginButton());
+    ASSERT_TRUE(waitForAnswers(static_cast<int>(c.sent.size()) + 1));
+    EXPECT_EQ(businessCodes().size(), c.sent.size() + 1);
+    EXPECT_EQ(stored().sessionId, "S-77");
+    qDeleteAll(AlertView::visibleAlerts());
+  }
+}
+
 TEST_F(LoginViewTest, TypedSignInAsksForEmptyFieldsAndSendsNothing) {
   MyQlmrVC *tab = openMineTab();
   LoginView *panel = tab->loginView();
