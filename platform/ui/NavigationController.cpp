@@ -66,12 +66,14 @@ void NavigationController::pushViewController(ViewController *controller, bool a
   ViewController *from = topViewController();
   stack_.append(controller);
   adoptChild(controller);
+  // The bottom bar goes first, so the screen loads at the size it will have:
+  // it lays itself out from its view's height.
+  notifyTabFrame();
   if (isShownInWindow()) {
     controller->loadShownViews();
   }
   transition(from, controller, animated);
   updateNavigationBar();
-  notifyTabFrame();
 }
 
 ViewController *NavigationController::popViewControllerAnimated(bool animated) {

@@ -244,6 +244,43 @@ TEST_F(ControllersTest, ScreensLoadedLateGetTheFramesOfTheirPlace) {
   }
 }
 
+// A screen lays itself out from its view's height when it loads, and often
+// hides the navigation bar first: pushed without the bottom bar, that height
+// is already the whole window.
+TEST_F(ControllersTest, AScreenPushedWithoutTheBottomBarLoadsAtTheWindowsHeight) {
+  class MeasuringScreen : public ViewController {
+   public:
+    double heightAtLoad = 0;
+
+   protected:
+    void viewDidLoad() override {
+      if (NavigationController *nav = navigationController()) nav->setNavigationBarHidden(true);
+      heightAtLoad = view()->height();
+    }
+  };
+  for (const QSize screen : {QSize(375, 667), QSize(320, 568)}) {
+    SCOPED_TRACE(screen.height());
+    ApplicationWindow::setScreenSize(screen);
+    auto *tabs = new TabBarController();
+    auto *nav = new NavigationController(new JournalScreen("root", &journal));
+    tabs->setViewControllers({nav, new NavigationController(new JournalScreen("other", &journal))});
+    ViewController::setRootViewController(tabs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tabs->view()->height() == screen.height(); }));
+
+    auto *full = new MeasuringScreen();
+    full->setHidesBottomBarWhenPushed(true);
+    nav->pushViewController(full, false);
+    EXPECT_EQ(full->heightAtLoad, screen.height());
+    EXPECT_EQ(full->view()->frame(), QRectF(0, 0, screen.width(), screen.height()));
+
+    // One that keeps the bar loads above it.
+    auto *plain = new MeasuringScreen();
+    nav->popViewControllerAnimated(false);
+    nav->pushViewController(plain, false);
+    EXPECT_EQ(plain->heightAtLoad, screen.height() - 49);
+  }
+}
+
 TEST_F(ControllersTest, ScreensNeverShownGoWithTheirContainer) {
   auto *tabs = new TabBarController();
   auto *home = new NavigationController(new JournalScreen("home", &journal));
