@@ -2,8 +2,10 @@
 // the server, the IMSI and SMS-centre writes and the report of the outcome.
 #include <optional>
 
+#include "platform/HttpClient.h"
 #include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/ProgressHUD.h"
+#include "protocol/HttpConnector.h"
 #include "protocol/bussineDataService.h"
 #include "reader/PhotoCertIDVC.h"
 #include "reader/ReaderLogUpload.h"
@@ -14,12 +16,25 @@ QString PhotoCertIDVC::reportStatus(int code) {
 }
 
 void PhotoCertIDVC::commitBtnAction() {
-  if (readerBusy_) return;
+  // One opening at a time: the server's answer to a commit must find its
+  // own opening waiting, to be written to the card and reported.
+  if (readerBusy_ || openingAnswerPending()) return;
+  openingAwaitsAnswer_ = false;
   if (idInfo_.isEmpty()) {
     showAlertViewWithTitle_message(QStringLiteral("提示"), QStringLiteral("请先获取身份证信息再提交"));
     return;
   }
   checkCARD_1();
+}
+
+bool PhotoCertIDVC::openingAnswerPending() const {
+  if (!openingAwaitsAnswer_) return false;
+  // The opening's requests go out on the main dispatcher, where a retry after
+  // a network failure takes their place. One cancelled on its overlay ends
+  // without an answer, and so does the opening.
+  const std::shared_ptr<HttpRequest> &request =
+      bussineDataService::sharedDataService().httpCnctor().httpRequest;
+  return request && !request->isFinished();
 }
 
 void PhotoCertIDVC::checkCARD_1() {
@@ -102,6 +117,7 @@ void PhotoCertIDVC::sendCommitOpenUserMessage() {
       {QStringLiteral("custNo"), idInfo_.value(QStringLiteral("idNum"))},
       {QStringLiteral("custAddr"), idInfo_.value(QStringLiteral("address"))},
   });
+  openingAwaitsAnswer_ = true;
 }
 
 void PhotoCertIDVC::handleCommitReply() {
@@ -205,6 +221,7 @@ void PhotoCertIDVC::sendSuessOpneUserMessage(int code) {
       {QStringLiteral("iccid"), ICCIDString_},
       {QStringLiteral("status"), reportStatus(code)},
   });
+  openingAwaitsAnswer_ = true;
 }
 
 void PhotoCertIDVC::handleReportReply() {

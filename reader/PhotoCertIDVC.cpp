@@ -303,8 +303,10 @@ void PhotoCertIDVC::requestDidFinished(const QVariantMap &result) {
   if (code == OrderCodeMessage::getBizCode()) {
     handleOrderInfo();
   } else if (code == CommitOpenUserMessage::getBizCode()) {
+    openingAwaitsAnswer_ = false;
     handleCommitReply();
   } else if (code == SueccOpenUserMessage::getBizCode()) {
+    openingAwaitsAnswer_ = false;
     handleReportReply();
   }
 }
@@ -320,12 +322,14 @@ void PhotoCertIDVC::requestFailed(const QVariantMap &result) {
     }
     ShowProgressHUDwithMessage(message);
   } else if (code == CommitOpenUserMessage::getBizCode()) {
+    openingAwaitsAnswer_ = false;
     uploadLog();
     // A failure without a message (JSON null or none) gets the form's own text.
     const bool noMessage = ReplyValues::isNothing(result.value(QStringLiteral("MSG")));
     showAlertViewWithTitle_message(QStringLiteral("提示"),
                                    noMessage ? QStringLiteral("订单信息提交失败") : message);
   } else if (code == SueccOpenUserMessage::getBizCode()) {
+    openingAwaitsAnswer_ = false;
     uploadLog();
     showAlertViewWithTitle_message(QStringLiteral("提示"), message);
   }

@@ -28,7 +28,9 @@ class TitleBar;
 // alerts on the window.
 //
 // The reader commands are synchronous and keep the run loop turning; while
-// one runs, taps on the screen's buttons start nothing. A one-second poll
+// one runs, taps on the screen's buttons start nothing. From "提交" until
+// the opening stops (an alert, a failure, a silent end or the report's
+// answer) it is the only one: "提交" meanwhile starts nothing. A one-second poll
 // shows the link in the title bar's light (red when down, green and yellow
 // in turn while up).
 class PhotoCertIDVC : public ViewController,
@@ -134,6 +136,8 @@ class PhotoCertIDVC : public ViewController,
   // What follows a write, by its result.
   void handleImsiWrite(ReaderCommand &command, int result);
   void handleSmsCentreWrite(int result);
+  // The opening waits for the server's answer, which can still come.
+  bool openingAnswerPending() const;
   // The alert of a write result that has one; false for the silent results.
   bool showWriteAlert(int result, bool smsCentre);
 
@@ -153,6 +157,8 @@ class PhotoCertIDVC : public ViewController,
   QString IMSIString_;
   // A reader command of this screen is running.
   bool readerBusy_ = false;
+  // The opening sent the commit or the report and has not heard the answer.
+  bool openingAwaitsAnswer_ = false;
   // BR_connectResult came during the current connect.
   bool connectResultHeard_ = false;
 

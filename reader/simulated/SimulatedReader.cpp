@@ -142,8 +142,10 @@ std::optional<QByteArray> SimulatedReader::answerCommand(quint8 sequence, char c
       break;
     }
     case 'R':
+      replyData = answerIccidRead();
+      break;
     case 'a':
-      replyData = answerSimRead(command, data);
+      replyData = answerBlankCheck(data);
       break;
     case 'b':
       if (data.size() == 9 || data.size() == 18) {
@@ -169,26 +171,48 @@ std::optional<QByteArray> SimulatedReader::answerCommand(quint8 sequence, char c
   return Command::encode(sequence, command, *replyData);
 }
 
-std::optional<QByteArray> SimulatedReader::answerSimRead(char command, const QByteArray &data) const {
-  const bool iccidRead = command == 'R';
-  if (!iccidRead && data.isEmpty()) return std::nullopt;
+std::optional<QByteArray> SimulatedReader::answerIccidRead() const {
   switch (slot) {
     case Slot::Blank:
-    case Slot::HoldsLine: {
-      if (iccidRead) return QByteArray(1, static_cast<char>(iccid.size())) + iccid;
-      QByteArray reply = bytes({1, slot == Slot::Blank ? 0 : 1});
-      reply.append(imsi2g);
-      if (data.at(0) == 1) reply.append(imsi3g);
-      return reply;
-    }
+    case Slot::HoldsLine:
+      return QByteArray(1, static_cast<char>(iccid.size())) + iccid;
     case Slot::Empty:
-      return iccidRead ? bytes({1, 1}) : bytes({2});
+      return bytes({1, 1});
     case Slot::Unrecognised:
-      return iccidRead ? bytes({1, 2}) : bytes({3});
+      return bytes({1, 2});
     case Slot::NotInitialised:
-      return iccidRead ? bytes({1, 4}) : bytes({4});
+      return bytes({1, 4});
   }
   return std::nullopt;
+}
+
+SimulatedReader::BlankCheckAnswer SimulatedReader::blankCheckOfSlot() const {
+  switch (slot) {
+    case Slot::Blank:
+      break;
+    case Slot::HoldsLine:
+      return {.state = 1};
+    case Slot::Empty:
+      return {.status = 2};
+    case Slot::Unrecognised:
+      return {.status = 3};
+    case Slot::NotInitialised:
+      return {.status = 4};
+  }
+  return {};
+}
+
+std::optional<QByteArray> SimulatedReader::answerBlankCheck(const QByteArray &data) const {
+  if (data.isEmpty()) return std::nullopt;
+  // Type 1 asks for the 3G IMSI as well.
+  const bool both = data.at(0) == 1;
+  const BlankCheckAnswer answer = blankCheckAnswers[both ? 1 : 0].value_or(blankCheckOfSlot());
+  if (!answer.answered) return std::nullopt;
+  if (answer.status != 1) return bytes({answer.status});
+  QByteArray reply = bytes({1, answer.state});
+  reply.append(imsi2g);
+  if (both) reply.append(imsi3g);
+  return reply;
 }
 
 // Ten zero bytes, the text and photo lengths, the UTF-16LE text, the photo.

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <map>
 #include <optional>
 #include <vector>
@@ -55,6 +56,16 @@ class SimulatedReader {
     QByteArray photo = defaultPhoto();
   };
 
+  // What the reader says to a blank check of one type, whatever the slot
+  // holds: its status (1: the card was read; any other value is its error
+  // code) and, with status 1, the card's state (0 blank, 1 holding a line;
+  // any other value goes out as it is).
+  struct BlankCheckAnswer {
+    bool answered = true;  // false: no reply at all
+    int status = 1;
+    int state = 0;
+  };
+
   // How the next reply to one command goes wrong; applied once, then forgotten.
   struct ReplyFault {
     bool silent = false;
@@ -95,6 +106,9 @@ class SimulatedReader {
   bool cardPresent = true;
 
   Slot slot = Slot::Blank;
+  // The answers to the blank checks of type 0 and of type 1; one not set
+  // follows the slot.
+  std::array<std::optional<BlankCheckAnswer>, 2> blankCheckAnswers;
   QByteArray iccid = QByteArrayLiteral("89860012345678901234");
   QByteArray imsi2g = testImsiRecord();
   QByteArray imsi3g = testImsiRecord();
@@ -146,7 +160,9 @@ class SimulatedReader {
  private:
   std::optional<Reply> answer(const QByteArray &frame);
   std::optional<QByteArray> answerCommand(quint8 sequence, char command, const QByteArray &data);
-  std::optional<QByteArray> answerSimRead(char command, const QByteArray &data) const;
+  std::optional<QByteArray> answerIccidRead() const;
+  std::optional<QByteArray> answerBlankCheck(const QByteArray &data) const;
+  BlankCheckAnswer blankCheckOfSlot() const;
   QByteArray cardBlock() const;
   std::optional<Reply> withFault(int key, QByteArray reply, bool preamble);
 

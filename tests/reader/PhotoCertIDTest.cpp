@@ -74,6 +74,7 @@ class PhotoCertIDTest : public ScreenStackTest {
     auto central = std::make_unique<SimulatedBleCentral>();
     if (readers.isEmpty()) readers << reader;
     for (const auto &each : readers) central->addPeripheral(each);
+    this->central = central.get();
     auto *screen = new PhotoCertIDVC(std::move(central));
     screen->setOrderInfo({{"orderCode", orderCode}, {"orderStatuName", "待开卡"}});
     nav->pushViewController(screen, false);
@@ -139,6 +140,8 @@ class PhotoCertIDTest : public ScreenStackTest {
   }
 
   std::shared_ptr<SimulatedReader> reader;
+  // The Bluetooth of the screen opened last (its driver owns it).
+  SimulatedBleCentral *central = nullptr;
 };
 
 // ---- the card opening ----
@@ -160,38 +163,53 @@ struct OpeningCase {
   const char *name;
   std::function<void(SimulatedReader &, devserver::DevServer &)> arrange;
   QStringList alerts;    // what the agent is shown at the end, oldest first
-  QStringList codes;     // the requests after the customer data
+  QStringList codes;     // the requests of the opening
   QString reportStatus;  // the report's "status"; empty: no report
   bool uploadsLog = false;
+  // The link comes back on its own, and its service without the
+  // characteristics: nothing can be sent to the reader.
+  bool linkLosesItsCharacteristics = false;
 };
 
 void PrintTo(const OpeningCase &c, std::ostream *out) { *out << c.name; }
 
 class PhotoCertIDOpeningTest : public PhotoCertIDTest, public ::testing::WithParamInterface<OpeningCase> {};
 
-TEST_P(PhotoCertIDOpeningTest, EndsAsTheReaderAndTheServerSay) {
+TEST_P(PhotoCertIDOpeningTest, EndsAsTheReaderAndTheServerSayAndLeavesSubmitFree) {
   const OpeningCase &c = GetParam();
   PhotoCertIDVC *screen = openWithCardRead();
-  const qsizetype before = envelopeCodes().size();
-  if (c.arrange) c.arrange(*reader, server);
+  // Whatever stopped the opening, once the agent has put its alerts and its
+  // overlay away the next press runs it again from the blank check.
+  for (const char *press : {"first press", "press after the stop"}) {
+    SCOPED_TRACE(press);
+    EXPECT_TRUE(ReaderLogUpload::waitForUploads(kWaitMs));
+    qDeleteAll(AlertView::visibleAlerts());
+    ProgressHUD::hideAllHUDsForView(&ApplicationWindow::shared(), false);
+    server.clearRequests();
+    reader->receivedFrames.clear();
+    if (c.arrange) c.arrange(*reader, server);
+    if (c.linkLosesItsCharacteristics) {
+      reader->characteristics = SimulatedReader::Characteristics::None;
+      central->connectPeripheral(reader->identifier);
+      Clock::advance(PhotoCertIDVC::kPollIntervalMs);
+    }
 
-  tap(screen->commitButton());
+    tap(screen->commitButton());
 
-  const QStringList expectedCodes = QStringList{"qm0048"} + c.codes;
-  EXPECT_TRUE(QTest::qWaitFor(
-      [&] {
-        return alertsShown().size() >= c.alerts.size() && envelopeCodes().size() >= expectedCodes.size();
-      },
-      kWaitMs));
-  EXPECT_TRUE(QTest::qWaitFor([] { return !requestRunning(); }, kWaitMs));
-  EXPECT_EQ(lines(alertsShown()), lines(c.alerts));
-  EXPECT_EQ(lines(envelopeCodes()), lines(expectedCodes)) << "before: " << before;
-  EXPECT_EQ(bodyOf("qm0044").value("status").toString(), c.reportStatus);
-  if (c.uploadsLog) {
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !logUploads().isEmpty(); }, kWaitMs));
-  } else {
-    QTest::qWait(50);
-    EXPECT_TRUE(logUploads().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return alertsShown().size() >= c.alerts.size() && envelopeCodes().size() >= c.codes.size(); },
+        kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !requestRunning(); }, kWaitMs));
+    EXPECT_EQ(framesOf('a'), c.linkLosesItsCharacteristics ? 0 : 2);  // the blank check of both kinds
+    EXPECT_EQ(lines(alertsShown()), lines(c.alerts));
+    EXPECT_EQ(lines(envelopeCodes()), lines(c.codes));
+    EXPECT_EQ(bodyOf("qm0044").value("status").toString(), c.reportStatus);
+    if (c.uploadsLog) {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !logUploads().isEmpty(); }, kWaitMs));
+    } else {
+      QTest::qWait(50);
+      EXPECT_TRUE(logUploads().isEmpty());
+    }
   }
 }
 
@@ -203,154 +221,142 @@ void silence(SimulatedReader &reader, char command) {
   reader.faultNextReply(command, fault);
 }
 
-INSTANTIATE_TEST_SUITE_P(Outcomes, PhotoCertIDOpeningTest,
-                         ::testing::Values(OpeningCase{"EveryStepSucceeds",
-                                                       nullptr,
-                                                       {"开卡成功|开户成功"},
-                                                       {"qm0043", "qm0044"},
-                                                       "0",
-                                                       true},
-                                           OpeningCase{"CardHoldsALine",
-                                                       [](SimulatedReader &r, devserver::DevServer &) {
-                                                         r.slot = SimulatedReader::Slot::HoldsLine;
-                                                       },
-                                                       {"检查白卡提示|非白卡,请换卡重试"}},
-                                           OpeningCase{"NoCardInTheSlot",
-                                                       [](SimulatedReader &r, devserver::DevServer &) {
-                                                         r.slot = SimulatedReader::Slot::Empty;
-                                                       },
-                                                       {"检查白卡提示|卡未插入2"}},
-                                           OpeningCase{"CardNotRecognised",
-                                                       [](SimulatedReader &r, devserver::DevServer &) {
-                                                         r.slot = SimulatedReader::Slot::Unrecognised;
-                                                       },
-                                                       {"检查白卡提示|不识别的sim卡3"}},
-                                           OpeningCase{"IccidUnreadable",
-                                                       [](SimulatedReader &r, devserver::DevServer &) {
-                                                         r.iccid = QByteArray(1, '\x01');
-                                                       },
-                                                       {"读ICCID失败提示|sim卡未插入"}},
-                                           OpeningCase{"IccidReadUnanswered",
-                                                       [](SimulatedReader &r, devserver::DevServer &) {
-                                                         silence(r, 'R');
-                                                       },
-                                                       {}},
-                                           OpeningCase{"CommitRefused",
-                                                       [](SimulatedReader &, devserver::DevServer &s) {
-                                                         s.setOverride(
-                                                             "qm0043",
-                                                             replyBody({{"respCode", "1"},
-                                                                        {"respDesc", "该订单已锁定"}}));
-                                                       },
-                                                       {"提示|该订单已锁定"},
-                                                       {"qm0043"}},
-                                           OpeningCase{"LineAlreadyOpened",
-                                                       [](SimulatedReader &, devserver::DevServer &s) {
-                                                         s.setOverride("qm0043",
-                                                                       replyBody({{"respCode", "2"},
-                                                                                  {"respDesc", "已开户"}}));
-                                                       },
-                                                       {"开卡成功|开户成功"},
-                                                       {"qm0043", "qm0044"},
-                                                       "0",
-                                                       true},
-                                           OpeningCase{
-                                               "CommitAnswerWithoutCode",
-                                               [](SimulatedReader &, devserver::DevServer &s) {
-                                                 s.setOverride(
-                                                     "qm0043",
-                                                     replyBody({{"respCode", QVariant::fromValue(nullptr)}}));
-                                               },
-                                               {"提示|订单信息提交失败"},
-                                               {"qm0043"}},
-                                           OpeningCase{"CommitRequestFails",
-                                                       [](SimulatedReader &, devserver::DevServer &s) {
-                                                         s.setOverride("qm0043",
-                                                                       replyFailure("0010", "系统繁忙"));
-                                                       },
-                                                       {"提示|系统繁忙"},
-                                                       {"qm0043"},
-                                                       "",
-                                                       true},
-                                           OpeningCase{"ImsiWriteFails",
-                                                       [](
-                                                           SimulatedReader &r,
-                                                           devserver::DevServer &) { r.imsiWriteStatus = 0; },
-                                                       {"写IMSI败|失败0",
-                                                        "开卡失败|" + kReportRecorded.arg("10")},
-                                                       {"qm0043", "qm0044"},
-                                                       "10",
-                                                       true},
-                                           OpeningCase{"ImsiWriteTimesOut",
-                                                       [](SimulatedReader &r, devserver::DevServer
-                                                                                  &) { silence(r, 'b'); },
-                                                       {"写IMSI败|超时-3",
-                                                        "开卡失败|" + kReportRecorded.arg("15")},
-                                                       {"qm0043", "qm0044"},
-                                                       "15",
-                                                       true},
-                                           OpeningCase{"ImsiWriteWithoutCard",
-                                                       [](
-                                                           SimulatedReader &r,
-                                                           devserver::DevServer &) { r.imsiWriteStatus = 2; },
-                                                       {"写IMSI败|卡未插入2"},
-                                                       {"qm0043"}},
-                                           OpeningCase{"ImsiFromServerUnfit",
-                                                       [](SimulatedReader &, devserver::DevServer &s) {
-                                                         s.setOverride("qm0043",
-                                                                       replyBody({{"respCode", "0"},
-                                                                                  {"imsi", "4601"}}));
-                                                       },
-                                                       {"写IMSI败|入参非法-2"},
-                                                       {"qm0043"}},
-                                           OpeningCase{"ImsiWriteUnknownResult",
-                                                       [](SimulatedReader &r,
-                                                          devserver::DevServer &) { r.imsiWriteStatus = 7; },
-                                                       {},
-                                                       {"qm0043"}},
-                                           OpeningCase{"SmsCentreWriteFails",
-                                                       [](SimulatedReader &r,
-                                                          devserver::DevServer &) { r.smsWriteStatus = 0; },
-                                                       {"写短信中心失败|失败0",
-                                                        "开卡失败|" + kReportRecorded.arg("110")},
-                                                       {"qm0043", "qm0044"},
-                                                       "110",
-                                                       true},
-                                           OpeningCase{"SmsCentreWriteTimesOut",
-                                                       [](SimulatedReader &r, devserver::DevServer &) {
-                                                         silence(r, 'c');
-                                                       },
-                                                       {"写短信中心失败|超时-3",
-                                                        "开卡失败|" + kReportRecorded.arg("116")},
-                                                       {"qm0043", "qm0044"},
-                                                       "116",
-                                                       true},
-                                           OpeningCase{"SmsCentreCardNotReady",
-                                                       [](SimulatedReader &r,
-                                                          devserver::DevServer &) { r.smsWriteStatus = 4; },
-                                                       {"写短信中心失败|卡插入但还未初始化4"},
-                                                       {"qm0043"}},
-                                           OpeningCase{"ReportRefused",
-                                                       [](SimulatedReader &, devserver::DevServer &s) {
-                                                         s.setOverride(
-                                                             "qm0044",
-                                                             replyBody(
-                                                                 {{"respCode", "1"},
-                                                                  {"respDesc", "开户失败，请联系管理员"}}));
-                                                       },
-                                                       {"开卡失败|开户失败，请联系管理员"},
-                                                       {"qm0043", "qm0044"},
-                                                       "0",
-                                                       true},
-                                           OpeningCase{"ReportRequestFails",
-                                                       [](SimulatedReader &, devserver::DevServer &s) {
-                                                         s.setOverride("qm0044",
-                                                                       replyFailure("0010", "上报失败"));
-                                                       },
-                                                       {"提示|上报失败"},
-                                                       {"qm0043", "qm0044"},
-                                                       "0",
-                                                       true}),
+// The answers of the reader to the blank checks of type 0 and type 1.
+void answerBlankChecks(SimulatedReader &reader, SimulatedReader::BlankCheckAnswer type0,
+                       SimulatedReader::BlankCheckAnswer type1) {
+  reader.blankCheckAnswers = {type0, type1};
+}
+
+const OpeningCase kOpeningCases[] = {
+    {"EveryStepSucceeds", nullptr, {"开卡成功|开户成功"}, {"qm0043", "qm0044"}, "0", true},
+    {"CardHoldsALine",
+     [](SimulatedReader &r, devserver::DevServer &) { r.slot = SimulatedReader::Slot::HoldsLine; },
+     {"检查白卡提示|非白卡,请换卡重试"}},
+    {"NoCardInTheSlot",
+     [](SimulatedReader &r, devserver::DevServer &) { r.slot = SimulatedReader::Slot::Empty; },
+     {"检查白卡提示|卡未插入2"}},
+    {"CardNotRecognised",
+     [](SimulatedReader &r, devserver::DevServer &) { r.slot = SimulatedReader::Slot::Unrecognised; },
+     {"检查白卡提示|不识别的sim卡3"}},
+    {"FirstBlankCheckUnanswered",
+     [](SimulatedReader &r, devserver::DevServer &) { answerBlankChecks(r, {.answered = false}, {}); },
+     {"检查白卡|白卡检查出错,请重试"}},
+    {"SecondBlankCheckUnanswered",
+     [](SimulatedReader &r, devserver::DevServer &) { answerBlankChecks(r, {}, {.answered = false}); },
+     {"检查白卡|白卡检查出错,请重试"}},
+    {"EachBlankCheckWithItsOwnCode",
+     [](SimulatedReader &r, devserver::DevServer &) { answerBlankChecks(r, {.status = 4}, {.status = 0}); },
+     {"检查白卡提示|失败0", "检查白卡提示|卡插入但还未初始化4"}},
+    {"BothBlankChecksWithOneCode",
+     [](SimulatedReader &r, devserver::DevServer &) { answerBlankChecks(r, {.status = 0}, {.status = 0}); },
+     {"检查白卡提示|失败0"}},
+    {"OneBlankCheckWithACodeTheOtherSeesALine",
+     [](SimulatedReader &r, devserver::DevServer &) { answerBlankChecks(r, {.state = 1}, {.status = 3}); },
+     {"检查白卡提示|不识别的sim卡3", "检查白卡提示|非白卡,请换卡重试"}},
+    {"CardStateNeitherBlankNorHoldingALine",
+     [](SimulatedReader &r, devserver::DevServer &) { answerBlankChecks(r, {.state = 2}, {.state = 2}); },
+     {}},
+    {.name = "LinkWithoutItsCharacteristics",
+     .alerts = {"检查白卡提示|-5无法发送消息wirteCharacter "
+                "is nil-5"},
+     .linkLosesItsCharacteristics = true},
+    {"IccidUnreadable",
+     [](SimulatedReader &r, devserver::DevServer &) { r.iccid = QByteArray(1, '\x01'); },
+     {"读ICCID失败提示|sim卡未插入"}},
+    {"IccidReadUnanswered", [](SimulatedReader &r, devserver::DevServer &) { silence(r, 'R'); }, {}},
+    {"CommitRefused",
+     [](SimulatedReader &, devserver::DevServer &s) {
+       s.setOverride("qm0043", replyBody({{"respCode", "1"}, {"respDesc", "该订单已锁定"}}));
+     },
+     {"提示|该订单已锁定"},
+     {"qm0043"}},
+    {"CommitMeetsANetworkFailure",
+     [](SimulatedReader &, devserver::DevServer &s) { s.setOverride("qm0043", {.httpStatus = 500}); },
+     {"提示|网络连接错误"},
+     {"qm0043"}},
+    {"LineAlreadyOpened",
+     [](SimulatedReader &, devserver::DevServer &s) {
+       s.setOverride("qm0043", replyBody({{"respCode", "2"}, {"respDesc", "已开户"}}));
+     },
+     {"开卡成功|开户成功"},
+     {"qm0043", "qm0044"},
+     "0",
+     true},
+    {"CommitAnswerWithoutCode",
+     [](SimulatedReader &, devserver::DevServer &s) {
+       s.setOverride("qm0043", replyBody({{"respCode", QVariant::fromValue(nullptr)}}));
+     },
+     {"提示|订单信息提交失败"},
+     {"qm0043"}},
+    {"CommitRequestFails",
+     [](SimulatedReader &, devserver::DevServer &s) {
+       s.setOverride("qm0043", replyFailure("0010", "系统繁忙"));
+     },
+     {"提示|系统繁忙"},
+     {"qm0043"},
+     "",
+     true},
+    {"ImsiWriteFails",
+     [](SimulatedReader &r, devserver::DevServer &) { r.imsiWriteStatus = 0; },
+     {"写IMSI败|失败0", "开卡失败|" + kReportRecorded.arg("10")},
+     {"qm0043", "qm0044"},
+     "10",
+     true},
+    {"ImsiWriteTimesOut",
+     [](SimulatedReader &r, devserver::DevServer &) { silence(r, 'b'); },
+     {"写IMSI败|超时-3", "开卡失败|" + kReportRecorded.arg("15")},
+     {"qm0043", "qm0044"},
+     "15",
+     true},
+    {"ImsiWriteWithoutCard",
+     [](SimulatedReader &r, devserver::DevServer &) { r.imsiWriteStatus = 2; },
+     {"写IMSI败|卡未插入2"},
+     {"qm0043"}},
+    {"ImsiFromServerUnfit",
+     [](SimulatedReader &, devserver::DevServer &s) {
+       s.setOverride("qm0043", replyBody({{"respCode", "0"}, {"imsi", "4601"}}));
+     },
+     {"写IMSI败|入参非法-2"},
+     {"qm0043"}},
+    {"ImsiWriteUnknownResult",
+     [](SimulatedReader &r, devserver::DevServer &) { r.imsiWriteStatus = 7; },
+     {},
+     {"qm0043"}},
+    {"SmsCentreWriteFails",
+     [](SimulatedReader &r, devserver::DevServer &) { r.smsWriteStatus = 0; },
+     {"写短信中心失败|失败0", "开卡失败|" + kReportRecorded.arg("110")},
+     {"qm0043", "qm0044"},
+     "110",
+     true},
+    {"SmsCentreWriteTimesOut",
+     [](SimulatedReader &r, devserver::DevServer &) { silence(r, 'c'); },
+     {"写短信中心失败|超时-3", "开卡失败|" + kReportRecorded.arg("116")},
+     {"qm0043", "qm0044"},
+     "116",
+     true},
+    {"SmsCentreCardNotReady",
+     [](SimulatedReader &r, devserver::DevServer &) { r.smsWriteStatus = 4; },
+     {"写短信中心失败|卡插入但还未初始化4"},
+     {"qm0043"}},
+    {"ReportRefused",
+     [](SimulatedReader &, devserver::DevServer &s) {
+       s.setOverride("qm0044", replyBody({{"respCode", "1"}, {"respDesc", "开户失败，请联系管理员"}}));
+     },
+     {"开卡失败|开户失败，请联系管理员"},
+     {"qm0043", "qm0044"},
+     "0",
+     true},
+    {"ReportRequestFails",
+     [](SimulatedReader &, devserver::DevServer &s) {
+       s.setOverride("qm0044", replyFailure("0010", "上报失败"));
+     },
+     {"提示|上报失败"},
+     {"qm0043", "qm0044"},
+     "0",
+     true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, PhotoCertIDOpeningTest, ::testing::ValuesIn(kOpeningCases),
                          [](const ::testing::TestParamInfo<OpeningCase> &param) {
                            return std::string(param.param.name);
                          });
@@ -377,6 +383,73 @@ TEST_F(PhotoCertIDTest, SuccessfulOpeningSendsTheCardAndWritesWhatTheServerAssig
   EXPECT_EQ(reader->writtenImsiRecords, (QList<QByteArray>{*record, *record}));
   EXPECT_EQ(reader->writtenServiceCentres.size(), 1);
   EXPECT_EQ(framesOf('a'), 2);  // the blank check of both kinds
+}
+
+// The agent puts the overlay away while the server has the commit (sent
+// once, or again after a network failure) and presses "提交" again: nothing
+// starts, and the answer is written to the card and reported.
+TEST_F(PhotoCertIDTest, SubmitDuringTheCommitStartsNothingAndTheAnswerIsWritten) {
+  const struct {
+    const char *name;
+    bool retried;  // the commit met a network failure and the agent chose "重试"
+  } cases[] = {{"the commit on its way", false}, {"the commit sent again", true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    reader->writtenImsiRecords.clear();
+    reader->receivedFrames.clear();
+    PhotoCertIDVC *screen = openWithCardRead();
+    server.clearRequests();
+    if (c.retried) server.setOverride("qm0043", {.httpStatus = 500});
+
+    // Pressed by a call, not a tap, which lets waiting events in afterwards:
+    // the commit's answer must still be on its way at the second press.
+    screen->commitBtnAction();
+    if (c.retried) {
+      ASSERT_TRUE(QTest::qWaitFor([] { return !AlertView::visibleAlerts().isEmpty(); }, kWaitMs));
+      ASSERT_EQ(lines(alertsShown()), lines({"提示|网络连接错误"}));
+      server.clearOverrides();
+      tapAlertButton(AlertView::visibleAlerts().first(), "重试");
+    } else {
+      EXPECT_EQ(lines(overlayTexts()), lines({"正在提交开户信息......"}));
+    }
+    ProgressHUD::hideAllHUDsForView(&ApplicationWindow::shared(), false);
+    screen->commitBtnAction();
+
+    ASSERT_TRUE(QTest::qWaitFor([] { return !alertsShown().isEmpty(); }, kWaitMs));
+    EXPECT_EQ(lines(alertsShown()), lines({"开卡成功|开户成功"}));
+    EXPECT_EQ(framesOf('a'), 2);
+    EXPECT_EQ(lines(envelopeCodes()),
+              lines(c.retried ? QStringList{"qm0043", "qm0043", "qm0044"} : QStringList{"qm0043", "qm0044"}));
+    const auto record = SimCodec::efImsiRecord(screen->IMSIString().toUtf8());
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(reader->writtenImsiRecords, (QList<QByteArray>{*record, *record}));
+    EXPECT_EQ(bodyOf("qm0044").value("status"), "0");
+    EXPECT_TRUE(ReaderLogUpload::waitForUploads(kWaitMs));
+    closePages();
+    qDeleteAll(AlertView::visibleAlerts());
+  }
+}
+
+// A double tap on the commit's overlay cancels the commit: no answer comes,
+// and the opening is over.
+TEST_F(PhotoCertIDTest, CommitCancelledOnItsOverlayLeavesSubmitFree) {
+  PhotoCertIDVC *screen = openWithCardRead();
+  server.clearRequests();
+  server.setOverride("qm0043", {.hang = true});
+  tap(screen->commitButton());
+  ASSERT_TRUE(server.waitForRequests(1, kWaitMs));  // the commit, which the server keeps
+  ProgressHUD *overlay = ProgressHUD::HUDForView(&ApplicationWindow::shared());
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(overlay->labelText(), "正在提交开户信息......");
+  QTest::mouseDClick(overlay->cancelStrip(), Qt::LeftButton, {}, QPoint(20, 20));
+  ASSERT_TRUE(overlayTexts().isEmpty());
+
+  server.clearOverrides();
+  tap(screen->commitButton());
+  ASSERT_TRUE(QTest::qWaitFor([] { return !alertsShown().isEmpty(); }, kWaitMs));
+  EXPECT_EQ(lines(alertsShown()), lines({"开卡成功|开户成功"}));
+  EXPECT_EQ(framesOf('a'), 4);
+  EXPECT_EQ(lines(envelopeCodes()), lines({"qm0043", "qm0043", "qm0044"}));
 }
 
 TEST_F(PhotoCertIDTest, LineAlreadyOpenedWritesNothing) {

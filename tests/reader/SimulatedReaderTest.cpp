@@ -509,6 +509,49 @@ TEST_F(SimulatedReaderTest, SimReadsAnswerByWhatIsInTheSlot) {
   EXPECT_EQ(exchange(*reader, kIccidFrame), bytes({0xA5, 0xA5, 0x05, 0x52, 0x00, 0x02, 0x01, 0x01, 0x55}));
 }
 
+TEST_F(SimulatedReaderTest, EachTypeOfBlankCheckAnswersAsSetForIt) {
+  using Answer = SimulatedReader::BlankCheckAnswer;
+  using Slot = SimulatedReader::Slot;
+  const QByteArray imsi = SimulatedReader::testImsiRecord();
+  const struct {
+    const char *name;
+    Slot slot;
+    std::optional<Answer> type0;
+    std::optional<Answer> type1;
+    QByteArray reply0;  // the reply's data; empty: no reply
+    QByteArray reply1;
+  } cases[] = {
+      {"type 0 with an error code, type 1 by the slot", Slot::Blank, Answer{.status = 2}, std::nullopt,
+       bytes({2}), bytes({1, 0}) + imsi + imsi},
+      {"type 0 by the slot, type 1 holding a line", Slot::Empty, std::nullopt, Answer{.state = 1}, bytes({2}),
+       bytes({1, 1}) + imsi + imsi},
+      {"states neither blank nor holding a line", Slot::Blank, Answer{.state = 5}, Answer{.state = 6},
+       bytes({1, 5}) + imsi, bytes({1, 6}) + imsi + imsi},
+      {"type 0 unanswered", Slot::Blank, Answer{.answered = false}, Answer{.status = 0}, {}, bytes({0})},
+      {"type 1 unanswered",
+       Slot::HoldsLine,
+       std::nullopt,
+       Answer{.answered = false},
+       bytes({1, 1}) + imsi,
+       {}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    freshCentral();
+    auto reader = addReader();
+    reader->slot = c.slot;
+    reader->blankCheckAnswers = {c.type0, c.type1};
+    bringUp(*reader);
+    // Unlike a fault, the answer stays for every check of its type.
+    for (const int type : {0, 1, 0, 1}) {
+      SCOPED_TRACE(type);
+      const QByteArray &data = type == 0 ? c.reply0 : c.reply1;
+      EXPECT_EQ(exchange(*reader, *Command::encode(7, 'a', bytes({type}))),
+                data.isEmpty() ? QByteArray() : *Command::encode(7, 'a', data));
+    }
+  }
+}
+
 TEST_F(SimulatedReaderTest, WritesAreStoredAndAnsweredWithTheirStatus) {
   const QByteArray record = SimulatedReader::testImsiRecord();
   const QByteArray centre =
