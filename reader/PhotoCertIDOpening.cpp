@@ -18,7 +18,7 @@ QString PhotoCertIDVC::reportStatus(int code) {
 void PhotoCertIDVC::commitBtnAction() {
   // One opening at a time: the server's answer to a commit must find its
   // own opening waiting, to be written to the card and reported.
-  if (readerBusy_ || openingAnswerPending()) return;
+  if (!readerFreeForTheAgent()) return;
   openingAwaitsAnswer_ = false;
   if (idInfo_.isEmpty()) {
     showAlertViewWithTitle_message(QStringLiteral("提示"), QStringLiteral("请先获取身份证信息再提交"));

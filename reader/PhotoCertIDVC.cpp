@@ -161,7 +161,7 @@ void PhotoCertIDVC::showLinkState(bool connected) {
 }
 
 void PhotoCertIDVC::searchBlueTool() {
-  if (readerBusy_ || !tools_) return;
+  if (!readerFreeForTheAgent() || !tools_) return;
   QVariantList found;
   {
     ReaderCommand command(*this);
@@ -191,7 +191,7 @@ void PhotoCertIDVC::sureDoneWith(const QVariantMap &row) {
     readerList_->dissViewClose();
     readerList_.release()->deleteLater();
   }
-  if (readerBusy_ || !tools_) return;
+  if (!readerFreeForTheAgent() || !tools_) return;
   currentBluetoolUUID_ = row.value(QStringLiteral("uuid")).toString();
   ReaderCommand command(*this);
   showHUDWithMSG(QStringLiteral("正在连接蓝牙......"));
@@ -216,7 +216,7 @@ void PhotoCertIDVC::BR_connectResult(bool connected) {
 // ---- the identity ----
 
 void PhotoCertIDVC::getCardInfoBtn() {
-  if (readerBusy_ || !tools_) return;
+  if (!readerFreeForTheAgent() || !tools_) return;
   if (tools_->connectStatus()) {
     readCard();
   } else {

@@ -30,7 +30,8 @@ class TitleBar;
 // The reader commands are synchronous and keep the run loop turning; while
 // one runs, taps on the screen's buttons start nothing. From "提交" until
 // the opening stops (an alert, a failure, a silent end or the report's
-// answer) it is the only one: "提交" meanwhile starts nothing. A one-second poll
+// answer) it is the only one: "提交", "获取身份证", the reader search and
+// the reader choice meanwhile start nothing. A one-second poll
 // shows the link in the title bar's light (red when down, green and yellow
 // in turn while up).
 class PhotoCertIDVC : public ViewController,
@@ -138,6 +139,9 @@ class PhotoCertIDVC : public ViewController,
   void handleSmsCentreWrite(int result);
   // The opening waits for the server's answer, which can still come.
   bool openingAnswerPending() const;
+  // Whether a button may start a reader command: none runs, and no answer
+  // the opening waits for could arrive while one would.
+  bool readerFreeForTheAgent() const { return !readerBusy_ && !openingAnswerPending(); }
   // The alert of a write result that has one; false for the silent results.
   bool showWriteAlert(int result, bool smsCentre);
 

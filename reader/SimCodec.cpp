@@ -112,7 +112,9 @@ QVariantMap iccidResult(QByteArrayView d) {
 
 QVariantMap blankCheckResult(QByteArrayView d, int type) {
   const QVariantMap failed{{QStringLiteral("errCode"), -1}};
-  if (d.isEmpty()) {
+  // A lone byte is the check byte: read as a status it could name any of the
+  // reader's blank-check failures.
+  if (d.size() < 2) {
     return failed;
   }
   if (replyByte(d, 0) != 1) {

@@ -29,6 +29,9 @@ QString writtenOut(QByteArrayView bytes);
 // {"errCode", "errDesc", "kaikaData"}: "0" with the ICCID, or "-1" with
 // the reason (an empty ICCID is a failure too).
 QVariantMap iccidResult(QByteArrayView d);
+// {"errCode"} with the reader's status, or {"errCode" 1, "isBlank", "IMSI2G"
+// and, for type 1, "IMSI3G"}; -1 for a reply too short to hold them (a
+// lone check byte included).
 QVariantMap blankCheckResult(QByteArrayView d, int type);
 // The reader's status byte, the first data byte; 0 (the write failed) for a
 // reply without one, which holds at most its check byte.

@@ -391,8 +391,12 @@ TEST_F(PhotoCertIDTest, SuccessfulOpeningSendsTheCardAndWritesWhatTheServerAssig
 TEST_F(PhotoCertIDTest, SubmitDuringTheCommitStartsNothingAndTheAnswerIsWritten) {
   const struct {
     const char *name;
-    bool retried;  // the commit met a network failure and the agent chose "重试"
-  } cases[] = {{"the commit on its way", false}, {"the commit sent again", true}};
+    bool retried;                    // the commit met a network failure and the agent chose "重试"
+    void (PhotoCertIDVC::*press)();  // what the agent presses meanwhile
+  } cases[] = {{"提交, the commit on its way", false, &PhotoCertIDVC::commitBtnAction},
+               {"提交, the commit sent again", true, &PhotoCertIDVC::commitBtnAction},
+               {"获取身份证, the commit on its way", false, &PhotoCertIDVC::getCardInfoBtn},
+               {"获取身份证, the commit sent again", true, &PhotoCertIDVC::getCardInfoBtn}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     reader->writtenImsiRecords.clear();
@@ -413,7 +417,9 @@ TEST_F(PhotoCertIDTest, SubmitDuringTheCommitStartsNothingAndTheAnswerIsWritten)
       EXPECT_EQ(lines(overlayTexts()), lines({"正在提交开户信息......"}));
     }
     ProgressHUD::hideAllHUDsForView(&ApplicationWindow::shared(), false);
-    screen->commitBtnAction();
+    const qsizetype framesBefore = reader->receivedFrames.size();
+    (screen->*c.press)();
+    EXPECT_EQ(reader->receivedFrames.size(), framesBefore) << "no reader command while the commit waits";
 
     ASSERT_TRUE(QTest::qWaitFor([] { return !alertsShown().isEmpty(); }, kWaitMs));
     EXPECT_EQ(lines(alertsShown()), lines({"开卡成功|开户成功"}));

@@ -122,8 +122,11 @@ TEST(SimCodecTest, BlankCheckResult) {
        0,
        {{"errCode", 1}, {"isBlank", 1}, {"IMSI2G", QByteArray("809460001234567890")}}},
       {"device status", bytes({0x02, 0x00}), 1, {{"errCode", 2}}},
-      {"status only", bytes({0x00}), 0, {{"errCode", 0}}},
-      {"high status byte", bytes({0xF0}), 0, {{"errCode", 0xF0}}},
+      {"high status byte", bytes({0xF0, 0x0F}), 0, {{"errCode", 0xF0}}},
+      // The check byte alone: no status, whatever it reads.
+      {"check byte alone, reading 0", bytes({0x00}), 0, failed},
+      {"check byte alone, reading a reader status", bytes({0x02}), 1, failed},
+      {"check byte alone, reading high", bytes({0xF0}), 0, failed},
       {"type 1 without the 3G IMSI", bytes({0x01, 0x00}) + kImsiRecord + '\x77', 1, failed},
       {"2G IMSI cut short", bytes({0x01, 0x00}) + kImsiRecord.left(8), 0, failed},
       {"positive status alone", bytes({0x01}), 0, failed},
