@@ -891,6 +891,8 @@ int DevServer::start(int port) {
       "numbCardDetail\\.do)",
       [impl](const httplib::Request &r) { return impl->answerProductPage(r); });
   page("/+wap/+markers\\.html", file(QStringLiteral("markers.html")));
+  // The activity list inside a frame, under links that open new windows.
+  page("/+wap/+framed\\.html", file(QStringLiteral("framed.html")));
   // The mall base address of the orders is "<server>/wap/".
   page("/+(?:wap/+)?emallcardorder/+completion\\.do",
        [impl](const httplib::Request &r) { return impl->answerCompletionPage(r); });

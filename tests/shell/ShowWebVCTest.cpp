@@ -424,6 +424,44 @@ TEST_F(ShowWebVCTest, MallPageThroughTheWebEntry) {
   EXPECT_EQ(echoed.toString(), text);
 }
 
+// A marker link inside a frame opens its screen as one of the page's own
+// does; a link for a new window opens in the page itself, or opens its
+// screen when it is a marker.
+TEST_F(ShowWebVCTest, FramesAndNewWindowsOfAMallPage) {
+  ShowWebVC *page = showPage(server.baseUrl() + "wap/framed.html");
+  ASSERT_TRUE(waitForAddress(page, "/wap/framed.html"));
+  const auto inFrame = [&](const QString &id) {
+    page->webView()->evaluateJavaScript(
+        QStringLiteral("document.getElementById('activities').contentDocument.getElementById('%1').click()")
+            .arg(id));
+  };
+  // Answers may come after a try is over: they write into a shared flag.
+  auto frameReady = std::make_shared<bool>(false);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        page->webView()->evaluateJavaScript(
+            "!!document.getElementById('activities').contentDocument.getElementById('vixschool')", page,
+            [frameReady](const QVariant &value) { *frameReady = value.toBool(); });
+        QTest::qWait(50);
+        return *frameReady;
+      },
+      kWaitMs));
+
+  inFrame("vixschool");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, kWaitMs));
+  EXPECT_EQ(opened, QStringList{"VixSchoolViewController isCG=2"});
+  nav->popViewControllerAnimated(false);
+  EXPECT_EQ(page->webView()->request().url.path(), "/wap/framed.html");
+
+  click(page, "product-window");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return toHomePage == QStringList{"NewProductDetailVC"}; }, kWaitMs));
+  EXPECT_EQ(nav->topViewController(), page);
+
+  click(page, "plain-window");
+  ASSERT_TRUE(waitForAddress(page, "/wap/plain.html"));
+  EXPECT_EQ(nav->topViewController(), page);
+}
+
 TEST_F(ShowWebVCTest, EntryBodyWithoutSessionForSchoolPagesAndAReadyBody) {
   const QString school = server.baseUrl() + "wap/school.do?menuname=vixschool";
   UserDefaults::standard().setObject(QStringLiteral("S-9"), "sessionId");
