@@ -1,3 +1,5 @@
+#include <memory>
+
 #include "tests/catalog/ProductDetailFixture.h"
 
 namespace {
@@ -641,26 +643,54 @@ TEST_F(ProductDetailTest, ProductLinkThroughTheRouterOpensTheFilledPage) {
 }
 
 TEST_F(ProductDetailTest, ReplyAfterThePageLeftChangesNothing) {
-  devserver::ReplyOverride late = answer("0000", "ok", detailReply("1004", {{"phoneDetail", phoneDetail()}}));
-  late.delayMs = 300;
-  server.setOverride("qm0011", late);
-  devserver::ReplyOverride lateEvaluation = evaluations(jsonNull());
-  lateEvaluation.delayMs = 300;
-  server.setOverride("qm0030", lateEvaluation);
-  auto *created = qobject_cast<NewProductDetailVC *>(ScreenRegistry::create(
-      "NewProductDetailVC", {{ScreenRegistry::kParamsArgument, QVariantMap{{"productId", "1"}}}}));
-  QPointer<NewProductDetailVC> page = created;
-  HttpBackDelegate *asTarget = created;
-  nav->pushViewController(created, false);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 2; }));
-  nav->popViewControllerAnimated(false);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return bussineDataService::sharedDataService().target() != asTarget; }));
-  ASSERT_TRUE(waitForAnswers(2));
-  QTest::qWait(100);
-  // No retry was sent and, if the page still lives, nothing was built.
-  EXPECT_EQ(businessCodes().size(), 2);
-  if (page) {
-    EXPECT_EQ(page->blockWithTag(Tag::kEvaluateTag), nullptr);
+  struct Case {
+    const char *name;
+    bool beneathAnother;  // a screen lay over the page as it left
+    QString detailCode;
+  };
+  const std::vector<Case> cases = {
+      {"left from the top", false, "0000"},
+      {"left from beneath another screen", true, "0000"},
+      {"left from beneath another screen, product refused", true, "9999"},
+  };
+  bussineDataService &service = bussineDataService::sharedDataService();
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    server.clearRequests();
+    // Answers a standing page would act on: a detail it keeps (its product
+    // null, so keeping it needs no view), or a refusal it shows; and no
+    // evaluation list, which it asks for again.
+    server.setOverride(
+        "qm0011", answer(c.detailCode, "没有该产品", detailReply("1004", {{"productDetail", jsonNull()}})));
+    server.setOverride("qm0030", evaluations(jsonNull()));
+    LogCapture log;
+    auto *created = qobject_cast<NewProductDetailVC *>(ScreenRegistry::create(
+        "NewProductDetailVC", {{ScreenRegistry::kParamsArgument, QVariantMap{{"productId", "1"}}}}));
+    ASSERT_NE(created, nullptr);
+    // In and out before the event loop turns: both answers come after it left.
+    nav->pushViewController(created, false);
+    if (c.beneathAnother) nav->pushViewController(new NamedScreen("ProductEvaluationVC"), false);
+    nav->popToRootViewControllerAnimated(false);
+    // Held past its view, so the dispatcher's weak target does not let go of it by itself.
+    std::unique_ptr<NewProductDetailVC> page(created);
+    page->setParent(nullptr);
+    // From the top it stops being the target; from beneath it saw no
+    // disappearance as it left, and only its reply handlers keep it out.
+    EXPECT_EQ(service.target() == static_cast<HttpBackDelegate *>(page.get()), c.beneathAnother);
+
+    // The dispatcher logs each result just before handing it on.
+    const auto handled = [&log](const char *code) {
+      return !log.lines.filter(QStringLiteral("\"bussineCode\":\"%1\"").arg(code)).isEmpty();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handled("qm0011") && handled("qm0030"); }, kWaitMs));
+    // A request sent again would keep the overlay up until it is answered.
+    EXPECT_TRUE(QTest::qWaitFor([] { return !requestRunning(); }, kWaitMs));
+    EXPECT_EQ(businessCodes().size(), 2);
+    EXPECT_EQ(page->pingjiaFlag(), 1);
+    EXPECT_TRUE(page->productDetailDict().isEmpty());
+    EXPECT_TRUE(page->moduleId().isEmpty());
+    // A notice would have loaded a new view for itself.
+    EXPECT_FALSE(page->isViewLoaded());
   }
 }
 
