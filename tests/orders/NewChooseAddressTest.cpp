@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QInputMethodEvent>
-#include <QJsonArray>
-#include <QPointer>
 #include <QTest>
 #include <vector>
 
@@ -16,54 +13,17 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "tests/orders/AddressChooserTest.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Screenshots.h"
-#include "tests/support/shell/ScreenStackTest.h"
 #include "tools/TitleBar.h"
 
 namespace {
 
 const QString kFuzhou = QStringLiteral("福州市");
 
-class NewChooseAddressTest : public ScreenStackTest {
+class NewChooseAddressTest : public AddressChooserTest {
  protected:
-  void SetUp() override {
-    ScreenStackTest::SetUp();
-    passParams::sharePassParams().setParams({});
-  }
-  void TearDown() override {
-    passParams::sharePassParams().setParams({});
-    ScreenStackTest::TearDown();
-  }
-
-  static IndexPath rowAt(int row) { return IndexPath::indexPathForRow_inSection(row, 0); }
-  static QVariantList cities() { return devserver::ChooserReplies::broadbandCities().toVariantList(); }
-
-  // Made and pushed as the product detail page does.
-  NewChooseAddressVC *openChooser() {
-    auto *chooser = new NewChooseAddressVC();
-    chooser->setModuleId(QStringLiteral("1011"));
-    chooser->setCardOrderKeyValuelist(cities());
-    chooser->setBlock([this](const QVariantMap &result) { results.append(result); });
-    chooser->setHidesBottomBarWhenPushed(true);
-    nav->pushViewController(chooser, false);
-    EXPECT_TRUE(QTest::qWaitFor([chooser] { return chooser->view()->isVisible(); }));
-    page = chooser;
-    return chooser;
-  }
-
-  // The drop-down list opened by a tap and the city's row tapped.
-  void chooseCity(int index) {
-    tap(page->cityBox());
-    TableView *list = page->cityBox()->tableView();
-    ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }));
-    TableViewCell *cell = list->cellForRowAtIndexPath(rowAt(index));
-    ASSERT_NE(cell, nullptr);
-    tap(cell);
-    ASSERT_EQ(page->resAreaCode(), cities().at(index).toMap().value("resAreaCode").toString());
-  }
-
-  int requestCount() const { return static_cast<int>(server.requests().size()); }
   QList<devserver::RecordedRequest> requestsOf(const QString &code) const {
     QList<devserver::RecordedRequest> found;
     for (const devserver::RecordedRequest &request : server.requests())
@@ -78,23 +38,6 @@ class NewChooseAddressTest : public ScreenStackTest {
     return !value.isValid() || value.isNull();
   }
 
-  void focusField() {
-    if (Responder::firstResponderView() != page->addressField()) tap(page->addressField());
-    ASSERT_EQ(focusedTag(), NewChooseAddressVC::kAddressFieldTag);
-  }
-  // Text committed by the input method into the focused field, as one edit.
-  void commit(const QString &text) {
-    focusField();
-    QInputMethodEvent input;
-    input.setCommitString(text);
-    QCoreApplication::sendEvent(QApplication::focusWidget(), &input);
-  }
-  // One edit, then its answer.
-  void commitAndWait(const QString &text) {
-    const int before = requestCount();
-    commit(text);
-    ASSERT_TRUE(waitForAnswers(before + 1));
-  }
   void clearField() {
     focusField();
     QWidget *focus = QApplication::focusWidget();
@@ -143,9 +86,6 @@ class NewChooseAddressTest : public ScreenStackTest {
     tap(page->titleBar()->viewWithTag(TitleBar::kReturnTag));
     EXPECT_TRUE(QTest::qWaitFor([this] { return page.isNull(); }));
   }
-
-  QPointer<NewChooseAddressVC> page;
-  QList<QVariantMap> results;
 };
 
 TEST_F(NewChooseAddressTest, ScreenStartsEmptyWithTheCitiesOffered) {

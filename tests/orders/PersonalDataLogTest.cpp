@@ -4,15 +4,21 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
+#include <QUrl>
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "devserver/OnSiteOrderReplies.h"
 #include "orders/OrderScreens.h"
 #include "orders/SendOrderVC.h"
 #include "orders/SendOrderView.h"
+#include "platform/Config.h"
 #include "platform/Paths.h"
 #include "platform/UncaughtExceptions.h"
 #include "shell/NdUncaughtExceptionHandler.h"
+#include "tests/orders/AddressChooserTest.h"
+#include "tests/orders/OrderFormTest.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/shell/ScreenStackTest.h"
 #include "tools/IgnoreException.h"
@@ -34,11 +40,30 @@ QStringList onSiteCustomerValues() {
   return values;
 }
 
+// Escapes are matched in either case of their hex digits.
 QStringList leakedValues(const QString &text, const QStringList &values) {
   QStringList leaked;
   for (const QString &value : values)
-    if (text.contains(value)) leaked << value;
+    if (text.contains(value, Qt::CaseInsensitive)) leaked << value;
   return leaked;
+}
+
+// Passes when the log lines show none of the values; a failure names those
+// shown and lists the lines.
+::testing::AssertionResult showsNoneOf(const QStringList &lines, const QStringList &values) {
+  const QStringList leaked = leakedValues(lines.join('\n'), values);
+  if (leaked.isEmpty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the log shows " << leaked.join(", ").toStdString() << " in:\n"
+                                       << lines.join('\n').toStdString();
+}
+
+// The values as typed and as escaped into a web address or a form body,
+// where the in-app browser's and the requests' lines carry them.
+QStringList typedAndEscaped(const QStringList &values) {
+  QStringList forms = values;
+  for (const QString &value : values) forms << QString::fromLatin1(QUrl::toPercentEncoding(value));
+  forms.removeDuplicates();
+  return forms;
 }
 
 class PersonalDataLogTest : public ScreenStackTest {
@@ -62,6 +87,23 @@ class PersonalDataLogTest : public ScreenStackTest {
 
   UncaughtExceptions::Handler previousHandler;
 };
+
+// The in-app browser's web entry on the stand-in server as well, so the page
+// it forwards to is asked for, and logged, as on the phone.
+class OrderFormLogTest : public OrderFormTest {
+ protected:
+  void SetUp() override {
+    OrderFormTest::SetUp();
+    for (const char *key : {"server/main_production", "server/main_test"})
+      Config::shared().set(key, server.baseUrl());
+  }
+  void TearDown() override {
+    OrderFormTest::TearDown();
+    Config::shared().reload();
+  }
+};
+
+using AddressSearchLogTest = AddressChooserTest;
 
 }  // namespace
 
@@ -98,4 +140,77 @@ TEST_F(PersonalDataLogTest, ACrashAfterTheOnSiteOrderListShowsNoCustomerInItsRep
             QStringList());
   EXPECT_EQ(leakedValues(log.lines.join('\n'), customers + QStringList{"13912345678", "44010619900101123X"}),
             QStringList());
+}
+
+TEST_F(OrderFormLogTest, AnOrderAndItsAgreementPageLogNothingTheAgentTyped) {
+  FormInput input;
+  input.name = "王测试";
+  input.idNumber = "44010619900101123X";
+  input.receiver = "李收货";
+  input.phone = "13787654321";
+  input.address = "幸福路88号";
+  input.invoice = "青禾测试商贸有限公司";
+  input.remark = "周六下午送到前台";
+  LogCapture log;
+  const auto browserWentTo = [&log](const QString &path) {
+    return QTest::qWaitFor(
+        [&] {
+          return std::any_of(log.lines.cbegin(), log.lines.cend(), [&](const QString &line) {
+            return line.startsWith("ShowWebVC load: ") && line.contains(path);
+          });
+        },
+        kWaitMs);
+  };
+
+  CommitVC *form = openForm(phoneOrder());
+  ASSERT_NE(form, nullptr);
+  chooseArea(form, guangzhou(), tianhe());
+  fill(form, input);
+
+  // The agreement page carries the customer's name in its address, and the
+  // in-app browser logs every address it goes to.
+  tapOnForm(form, CommitView::kAgreementLinkTag);
+  ASSERT_NE(webPageOnTop(), nullptr);
+  ASSERT_TRUE(browserWentTo("/mapp/getProtocal?")) << log.lines.join('\n').toStdString();
+  nav->popToViewController(form, false);
+  ASSERT_TRUE(QTest::qWaitFor([this, form] { return nav->topViewController() == form; }));
+
+  // Paid on the web: the order, its payment address and the payment page.
+  const int before = static_cast<int>(server.requests().size());
+  commit(form, 0);
+  ASSERT_TRUE(waitForAnswers(before + 2));
+  ASSERT_TRUE(browserWentTo("/pay/gateway?")) << log.lines.join('\n').toStdString();
+  EXPECT_EQ(businessCodes().value(before), "qm0026");
+  EXPECT_FALSE(log.lines.filter("\"bussineCode\":\"qm0026\"").isEmpty());
+
+  const QStringList typed = {input.name,    input.idNumber, input.receiver, input.phone,
+                             input.address, input.invoice,  input.remark};
+  EXPECT_TRUE(showsNoneOf(log.lines, typedAndEscaped(typed)));
+}
+
+// Each edit of the address field searches for the whole text typed so far.
+TEST_F(AddressSearchLogTest, TheTypedAddressStaysOutOfTheLog) {
+  const struct {
+    const char *what;
+    std::optional<int> city;
+    QString typed;
+    bool suggested;
+  } cases[] = {
+      {"a street of the chosen city", 0, "八一七中路", true},
+      {"an address nobody knows, before a city", std::nullopt, "幸福路88号", false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    LogCapture log;
+    openChooser();
+    if (c.city) {
+      ASSERT_NO_FATAL_FAILURE(chooseCity(*c.city));
+    }
+    ASSERT_NO_FATAL_FAILURE(commitAndWait(c.typed));
+    EXPECT_EQ(page->addrs().isEmpty(), !c.suggested);
+    // The search went out and was logged, without its text.
+    EXPECT_FALSE(log.lines.filter("\"addrInfo\":\"***\"").isEmpty()) << log.lines.join('\n').toStdString();
+    EXPECT_TRUE(showsNoneOf(log.lines, typedAndEscaped({c.typed})));
+    closePages();
+  }
 }
