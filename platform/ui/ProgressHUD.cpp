@@ -6,6 +6,8 @@
 #include <QPropertyAnimation>
 #include <QTimer>
 
+#include "platform/Dispatch.h"
+
 namespace {
 std::function<void(ProgressHUD &)> &doubleTapAction() {
   static std::function<void(ProgressHUD &)> action;
@@ -124,7 +126,8 @@ void ProgressHUD::hide(bool animated) {
 }
 
 void ProgressHUD::hide(bool animated, int afterMs) {
-  QTimer::singleShot(afterMs, this, [this, animated] { hide(animated); });
+  // On the platform clock, so that tests decide when the overlay goes.
+  Dispatch::after(afterMs, this, [this, animated] { hide(animated); });
 }
 
 void ProgressHUD::fadeTo(double opacity, std::function<void()> done) {

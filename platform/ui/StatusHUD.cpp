@@ -1,8 +1,8 @@
 #include "platform/ui/StatusHUD.h"
 
 #include <QPainter>
-#include <QTimer>
 
+#include "platform/Dispatch.h"
 #include "platform/ui/ApplicationWindow.h"
 
 namespace {
@@ -28,7 +28,8 @@ void StatusHUD::present(Kind kind, const QString &status) {
   hud->raise();
   hud->show();
   if (kind != Kind::Progress) {
-    QTimer::singleShot(kMarkShownMs, hud, [hud] {
+    // On the platform clock, so that tests decide when the mark goes.
+    Dispatch::after(kMarkShownMs, hud, [hud] {
       if (shown() == hud) dismiss();
     });
   }

@@ -91,8 +91,8 @@ TEST_F(RegisterVCTest, CodeRequestChecksOnlyTheLengthAndKeepsWhatTheReplyCarries
     RegisterVC *page = openPage();
     page->field(RegisterVC::kNumberTag)->setText(number);
     tap(page->codeButton());
-    Clock::advance(1000);
     EXPECT_EQ(overlayTexts(), QStringList{"请输入11位手机号码！"});
+    Clock::advance(1000);
     EXPECT_EQ(page->codeButton()->currentTitle(), "发送验证码");
     EXPECT_TRUE(page->codeButton()->userInteractionEnabled());
     closePages();

@@ -3,6 +3,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include "platform/Clock.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/StatusHUD.h"
 
@@ -15,6 +16,7 @@ class ProgressHUDTest : public ::testing::Test {
   void TearDown() override {
     ProgressHUD::setDoubleTapAction({});
     ProgressHUD::setAnimationDurationMs(300);
+    Clock::setVirtual(false);
   }
   QWidget view;
 };
@@ -39,6 +41,22 @@ TEST_F(ProgressHUDTest, TextOverlayHidesItselfAfterTheDelay) {
   EXPECT_EQ(hud->mode(), ProgressHUD::Mode::Text);
   EXPECT_EQ(hud->labelText(), "已复制");
   EXPECT_TRUE(QTest::qWaitFor([&] { return ProgressHUD::HUDForView(&view) == nullptr; }, 5000));
+}
+
+// The delays run on the platform clock: under a virtual clock an overlay
+// stays until the test moves time past its delay, however long it watches.
+TEST_F(ProgressHUDTest, DelayedHidingRunsOnThePlatformClock) {
+  ProgressHUD::setAnimationDurationMs(0);
+  Clock::setVirtual(true);
+  ProgressHUD::showText(&view, "请先选择城市", 1500);
+  StatusHUD::showSuccessWithStatus("成功");
+  QTest::qWait(50);
+  Clock::advance(1499);
+  EXPECT_NE(ProgressHUD::HUDForView(&view), nullptr);
+  EXPECT_NE(StatusHUD::current(), nullptr);
+  Clock::advance(1);
+  EXPECT_EQ(ProgressHUD::HUDForView(&view), nullptr);
+  EXPECT_EQ(StatusHUD::current(), nullptr);
 }
 
 TEST_F(ProgressHUDTest, OnlyADoubleTapInTheTopStripRunsTheAction) {
