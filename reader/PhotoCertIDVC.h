@@ -80,6 +80,10 @@ class PhotoCertIDVC : public ViewController,
   QVRPopListView *readerList() const { return readerList_.get(); }
   BleTool *tools() const { return tools_.get(); }
 
+  // Whether a button may start a reader command: none runs, and no answer
+  // the opening waits for could arrive while one would.
+  bool readerFreeForTheAgent() const { return !readerBusy_ && !openingAnswerPending(); }
+
   // Actions.
   void getCardInfoBtn();
   void searchBlueTool();
@@ -139,9 +143,7 @@ class PhotoCertIDVC : public ViewController,
   void handleSmsCentreWrite(int result);
   // The opening waits for the server's answer, which can still come.
   bool openingAnswerPending() const;
-  // Whether a button may start a reader command: none runs, and no answer
-  // the opening waits for could arrive while one would.
-  bool readerFreeForTheAgent() const { return !readerBusy_ && !openingAnswerPending(); }
+
   // The alert of a write result that has one; false for the silent results.
   bool showWriteAlert(int result, bool smsCentre);
 

@@ -200,6 +200,10 @@ TEST_P(PhotoCertIDOpeningTest, EndsAsTheReaderAndTheServerSayAndLeavesSubmitFree
         [&] { return alertsShown().size() >= c.alerts.size() && envelopeCodes().size() >= c.codes.size(); },
         kWaitMs));
     EXPECT_TRUE(QTest::qWaitFor([] { return !requestRunning(); }, kWaitMs));
+    // A silent stop shows nothing: the opening has stopped once the screen
+    // would take a press again (its last reader command may still be running
+    // after the last request).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->readerFreeForTheAgent(); }, kWaitMs));
     EXPECT_EQ(framesOf('a'), c.linkLosesItsCharacteristics ? 0 : 2);  // the blank check of both kinds
     EXPECT_EQ(lines(alertsShown()), lines(c.alerts));
     EXPECT_EQ(lines(envelopeCodes()), lines(c.codes));
