@@ -221,6 +221,7 @@ struct DevServer::Impl {
   QStringList sessionList;
   QSet<QString> sessionSet;
   bool stopping = false;
+  bool heldReleased = false;
   int port = -1;
   RequestLogger logger;
 
@@ -785,6 +786,7 @@ bool DevServer::Impl::waitAsAsked(const ReplyOverride &replyOverride) {
     changed.wait(lock, [this] { return stopping; });
     return false;
   }
+  if (replyOverride.held) changed.wait(lock, [this] { return stopping || heldReleased; });
   if (replyOverride.delayMs > 0) {
     changed.wait_for(lock, std::chrono::milliseconds(replyOverride.delayMs), [this] { return stopping; });
   }
@@ -992,6 +994,15 @@ bool DevServer::waitForRequests(int count, int timeoutMs) const {
 void DevServer::setOverride(const QString &key, const ReplyOverride &reply) {
   std::lock_guard lock(d->mutex);
   d->overrides.insert(key, reply);
+  if (reply.held) d->heldReleased = false;
+}
+
+void DevServer::releaseHeld() {
+  {
+    std::lock_guard lock(d->mutex);
+    d->heldReleased = true;
+  }
+  d->changed.notify_all();
 }
 
 void DevServer::clearOverrides() {

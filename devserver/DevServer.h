@@ -70,6 +70,7 @@ struct ReplyOverride {
   std::optional<QVariantMap> reply = std::nullopt;
   int delayMs = 0;           // wait before answering
   bool hang = false;         // never answer (until stop())
+  bool held = false;         // answer once releaseHeld() is called (or at stop())
   bool zlibWrapper = false;  // compress the reply with the zlib wrapper instead of gzip
   bool httpGzip = false;     // gzip the HTTP body too, declared by Content-Encoding
 };
@@ -115,6 +116,9 @@ class DevServer {
   // httpStatus, rawBody, delayMs and hang apply.
   void setOverride(const QString &key, const ReplyOverride &reply);
   void clearOverrides();
+  // Lets the held requests answer, those waiting and those to come, until an
+  // override that holds is set again: a test orders two replies so.
+  void releaseHeld();
 
   QStringList sessions() const;  // identityIds handed out so far
 

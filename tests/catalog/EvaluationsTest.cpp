@@ -191,6 +191,12 @@ class EvaluationsTest : public ScreenStackTest {
   }
 
   // The good rate's texts as it counts up, until it stops.
+  // The good, neutral and bad bars on their tracks, by their widths.
+  static void expectBars(ProductEvaluationVC *page, double good, double neutral, double bad) {
+    EXPECT_EQ(page->evaLine_G()->frame(), QRectF(155, 24, good, 20));
+    EXPECT_EQ(page->evaLine_N()->frame(), QRectF(155, 54, neutral, 20));
+    EXPECT_EQ(page->evaLine_B()->frame(), QRectF(155, 84, bad, 20));
+  }
   static QStringList countUp(ProductEvaluationVC *page) {
     QStringList shown{page->evaNumLable_G()->text()};
     for (int tick = 0; tick < 150; ++tick) {
@@ -269,9 +275,7 @@ TEST_F(EvaluationsTest, GoodRateBarsAndNumber) {
     ProductEvaluationVC *page = openPage(c.result);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->starCount(), 5);
-    EXPECT_EQ(page->evaLine_G()->frame(), QRectF(155, 24, c.good, 20));
-    EXPECT_EQ(page->evaLine_N()->frame(), QRectF(155, 54, c.neutral, 20));
-    EXPECT_EQ(page->evaLine_B()->frame(), QRectF(155, 84, c.bad, 20));
+    expectBars(page, c.good, c.neutral, c.bad);
     QStringList expected{"00"};
     for (int n = 1; n <= c.rate; ++n)
       expected << (n < 10 ? QStringLiteral("0%1").arg(n) : QString::number(n));
@@ -323,9 +327,7 @@ TEST_F(EvaluationsTest, CountsPastTheTotalOrHugeStayWithinTheTracks) {
     SCOPED_TRACE(c.name);
     ProductEvaluationVC *page = openPage(c.result);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->evaLine_G()->frame(), QRectF(155, 24, c.good, 20));
-    EXPECT_EQ(page->evaLine_N()->frame(), QRectF(155, 54, c.neutral, 20));
-    EXPECT_EQ(page->evaLine_B()->frame(), QRectF(155, 84, c.bad, 20));
+    expectBars(page, c.good, c.neutral, c.bad);
     const QStringList shown = countUp(page);
     EXPECT_EQ(shown.last(), c.rate < 10 ? QStringLiteral("0%1").arg(c.rate) : QString::number(c.rate));
     closePages();

@@ -8,6 +8,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -158,9 +159,9 @@ class ProductDetailTest : public ScreenStackTest, public FingerOnWindow {
                                  const QVariantMap &params = {{"productId", "10245"}},
                                  const devserver::ReplyOverride &evaluation = evaluations(QVariantList{
                                      oneEvaluation()}),
-                                 int detailDelayMs = 0) {
+                                 const std::function<bool(NewProductDetailVC &)> &holdDetailUntil = {}) {
     devserver::ReplyOverride detail = answer("0000", "ok", reply);
-    detail.delayMs = detailDelayMs;
+    detail.held = bool(holdDetailUntil);
     server.setOverride("qm0011", detail);
     server.setOverride("qm0030", evaluation);
     const int before = static_cast<int>(server.requests().size());
@@ -171,6 +172,15 @@ class ProductDetailTest : public ScreenStackTest, public FingerOnWindow {
     page->setHidesBottomBarWhenPushed(true);
     nav->pushViewController(page, false);
     EXPECT_TRUE(QTest::qWaitFor([page] { return page->view()->isVisible(); }));
+    // One answer held: the other one is on the page first (the detail held
+    // until the page shows what the caller waits for), then the held one comes.
+    if (holdDetailUntil || evaluation.held) {
+      EXPECT_TRUE(server.waitForRequests(before + 2, kWaitMs));
+      EXPECT_TRUE(QTest::qWaitFor(
+          [&] { return holdDetailUntil ? holdDetailUntil(*page) : !page->productDetailDict().isEmpty(); },
+          kWaitMs));
+      server.releaseHeld();
+    }
     EXPECT_TRUE(waitForAnswers(before + 2));
     // The dispatcher hands each answer to the page that asked last: wait
     // until this page's own detail has come.
@@ -221,6 +231,23 @@ class ProductDetailTest : public ScreenStackTest, public FingerOnWindow {
     return nullptr;
   }
   static double shownY(View *view) { return view->frame().y() + view->transform().ty(); }
+  // For openDetail: the evaluations answered first, with one to show.
+  static bool evaluationShown(NewProductDetailVC &page) { return page.firstframe() != nullptr; }
+  // The pager's pictures once `count` of them have their image (fewer when
+  // they do not come).
+  static QList<ImageView *> pagerPictures(NewProductDetailVC *page, int count) {
+    QList<ImageView *> pictures;
+    (void)QTest::qWaitFor(
+        [&] {
+          pictures.clear();
+          for (ImageView *picture : page->mainScrollView()->findChildren<ImageView *>()) {
+            if (picture->frame().height() == 200 && !picture->image().isNull()) pictures << picture;
+          }
+          return pictures.size() == count;
+        },
+        kWaitMs);
+    return pictures;
+  }
   // Scrolls the control into sight, then taps it through the window.
   void tapInPage(NewProductDetailVC *page, QWidget *control) {
     ScrollView *scroll = page->mainScrollView();

@@ -450,9 +450,10 @@ TEST_F(ProductDetailTest, EvaluationBlockSummaryAndRetry) {
     QVariantMap record = product();
     record.insert("evaluateResult", c.result);
     devserver::ReplyOverride evaluation = evaluations(QVariantList{oneEvaluation()});
-    evaluation.delayMs = c.evaluationFirst ? 0 : 300;
-    NewProductDetailVC *page = openDetail(detailReply("1005", {}, record), {{"productId", "10245"}},
-                                          evaluation, c.evaluationFirst ? 300 : 0);
+    evaluation.held = !c.evaluationFirst;
+    NewProductDetailVC *page =
+        openDetail(detailReply("1005", {}, record), {{"productId", "10245"}}, evaluation,
+                   c.evaluationFirst ? std::function<bool(NewProductDetailVC &)>(evaluationShown) : nullptr);
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->firstframe() != nullptr; }, kWaitMs));
     EXPECT_EQ(page->firstframe()->evaluateModel().evaluateContent, "很好");
@@ -488,8 +489,14 @@ TEST_F(ProductDetailTest, EvaluationBlockSummaryAndRetry) {
   for (const Retry &r : retries) {
     SCOPED_TRACE(r.name);
     server.clearRequests();
-    NewProductDetailVC *page =
-        openDetail(detailReply("1004"), {{"productId", "10245"}}, evaluations(r.evaluates), 300);
+    // The evaluations answer first: the detail waits until the page has
+    // asked again or said there are no more.
+    const auto evaluationsAnswered = [&](NewProductDetailVC &shown) {
+      return server.requests().size() >= r.codes.size() ||
+             pageOverlayTexts(&shown).contains("没有更多评论了！");
+    };
+    NewProductDetailVC *page = openDetail(detailReply("1004"), {{"productId", "10245"}},
+                                          evaluations(r.evaluates), evaluationsAnswered);
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(waitForAnswers(static_cast<int>(r.codes.size())));
     QTest::qWait(100);
@@ -497,8 +504,7 @@ TEST_F(ProductDetailTest, EvaluationBlockSummaryAndRetry) {
     codes.sort();
     EXPECT_EQ(codes, r.codes);
     if (r.codes.size() == 3) {
-      // The retry is the later evaluation request, wherever the delayed
-      // detail request falls among them.
+      // The retry is the later evaluation request.
       int retry = -1;
       const QList<devserver::RecordedRequest> sent = server.requests();
       for (int i = 0; i < sent.size(); ++i) {
@@ -598,16 +604,8 @@ TEST_F(ProductDetailTest, PicturesZoomFullScreen) {
   NewProductDetailVC *page = openDetail(detailReply("1004"));
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->imgUrls().size(), 2);
-  QList<ImageView *> pictures;
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        pictures.clear();
-        for (ImageView *picture : page->mainScrollView()->findChildren<ImageView *>()) {
-          if (picture->frame().height() == 200 && !picture->image().isNull()) pictures << picture;
-        }
-        return pictures.size() == 2;
-      },
-      kWaitMs));
+  const QList<ImageView *> pictures = pagerPictures(page, 2);
+  ASSERT_EQ(pictures.size(), 2);
 
   tap(pictures[0]);
   View *zoom = page->view()->viewWithTag(Tag::kZoomTag);
@@ -758,7 +756,7 @@ TEST_F(ProductDetailTest, Screenshots) {
       SCOPED_TRACE(shot.name);
       // The evaluation first, so that the block shows it.
       NewProductDetailVC *page = openDetail(detailReply(shot.module, shot.extra), {{"productId", "10245"}},
-                                            evaluations(QVariantList{oneEvaluation()}), 300);
+                                            evaluations(QVariantList{oneEvaluation()}), evaluationShown);
       ASSERT_NE(page, nullptr);
       ASSERT_TRUE(QTest::qWaitFor(
           [&] {
@@ -1161,16 +1159,8 @@ TEST_F(ProductDetailTest, ValueIdsThatEqualBlockTagsLeaveTheBlocksAlone) {
   const double evaluationShown = shownY(evaluation);
 
   // A picture tapped: the full-screen zoom opens over the page, and closes.
-  QList<ImageView *> pictures;
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        pictures.clear();
-        for (ImageView *picture : page->mainScrollView()->findChildren<ImageView *>()) {
-          if (picture->frame().height() == 200 && !picture->image().isNull()) pictures << picture;
-        }
-        return pictures.size() == 2;
-      },
-      kWaitMs));
+  const QList<ImageView *> pictures = pagerPictures(page, 2);
+  ASSERT_EQ(pictures.size(), 2);
   tap(pictures[0]);
   View *zoom = page->blockWithTag(Tag::kZoomTag);
   ASSERT_NE(zoom, nullptr);
@@ -1233,7 +1223,7 @@ TEST_F(ProductDetailTest, ScreenshotsWithTheInsuranceRow) {
     makeStack();
     NewProductDetailVC *page =
         openDetail(detailReply("1001", {{"phoneDetail", phoneWithSkus(2, 2, skus)}}),
-                   {{"productId", "10245"}}, evaluations(QVariantList{oneEvaluation()}), 300);
+                   {{"productId", "10245"}}, evaluations(QVariantList{oneEvaluation()}), evaluationShown);
     ASSERT_NE(page, nullptr);
     tapInPage(page, valueButton(page, Tag::kColourRowTag, 101));
     tapInPage(page, valueButton(page, Tag::kSecondOptionRowTag, 202));
