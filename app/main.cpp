@@ -9,7 +9,6 @@
 #include "app/LaunchFigures.h"
 #include "catalog/CatalogScreens.h"
 #include "orders/OrderScreens.h"
-#include "reader/ReaderScreens.h"
 #include "platform/Paths.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationWindow.h"
@@ -18,10 +17,11 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ShareSheetPresenter.h"
 #include "platform/ui/WebEngineSetup.h"
-#include "platform/ui/WindowRequestPresenter.h"
+#include "reader/ReaderScreens.h"
 #include "shell/AppDelegate.h"
 #include "shell/ChildTabBarController.h"
 #include "shell/ShellScreens.h"
+#include "shell/WindowRequestPresenter.h"
 
 namespace {
 

@@ -1,21 +1,21 @@
 # Fails when a code folder includes a header of a folder above it.
 # Layers, lowest first; folders on one line are siblings and may not include
 # each other:
-#   platform (core) < protocol < platform/ui < tools < shell
+#   platform (core) < protocol, platform/ui < tools < shell
 #   < account, catalog < orders < reader < campus
 # Run as: cmake -DSOURCE_DIR=<root> -P CheckLayering.cmake
 cmake_minimum_required(VERSION 3.25)
 
 set(rank_platform 0)
 set(rank_protocol 1)
-set(rank_platform/ui 2)
-set(rank_tools 3)
-set(rank_shell 4)
-set(rank_account 5)
-set(rank_catalog 5)
-set(rank_orders 6)
-set(rank_reader 7)
-set(rank_campus 8)
+set(rank_platform/ui 1)
+set(rank_tools 2)
+set(rank_shell 3)
+set(rank_account 4)
+set(rank_catalog 4)
+set(rank_orders 5)
+set(rank_reader 6)
+set(rank_campus 7)
 set(code_folders platform protocol tools shell account catalog orders reader campus)
 
 # The layer of a path relative to the root ("platform/ui/View.h" -> platform/ui).

@@ -2,7 +2,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/WebEngineSetup.h"
-#include "platform/ui/WindowRequestPresenter.h"
+#include "shell/WindowRequestPresenter.h"
 #include "tests/support/TestHome.h"
 
 int main(int argc, char **argv) {

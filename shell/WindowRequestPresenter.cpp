@@ -1,4 +1,4 @@
-#include "platform/ui/WindowRequestPresenter.h"
+#include "shell/WindowRequestPresenter.h"
 
 #include <utility>
 
