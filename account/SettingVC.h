@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <optional>
 
 #include "platform/ui/AlertViewDelegate.h"
 #include "platform/ui/TableViewDataSource.h"
@@ -22,6 +23,8 @@ class TitleBar;
 // settings page: message centre, cache clearing, joining an organisation and
 // a footer button that logs out (or sends the agent to log in). It also
 // carries the version check and the server switch, which no row reaches.
+// SettingVC.cpp holds what both modes share, SettingToolsList.cpp the tools
+// tab's rights checks and SettingSettingsPage.cpp the settings page.
 class SettingVC : public ViewController,
                   public HttpBackDelegate,
                   public TitleBarDelegate,
@@ -142,6 +145,10 @@ class SettingVC : public ViewController,
   // Pushes a screen made by name with the tab bar hidden.
   void pushScreen(ViewController *screen, bool animated);
   void selectTab(int index);
+  // The stored session id, when there is one to send.
+  static std::optional<QString> storedSessionId();
+  // A reply body for the log, secrets hidden.
+  static QString bodyForLog(const QVariant &body);
 
   QString isYesOrNo_;
   QStringList dataSource_;
