@@ -1,18 +1,83 @@
 #include "protocol/PictureFetcher.h"
 
+#include <QCache>
 #include <QFile>
 #include <QHash>
 #include <QList>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPointer>
 #include <QSaveFile>
 #include <QUrl>
 #include <atomic>
 
+#include "platform/Config.h"
 #include "platform/Dispatch.h"
 #include "platform/HttpClient.h"
 #include "protocol/ImageCache.h"
 
 namespace {
+
+// Decoded pictures in front of the image cache files, by file path: decoding
+// a PNG costs far more than drawing it, and a page asks for the same pictures
+// each time it is built. It holds a picture only while its file holds it
+// too, so a cleared or unwritten file is never shown from memory. Bounded
+// in bytes, least recently used out first. Locked, as cachedPicture() may be
+// called from any thread.
+class DecodedPictureMemory {
+ public:
+  static DecodedPictureMemory &shared() {
+    static auto *memory = new DecodedPictureMemory();
+    return *memory;
+  }
+
+  QImage find(const QString &path) {
+    const QMutexLocker lock(&mutex_);
+    const QImage *picture = pictures_.object(path);
+    return picture != nullptr ? *picture : QImage();
+  }
+
+  // Keeps the picture unless the memory was emptied since `generation`
+  // (the file may be gone with it). One larger than the limit is not kept,
+  // and the one kept before it is dropped.
+  void keep(const QString &path, const QImage &picture, quint64 generation) {
+    const qint64 limit = limitBytes();
+    const QMutexLocker lock(&mutex_);
+    if (generation != generation_) return;
+    pictures_.setMaxCost(limit);
+    pictures_.insert(path, new QImage(picture), picture.sizeInBytes());
+  }
+
+  void forget(const QString &path) {
+    const QMutexLocker lock(&mutex_);
+    pictures_.remove(path);
+  }
+
+  void forgetAll() {
+    const QMutexLocker lock(&mutex_);
+    pictures_.clear();
+    ++generation_;
+  }
+
+  quint64 generation() {
+    const QMutexLocker lock(&mutex_);
+    return generation_;
+  }
+
+ private:
+  // "images/memory_cache_bytes"; 0 keeps nothing. A typo must not turn the
+  // memory off or make it unbounded.
+  static qint64 limitBytes() {
+    bool ok = false;
+    const qint64 limit =
+        Config::shared().value(QStringLiteral("images/memory_cache_bytes")).trimmed().toLongLong(&ok);
+    return ok && limit >= 0 ? limit : PictureFetcher::kDefaultMemoryCacheBytes;
+  }
+
+  QMutex mutex_;
+  QCache<QString, QImage> pictures_{PictureFetcher::kDefaultMemoryCacheBytes};
+  quint64 generation_ = 0;
+};
 
 // One caller waiting for a picture. A caller that named no context always
 // hears the answer; one that named a context only while it lives.
@@ -55,13 +120,27 @@ void pictureFetcherDeliver(const QString &key, const QImage &picture) {
 // Off the main thread: decode, and keep only what decodes. QSaveFile writes
 // beside the target and renames it into place, so a reader never sees half
 // a file. A missing cache folder makes the write fail, silently: the folder
-// is made at the first launch and by the cache clearing, not here.
-QImage pictureFetcherDecodeAndCache(const QByteArray &bytes, const QString &cachePath) {
+// is made at the first launch and by the cache clearing, not here. `written`
+// tells whether the file now holds the picture.
+QImage pictureFetcherDecodeAndCache(const QByteArray &bytes, const QString &cachePath, bool &written) {
+  written = false;
   const QImage picture = QImage::fromData(bytes);
   if (picture.isNull()) return picture;
   QSaveFile file(cachePath);
-  if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) file.commit();
+  written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
   return picture;
+}
+
+// On the main thread, once a download decoded: the memory follows the file.
+void pictureFetcherRemember(const QString &cachePath, const QImage &picture, bool written,
+                            quint64 generation) {
+  if (picture.isNull()) return;
+  DecodedPictureMemory &memory = DecodedPictureMemory::shared();
+  if (written) {
+    memory.keep(cachePath, picture, generation);
+  } else {
+    memory.forget(cachePath);
+  }
 }
 
 using PictureFetcherStep = void (*)(const QString &address, QObject *context, PictureFetcher::Delivery done,
@@ -109,9 +188,16 @@ void pictureFetcherStart(const QString &address, QObject *context, PictureFetche
     // Decoding a banner takes milliseconds and a page asks for dozens of
     // pictures at once; with the file write it stays off the main thread,
     // which meanwhile turns banners and follows the finger.
-    Dispatch::async_global([bytes = raw->responseData(), key, cachePath] {
-      const QImage picture = pictureFetcherDecodeAndCache(bytes, cachePath);
-      Dispatch::async_main(nullptr, [key, picture] { pictureFetcherDeliver(key, picture); });
+    // A clearing of the caches from here on may come before or after the
+    // file is written: the picture is then not remembered.
+    const quint64 generation = DecodedPictureMemory::shared().generation();
+    Dispatch::async_global([bytes = raw->responseData(), key, cachePath, generation] {
+      bool written = false;
+      const QImage picture = pictureFetcherDecodeAndCache(bytes, cachePath, written);
+      Dispatch::async_main(nullptr, [key, cachePath, picture, written, generation] {
+        pictureFetcherRemember(cachePath, picture, written, generation);
+        pictureFetcherDeliver(key, picture);
+      });
     });
   });
   request->startAsynchronous();
@@ -134,13 +220,23 @@ void pictureFetcherLoad(const QString &address, QObject *context, PictureFetcher
 QImage PictureFetcher::cachedPicture(const QString &address) {
   if (pictureFetcherRemoteUrl(address).isEmpty()) return {};
   const QString path = ImageCache::cachedImagePath(address);
+  DecodedPictureMemory &memory = DecodedPictureMemory::shared();
+  const QImage remembered = memory.find(path);
+  if (!remembered.isNull()) return remembered;
+  const quint64 generation = memory.generation();
   if (!QFile::exists(path)) return {};
   const QImage picture(path);
   // A file that does not decode would hide the picture for good; drop it so
   // that the next load downloads it again.
-  if (picture.isNull()) QFile::remove(path);
+  if (picture.isNull()) {
+    QFile::remove(path);
+  } else {
+    memory.keep(path, picture, generation);
+  }
   return picture;
 }
+
+void PictureFetcher::forgetDecodedPictures() { DecodedPictureMemory::shared().forgetAll(); }
 
 void PictureFetcher::fetch(const QString &address, QObject *context, Delivery done) {
   pictureFetcherStart(address, context, std::move(done), false);

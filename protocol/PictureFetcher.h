@@ -7,7 +7,9 @@
 
 // Remote pictures for every screen that shows them: read from the image disk
 // cache when there, otherwise fetched with an HTTP GET in the background and
-// kept in the cache for the next time.
+// kept in the cache for the next time. Pictures once decoded stay in memory
+// too, up to a number of bytes ("images/memory_cache_bytes" in the
+// configuration), so a page built again does not decode its files again.
 //
 // Only http and https addresses are fetched. Only a picture that decodes
 // from a successful reply (status 200) is cached, written to a temporary file
@@ -20,8 +22,16 @@ class PictureFetcher {
   using Delivery = std::function<void(const QImage &picture)>;
 
   // The cached picture of the address, or a null image when the cache holds
-  // none that decodes (a file that does not decode is removed).
+  // none that decodes (a file that does not decode is removed). From memory
+  // when decoded before.
   static QImage cachedPicture(const QString &address);
+
+  // Drops the pictures held in memory, for when the cache files go: the next
+  // cachedPicture() reads the files again.
+  static void forgetDecodedPictures();
+
+  // The memory's limit when the configuration sets none.
+  static constexpr qint64 kDefaultMemoryCacheBytes = 64 * 1024 * 1024;
 
   // Downloads the address and hands the picture to `done`. Nothing is
   // delivered when the address is not http(s), the download fails, the

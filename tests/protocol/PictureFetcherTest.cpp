@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "devserver/DevServer.h"
+#include "platform/Config.h"
 #include "protocol/ImageCache.h"
 #include "protocol/PictureFetcher.h"
 
@@ -39,6 +41,29 @@ class PictureFetcherTest : public ::testing::Test {
   devserver::DevServer server;
   QObject screen;
 };
+
+QImage flatPicture(QSize size, const QColor &color) {
+  QImage picture(size, QImage::Format_RGB32);
+  picture.fill(color);
+  return picture;
+}
+
+QByteArray pngBytes(const QImage &picture) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  picture.save(&buffer, "PNG");
+  return bytes;
+}
+
+// Puts a picture where the image cache keeps the address, as a download would.
+void writeCachedPicture(const QString &address, QSize size, const QColor &color) {
+  ASSERT_TRUE(flatPicture(size, color).save(ImageCache::cachedImagePath(address), "PNG"));
+}
+
+void removeCachedPicture(const QString &address) {
+  ASSERT_TRUE(QFile::remove(ImageCache::cachedImagePath(address)));
+}
 
 TEST_F(PictureFetcherTest, DownloadsOnceAndAnswersFromTheCacheAfterwards) {
   const QString banner = address("home_banner_iphone6s.jpg");
@@ -246,6 +271,105 @@ TEST_F(PictureFetcherTest, WithoutTheCacheFolderThePictureArrivesUnkept) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !delivered.pictures.isEmpty(); }, 15000));
   EXPECT_FALSE(ImageCache::hasCachedImage(icon));
   EXPECT_FALSE(QDir(ImageCache::cacheDirectoryPath(ImageCache::folderName())).exists());
+}
+
+// Decoded pictures stay in memory: a second read hands out the same decoded
+// picture, even once its file is gone, and load() answers from it at once.
+TEST_F(PictureFetcherTest, APictureReadTwiceIsDecodedOnce) {
+  const QString banner = address("banner_in_memory.png");
+  writeCachedPicture(banner, {750, 200}, Qt::red);
+  const QImage first = PictureFetcher::cachedPicture(banner);
+  ASSERT_EQ(first.size(), QSize(750, 200));
+  removeCachedPicture(banner);
+
+  const QImage second = PictureFetcher::cachedPicture(banner);
+  EXPECT_EQ(second.cacheKey(), first.cacheKey());
+  Deliveries loaded;
+  PictureFetcher::load(banner, &screen, loaded.into());
+  ASSERT_EQ(loaded.pictures.size(), 1);  // before load() returned
+  EXPECT_EQ(loaded.pictures.first().cacheKey(), first.cacheKey());
+  EXPECT_FALSE(PictureFetcher::isFetching(banner));
+  EXPECT_EQ(pictureRequests(), 0);
+}
+
+// The memory follows the file: a picture fetched again replaces the one held,
+// and one that could not be written leaves none.
+TEST_F(PictureFetcherTest, AFetchedAgainPictureReplacesTheOneInMemory) {
+  const QString icon = address("icon_phone.png");
+  Deliveries first;
+  PictureFetcher::load(icon, &screen, first.into());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !first.pictures.isEmpty(); }, 15000));
+  EXPECT_EQ(PictureFetcher::cachedPicture(icon).size(), QSize(70, 70));
+
+  ReplyOverride changed;
+  changed.rawBody = pngBytes(flatPicture({30, 10}, Qt::green));
+  server.setOverride("/img/icon_phone.png", changed);
+  Deliveries again;
+  PictureFetcher::fetch(icon, &screen, again.into());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !again.pictures.isEmpty(); }, 15000));
+  EXPECT_EQ(again.pictures.first().size(), QSize(30, 10));
+  removeCachedPicture(icon);
+  EXPECT_EQ(PictureFetcher::cachedPicture(icon).size(), QSize(30, 10));
+
+  // Without the cache folder the download arrives unkept, and so does nothing in memory.
+  writeCachedPicture(icon, {30, 10}, Qt::green);
+  ASSERT_EQ(PictureFetcher::cachedPicture(icon).size(), QSize(30, 10));
+  ASSERT_TRUE(QDir(ImageCache::cacheDirectoryPath(ImageCache::folderName())).removeRecursively());
+  Deliveries unkept;
+  PictureFetcher::fetch(icon, &screen, unkept.into());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !unkept.pictures.isEmpty(); }, 15000));
+  EXPECT_TRUE(PictureFetcher::cachedPicture(icon).isNull());
+  EXPECT_EQ(pictureRequests(), 3);
+}
+
+// The memory holds up to its limit in bytes, the least recently read going
+// first; a limit that is no count of bytes leaves the default.
+TEST_F(PictureFetcherTest, TheMemoryHoldsPicturesUpToItsLimitInBytes) {
+  const QString key = QStringLiteral("images/memory_cache_bytes");
+  const QStringList pictures = {address("held_a.png"), address("held_b.png"), address("held_c.png")};
+  const qsizetype pictureBytes = flatPicture({20, 20}, Qt::blue).sizeInBytes();
+  const struct {
+    const char *name;
+    std::optional<QString> limit;
+    QList<bool> heldAfterward;  // of the three, read in order
+  } cases[] = {
+      {"room for two", QString::number(2 * pictureBytes), {false, true, true}},
+      {"room for two and a half", QString::number(5 * pictureBytes / 2), {false, true, true}},
+      {"room for none", "0", {false, false, false}},
+      {"absent", std::nullopt, {true, true, true}},
+      {"not a number", "lots", {true, true, true}},
+      {"negative", "-1", {true, true, true}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    PictureFetcher::forgetDecodedPictures();
+    if (c.limit) {
+      Config::shared().set(key, *c.limit);
+    } else {
+      Config::shared().remove(key);
+    }
+    for (const QString &picture : pictures) {
+      writeCachedPicture(picture, {20, 20}, Qt::blue);
+      ASSERT_FALSE(PictureFetcher::cachedPicture(picture).isNull());
+    }
+    for (const QString &picture : pictures) removeCachedPicture(picture);
+    for (qsizetype i = 0; i < pictures.size(); ++i) {
+      EXPECT_EQ(!PictureFetcher::cachedPicture(pictures.at(i)).isNull(), c.heldAfterward.at(i)) << i;
+    }
+  }
+}
+
+TEST_F(PictureFetcherTest, ForgettingTheDecodedPicturesReadsTheFilesAgain) {
+  const QString icon = address("icon_forgotten.png");
+  writeCachedPicture(icon, {20, 20}, Qt::red);
+  ASSERT_EQ(PictureFetcher::cachedPicture(icon).size(), QSize(20, 20));
+  writeCachedPicture(icon, {10, 10}, Qt::blue);  // behind the fetcher's back
+  EXPECT_EQ(PictureFetcher::cachedPicture(icon).size(), QSize(20, 20));
+
+  PictureFetcher::forgetDecodedPictures();
+  const QImage reread = PictureFetcher::cachedPicture(icon);
+  EXPECT_EQ(reread.size(), QSize(10, 10));
+  EXPECT_EQ(reread.pixelColor(0, 0), QColor(Qt::blue));
 }
 
 }  // namespace
