@@ -14,6 +14,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/View.h"
+#include "protocol/DateRule.h"
 #include "protocol/bussineDataService.h"
 #include "protocol/requests/GetSearchInfoMessage.h"
 #include "shell/AppDelegate.h"
@@ -63,7 +64,8 @@ NewMainSearchVC::~NewMainSearchVC() = default;
 void NewMainSearchVC::loadView() {
   setView(newScreenRoot());
   if (NavigationController *navigation = navigationController()) navigation->setNavigationBarHidden(true);
-  const bool tabRoot = today() < kPushedFromDate;
+  // Before the switch day the page is a tab root: no return button.
+  const bool tabRoot = !DateRule::isOnOrAfterSwitchDay(today());
   initTitleBar(tabRoot);
   initSearchBar(tabRoot);
   initColumns();

@@ -45,8 +45,6 @@ class NewMainSearchVC : public ViewController,
     kTypeBarTag = 31125,
   };
   static constexpr const char *kCellIdentifier = "myCell";
-  // Up to the day before this date the page is a tab root: no return button.
-  static constexpr int kPushedFromDate = 20150930;
 
   explicit NewMainSearchVC(QObject *parent = nullptr);
   ~NewMainSearchVC() override;

@@ -12,6 +12,7 @@
 #include "platform/Reachability.h"
 #include "platform/SystemServices.h"
 #include "platform/UserDefaults.h"
+#include "protocol/DateRule.h"
 #include "protocol/RequestPresenter.h"
 #include "protocol/requests/EnvelopeMessage.h"
 #include "protocol/requests/PaymentUrlMessage.h"
@@ -27,8 +28,6 @@ const QString kSuccess = QStringLiteral("0000");
 const QString kSessionExpired = QStringLiteral("0001");
 const QString kEnvelopePath = QStringLiteral("/mapp/json.do");
 const QString kPhotoUploadPath = QStringLiteral("/fileUpload/phonePicUpload.do");
-// The first day on which the main instance talks to the production server.
-constexpr int kProductionFromDate = 20150930;
 // "重试", the first button after "取消".
 constexpr int kCancelButtonIndex = 0;
 constexpr int kRetryButtonIndex = 1;
@@ -256,7 +255,8 @@ QString bussineDataService::mainEndpointForToday() {
 }
 
 QString bussineDataService::mainEndpointForDate(int yyyymmdd) {
-  return yyyymmdd < kProductionFromDate ? mainTestUrl() : mainProductionUrl();
+  // The main instance talks to the production server from the switch day on.
+  return DateRule::isOnOrAfterSwitchDay(yyyymmdd) ? mainProductionUrl() : mainTestUrl();
 }
 
 QString bussineDataService::mainProductionUrl() {

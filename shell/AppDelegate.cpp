@@ -15,6 +15,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/StatusBar.h"
+#include "protocol/DateRule.h"
 #include "protocol/ImageCache.h"
 #include "protocol/bussineDataService.h"
 #include "shell/ChildNavigationController.h"
@@ -27,9 +28,6 @@
 #include "tools/IgnoreException.h"
 
 namespace {
-// The featured page replaces the search page in its tab from this day on.
-constexpr int kFeaturedFromDate = 20150930;
-
 // A registered screen of a higher folder; a plain screen when the folder did
 // not register (the registry logs it), so the frame is still whole.
 ViewController *screenNamed(const QString &name) {
@@ -79,7 +77,8 @@ void AppDelegate::initTabBar() {
   tabs->setTintColor(QColor(255, 128, 0));
 
   const int today = bussineDataService::sharedDataService().getLoctionTime().toInt();
-  ViewController *featured = today >= kFeaturedFromDate
+  // The featured page replaces the search page in its tab from the switch day on.
+  ViewController *featured = DateRule::isOnOrAfterSwitchDay(today)
                                  ? static_cast<ViewController *>(new TextDeclareViewController())
                                  : screenNamed(QStringLiteral("NewMainSearchVC"));
   ChildNavigationController *featuredNav =

@@ -30,6 +30,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
+#include "protocol/DateRule.h"
 #include "protocol/bussineDataService.h"
 #include "protocol/requests/LoginMessage.h"
 #include "shell/AppDelegate.h"
@@ -48,9 +49,6 @@ const QColor kMainVCBarColor(255, 128, 0);
 // The first and the day after the last day of the June promotion.
 constexpr int kMainVCPromotionFrom = 20150616;
 constexpr int kMainVCPromotionUntil = 20150631;
-// From the day after this one the search box opens the search page here;
-// until then the featured tab holds it.
-constexpr int kMainVCSearchPageFrom = 20150930;
 constexpr double kMainVCStripSlideSeconds = 0.2;
 
 int mainVCDateNumber(const QDate &day) { return day.toString(QStringLiteral("yyyyMMdd")).toInt(); }
@@ -198,8 +196,12 @@ void MainVC::viewDidLoad() {
   NotificationCenter::defaultCenter().addObserver_name_object(
       this, kMainVCUrlParseNotification, nullptr,
       [this](const NotificationCenter::Notification &notification) { mainPageItemClick(notification); });
-  Dispatch::async_main(this, [this] { GetAppStrore(); });
-  if (!userLogin()) mainView_->sendMainUIRequest();
+  // What the page fetches (the store's version, the sign-in when one is kept,
+  // the modules) waits for the window's first frame, so a launch shows first.
+  ApplicationWindow::shared().afterFirstPaint(this, [this] {
+    Dispatch::async_main(this, [this] { GetAppStrore(); });
+    if (!userLogin()) mainView_->sendMainUIRequest();
+  });
   initMenuView();
 }
 
@@ -323,7 +325,9 @@ void MainVC::alertView_clickedButtonAtIndex(AlertView &alert, int buttonIndex) {
 
 void MainVC::gotoSearch() {
   const int today = bussineDataService::sharedDataService().getLoctionTime().toInt();
-  if (today <= kMainVCSearchPageFrom) {
+  // After the switch day the search box opens the search page here; until
+  // then the featured tab holds it.
+  if (!DateRule::isAfterSwitchDay(today)) {
     if (ChildTabBarController *tabs = AppDelegate::shareMyApplication().tabBarVC()) tabs->setSelectedIndex(1);
     return;
   }

@@ -7,15 +7,13 @@
 
 #include "platform/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
+#include "protocol/DateRule.h"
 #include "protocol/bussineDataService.h"
 #include "shell/MoreModuleVC.h"
 #include "shell/PercentEscapes.h"
 #include "shell/ScreenRegistry.h"
 
 namespace {
-
-// Up to this day every screen pushed by a link hides the bottom bar.
-constexpr int kUrlParserBottomBarUntil = 20150930;
 
 bool urlParserIsWellFormed(const QString &link) {
   if (link.isEmpty()) {
@@ -167,7 +165,8 @@ void UrlParser::gotoNewVCWithUrl_VC(const QString &link, ViewController *asking)
     urlParserHandToHomePage(screen);
     return;
   }
-  if (bussineDataService::sharedDataService().getLoctionTime().toInt() <= kUrlParserBottomBarUntil) {
+  // Up to the switch day every screen pushed by a link hides the bottom bar.
+  if (!DateRule::isAfterSwitchDay(bussineDataService::sharedDataService().getLoctionTime().toInt())) {
     screen->setHidesBottomBarWhenPushed(true);
   }
   NavigationController *navigation = asking->navigationController();

@@ -65,7 +65,7 @@ class UrlParser {
   // As gotoNewVCWithUrl_VC without an asking screen.
   static void gotoNewVCWithUrl(const QString &link);
   // Makes the screen of the link and pushes it, animated, on the asking
-  // screen's navigation stack; up to the date 20150930 every pushed screen
+  // screen's navigation stack; up to the switch day (DateRule) every pushed screen
   // hides the bottom bar. Without an asking screen (and always for
   // "gotoMore") the screen is posted to the home page instead; one that no
   // observer took is deleted later. An asking screen outside a navigation
