@@ -43,7 +43,6 @@
 
 namespace {
 
-const QString kMainVCUrlParseNotification = QStringLiteral("MAIN_PAGE_URL_PARSE");
 // The system's orange.
 const QColor kMainVCBarColor(255, 128, 0);
 // The first and the day after the last day of the June promotion.
@@ -194,7 +193,7 @@ void MainVC::layoutView() {
 
 void MainVC::viewDidLoad() {
   NotificationCenter::defaultCenter().addObserver_name_object(
-      this, kMainVCUrlParseNotification, nullptr,
+      this, UrlParser::kMainPageUrlParse, nullptr,
       [this](const NotificationCenter::Notification &notification) { mainPageItemClick(notification); });
   // What the page fetches (the store's version, the sign-in when one is kept,
   // the modules) waits for the window's first frame, so a launch shows first.
