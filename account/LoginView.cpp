@@ -198,17 +198,7 @@ void LoginView::changeSecureTextEntry(Button *sender) {
 }
 
 void LoginView::showSimpleAlertView(const QString &message) {
-  auto *alert =
-      new AlertView(QStringLiteral("提示信息"), message, nullptr, QString(), {QStringLiteral("确定")});
-  alert->show();
-}
-
-void LoginView::showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
-    const QString &title, const QString &message, AlertViewDelegate *delegate, int tag,
-    const QString &cancelButtonTitle, const QStringList &otherButtonTitles) {
-  auto *alert = new AlertView(title, message, delegate, cancelButtonTitle, otherButtonTitles);
-  alert->setTag(tag);
-  alert->show();
+  ComponentsFactory::showSimpleAlertView(message, ComponentsFactory::NoticeButton::Other);
 }
 
 void LoginView::requestDidFinished(const QVariantMap &result) {
@@ -260,7 +250,7 @@ void LoginView::requestFailed(const QVariantMap &result) {
   const QVariant message = result.value(QStringLiteral("MSG"));
   const QString text =
       !message.isValid() || loginIsJsonNull(message) ? QStringLiteral("登陆失败！") : message.toString();
-  showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
+  ComponentsFactory::showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
       QStringLiteral("提示"), text, this, kFailureAlertTag, QStringLiteral("取消"), {QStringLiteral("重试")});
 }
 

@@ -83,9 +83,6 @@ class LoginView : public View, public HttpBackDelegate, public TextFieldDelegate
   void changeSecureTextEntry(Button *sender);
 
   void showSimpleAlertView(const QString &message);
-  void showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
-      const QString &title, const QString &message, AlertViewDelegate *delegate, int tag,
-      const QString &cancelButtonTitle, const QStringList &otherButtonTitles);
 
   void requestDidFinished(const QVariantMap &result) override;
   void requestFailed(const QVariantMap &result) override;

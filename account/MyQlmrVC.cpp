@@ -267,7 +267,7 @@ void MyQlmrVC::requestFailed(const QVariantMap &result) {
       result.value(QStringLiteral("bussineCode")).toString() == UserLogoutMessage::getBizCode()) {
     text = QStringLiteral("退出失败！");
   }
-  showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
+  ComponentsFactory::showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
       QStringLiteral("提示"), text, this, kFailureAlertTag, QStringLiteral("取消"), {QStringLiteral("重试")});
 }
 
@@ -279,20 +279,6 @@ void MyQlmrVC::alertView_clickedButtonAtIndex(AlertView &alert, int buttonIndex)
 
 void MyQlmrVC::ShowProgressHUDwithMessage(const QString &text) {
   ProgressHUD::showText(&ApplicationWindow::keyWindow(), text, 1000);
-}
-
-void MyQlmrVC::showSimpleAlertView(const QString &message) {
-  auto *alert =
-      new AlertView(QStringLiteral("提示信息"), message, nullptr, QString(), {QStringLiteral("确定")});
-  alert->show();
-}
-
-void MyQlmrVC::showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
-    const QString &title, const QString &message, AlertViewDelegate *delegate, int tag,
-    const QString &cancelButtonTitle, const QStringList &otherButtonTitles) {
-  auto *alert = new AlertView(title, message, delegate, cancelButtonTitle, otherButtonTitles);
-  alert->setTag(tag);
-  alert->show();
 }
 
 void MyQlmrVC::setTitleText(const QString &title) { titleBar_->setTitle(title); }

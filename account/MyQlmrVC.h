@@ -68,10 +68,6 @@ class MyQlmrVC : public ViewController,
   void userLogout();
 
   void ShowProgressHUDwithMessage(const QString &text);
-  void showSimpleAlertView(const QString &message);
-  void showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
-      const QString &title, const QString &message, AlertViewDelegate *delegate, int tag,
-      const QString &cancelButtonTitle, const QStringList &otherButtonTitles);
 
   // Login panel.
   void loginSuccessReture(const QString &loadUrl) override;

@@ -161,7 +161,7 @@ void RegisterVC::formRequestDidFinish(const QString &bussineCode) {
 
 void RegisterVC::formRequestFailed(const QString &bussineCode, const std::optional<QString> &message) {
   if (bussineCode == registerMessage::getBizCode()) {
-    showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
+    ComponentsFactory::showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
         QStringLiteral("提示"), message.value_or(QStringLiteral("注册失败！")), this, kRetryAlertTag,
         QStringLiteral("取消"), {QStringLiteral("重试")});
   }

@@ -28,6 +28,7 @@
 #include "shell/ChildTabBarController.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/ShareSheetWithAlerts.h"
+#include "tools/ComponentsFactory.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ void SettingVC::selectTab(int index) {
 }
 
 void SettingVC::showLoginPrompt() {
-  showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
+  ComponentsFactory::showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
       QStringLiteral("提示"), QStringLiteral("请先登录"), this, kLoginPromptTag, QString(),
       {QStringLiteral("马上登录")});
 }
@@ -60,7 +61,7 @@ void SettingVC::versionAnswered(const QVariantMap &result) {
   }
   const QVariant remark =
       bussineDataService::sharedDataService().rspInfo().toMap().value(QStringLiteral("remark"));
-  showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
+  ComponentsFactory::showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
       QStringLiteral("有新版本发布，是否升级？"), remark.isNull() ? QString("") : remark.toString(), this,
       kUpgradeTag, QStringLiteral("取消"), {QStringLiteral("确定")});
 }
@@ -126,7 +127,7 @@ void SettingVC::clearWebViewCache() { WebView::clearCookiesAndCache(); }
 
 void SettingVC::askToClearCache() {
   const float size = folderSizeAtPath(Paths::libraryDir());
-  showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
+  ComponentsFactory::showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
       QStringLiteral("提示"),
       QStringLiteral("应用缓存共%1M,是否清除?").arg(static_cast<double>(size), 0, 'f', 1), this,
       kCacheQuestionTag, QStringLiteral("取消"), {QStringLiteral("确定")});
@@ -157,7 +158,7 @@ void SettingVC::clearCache() {
     }
   }
   QDir().mkpath(ImageCache::cacheDirectoryPath(ImageCache::folderName()));
-  showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
+  ComponentsFactory::showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
       QStringLiteral("提示"), QStringLiteral("缓存清除成功,手动重启生效"), this, kCacheClearedTag,
       QStringLiteral("取消"), {QStringLiteral("确定")});
 }

@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "protocol/bussineDataService.h"
 #include "shell/ScreenRegistry.h"
+#include "tools/ComponentsFactory.h"
 
 namespace {
 
@@ -102,6 +103,6 @@ void SettingVC::rightsFailed(const QVariantMap &result) {
   const QString text = msg.isValid() && !msg.isNull() && !msg.toString().isEmpty()
                            ? msg.toString()
                            : QStringLiteral("获取数据失败!");
-  showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
+  ComponentsFactory::showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
       QStringLiteral("提示"), text, this, kRightsFailedTag, QStringLiteral("确定"), {});
 }

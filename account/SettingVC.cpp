@@ -10,7 +10,6 @@
 #include "platform/AppInfo.h"
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -28,6 +27,7 @@
 #include "protocol/requests/VersionUpdataMessage.h"
 #include "shell/AppDelegate.h"
 #include "shell/ScreenRegistry.h"
+#include "tools/ComponentsFactory.h"
 #include "tools/ScreenFrame.h"
 #include "tools/TitleBar.h"
 
@@ -264,7 +264,7 @@ void SettingVC::requestFailed(const QVariantMap &result) {
     rightsFailed(result);
   } else if (code == UserLogoutMessage::getBizCode()) {
     const QString text = msg.isValid() && !msg.isNull() ? msg.toString() : QStringLiteral("退出失败！");
-    showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
+    ComponentsFactory::showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
         QStringLiteral("提示"), text, this, kLogoutFailedTag, QStringLiteral("取消"),
         {QStringLiteral("重试")});
   } else if (code == VersionUpdataMessage::getBizCode()) {
@@ -279,17 +279,4 @@ void SettingVC::requestFailed(const QVariantMap &result) {
 
 void SettingVC::ShowProgressHUDwithMessage(const QString &message) {
   ProgressHUD::showText(&ApplicationWindow::keyWindow(), message, kOverlayMs);
-}
-
-void SettingVC::showSimpleAlertView(const QString &message) {
-  showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
-      QStringLiteral("提示信息"), message, nullptr, 0, QStringLiteral("确定"), {});
-}
-
-void SettingVC::showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
-    const QString &title, const QString &message, AlertViewDelegate *delegate, int tag,
-    const QString &cancelButtonTitle, const QStringList &otherButtonTitles) {
-  auto *alert = new AlertView(title, message, delegate, cancelButtonTitle, otherButtonTitles);
-  alert->setTag(tag);
-  alert->show();
 }

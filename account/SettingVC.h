@@ -93,10 +93,6 @@ class SettingVC : public ViewController,
 
   // A text overlay on the key window for two seconds.
   void ShowProgressHUDwithMessage(const QString &message);
-  void showSimpleAlertView(const QString &message);
-  void showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
-      const QString &title, const QString &message, AlertViewDelegate *delegate, int tag,
-      const QString &cancelButtonTitle, const QStringList &otherButtonTitles);
 
   // Megabytes taken by everything below the path; 0 when it does not exist.
   static float folderSizeAtPath(const QString &path);

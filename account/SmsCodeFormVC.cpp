@@ -136,18 +136,6 @@ void SmsCodeFormVC::ShowProgressHUDwithMessage(const QString &text) {
   ProgressHUD::showText(&ApplicationWindow::keyWindow(), text, kSmsFormHudMs);
 }
 
-void SmsCodeFormVC::showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
-    const QString &title, const QString &message, AlertViewDelegate *delegate, int tag,
-    const QString &cancelButtonTitle, const QStringList &otherButtonTitles) {
-  ComponentsFactory::showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
-      title, message, delegate, tag, cancelButtonTitle, otherButtonTitles);
-}
-
-void SmsCodeFormVC::showSimpleAlertView(const QString &text) {
-  showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
-      QStringLiteral("提示信息"), text, nullptr, 0, QStringLiteral("确定"), {});
-}
-
 void SmsCodeFormVC::changeSecureTextEntry(Button *sender) {
   if (sender == nullptr) return;
   sender->setSelected(!sender->isSelected());

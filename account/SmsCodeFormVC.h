@@ -13,7 +13,6 @@
 #include "protocol/HttpBackDelegate.h"
 #include "tools/TitleBarDelegate.h"
 
-class AlertViewDelegate;
 class Button;
 class Label;
 class ScrollView;
@@ -47,10 +46,6 @@ class SmsCodeFormVC : public ViewController,
 
   // A text-only overlay on the key window for one second.
   void ShowProgressHUDwithMessage(const QString &text);
-  void showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
-      const QString &title, const QString &message, AlertViewDelegate *delegate, int tag,
-      const QString &cancelButtonTitle, const QStringList &otherButtonTitles);
-  void showSimpleAlertView(const QString &text);
   // Toggles the button and shows the password in clear while it is selected.
   void changeSecureTextEntry(Button *sender);
 

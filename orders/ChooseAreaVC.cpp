@@ -1,7 +1,6 @@
 #include "orders/ChooseAreaVC.h"
 
 #include "orders/passParams.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -10,6 +9,7 @@
 #include "protocol/ReplyValues.h"
 #include "protocol/bussineDataService.h"
 #include "protocol/requests/ChooseAreaMessage.h"
+#include "tools/ComponentsFactory.h"
 #include "tools/ScreenFrame.h"
 #include "tools/TitleBar.h"
 
@@ -88,8 +88,7 @@ void ChooseAreaVC::requestFailed(const QVariantMap &result) {
   const QVariant message = result.value(QStringLiteral("MSG"));
   const QString text =
       chooseAreaHasValue(message) ? message.toString() : QStringLiteral("获取区域数据失败！");
-  auto *alert = new AlertView(QStringLiteral("提示信息"), text, nullptr, QStringLiteral("确定"));
-  alert->show();
+  ComponentsFactory::showSimpleAlertView(text, ComponentsFactory::NoticeButton::Cancel);
 }
 
 // ---- title bar ----

@@ -12,7 +12,6 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/services/ChatAppSDK.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -30,6 +29,7 @@
 #include "shell/ScreenRegistry.h"
 #include "shell/ShowWebVC.h"
 #include "tools/KXBottomPopSelctView.h"
+#include "tools/ComponentsFactory.h"
 #include "tools/QVRCommonPickerView.h"
 #include "tools/ScreenFrame.h"
 #include "tools/TitleBar.h"
@@ -418,8 +418,7 @@ void CommitVC::pushWebPage(const QString &address, const QString &title, bool pa
 }
 
 void CommitVC::showNotice(const QString &text) {
-  auto *alert = new AlertView(QStringLiteral("提示信息"), text, nullptr, QStringLiteral("确定"));
-  alert->show();
+  ComponentsFactory::showSimpleAlertView(text, ComponentsFactory::NoticeButton::Cancel);
 }
 
 // ---- title bar ----

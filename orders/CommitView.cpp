@@ -2,7 +2,6 @@
 
 #include "catalog/PackManager.h"
 #include "orders/passParams.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -586,8 +585,7 @@ QString CommitView::firstFailedCheck() const {
 }
 
 void CommitView::showCheckFailure(const QString &text) {
-  auto *alert = new AlertView(QStringLiteral("提示信息"), text, nullptr, QStringLiteral("确定"));
-  alert->show();
+  ComponentsFactory::showSimpleAlertView(text, ComponentsFactory::NoticeButton::Cancel);
 }
 
 void CommitView::commitClicked() {

@@ -141,8 +141,7 @@ void SendOrderVC::commit() {
 }
 
 void SendOrderVC::showSimpleAlertView(const QString &text) {
-  auto *alert = new AlertView(QStringLiteral("提示信息"), text, this, QStringLiteral("确定"));
-  alert->show();
+  ComponentsFactory::showSimpleAlertView(text, ComponentsFactory::NoticeButton::Cancel, this);
 }
 
 void SendOrderVC::alertView_didDismissWithButtonIndex(AlertView & /*alert*/, int buttonIndex) {

@@ -11,6 +11,7 @@
 #include "protocol/requests/MainPageMessage.h"
 #include "shell/AppDelegate.h"
 #include "shell/MainViewModelsInit.h"
+#include "tools/ComponentsFactory.h"
 
 MainView::MainView(const QRectF &frame, View *parent) : View(frame, parent) { layoutMainView(); }
 
@@ -98,17 +99,9 @@ void MainView::initHomeData(const QVariantList &modules) {
 
 void MainView::showErrorAlert(const QVariantMap &result, const QString &otherButtonTitle) {
   const QString text = result.value(QStringLiteral("MSG")).toString();
-  showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
+  ComponentsFactory::showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
       QStringLiteral("错误提示"), text.isEmpty() ? QStringLiteral("获取数据失败!") : text, this,
       kErrorAlertTag, QStringLiteral("取消"), {otherButtonTitle});
-}
-
-void MainView::showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
-    const QString &title, const QString &message, AlertViewDelegate *delegate, int tag,
-    const QString &cancelButtonTitle, const QStringList &otherButtonTitles) {
-  auto *alert = new AlertView(title, message, delegate, cancelButtonTitle, otherButtonTitles);
-  alert->setTag(tag);
-  alert->show();
 }
 
 void MainView::alertView_clickedButtonAtIndex(AlertView &alert, int buttonIndex) {

@@ -45,10 +45,6 @@ class MainView : public View, public HttpBackDelegate, public AlertViewDelegate 
   void initHomeData(const QVariantList &modules);
 
   void alertView_clickedButtonAtIndex(AlertView &alert, int buttonIndex) override;
-  // An alert with the cancel title and then the other titles as buttons.
-  void showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
-      const QString &title, const QString &message, AlertViewDelegate *delegate, int tag,
-      const QString &cancelButtonTitle, const QStringList &otherButtonTitles);
 
   // Ends the pull-to-refresh; the home page calls it when the dispatcher's
   // network alert is cancelled.

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/ScreenMetrics.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
@@ -118,9 +117,8 @@ void MoreModuleVC::btnClicked(Button *button) {
     UrlParser::gotoNewVCWithUrl_VC(link, this);
     return;
   }
-  auto *alert = new AlertView(QStringLiteral("提示信息"), QStringLiteral("读取url失败！"), nullptr,
-                              QStringLiteral("确定"));
-  alert->show();
+  ComponentsFactory::showSimpleAlertView(QStringLiteral("读取url失败！"),
+                                         ComponentsFactory::NoticeButton::Cancel);
 }
 
 void MoreModuleVC::backAction() {

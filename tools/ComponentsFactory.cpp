@@ -289,6 +289,14 @@ void ComponentsFactory::showAlertViewTitle_message_delegate_tag_cancelButtonTitl
   alert->show();
 }
 
+void ComponentsFactory::showSimpleAlertView(const QString &message, NoticeButton button,
+                                            AlertViewDelegate *delegate) {
+  const QString ok = QStringLiteral("确定");
+  showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
+      QStringLiteral("提示信息"), message, delegate, 0, button == NoticeButton::Cancel ? ok : QString(),
+      button == NoticeButton::Other ? QStringList{ok} : QStringList());
+}
+
 QImage ComponentsFactory::image_rotation(const QImage &image, qint64 code) {
   int degrees = 0;
   if (code == 1) degrees = 180;

@@ -91,6 +91,14 @@ class ComponentsFactory {
   static void showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
       const QString &title, const QString &message, AlertViewDelegate *delegate, int tag,
       const QString &cancelButtonTitle, const QStringList &otherButtonTitles);
+  // Which button the notice's "确定" is: the cancel button, or the only other
+  // button of an alert without one. Either way it has index 0; the alert
+  // draws the two kinds differently.
+  enum class NoticeButton { Cancel, Other };
+  // The screens' notice: an alert titled "提示信息" with the message and the
+  // one button "确定", tag 0; the delegate (none: nobody) hears the tap.
+  static void showSimpleAlertView(const QString &message, NoticeButton button,
+                                  AlertViewDelegate *delegate = nullptr);
 
   // Rotation code 1: half a turn; 2: a quarter turn anticlockwise; 3: a
   // quarter turn clockwise; any other: unchanged.

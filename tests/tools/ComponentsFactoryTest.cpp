@@ -304,4 +304,25 @@ TEST(ComponentsFactoryTest, AlertButtonsAreCancelThenTheOthers) {
   alert->dismissWithClickedButtonIndex(0, false);
 }
 
+TEST(ComponentsFactoryTest, NoticeHasTheOneButtonAsCancelOrAsOther) {
+  struct Case {
+    CF::NoticeButton button;
+    int cancelIndex;
+  };
+  for (const Case &c : {Case{CF::NoticeButton::Cancel, 0}, Case{CF::NoticeButton::Other, -1}}) {
+    CF::showSimpleAlertView(QStringLiteral("提交成功"), c.button);
+    const QList<AlertView *> alerts = AlertView::visibleAlerts();
+    ASSERT_FALSE(alerts.isEmpty());
+    AlertView *alert = alerts.last();
+    EXPECT_EQ(alert->title(), QStringLiteral("提示信息"));
+    EXPECT_EQ(alert->message(), QStringLiteral("提交成功"));
+    EXPECT_EQ(alert->tag(), 0);
+    EXPECT_EQ(alert->delegate(), nullptr);
+    EXPECT_EQ(alert->numberOfButtons(), 1);
+    EXPECT_EQ(alert->buttonTitleAtIndex(0), QStringLiteral("确定"));
+    EXPECT_EQ(alert->cancelButtonIndex(), c.cancelIndex);
+    alert->dismissWithClickedButtonIndex(0, false);
+  }
+}
+
 }  // namespace
