@@ -1,5 +1,6 @@
 #include "catalog/OrderCheck.h"
 
+#include "catalog/ProductModule.h"
 #include "protocol/ReplyValues.h"
 
 using namespace ReplyValues;
@@ -13,22 +14,6 @@ QVariant orderCheckNull() { return QVariant::fromValue(nullptr); }
 void copyField(QVariantMap &order, const char *key, const QVariantMap &record, const char *from) {
   const auto it = record.constFind(QString::fromLatin1(from));
   if (it != record.constEnd()) order.insert(QString::fromLatin1(key), *it);
-}
-
-// Whether the module is tested at all.
-bool passesAtOnce(qint64 module) {
-  if (module < 1001 || module > 1011) return true;
-  switch (module) {
-    case 1003:
-    case 1006:
-    case 1007:
-    case 1008:
-    case 1009:
-    case 1010:
-      return true;
-    default:
-      return false;
-  }
 }
 
 // A phone needs a chosen SKU that is in stock.
@@ -130,19 +115,19 @@ QString OrderCheck::check(const OrderChoices &choices, QVariantMap &order) {
   copyField(order, "productName", choices.detail.value(QStringLiteral("productDetail")).toMap(), "name");
 
   const qint64 module = integerValueOf(choices.moduleId);
-  if (passesAtOnce(module)) return {};
   switch (module) {
-    case 1001:
+    case ProductModule::kContractPhone:
       return checkContractPhone(choices, order);
-    case 1002:
+    case ProductModule::kNumberCard:
       return checkNumberCard(choices, order);
-    case 1004:
+    case ProductModule::kPhone:
       return checkPhone(choices, order);
-    case 1005:
+    case ProductModule::kAccessory:
       return checkAccessory(choices, order);
-    case 1011:
+    case ProductModule::kBroadband:
       return checkBroadband(choices, order);
     default:
+      // The other modules are not tested.
       return {};
   }
 }

@@ -16,7 +16,7 @@ struct OrderChoices {
   QVariantMap phoneNumberInfo;
   QVariantMap simPackageInfo;
   QVariantMap broadbandInfo;  // broadband address and package
-  bool contract = false;      // "合约机" chosen (module 1004)
+  bool contract = false;      // "合约机" chosen (module ProductModule::kPhone)
   bool needsNumber = false;   // the number row is shown
   bool insured = false;       // accident insurance ticked
   float premium = 0;          // its premium, 0 while not ticked

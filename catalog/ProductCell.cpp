@@ -1,5 +1,6 @@
 #include "catalog/ProductCell.h"
 
+#include "catalog/ProductModule.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -79,18 +80,18 @@ void ProductCell::setProduct(const ProductModel &product) {
   discountPriceLable_->setFrame(QRectF(90, 70, kPriceWidth, 21));
   const int module = product.moduleId.toInt();
   switch (module) {
-    case 1001:
-    case 1005:
+    case ProductModule::kContractPhone:
+    case ProductModule::kAccessory:
       discountPriceLable_->setText(yuan(product.discountPrice));
       sailPriceLable_->setText(yuan(product.sailPrice));
       sailPriceLable_->setHidden(false);
       break;
-    case 1002:
-    case 1004:
+    case ProductModule::kNumberCard:
+    case ProductModule::kPhone:
       discountPriceLable_->setText(yuan(product.sailPrice));
       sailPriceLable_->setHidden(true);
       break;
-    case 1011:
+    case ProductModule::kBroadband:
       discountPriceLable_->setFrame(QRectF(90, 70, kRangePriceWidth, 21));
       discountPriceLable_->setText(QStringLiteral("\uFFE5%1\uFF5E1800\u5143").arg(product.sailPrice));
       sailPriceLable_->setHidden(true);

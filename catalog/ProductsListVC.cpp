@@ -1,5 +1,6 @@
 #include "catalog/ProductsListVC.h"
 
+#include "catalog/ProductModule.h"
 #include "platform/Log.h"
 #include "platform/Reachability.h"
 #include "platform/UserDefaults.h"
@@ -41,15 +42,15 @@ const QColor kTabBlack(Qt::black);
 
 QString titleForModule(int moduleId) {
   switch (moduleId) {
-    case 1001:
+    case ProductModule::kContractPhone:
       return QStringLiteral("办合约");
-    case 1002:
+    case ProductModule::kNumberCard:
       return QStringLiteral("选号卡");
-    case 1004:
+    case ProductModule::kPhone:
       return QStringLiteral("购手机");
-    case 1005:
+    case ProductModule::kAccessory:
       return QStringLiteral("买配件");
-    case 1011:
+    case ProductModule::kBroadband:
       return QStringLiteral("装宽带");
     default:
       return QStringLiteral("商品列表");
@@ -387,7 +388,8 @@ void ProductsListVC::brandChooseBar_didSelectedRowAtIndex(BrandChooseBar &bar, q
   moveAnimationWithDirection_duration(0, kMoveAnimationDuration);
   const QVariantList &brands = bar.brands();
   if (row < 0 || row >= brands.size()) return;
-  const bool byBrand = moduleId_ == 0 || moduleId_ == 1001 || moduleId_ == 1004;
+  const bool byBrand =
+      moduleId_ == 0 || moduleId_ == ProductModule::kContractPhone || moduleId_ == ProductModule::kPhone;
   // A category without an id narrows nothing: it counts as "all".
   const QVariant id = brands.at(row).toMap().value(QStringLiteral("id"));
   webRequestDict_.insert(byBrand ? QStringLiteral("phoneBrand") : QStringLiteral("speciseId"),

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "catalog/PackManager.h"
+#include "catalog/ProductModule.h"
 #include "orders/CommitView.h"
 #include "orders/passParams.h"
 #include "platform/Config.h"
@@ -28,8 +29,8 @@
 #include "protocol/requests/WeChatPayMessage.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/ShowWebVC.h"
-#include "tools/KXBottomPopSelctView.h"
 #include "tools/ComponentsFactory.h"
+#include "tools/KXBottomPopSelctView.h"
 #include "tools/QVRCommonPickerView.h"
 #include "tools/ScreenFrame.h"
 #include "tools/TitleBar.h"
@@ -41,7 +42,6 @@ using ReplyValues::textOf;
 
 const QString kCommitProductInfoKey = QStringLiteral("ProductInfo");
 const QString kCommitOrderClass = QStringLiteral("com.tkrz.app.mapp.model.req.QM0026Request");
-const QString kCommitBroadbandModule = QStringLiteral("1011");
 const QString kCommitPayResultNotification = QStringLiteral("resultNotification");
 const QString kCommitEnvelopePath = QStringLiteral("/mapp/json.do");
 
@@ -71,7 +71,7 @@ QVariantMap CommitVC::productInfo() const { return receiveData_.value(kCommitPro
 
 QString CommitVC::moduleId() const { return textOf(productInfo().value(QStringLiteral("moduleId"))); }
 
-bool CommitVC::keepsSharedArea() const { return moduleId() == kCommitBroadbandModule; }
+bool CommitVC::keepsSharedArea() const { return moduleId() == QString::number(ProductModule::kBroadband); }
 
 // ---- building ----
 
@@ -86,9 +86,9 @@ void CommitVC::loadView() {
   strip->setBackgroundColor(QColor(0xef, 0xef, 0xf4));
 
   const QVariantMap order = productInfo();
-  // 1004 with a chosen number is filled in as a number order.
-  int formType = static_cast<int>(ReplyValues::integerValueOf(order.value(QStringLiteral("moduleId"))));
-  if (formType == 1004 && !textOf(order.value(QStringLiteral("cardNum"))).isEmpty()) formType = 1001;
+  const int formType = CommitView::formTypeFor(
+      static_cast<int>(ReplyValues::integerValueOf(order.value(QStringLiteral("moduleId")))),
+      !textOf(order.value(QStringLiteral("cardNum"))).isEmpty());
 
   const double top = kTitleBarBottom + 10;
   commitView_ = new CommitView(QRectF(0, top, root->width(), root->height() - top), formType, root);
@@ -97,7 +97,8 @@ void CommitVC::loadView() {
   commitView_->setTarget(this);
   commitView_->updataPriceinfo(
       QString::asprintf("%.2f", ReplyValues::doubleValueOf(order.value(QStringLiteral("Price")))));
-  if (formType == 1011) commitView_->initAreaData(textOf(order.value(QStringLiteral("areaName"))));
+  if (formType == ProductModule::kBroadband)
+    commitView_->initAreaData(textOf(order.value(QStringLiteral("areaName"))));
 }
 
 void CommitVC::viewDidLoad() {

@@ -1,6 +1,7 @@
 #include "orders/CommitView.h"
 
 #include "catalog/PackManager.h"
+#include "catalog/ProductModule.h"
 #include "orders/passParams.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -56,10 +57,19 @@ Image commitViewMark(bool selected) {
                                : QStringLiteral("fs_main_login_normal"));
 }
 
-bool commitViewHasCustomer(int type) { return type == 1001 || type == 1002 || type == 1011; }
-bool commitViewHasAgreement(int type) { return type == 1001 || type == 1002; }
+bool commitViewHasCustomer(int type) {
+  return type == ProductModule::kContractPhone || type == ProductModule::kNumberCard ||
+         type == ProductModule::kBroadband;
+}
+bool commitViewHasAgreement(int type) {
+  return type == ProductModule::kContractPhone || type == ProductModule::kNumberCard;
+}
 
 }  // namespace
+
+int CommitView::formTypeFor(int module, bool numberChosen) {
+  return module == ProductModule::kPhone && numberChosen ? ProductModule::kContractPhone : module;
+}
 
 CommitView::CommitView(const QRectF &frame, int productType, QWidget *parent)
     : View(frame, parent), myType_(productType) {
@@ -78,10 +88,10 @@ CommitView::CommitView(const QRectF &frame, int productType, QWidget *parent)
   }
   codeRemark_ = commitViewText(packageModes_.value(0).toMap(), "codeRemark");
 
-  double y = myType_ == 1011 ? 5 : 0;
+  double y = myType_ == ProductModule::kBroadband ? 5 : 0;
   if (commitViewHasCustomer(myType_)) y = buildCustomerSection(y);
   if (commitViewHasAgreement(myType_)) y = buildAgreementSection(y);
-  y = myType_ == 1011 ? buildContactSection(y) : buildReceiverSection(y);
+  y = myType_ == ProductModule::kBroadband ? buildContactSection(y) : buildReceiverSection(y);
   y = buildDeliverySection(y);
   y = buildPaySection(y);
   y = buildInvoiceSection(y);
@@ -402,12 +412,12 @@ double CommitView::keyboardShift(int fieldTag) const {
   switch (fieldTag) {
     case kAddressFieldTag:
     case kInvoiceFieldTag:
-      return myType_ == 1001 ? 230 : 150;
+      return myType_ == ProductModule::kContractPhone ? 230 : 150;
     case kRemarkFieldTag:
-      return myType_ == 1001 ? 230 : 200;
+      return myType_ == ProductModule::kContractPhone ? 230 : 200;
     case kReceiverNameFieldTag:
     case kPhoneFieldTag:
-      return myType_ == 1001 || myType_ == 1002 ? 150 : 0;
+      return myType_ == ProductModule::kContractPhone || myType_ == ProductModule::kNumberCard ? 150 : 0;
     default:
       return 0;
   }
@@ -562,12 +572,13 @@ QString CommitView::firstFailedCheck() const {
     if (startTime.isEmpty() || startTime == kCommitViewStartTimePrompt)
       return QStringLiteral("请选择套餐生效时间!");
   }
-  // Asked of every type but 1004 and 1005, whether or not it shows the fields.
-  if (myType_ != 1004 && myType_ != 1005) {
+  // Asked of every type but the phone and the accessory, whether or not it
+  // shows the fields.
+  if (myType_ != ProductModule::kPhone && myType_ != ProductModule::kAccessory) {
     if (fieldText(kNameFieldTag).isEmpty()) return QStringLiteral("请手动输入身份证名称！");
     if (fieldText(kIdNumberFieldTag).isEmpty()) return QStringLiteral("请手动输入身份证号码！");
   }
-  if (myType_ != 1011 && fieldText(kReceiverNameFieldTag).isEmpty())
+  if (myType_ != ProductModule::kBroadband && fieldText(kReceiverNameFieldTag).isEmpty())
     return QStringLiteral("请输入收货人名称！");
   const QString phone = fieldText(kPhoneFieldTag);
   if (phone.isEmpty()) return QStringLiteral("请输入联系方式！");
@@ -603,7 +614,8 @@ QVariantMap CommitView::formDictionary() const {
   const QVariantMap county = shared.value(QStringLiteral("countryCode")).toMap();
 
   QVariantMap address;
-  if (myType_ != 1011) address.insert(QStringLiteral("name"), fieldText(kReceiverNameFieldTag));
+  if (myType_ != ProductModule::kBroadband)
+    address.insert(QStringLiteral("name"), fieldText(kReceiverNameFieldTag));
   address.insert(QStringLiteral("phoneNum"), fieldText(kPhoneFieldTag));
   address.insert(QStringLiteral("cityId"), commitViewText(city, "resAreaCode"));
   address.insert(QStringLiteral("cityName"), commitViewTextOrNull(city, "areaName"));

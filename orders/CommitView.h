@@ -24,8 +24,9 @@ class Switch;
 // bottom. It checks the entries in a fixed order and hands the checked form
 // up to its screen (CommitDelegate).
 //
-// Form types: 1001 and 1002 ask for the customer, the agreement and the
-// package start time; 1011 (broadband) for the customer and a contact
+// Form types are product modules (catalog/ProductModule.h), see formTypeFor:
+// the contract phone and the number card ask for the customer, the agreement
+// and the package start time; broadband for the customer and a contact
 // phone, its area fixed; every other type for a receiver. All of them have
 // the delivery, pay method, invoice and remark sections.
 class CommitView : public View, public ScrollViewDelegate, public TextFieldDelegate {
@@ -69,6 +70,10 @@ class CommitView : public View, public ScrollViewDelegate, public TextFieldDeleg
   // choice is made.
   static inline const QString kAreaPrompt = QStringLiteral("选择配送地区");
   static inline const QString kDeliveryModePrompt = QStringLiteral("选择配送方式");
+
+  // The form type of an order of the module: a phone with a chosen number is
+  // filled in as a contract phone.
+  static int formTypeFor(int module, bool numberChosen);
 
   // Builds the whole form for the form type (initWithFrame:productType:).
   // The start-time button takes the package modes PackManager holds now.
