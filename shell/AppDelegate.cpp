@@ -12,7 +12,6 @@
 #include "platform/services/PushService.h"
 #include "platform/services/RemoteNotifications.h"
 #include "platform/services/ShareService.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/StatusBar.h"
 #include "protocol/DateRule.h"
@@ -62,8 +61,7 @@ double AppDelegate::sharePhoneHeight() { return ApplicationWindow::screenSize().
 ApplicationWindow *AppDelegate::window() const { return &ApplicationWindow::shared(); }
 
 void AppDelegate::showSimpleAlertView(const QString &text) {
-  auto *alert = new AlertView(QStringLiteral("提示信息"), text, nullptr, QString(), {QStringLiteral("确定")});
-  alert->show();
+  ComponentsFactory::showSimpleAlertView(text, ComponentsFactory::NoticeButton::Other);
 }
 
 ChildTabBarController *AppDelegate::tabBarVC() const { return tabBarVC_; }
