@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QList>
 #include <QMap>
@@ -232,6 +233,12 @@ class NewProductDetailVC : public ViewController,
   void viewDidDisappear(bool animated) override;
 
  private:
+  // The colour of a "#rrggbb" text, as the page's blocks are painted.
+  static QColor detailHex(const char *text);
+  // A property record as the detail reply gives one, for the rows the page
+  // adds of its own: the row's title and, when given, its button's text.
+  static QVariantMap propertyRecord(const char *name, const char *value = nullptr);
+
   void initTitleBar();
   void initMainContView();
   void initBuyBtn();
@@ -249,7 +256,9 @@ class NewProductDetailVC : public ViewController,
   // Moves the evaluation block and what follows it under `next`.
   void restackBelow(double next);
   void placeWebUnderHint();
-  // Takes the block off the page and lifts the blocks below it into its place.
+  // The one removal of a row from the page (the number row, the insurance
+  // row): takes the block off, moves every block below it up by its height,
+  // puts the web page under the pull-up hint and shrinks the content by as much.
   void removeBlock(QPointer<View> &block);
   // The views the gifts' opening and closing move.
   QList<View *> blocksBelowGifts() const;
