@@ -14,16 +14,16 @@
 #include "reader/IdCardRecord.h"
 #include "reader/ReaderFrames.h"
 #include "reader/ReaderLink.h"
+#include "reader/ReaderLinkIds.h"
 #include "reader/ReaderSettings.h"
 #include "reader/SimCodec.h"
 
 namespace {
 
-const QString kReaderService = QStringLiteral("49535343-FE7D-4AE5-8FA9-9FAFD205E455");
-const QString kLongWrite = QStringLiteral("49535343-8841-43F4-A8D4-ECBE34729BB3");
-const QString kLongNotify = QStringLiteral("49535343-1E4D-4BD9-BA61-23C647249616");
-const QString kShortWrite = QStringLiteral("FF01");
-const QString kShortNotify = QStringLiteral("FF02");
+using ReaderLinkIds::kLongNotify;
+using ReaderLinkIds::kLongWrite;
+using ReaderLinkIds::kShortNotify;
+using ReaderLinkIds::kShortWrite;
 
 constexpr double kConnectSeconds = 12.0;
 constexpr double kHandshakeSeconds = 4.5;
@@ -40,8 +40,6 @@ constexpr int kPhotoRequestSeconds = 5;
 
 constexpr quint8 kOpenCardAnswer = 0x01;
 constexpr quint8 kReadCardAnswer = 0x04;
-const QByteArray kOpenCardContent("\x00\x00\x01\x53", 4);
-const QByteArray kReadCardContent("\x00\x0A\x04", 3);
 constexpr qsizetype kHandshakeAnswerAt = 6;
 constexpr qsizetype kReplyDataAt = 6;
 
@@ -196,7 +194,7 @@ void BleTool::connected(const QString &identifier) {
   readCharacter_.clear();
   receiver_.forget();
   linkUp_ = true;
-  manager_->discoverServices(identifier, {kReaderService});
+  manager_->discoverServices(identifier, {ReaderLinkIds::kService});
 }
 
 void BleTool::failedToConnect(const QString &, const QString &error) {
@@ -507,9 +505,10 @@ QVariantMap BleTool::readIDCardS() {
   stopWait();
   readCardInfo_ = QVariantMap();
   readCardRecvdateLength_ = 0;
-  bool linkHeld = sendAndWait(*ReaderFrames::Preamble::encode(kOpenCardContent), kOpenCardSeconds);
+  bool linkHeld =
+      sendAndWait(*ReaderFrames::Preamble::encode(ReaderLinkIds::kOpenCardContent), kOpenCardSeconds);
 
-  const QByteArray readFrame = *ReaderFrames::Preamble::encode(kReadCardContent);
+  const QByteArray readFrame = *ReaderFrames::Preamble::encode(ReaderLinkIds::kReadCardContent);
   if (linkHeld) {
     readCardInfo_ = QVariantMap();
     receiver_.forget();

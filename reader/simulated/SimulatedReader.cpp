@@ -4,14 +4,13 @@
 
 #include "platform/bluetooth/BleCentral.h"
 #include "reader/ReaderFrames.h"
+#include "reader/ReaderLinkIds.h"
 
 namespace Command = ReaderFrames::Command;
 namespace Preamble = ReaderFrames::Preamble;
 
 namespace {
 
-const QByteArray kOpenCardRequest("\x00\x00\x01\x53", 4);
-const QByteArray kReadCardRequest("\x00\x0A\x04", 3);
 const QByteArray kOpenCardReply("\x00\x00\x01\x00", 4);
 const QByteArray kReadCardReplyHead("\x00\x00\x04", 3);
 constexpr char kCardRead = 0x00;
@@ -111,10 +110,10 @@ std::optional<SimulatedReader::Reply> SimulatedReader::answer(const QByteArray &
   }
   const std::optional<QByteArray> content = Preamble::decode(frame);
   if (!content) return std::nullopt;
-  if (*content == kOpenCardRequest) {
+  if (*content == ReaderLinkIds::kOpenCardContent) {
     return withFault(kOpenCard, *Preamble::encode(kOpenCardReply), true);
   }
-  if (*content == kReadCardRequest) {
+  if (*content == ReaderLinkIds::kReadCardContent) {
     QByteArray reply = kReadCardReplyHead;
     if (cardPresent) {
       reply.append(kCardRead);

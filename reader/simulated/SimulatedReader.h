@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "reader/HandshakeTable.h"
+#include "reader/ReaderLinkIds.h"
 
 // One simulated card reader: the peripheral a SimulatedBleCentral offers and
 // the device behind it. It answers the frames written to it byte for byte as
@@ -82,11 +83,11 @@ class SimulatedReader {
   static constexpr int kOpenCard = 0x100;
   static constexpr int kReadCard = 0x101;
 
-  static QString readerService() { return QStringLiteral("49535343-FE7D-4AE5-8FA9-9FAFD205E455"); }
-  static QString longWriteCharacteristic() { return QStringLiteral("49535343-8841-43F4-A8D4-ECBE34729BB3"); }
-  static QString longNotifyCharacteristic() { return QStringLiteral("49535343-1E4D-4BD9-BA61-23C647249616"); }
-  static QString shortWriteCharacteristic() { return QStringLiteral("FF01"); }
-  static QString shortNotifyCharacteristic() { return QStringLiteral("FF02"); }
+  static QString readerService() { return ReaderLinkIds::kService; }
+  static QString longWriteCharacteristic() { return ReaderLinkIds::kLongWrite; }
+  static QString longNotifyCharacteristic() { return ReaderLinkIds::kLongNotify; }
+  static QString shortWriteCharacteristic() { return ReaderLinkIds::kShortWrite; }
+  static QString shortNotifyCharacteristic() { return ReaderLinkIds::kShortNotify; }
 
   // Identity; both names empty make a nameless device.
   QString identifier = QStringLiteral("00:11:22:33:44:55");
