@@ -82,6 +82,14 @@ bool ApplicationWindow::saveScreenshot(const QString &filePath) {
   return grab().save(file.absoluteFilePath(), "PNG");
 }
 
+void ApplicationWindow::afterFirstPaint(QObject *context, std::function<void()> work) {
+  if (painted_) {
+    work();
+    return;
+  }
+  connect(this, &ApplicationWindow::firstPainted, context, std::move(work), Qt::SingleShotConnection);
+}
+
 void ApplicationWindow::resizeEvent(QResizeEvent *event) {
   QWidget::resizeEvent(event);
   statusBar_->setGeometry(0, 0, width(), static_cast<int>(StatusBar::kHeight));

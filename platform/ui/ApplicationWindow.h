@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class QVBoxLayout;
@@ -38,6 +39,11 @@ class ApplicationWindow : public QWidget {
 
   // Renders the window and writes it as PNG, creating missing folders.
   bool saveScreenshot(const QString &filePath);
+
+  // Runs `work` once the window has painted its first frame: at once when it
+  // has, otherwise right after that paint, while `context` lives. For what a
+  // launch need not do before the first frame shows.
+  void afterFirstPaint(QObject *context, std::function<void()> work);
 
  signals:
   // Once, after the first paint (queued, so a receiver may grab() the window).

@@ -102,3 +102,18 @@ TEST_F(ApplicationWindowTest, ScreenshotFailsWhenTheFileCannotBeWritten) {
   blocker.close();
   EXPECT_FALSE(window.saveScreenshot(dir.filePath("file/shot.png")));
 }
+
+TEST_F(ApplicationWindowTest, WorkAfterTheFirstPaintRunsOnceThatPaintIsDoneAndAtOnceFromThenOn) {
+  QObject context;
+  int runs = 0;
+  window.afterFirstPaint(&context, [&] { ++runs; });
+  window.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return runs == 1; }));
+  // The window has painted: the next work runs before the call returns.
+  window.afterFirstPaint(&context, [&] { ++runs; });
+  EXPECT_EQ(runs, 2);
+  // Each runs once, whatever is painted later.
+  window.update();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(runs, 2);
+}
