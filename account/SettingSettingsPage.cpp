@@ -23,6 +23,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/WebView.h"
 #include "protocol/ImageCache.h"
+#include "protocol/PictureFetcher.h"
 #include "protocol/bussineDataService.h"
 #include "shell/AppDelegate.h"
 #include "shell/ChildTabBarController.h"
@@ -137,6 +138,7 @@ void SettingVC::clearCaches() {
   const QString images = ImageCache::cacheDirectoryPath(ImageCache::folderName());
   QDir(images).removeRecursively();
   QDir().mkpath(images);
+  PictureFetcher::forgetDecodedPictures();
   ShareService &share = ShareService::current();
   for (const int type : sharePlatforms()) share.cancelAuthWithType(type);
   clearWebViewCache();
@@ -158,6 +160,7 @@ void SettingVC::clearCache() {
     }
   }
   QDir().mkpath(ImageCache::cacheDirectoryPath(ImageCache::folderName()));
+  PictureFetcher::forgetDecodedPictures();
   ComponentsFactory::showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
       QStringLiteral("提示"), QStringLiteral("缓存清除成功,手动重启生效"), this, kCacheClearedTag,
       QStringLiteral("取消"), {QStringLiteral("确定")});

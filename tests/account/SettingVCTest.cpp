@@ -31,6 +31,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/View.h"
 #include "protocol/ImageCache.h"
+#include "protocol/PictureFetcher.h"
 #include "protocol/bussineDataService.h"
 #include "shell/AppDelegate.h"
 #include "shell/ScreenRegistry.h"
@@ -498,6 +499,39 @@ TEST_F(SettingVCTest, LogoutAndCacheClearingRemoveOnlyWhatTheyShould) {
     EXPECT_EQ(deviceState(), c.after);
     // Nobody is logged out by the app flags.
     EXPECT_FALSE(AppDelegate::shareMyApplication().isLogin());
+    ProgressHUD::hideAllHUDsForView(&ApplicationWindow::shared(), false);
+    qDeleteAll(AlertView::visibleAlerts());
+    ViewController::setRootViewController(nullptr);
+    QCoreApplication::processEvents();
+  }
+}
+
+// A picture shown before the clearing is not shown from memory afterwards.
+TEST_F(SettingVCTest, CacheClearingForgetsTheDecodedPictures) {
+  const QString address = QStringLiteral("http://img.test/a.png");
+  const struct {
+    const char *name;
+    std::function<void(SettingVC *)> clear;
+  } cases[] = {
+      {"clearing the cache from its row",
+       [](SettingVC *settings) {
+         tapRow(settings, "清除缓存");
+         tapAlertButton(SettingVC::kCacheQuestionTag, "确定");
+       }},
+      {"emptying the cache folders", [](SettingVC *settings) { settings->clearCache(); }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir().mkpath(imageCacheFolder());
+    QImage picture(20, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(cachedImageFile(), "PNG"));
+    ASSERT_EQ(PictureFetcher::cachedPicture(address).size(), QSize(20, 20));
+    SettingVC *settings = openSettingsFromTools();
+    ASSERT_NE(settings, nullptr);
+    c.clear(settings);
+    EXPECT_FALSE(QFile::exists(cachedImageFile()));
+    EXPECT_TRUE(PictureFetcher::cachedPicture(address).isNull());
     ProgressHUD::hideAllHUDsForView(&ApplicationWindow::shared(), false);
     qDeleteAll(AlertView::visibleAlerts());
     ViewController::setRootViewController(nullptr);
