@@ -1,9 +1,13 @@
 // The home page's module list built from a reply of 50 modules of every
 // type, with every picture already in the image cache: the cost of making
 // the module views and laying them out, alone and with the first paint of a
-// screen, and the memory the process holds with the list on screen.
+// screen, with the pictures decoded from their files (the first build after
+// a launch or a cache clearing) or taken from those decoded by an earlier
+// build; and the memory the process holds with the list on screen and once
+// it is gone.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -21,6 +25,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 #include "protocol/ImageCache.h"
+#include "protocol/PictureFetcher.h"
 #include "shell/MainView.h"
 
 namespace {
@@ -71,8 +76,11 @@ QVariantList homeModules() {
   return modules;
 }
 
-// Resident memory of this process, from the kernel's page count.
+// Resident memory of this process, from the kernel's page count, once the
+// allocator has handed back what is free: what the process holds, not what
+// it once did.
 double residentMegabytes() {
+  malloc_trim(0);
   std::ifstream statm("/proc/self/statm");
   long size = 0;
   long resident = 0;
@@ -94,36 +102,60 @@ Fixture &fixture() {
   return shared;
 }
 
-// Each round makes a list on a screen-sized view, stacks the modules and
-// handles what that posted (the layout). With `paint` the screen is then
-// drawn once, as its first frame.
-void buildHome(benchmark::State &state, bool paint) {
-  const QVariantList &modules = fixture().modules;
+// Where a round's pictures come from.
+enum class Pictures { FromFiles, FromMemory };
+
+// Makes a list on a screen-sized view, stacks the modules and handles what
+// that posted (the layout). With `paint` the screen is then drawn once, as
+// its first frame.
+std::unique_ptr<View> showHome(bool paint, QImage &frame, double &contentHeight) {
+  auto screen = std::make_unique<View>(QRectF(QPointF(0, 0), kScreen));
+  auto *list = new MainView(kListFrame, screen.get());
+  list->initHomeData(fixture().modules);
+  QCoreApplication::sendPostedEvents();
+  if (paint) screen->render(&frame);
+  contentHeight = list->allScrollView()->contentSize().height();
+  return screen;
+}
+
+void closeHome(std::unique_ptr<View> &screen) {
+  screen.reset();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void buildHome(benchmark::State &state, bool paint, Pictures pictures) {
   QImage frame(kScreen.toSize(), QImage::Format_ARGB32_Premultiplied);
   double contentHeight = 0;
+  // Out of the time: the pictures written, the fonts and caches of a first
+  // build, and for the files the decoded pictures forgotten.
+  auto warmUp = showHome(paint, frame, contentHeight);
+  closeHome(warmUp);
+  if (pictures == Pictures::FromFiles) PictureFetcher::forgetDecodedPictures();
   for (auto _ : state) {
-    auto screen = std::make_unique<View>(QRectF(QPointF(0, 0), kScreen));
-    auto *list = new MainView(kListFrame, screen.get());
-    list->initHomeData(modules);
-    QCoreApplication::sendPostedEvents();
-    if (paint) screen->render(&frame);
-    contentHeight = list->allScrollView()->contentSize().height();
+    auto screen = showHome(paint, frame, contentHeight);
     // The views go with the screen, out of the time.
     state.PauseTiming();
-    screen.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeHome(screen);
+    if (pictures == Pictures::FromFiles) PictureFetcher::forgetDecodedPictures();
     state.ResumeTiming();
   }
   state.counters["modules"] = kModules;
   state.counters["content_height"] = contentHeight;
 }
 
-BENCHMARK_CAPTURE(buildHome, layout, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(buildHome, first_frame, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(buildHome, layout_from_files, false, Pictures::FromFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(buildHome, layout_from_memory, false, Pictures::FromMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(buildHome, first_frame_from_files, true, Pictures::FromFiles)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(buildHome, first_frame_from_memory, true, Pictures::FromMemory)
+    ->Unit(benchmark::kMillisecond);
 
-// The memory with the list on screen, against the process before it was made.
+// The memory with the list on screen, against the process before it was
+// made (with no decoded picture kept), and once the list is gone: what the
+// decoded pictures kept in memory hold, at most their configured limit.
 void residentWithHomeShown(benchmark::State &state) {
   const QVariantList &modules = fixture().modules;
+  PictureFetcher::forgetDecodedPictures();
   const double before = residentMegabytes();
   std::unique_ptr<View> screen;
   for (auto _ : state) {
@@ -136,6 +168,8 @@ void residentWithHomeShown(benchmark::State &state) {
   }
   state.counters["rss_mb_before"] = before;
   state.counters["rss_mb_shown"] = residentMegabytes();
+  closeHome(screen);
+  state.counters["rss_mb_closed"] = residentMegabytes();
 }
 
 BENCHMARK(residentWithHomeShown)->Iterations(1)->Unit(benchmark::kMillisecond);
