@@ -1,15 +1,15 @@
 #include "catalog/EvaluateModel.h"
 
+#include "protocol/ReplyValues.h"
+
 namespace {
 
-// Null for a missing key, the empty text for a key holding null.
+// Null for a missing key, the empty text for a key holding null or no text.
 QString textOf(const QVariantMap &dict, const char *key) {
   const auto found = dict.constFind(QString::fromLatin1(key));
   if (found == dict.constEnd()) return QString();
-  if (found->isNull()) return QStringLiteral("");
-  QString text = found->toString();
-  if (text.isNull()) text = QStringLiteral("");
-  return text;
+  const QString text = ReplyValues::textOf(*found);
+  return text.isNull() ? QStringLiteral("") : text;
 }
 
 }  // namespace

@@ -50,8 +50,7 @@ void EvaluateTableVC::requestDidFinished(const QVariantMap &result) {
     if (result.value(QStringLiteral("errorCode")).toString() == QStringLiteral("0000")) {
       const QVariant evaluates =
           bussineDataService::sharedDataService().rspInfo().toMap().value(QStringLiteral("evaluates"));
-      const QVariantList records =
-          evaluates.typeId() == QMetaType::QVariantList ? evaluates.toList() : QVariantList();
+      const QVariantList records = ReplyValues::isList(evaluates) ? evaluates.toList() : QVariantList();
       if (records.isEmpty()) {
         ShowProgressHUDwithMessage(QStringLiteral("没有更多评论了！"));
       } else {

@@ -292,8 +292,7 @@ void ProductEvaluationVC::requestDidFinished(const QVariantMap &result) {
     const QVariant assess =
         bussineDataService::sharedDataService().rspInfo().toMap().value(QStringLiteral("assess"));
     // Only a summary sent as JSON null is skipped.
-    const bool jsonNull = assess.isValid() && assess.isNull();
-    if (!jsonNull) {
+    if (!ReplyValues::isJsonNull(assess)) {
       setEvaluationLine(assess.toMap());
       ShowProgressHUDwithMessage(QStringLiteral("评价成功"));
     }

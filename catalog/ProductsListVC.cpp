@@ -57,16 +57,6 @@ QString titleForModule(int moduleId) {
   }
 }
 
-// The entries of a reply list that are dictionaries; anything else is skipped.
-QList<QVariantMap> mapsIn(const QVariant &list) {
-  QList<QVariantMap> maps;
-  if (list.typeId() != QMetaType::QVariantList) return maps;
-  for (const QVariant &entry : list.toList()) {
-    if (entry.typeId() == QMetaType::QVariantMap) maps.append(entry.toMap());
-  }
-  return maps;
-}
-
 QString sideWord(ProductGridCell::Side side) {
   return side == ProductGridCell::Side::Left ? QStringLiteral("Left") : QStringLiteral("Right");
 }
@@ -234,7 +224,7 @@ void ProductsListVC::requestDidFinished(const QVariantMap &result) {
 }
 
 void ProductsListVC::appendPage(const QVariantMap &reply) {
-  const QList<QVariantMap> entries = mapsIn(reply.value(QStringLiteral("dataList")));
+  const QList<QVariantMap> entries = ReplyValues::mapsIn(reply.value(QStringLiteral("dataList")));
   if (entries.isEmpty()) {
     ShowProgressHUDwithMessage(QStringLiteral("没有更多商品了"));
   } else {
@@ -244,7 +234,7 @@ void ProductsListVC::appendPage(const QVariantMap &reply) {
     const QVariant productType = reply.value(QStringLiteral("productType"));
     const QVariant types = productType.toMap().value(QStringLiteral("typeList"));
     typeList_.clear();
-    for (const QVariantMap &type : mapsIn(types)) typeList_.append(type);
+    for (const QVariantMap &type : ReplyValues::mapsIn(types)) typeList_.append(type);
     if (!typeList_.isEmpty()) {
       if (brandBar_ == nullptr) initBrandChooseView();
       brandBar_->setBrands(typeList_);

@@ -19,8 +19,6 @@ const QString kChooseAreaCellId = QStringLiteral("ChooseAreaCell");
 const QString kChooseAreaTitleKey = QStringLiteral("title_str");
 const QString kChooseAreaRequestKey = QStringLiteral("request_data");
 
-bool chooseAreaHasValue(const QVariant &value) { return value.isValid() && !value.isNull(); }
-
 }  // namespace
 
 ChooseAreaVC::ChooseAreaVC(QObject *parent) : ViewController(parent) { setHidesBottomBarWhenPushed(true); }
@@ -47,7 +45,7 @@ void ChooseAreaVC::loadView() {
 void ChooseAreaVC::viewDidLoad() {
   const QVariant requestData = params_.value(kChooseAreaRequestKey);
   QVariantMap request;
-  if (chooseAreaHasValue(requestData)) {
+  if (!ReplyValues::isNothing(requestData)) {
     request = requestData.toMap();
   } else {
     const QString empty(QStringLiteral(""));
@@ -67,7 +65,7 @@ void ChooseAreaVC::viewWillAppear(bool /*animated*/) {
 
 bool ChooseAreaVC::isCountyLevel() const {
   const QVariant requestData = params_.value(kChooseAreaRequestKey);
-  return chooseAreaHasValue(requestData) &&
+  return !ReplyValues::isNothing(requestData) &&
          !requestData.toMap().value(QStringLiteral("cityCode")).toString().isEmpty();
 }
 
@@ -87,7 +85,7 @@ void ChooseAreaVC::requestFailed(const QVariantMap &result) {
   if (result.value(QStringLiteral("bussineCode")).toString() != ChooseAreaMessage::getBizCode()) return;
   const QVariant message = result.value(QStringLiteral("MSG"));
   const QString text =
-      chooseAreaHasValue(message) ? message.toString() : QStringLiteral("获取区域数据失败！");
+      !ReplyValues::isNothing(message) ? message.toString() : QStringLiteral("获取区域数据失败！");
   ComponentsFactory::showSimpleAlertView(text, ComponentsFactory::NoticeButton::Cancel);
 }
 

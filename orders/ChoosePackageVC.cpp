@@ -216,12 +216,7 @@ void ChoosePackageVC::requestDidFinished(const QVariantMap &result) {
 
   const QVariantMap reply = bussineDataService::sharedDataService().rspInfo().toMap();
   packageTypes_ = ReplyValues::mapsIn(reply.value(QStringLiteral("packageType")));
-  costsData_.clear();
-  const QVariant costs = reply.value(QStringLiteral("validLowCost"));
-  if (costs.typeId() == QMetaType::QVariantList) {
-    for (const QVariant &cost : costs.toList())
-      costsData_.append(ReplyValues::isNothing(cost) ? QString() : cost.toString());
-  }
+  costsData_ = ReplyValues::textsIn(reply.value(QStringLiteral("validLowCost")));
   validLowCost_ = costsData_;
 
   for (const QVariantMap &package : packageTypes_) {

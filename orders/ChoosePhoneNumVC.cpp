@@ -35,8 +35,6 @@ const QColor kChoosePhoneNumOrange(255, 128, 0);
 
 QColor choosePhoneNumGrey() { return ComponentsFactory::createColorByHex(QStringLiteral("#666666")); }
 
-bool choosePhoneNumIsJsonNull(const QVariant &value) { return value.typeId() == QMetaType::Nullptr; }
-
 }  // namespace
 
 // ---- the row ----
@@ -148,7 +146,7 @@ void ChoosePhoneNumVC::buildBottomBar(double width, double height) {
 void ChoosePhoneNumVC::viewDidLoad() {
   currentpageIndex_ = 1;
   const QVariant productId = params_.value(QStringLiteral("productId"));
-  if (!productId.isValid() || choosePhoneNumIsJsonNull(productId)) return;
+  if (ReplyValues::isNothing(productId)) return;
 
   requestParamsDict_.insert(QStringLiteral("pageCount"), QStringLiteral("20"));
   requestParamsDict_.insert(QStringLiteral("requestType"), QStringLiteral("initSearch"));
@@ -264,14 +262,14 @@ void ChoosePhoneNumVC::requestDidFinished(const QVariantMap &result) {
   const QVariantMap reply = bussineDataService::sharedDataService().rspInfo().toMap();
 
   const QVariant types = reply.value(QStringLiteral("types"));
-  if (!choosePhoneNumIsJsonNull(types)) types_ = ReplyValues::mapEntriesIn(types);
+  if (!ReplyValues::isJsonNull(types)) types_ = ReplyValues::mapEntriesIn(types);
   const QVariant areas = reply.value(QStringLiteral("areas"));
-  if (!choosePhoneNumIsJsonNull(areas)) {
+  if (!ReplyValues::isJsonNull(areas)) {
     areas_ = ReplyValues::mapEntriesIn(areas);
     writeAreaList(areas_);
   }
   const QVariant numbers = reply.value(QStringLiteral("phoneNumObject"));
-  if (!choosePhoneNumIsJsonNull(numbers)) {
+  if (!ReplyValues::isJsonNull(numbers)) {
     phoneNumbers_.append(ReplyValues::mapEntriesIn(numbers));
     ++currentpageIndex_;
     requestParamsDict_.insert(QStringLiteral("pageIndex"), QString::number(currentpageIndex_));
@@ -285,9 +283,8 @@ void ChoosePhoneNumVC::requestFailed(const QVariantMap &result) {
   ProgressHUD::hideHUDForView(AppDelegate::shareMyApplication().window(), true);
   if (result.value(QStringLiteral("bussineCode")).toString() != ChooseNumMessage::getBizCode()) return;
   const QVariant message = result.value(QStringLiteral("MSG"));
-  const QString text = !message.isValid() || choosePhoneNumIsJsonNull(message)
-                           ? QStringLiteral("获取数据失败！")
-                           : message.toString();
+  const QString text =
+      ReplyValues::isNothing(message) ? QStringLiteral("获取数据失败！") : message.toString();
   auto *alert =
       new AlertView(QStringLiteral("提示"), text, this, QStringLiteral("取消"), {QStringLiteral("重试")});
   alert->setTag(kRetryAlertTag);

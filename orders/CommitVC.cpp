@@ -49,8 +49,8 @@ QVariant commitNull() { return QVariant::fromValue(nullptr); }
 
 // A value of the hand-over as it is; absent becomes null.
 QVariant commitHandOverValue(const QVariantMap &handOver, const QString &key) {
-  const auto it = handOver.constFind(key);
-  return it == handOver.constEnd() || !it->isValid() ? commitNull() : *it;
+  const QVariant value = handOver.value(key);
+  return isNothing(value) ? commitNull() : value;
 }
 
 // A typed entry of the form: null stays null, absent becomes the empty text.

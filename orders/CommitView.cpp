@@ -516,7 +516,7 @@ void CommitView::deliveryModeConfirmed(qint64 row) {
   Button *onDelivery = button(kOnDeliveryButtonTag);
   if (online == nullptr || onDelivery == nullptr) return;
   const QVariant payTypes = mode.value(QStringLiteral("payTypeList"));
-  const bool onlineOnly = payTypes.typeId() == QMetaType::QVariantList && payTypes.toList().size() == 1;
+  const bool onlineOnly = ReplyValues::isList(payTypes) && payTypes.toList().size() == 1;
   QRectF onlineFrame = online->frame();
   QRectF onDeliveryFrame = onDelivery->frame();
   if (onlineOnly) {

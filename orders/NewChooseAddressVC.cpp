@@ -276,7 +276,7 @@ void NewChooseAddressVC::packageReply(const QVariantMap &result) {
       request->requestInfo.value(QStringLiteral("addrId")) != packageRequest_.value(QStringLiteral("addrId")))
     return;
   const QVariant offer = request->rspInfo.toMap().value(QStringLiteral("broadbandPackage"));
-  if (offer.typeId() != QMetaType::QVariantMap) return;
+  if (!ReplyValues::isMap(offer)) return;
   const QVariantMap broadband = offer.toMap();
   const QVariant packages = broadband.value(QStringLiteral("broadBandPkg"));
   if (ReplyValues::isNothing(packages)) {

@@ -12,6 +12,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "protocol/ReplyValues.h"
 #include "tools/ComponentsFactory.h"
 #include "tools/ScreenFrame.h"
 #include "tools/TitleBar.h"
@@ -52,8 +53,7 @@ class SIMPackageChooseCell : public TableViewCell {
 };
 
 QString simPackageText(const QVariantMap &package, const char *key) {
-  const QVariant value = package.value(QLatin1String(key));
-  return value.isNull() ? QString() : value.toString();
+  return ReplyValues::textOf(package.value(QLatin1String(key)));
 }
 
 }  // namespace

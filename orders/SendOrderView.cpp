@@ -21,10 +21,7 @@ namespace {
 const QString kSendOrderCellId = QStringLiteral("SendOrderDetailCell");
 
 // A detail value the list shows: present, not JSON null, not empty.
-bool sendOrderHasValue(const QVariant &value) {
-  return value.isValid() && !value.isNull() && value.typeId() != QMetaType::Nullptr &&
-         !value.toString().isEmpty();
-}
+bool sendOrderHasValue(const QVariant &value) { return !ReplyValues::textOf(value).isEmpty(); }
 
 TableViewCell *sendOrderNewCell(double width) {
   auto *cell = new TableViewCell(TableViewCellStyle::Default, kSendOrderCellId);
@@ -149,8 +146,7 @@ void SendOrderView::requestDidFinished(const QVariantMap &result) {
   if (info.value(QStringLiteral("respCode")).toString() == QStringLiteral("1")) {
     // A later page starts inside the former one: what is already shown goes.
     const QVariant page = info.value(QStringLiteral("orderData"));
-    contentTable_->reloadViewData(page.typeId() == QMetaType::QVariantList ? withoutRepeats(page.toList())
-                                                                           : page);
+    contentTable_->reloadViewData(ReplyValues::isList(page) ? withoutRepeats(page.toList()) : page);
     return;
   }
   showAlert(info.value(QStringLiteral("respDesc")).toString());

@@ -7,6 +7,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "protocol/ReplyValues.h"
 #include "protocol/bussineDataService.h"
 #include "protocol/requests/CheckFLowMessage.h"
 #include "tools/ComponentsFactory.h"
@@ -93,7 +94,7 @@ void ShowOpenUserFlowVC::requestDidFinished(const QVariantMap &result) {
   // The request class has already turned the progress text into steps.
   const QVariant steps =
       bussineDataService::sharedDataService().rspInfo().toMap().value(QStringLiteral("respDesc"));
-  flowList_ = steps.typeId() == QMetaType::QVariantList ? steps.toList() : QVariantList();
+  flowList_ = ReplyValues::isList(steps) ? steps.toList() : QVariantList();
   contentTable_->reloadData();
 }
 

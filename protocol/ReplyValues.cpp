@@ -9,6 +9,7 @@ namespace ReplyValues {
 bool isMap(const QVariant &value) { return value.typeId() == QMetaType::QVariantMap; }
 bool isList(const QVariant &value) { return value.typeId() == QMetaType::QVariantList; }
 bool isNothing(const QVariant &value) { return !value.isValid() || value.isNull(); }
+bool isJsonNull(const QVariant &value) { return value.typeId() == QMetaType::Nullptr; }
 
 QString textOf(const QVariant &value) {
   if (isNothing(value) || isMap(value) || isList(value)) return QString();

@@ -15,6 +15,8 @@ bool isMap(const QVariant &value);
 bool isList(const QVariant &value);
 // Absent or JSON null.
 bool isNothing(const QVariant &value);
+// JSON null itself: present, and null (absent is not).
+bool isJsonNull(const QVariant &value);
 // The value as text; nothing, a map or a list give the empty text.
 QString textOf(const QVariant &value);
 // The maps of a list, the other entries skipped; nothing for a non-list.

@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
 #include "protocol/JsonBodyWriter.h"
+#include "protocol/ReplyValues.h"
 #include "protocol/requests/RequestRegistry.h"
 
 namespace {
@@ -30,8 +31,6 @@ const QHash<QString, QString> &localTexts() {
   };
   return texts;
 }
-
-bool isJsonNull(const QVariant &value) { return value.typeId() == QMetaType::Nullptr; }
 
 // The session goes back to the server in the "cookie" header, where a control
 // character (CR and LF above all) would break the request apart.
@@ -97,7 +96,7 @@ QString message::getRequestJSONFromHeader_withBody(const QVariantMap &header, co
   QString text = writeEnvelope(header, body, bodyWritten);
   // No body (or a null one) is what some requests send; anything else was
   // meant to reach the server. The values stay out of the log.
-  if (!bodyWritten && body.isValid() && !isJsonNull(body)) {
+  if (!bodyWritten && !ReplyValues::isNothing(body)) {
     Log::info(QStringLiteral("request body for %1 cannot be written as JSON; sent as null").arg(bizCode));
   }
   return text;
@@ -142,13 +141,12 @@ QString message::getRspcode() {
     return rspCode;
   }
   const QVariant identity = headerMap.value(QStringLiteral("identityId"));
-  if (identity.isValid() && !isJsonNull(identity) && isUsableSession(identity.toString())) {
+  if (!ReplyValues::isNothing(identity) && isUsableSession(identity.toString())) {
     UserDefaults::standard().setObject(identity.toString(), QStringLiteral("sessionId"));
     UserDefaults::standard().synchronize();
   }
   const QVariant code = headerMap.value(QStringLiteral("respCode"));
-  if (!code.isValid() || isJsonNull(code) || code.typeId() == QMetaType::QVariantMap ||
-      code.typeId() == QMetaType::QVariantList) {
+  if (ReplyValues::isNothing(code) || ReplyValues::isMap(code) || ReplyValues::isList(code)) {
     rspCode = QStringLiteral("0010");
   } else {
     rspCode = code.toString();

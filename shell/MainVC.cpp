@@ -31,6 +31,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 #include "protocol/DateRule.h"
+#include "protocol/ReplyValues.h"
 #include "protocol/bussineDataService.h"
 #include "protocol/requests/LoginMessage.h"
 #include "shell/AppDelegate.h"
@@ -52,8 +53,6 @@ constexpr double kMainVCStripSlideSeconds = 0.2;
 
 int mainVCDateNumber(const QDate &day) { return day.toString(QStringLiteral("yyyyMMdd")).toInt(); }
 
-QString mainVCText(const QVariant &value) { return value.isNull() ? QString() : value.toString(); }
-
 // The version and the store page of the last entry of the store's
 // "results"; nothing when the text is not JSON or lists no result.
 QVariant mainVCLatestRelease(const QByteArray &text) {
@@ -62,8 +61,8 @@ QVariant mainVCLatestRelease(const QByteArray &text) {
   QString version;
   QString pageUrl;
   for (const QJsonValue &entry : results.toArray()) {
-    version = mainVCText(entry.toObject().value(QStringLiteral("version")).toVariant());
-    pageUrl = mainVCText(entry.toObject().value(QStringLiteral("trackViewUrl")).toVariant());
+    version = ReplyValues::textOf(entry.toObject().value(QStringLiteral("version")).toVariant());
+    pageUrl = ReplyValues::textOf(entry.toObject().value(QStringLiteral("trackViewUrl")).toVariant());
   }
   return QStringList{version, pageUrl};
 }
@@ -245,8 +244,8 @@ bool MainVC::userLogin() {
   for (const char *key : {"UserName", "userId", "userType"}) {
     if (!defaults.contains(QString::fromLatin1(key))) return false;
   }
-  const QString userName = mainVCText(defaults.objectForKey(QStringLiteral("UserName")));
-  const QString userType = mainVCText(defaults.objectForKey(QStringLiteral("userType")));
+  const QString userName = ReplyValues::textOf(defaults.objectForKey(QStringLiteral("UserName")));
+  const QString userType = ReplyValues::textOf(defaults.objectForKey(QStringLiteral("userType")));
   // Read without a nested event loop: the screen is still being loaded.
   Keychain::readItemLater(QStringLiteral("PassWord"), this,
                           [this, userName, userType](const std::optional<QString> &password) {

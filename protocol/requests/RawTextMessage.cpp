@@ -1,11 +1,10 @@
 #include "protocol/requests/RawTextMessage.h"
 
 #include "platform/Log.h"
+#include "protocol/ReplyValues.h"
 
 QString RawTextMessage::getRequest() {
-  const QVariant value = requestInfo.value(row_.fields.constFirst().parameter());
-  if (!value.isValid() || value.typeId() == QMetaType::Nullptr) return QString();
-  return value.toString();
+  return ReplyValues::textOf(requestInfo.value(row_.fields.constFirst().parameter()));
 }
 
 void RawTextMessage::parseResponse(const QString &reply) {

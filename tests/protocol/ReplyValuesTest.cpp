@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QJsonDocument>
 #include <QVariantList>
 #include <QVariantMap>
 #include <limits>
@@ -57,6 +58,18 @@ TEST(ReplyValuesTest, TextsAndListsIgnoreWhatIsNotOfTheirKind) {
   EXPECT_TRUE(isNothing(QVariant()));
   EXPECT_TRUE(isNothing(QVariant::fromValue(nullptr)));
   EXPECT_FALSE(isNothing(""));
+}
+
+TEST(ReplyValuesTest, JsonNullIsNothingButAbsentIsNotJsonNull) {
+  const QVariantMap reply =
+      QJsonDocument::fromJson(R"({"none": null, "empty": "", "zero": 0})").toVariant().toMap();
+  EXPECT_TRUE(isJsonNull(reply.value("none")));
+  EXPECT_TRUE(isNothing(reply.value("none")));
+  for (const char *key : {"absent", "empty", "zero"}) {
+    SCOPED_TRACE(key);
+    EXPECT_FALSE(isJsonNull(reply.value(key)));
+  }
+  EXPECT_TRUE(isNothing(reply.value("absent")));
 }
 
 }  // namespace
