@@ -11,7 +11,7 @@
 #include "tools/ScreenFrame.h"
 #include "tools/TitleBar.h"
 
-ScanCodeController::ScanCodeController(QObject *parent) : ViewController(parent) {}
+ScanCodeController::ScanCodeController(QObject *parent) : PushedScreen(parent) {}
 
 View *ScanCodeController::contentView() const { return contentView_; }
 
@@ -71,8 +71,4 @@ void ScanCodeController::viewDidLoad() {
 void ScanCodeController::inittitleBar() {
   if (NavigationController *navigation = navigationController()) navigation->setNavigationBarHidden(true);
   titleBar_ = addTitleBar(view(), this, QStringLiteral("Kelvarn官方微信"), false, false, 0);
-}
-
-void ScanCodeController::backAction() {
-  if (NavigationController *navigation = navigationController()) navigation->popViewControllerAnimated(true);
 }

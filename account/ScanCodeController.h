@@ -3,7 +3,7 @@
 #include <QPointer>
 
 #include "platform/ui/ViewController.h"
-#include "tools/TitleBarDelegate.h"
+#include "tools/ScreenFrame.h"
 
 class CoreTextView;
 class ImageView;
@@ -13,7 +13,7 @@ class View;
 
 // The electronic-agreement page: the branch's chat-app account to follow
 // (its code picture) and the reward the agent gets for it.
-class ScanCodeController : public ViewController, public TitleBarDelegate {
+class ScanCodeController : public PushedScreen {
   Q_OBJECT
 
  public:
@@ -29,8 +29,6 @@ class ScanCodeController : public ViewController, public TitleBarDelegate {
   CoreTextView *notice() const;
 
   bool respondsToBackAction() const override { return true; }
-  // Pops the page.
-  void backAction() override;
 
  protected:
   void viewDidLoad() override;

@@ -60,7 +60,7 @@ void hideProgress() { ProgressHUD::hideHUDForView(applicationWindow(), true); }
 
 }  // namespace
 
-SettingVC::SettingVC(QObject *parent) : ViewController(parent) {}
+SettingVC::SettingVC(QObject *parent) : PushedScreen(parent) {}
 
 SettingVC::~SettingVC() = default;
 
@@ -130,10 +130,6 @@ void SettingVC::homeAction() {
   auto *settings = new SettingVC();
   settings->setIsYesOrNo(kSettingsMode);
   pushScreen(settings, true);
-}
-
-void SettingVC::backAction() {
-  if (NavigationController *navigation = navigationController()) navigation->popViewControllerAnimated(true);
 }
 
 // ---- table ----

@@ -11,7 +11,7 @@
 #include "platform/ui/TableViewDelegate.h"
 #include "platform/ui/ViewController.h"
 #include "protocol/HttpBackDelegate.h"
-#include "tools/TitleBarDelegate.h"
+#include "tools/ScreenFrame.h"
 
 class Button;
 class TableView;
@@ -25,9 +25,8 @@ class TitleBar;
 // carries the version check and the server switch, which no row reaches.
 // SettingVC.cpp holds what both modes share, SettingToolsList.cpp the tools
 // tab's rights checks and SettingSettingsPage.cpp the settings page.
-class SettingVC : public ViewController,
+class SettingVC : public PushedScreen,
                   public HttpBackDelegate,
-                  public TitleBarDelegate,
                   public AlertViewDelegate,
                   public TableViewDataSource,
                   public TableViewDelegate {
@@ -73,7 +72,6 @@ class SettingVC : public ViewController,
   bool respondsToHomeAction() const override { return true; }
   // Pushes a settings page.
   void homeAction() override;
-  void backAction() override;
 
   // Table.
   int tableView_numberOfRowsInSection(TableView &tableView, int section) override;

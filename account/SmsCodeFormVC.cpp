@@ -6,7 +6,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizers.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
@@ -25,7 +24,7 @@ constexpr int kSmsFormHudMs = 1000;
 
 }  // namespace
 
-SmsCodeFormVC::SmsCodeFormVC(Form form, QObject *parent) : ViewController(parent), form_(std::move(form)) {}
+SmsCodeFormVC::SmsCodeFormVC(Form form, QObject *parent) : PushedScreen(parent), form_(std::move(form)) {}
 
 SmsCodeFormVC::~SmsCodeFormVC() = default;
 
@@ -140,10 +139,6 @@ void SmsCodeFormVC::changeSecureTextEntry(Button *sender) {
   if (sender == nullptr) return;
   sender->setSelected(!sender->isSelected());
   if (TextField *password = field(form_.passwordTag)) password->setSecureTextEntry(!sender->isSelected());
-}
-
-void SmsCodeFormVC::backAction() {
-  if (NavigationController *nav = navigationController()) nav->popViewControllerAnimated(true);
 }
 
 bool SmsCodeFormVC::textFieldShouldReturn(TextField &field) {

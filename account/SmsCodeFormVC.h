@@ -11,7 +11,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "protocol/HttpBackDelegate.h"
-#include "tools/TitleBarDelegate.h"
+#include "tools/ScreenFrame.h"
 
 class Button;
 class Label;
@@ -25,10 +25,7 @@ class View;
 // overlay texts and the same handling of the code reply. Kept here once so
 // the two pages cannot drift apart; each page names its own fields, texts
 // and requests.
-class SmsCodeFormVC : public ViewController,
-                      public TitleBarDelegate,
-                      public TextFieldDelegate,
-                      public HttpBackDelegate {
+class SmsCodeFormVC : public PushedScreen, public TextFieldDelegate, public HttpBackDelegate {
   Q_OBJECT
 
  public:
@@ -50,7 +47,6 @@ class SmsCodeFormVC : public ViewController,
   void changeSecureTextEntry(Button *sender);
 
   bool respondsToBackAction() const override { return true; }
-  void backAction() override;
 
   bool textFieldShouldReturn(TextField &field) override;
 

@@ -57,7 +57,7 @@ int today() { return bussineDataService::sharedDataService().getLoctionTime().to
 
 }  // namespace
 
-NewMainSearchVC::NewMainSearchVC(QObject *parent) : ViewController(parent) {}
+NewMainSearchVC::NewMainSearchVC(QObject *parent) : PushedScreen(parent) {}
 
 NewMainSearchVC::~NewMainSearchVC() = default;
 
@@ -252,10 +252,6 @@ void NewMainSearchVC::searchAction(const QString &text) {
       ScreenRegistry::create(QStringLiteral("ProductsListVC"),
                              {{QString::fromLatin1(ScreenRegistry::kParamsArgument), resultsParams(text)}});
   if (results != nullptr) navigation->pushViewController(results, true);
-}
-
-void NewMainSearchVC::backAction() {
-  if (NavigationController *navigation = navigationController()) navigation->popViewControllerAnimated(true);
 }
 
 int NewMainSearchVC::tableView_numberOfRowsInSection(TableView & /*tableView*/, int /*section*/) {

@@ -18,7 +18,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "protocol/HttpBackDelegate.h"
-#include "tools/TitleBarDelegate.h"
+#include "tools/ScreenFrame.h"
 
 class TitleBar;
 
@@ -28,10 +28,9 @@ class TitleBar;
 // the link router; a history entry searches again. The search bar records
 // each key in the history (SearchHistory.xml, newest first) and opens the
 // product list for it.
-class NewMainSearchVC : public ViewController,
+class NewMainSearchVC : public PushedScreen,
                         public SearchTypeBarDelegate,
                         public SearchBarDelegate,
-                        public TitleBarDelegate,
                         public TableViewDataSource,
                         public TableViewDelegate,
                         public HttpBackDelegate {
@@ -86,7 +85,6 @@ class NewMainSearchVC : public ViewController,
   void searchBarSearchButtonClicked(SearchBar &searchBar) override;
 
   bool respondsToBackAction() const override { return true; }
-  void backAction() override;
 
   int tableView_numberOfRowsInSection(TableView &tableView, int section) override;
   TableViewCell *tableView_cellForRowAtIndexPath(TableView &tableView, const IndexPath &indexPath) override;

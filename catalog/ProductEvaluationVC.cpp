@@ -10,7 +10,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
@@ -50,7 +49,7 @@ Label *plainLabel(const QRectF &frame, const QString &text, double fontSize, Vie
 
 }  // namespace
 
-ProductEvaluationVC::ProductEvaluationVC(QObject *parent) : ViewController(parent) {}
+ProductEvaluationVC::ProductEvaluationVC(QObject *parent) : PushedScreen(parent) {}
 
 void ProductEvaluationVC::loadView() {
   setView(newScreenRoot());
@@ -317,14 +316,4 @@ void ProductEvaluationVC::cancelTimeOutAndLinkError() {
 
 void ProductEvaluationVC::ShowProgressHUDwithMessage(const QString &text) {
   ProgressHUD::showText(view(), text, kEvaluationHudMs);
-}
-
-// ---- title bar ----
-
-void ProductEvaluationVC::backAction() {
-  if (NavigationController *nav = navigationController()) nav->popViewControllerAnimated(true);
-}
-
-void ProductEvaluationVC::homeAction() {
-  if (NavigationController *nav = navigationController()) nav->popToRootViewControllerAnimated(true);
 }

@@ -9,8 +9,8 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
 #include "protocol/HttpBackDelegate.h"
+#include "tools/ScreenFrame.h"
 #include "tools/StarView.h"
-#include "tools/TitleBarDelegate.h"
 #include "tools/UnderlineTabBar.h"
 
 class Button;
@@ -21,13 +21,12 @@ class TitleBar;
 // A product's evaluations: the good rate with bars for good, neutral and bad
 // evaluations, a comment of at most 100 characters with a star rating to post,
 // and the three categories' lists, each made when first shown.
-class ProductEvaluationVC : public ViewController,
+class ProductEvaluationVC : public PushedScreen,
                             public UnderlineTabBarDelegate,
                             public ScrollViewDelegate,
                             public TextViewDelegate,
                             public HttpBackDelegate,
-                            public StarViewDelegate,
-                            public TitleBarDelegate {
+                            public StarViewDelegate {
   Q_OBJECT
 
  public:
@@ -89,8 +88,6 @@ class ProductEvaluationVC : public ViewController,
   // TitleBarDelegate
   bool respondsToBackAction() const override { return true; }
   bool respondsToHomeAction() const override { return true; }
-  void backAction() override;
-  void homeAction() override;
 
  protected:
   void loadView() override;

@@ -10,7 +10,6 @@
 #include "platform/ui/GestureRecognizers.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/TabBar.h"
@@ -63,7 +62,7 @@ QString sideWord(ProductGridCell::Side side) {
 
 }  // namespace
 
-ProductsListVC::ProductsListVC(QObject *parent) : ViewController(parent) {}
+ProductsListVC::ProductsListVC(QObject *parent) : PushedScreen(parent) {}
 
 ProductsListVC::~ProductsListVC() = default;
 
@@ -388,14 +387,6 @@ void ProductsListVC::brandChooseBar_didSelectedRowAtIndex(BrandChooseBar &bar, q
 }
 
 // ---- title bar ----
-
-void ProductsListVC::backAction() {
-  if (NavigationController *nav = navigationController()) nav->popViewControllerAnimated(true);
-}
-
-void ProductsListVC::homeAction() {
-  if (NavigationController *nav = navigationController()) nav->popToRootViewControllerAnimated(true);
-}
 
 void ProductsListVC::scrollToTop() { productsTable_->scrollRectToVisible_animated(QRectF(0, 0, 1, 1), true); }
 

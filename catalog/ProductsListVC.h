@@ -17,7 +17,7 @@
 #include "platform/ui/TableViewDelegate.h"
 #include "platform/ui/ViewController.h"
 #include "protocol/HttpBackDelegate.h"
-#include "tools/TitleBarDelegate.h"
+#include "tools/ScreenFrame.h"
 
 class PanGestureRecognizer;
 class TitleBar;
@@ -27,11 +27,10 @@ class TitleBar;
 // category from a slide-in bar, searched again from the title bar, shown as a
 // grid of two cards per row or as one product per row. A tap hands the
 // product's link to the router.
-class ProductsListVC : public ViewController,
+class ProductsListVC : public PushedScreen,
                        public TableViewDataSource,
                        public TableViewDelegate,
                        public HttpBackDelegate,
-                       public TitleBarDelegate,
                        public BrandChooseBarDelegate {
   Q_OBJECT
 
@@ -99,8 +98,6 @@ class ProductsListVC : public ViewController,
   bool respondsToBackAction() const override { return true; }
   bool respondsToHomeAction() const override { return true; }
   bool respondsToSearchAction() const override { return true; }
-  void backAction() override;
-  void homeAction() override;
   void searchAction(const QString &text) override;
 
   // BrandChooseBarDelegate

@@ -21,7 +21,7 @@ const QString kChooseAreaRequestKey = QStringLiteral("request_data");
 
 }  // namespace
 
-ChooseAreaVC::ChooseAreaVC(QObject *parent) : ViewController(parent) { setHidesBottomBarWhenPushed(true); }
+ChooseAreaVC::ChooseAreaVC(QObject *parent) : PushedScreen(parent) { setHidesBottomBarWhenPushed(true); }
 
 ChooseAreaVC::~ChooseAreaVC() = default;
 
@@ -87,12 +87,6 @@ void ChooseAreaVC::requestFailed(const QVariantMap &result) {
   const QString text =
       !ReplyValues::isNothing(message) ? message.toString() : QStringLiteral("获取区域数据失败！");
   ComponentsFactory::showSimpleAlertView(text, ComponentsFactory::NoticeButton::Cancel);
-}
-
-// ---- title bar ----
-
-void ChooseAreaVC::backAction() {
-  if (NavigationController *nav = navigationController()) nav->popViewControllerAnimated(true);
 }
 
 // ---- the list ----

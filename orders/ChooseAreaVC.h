@@ -10,7 +10,7 @@
 #include "platform/ui/TableViewDelegate.h"
 #include "platform/ui/ViewController.h"
 #include "protocol/HttpBackDelegate.h"
-#include "tools/TitleBarDelegate.h"
+#include "tools/ScreenFrame.h"
 
 class TitleBar;
 
@@ -19,11 +19,10 @@ class TitleBar;
 // counties. A city goes to passParams "cityCode", a county to "countryCode";
 // the county then returns past both levels to the screen that opened the
 // first.
-class ChooseAreaVC : public ViewController,
+class ChooseAreaVC : public PushedScreen,
                      public TableViewDataSource,
                      public TableViewDelegate,
-                     public HttpBackDelegate,
-                     public TitleBarDelegate {
+                     public HttpBackDelegate {
   Q_OBJECT
 
  public:
@@ -50,7 +49,6 @@ class ChooseAreaVC : public ViewController,
 
   // TitleBarDelegate
   bool respondsToBackAction() const override { return true; }
-  void backAction() override;
 
   // The list
   int tableView_numberOfRowsInSection(TableView &tableView, int section) override;

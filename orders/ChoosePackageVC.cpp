@@ -68,7 +68,7 @@ void choosePackageShowValue(Label *label, const QString &text, const QColor &col
 
 }  // namespace
 
-ChoosePackageVC::ChoosePackageVC(QObject *parent) : ViewController(parent) {}
+ChoosePackageVC::ChoosePackageVC(QObject *parent) : PushedScreen(parent) {}
 
 // An open sheet lives on the window; its blocks hold the screen weakly.
 ChoosePackageVC::~ChoosePackageVC() = default;
@@ -436,14 +436,4 @@ void ChoosePackageVC::saveClicked() {
 
 void ChoosePackageVC::ShowProgressHUDwithMessage(const QString &text) {
   ProgressHUD::showText(&ApplicationWindow::keyWindow(), text, kChoosePackageHudMs);
-}
-
-// ---- title bar ----
-
-void ChoosePackageVC::backAction() {
-  if (NavigationController *nav = navigationController()) nav->popViewControllerAnimated(true);
-}
-
-void ChoosePackageVC::homeAction() {
-  if (NavigationController *nav = navigationController()) nav->popToRootViewControllerAnimated(true);
 }

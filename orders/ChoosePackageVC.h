@@ -13,7 +13,7 @@
 #include "platform/ui/ViewController.h"
 #include "protocol/HttpBackDelegate.h"
 #include "tools/QVRCommonPickerView.h"
-#include "tools/TitleBarDelegate.h"
+#include "tools/ScreenFrame.h"
 
 class Button;
 class Label;
@@ -26,9 +26,8 @@ class TitleBar;
 // tier and a contract period are picked from bottom sheets, with their
 // details shown. The chosen package's modes go to PackManager; "保存" pops
 // the screen and hands the choice to the block.
-class ChoosePackageVC : public ViewController,
+class ChoosePackageVC : public PushedScreen,
                         public HttpBackDelegate,
-                        public TitleBarDelegate,
                         public NavTabStripDelegate,
                         public AlertViewDelegate {
   Q_OBJECT
@@ -92,8 +91,6 @@ class ChoosePackageVC : public ViewController,
   // TitleBarDelegate
   bool respondsToBackAction() const override { return true; }
   bool respondsToHomeAction() const override { return true; }
-  void backAction() override;
-  void homeAction() override;
 
   // NavTabStripDelegate
   void navTabStrip_itemDidSelectWithIndex(NavTabStrip &strip, int index) override;

@@ -84,7 +84,7 @@ void PhoneNumPairCell::prepareForReuse() {
 
 // ---- the screen ----
 
-ChoosePhoneNumVC::ChoosePhoneNumVC(QObject *parent) : ViewController(parent) {}
+ChoosePhoneNumVC::ChoosePhoneNumVC(QObject *parent) : PushedScreen(parent) {}
 
 ChoosePhoneNumVC::~ChoosePhoneNumVC() {
   if (locationManager_) locationManager_->setDelegate(nullptr);
@@ -340,14 +340,6 @@ void ChoosePhoneNumVC::didSelectedRowAtIndex_withData_andType(qint64 index, cons
 }
 
 // ---- title bar ----
-
-void ChoosePhoneNumVC::backAction() {
-  if (NavigationController *nav = navigationController()) nav->popViewControllerAnimated(true);
-}
-
-void ChoosePhoneNumVC::homeAction() {
-  if (NavigationController *nav = navigationController()) nav->popToRootViewControllerAnimated(true);
-}
 
 void ChoosePhoneNumVC::scrollToTop() {
   if (phoneNumbers_.isEmpty()) return;

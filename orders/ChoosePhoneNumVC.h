@@ -19,7 +19,7 @@
 #include "platform/ui/ViewController.h"
 #include "protocol/HttpBackDelegate.h"
 #include "tools/FilterViewDelegate.h"
-#include "tools/TitleBarDelegate.h"
+#include "tools/ScreenFrame.h"
 
 class Geocoder;
 class TitleBar;
@@ -55,11 +55,10 @@ class PhoneNumPairCell : public TableViewCell {
 // to the handler and closes the screen. The area list of the last reply is
 // kept in the Documents file "AreaList"; the stored "currentCity" picks the
 // starting area.
-class ChoosePhoneNumVC : public ViewController,
+class ChoosePhoneNumVC : public PushedScreen,
                          public TableViewDataSource,
                          public TableViewDelegate,
                          public HttpBackDelegate,
-                         public TitleBarDelegate,
                          public FilterViewDelegate,
                          public LocationManagerDelegate,
                          public AlertViewDelegate {
@@ -120,8 +119,6 @@ class ChoosePhoneNumVC : public ViewController,
   bool respondsToBackAction() const override { return true; }
   bool respondsToHomeAction() const override { return true; }
   bool respondsToSearchAction() const override { return true; }
-  void backAction() override;
-  void homeAction() override;
   void searchAction(const QString &text) override;
 
   // FilterViewDelegate

@@ -61,7 +61,7 @@ QVariant commitTextOrEmpty(const QVariantMap &entries, const QString &key) {
 
 }  // namespace
 
-CommitVC::CommitVC(QObject *parent) : ViewController(parent) { setHidesBottomBarWhenPushed(true); }
+CommitVC::CommitVC(QObject *parent) : PushedScreen(parent) { setHidesBottomBarWhenPushed(true); }
 
 CommitVC::~CommitVC() = default;
 
@@ -420,14 +420,4 @@ void CommitVC::pushWebPage(const QString &address, const QString &title, bool pa
 
 void CommitVC::showNotice(const QString &text) {
   ComponentsFactory::showSimpleAlertView(text, ComponentsFactory::NoticeButton::Cancel);
-}
-
-// ---- title bar ----
-
-void CommitVC::backAction() {
-  if (NavigationController *nav = navigationController()) nav->popViewControllerAnimated(true);
-}
-
-void CommitVC::homeAction() {
-  if (NavigationController *nav = navigationController()) nav->popToRootViewControllerAnimated(true);
 }

@@ -7,7 +7,7 @@
 #include "orders/CommitDelegate.h"
 #include "platform/ui/ViewController.h"
 #include "protocol/HttpBackDelegate.h"
-#include "tools/TitleBarDelegate.h"
+#include "tools/ScreenFrame.h"
 
 class CommitView;
 class TitleBar;
@@ -20,10 +20,7 @@ class TitleBar;
 //
 // The screen stays under the pages it pushes; committing again creates a
 // new order.
-class CommitVC : public ViewController,
-                 public CommitDelegate,
-                 public HttpBackDelegate,
-                 public TitleBarDelegate {
+class CommitVC : public PushedScreen, public CommitDelegate, public HttpBackDelegate {
   Q_OBJECT
 
  public:
@@ -85,8 +82,6 @@ class CommitVC : public ViewController,
   // TitleBarDelegate
   bool respondsToBackAction() const override { return true; }
   bool respondsToHomeAction() const override { return true; }
-  void backAction() override;
-  void homeAction() override;
 
  protected:
   void loadView() override;

@@ -55,7 +55,7 @@ class ChooseAddressBackdrop : public View {
 
 }  // namespace
 
-NewChooseAddressVC::NewChooseAddressVC(QObject *parent) : ViewController(parent) {}
+NewChooseAddressVC::NewChooseAddressVC(QObject *parent) : PushedScreen(parent) {}
 
 NewChooseAddressVC::~NewChooseAddressVC() = default;
 
@@ -380,14 +380,4 @@ void NewChooseAddressVC::requestDidFinished(const QVariantMap &result) {
 void NewChooseAddressVC::requestFailed(const QVariantMap &result) {
   Q_UNUSED(result);
   ShowProgressHUDwithMessage(QStringLiteral("获取网络数据失败"));
-}
-
-// ---- title bar ----
-
-void NewChooseAddressVC::backAction() {
-  if (NavigationController *nav = navigationController()) nav->popViewControllerAnimated(true);
-}
-
-void NewChooseAddressVC::homeAction() {
-  if (NavigationController *nav = navigationController()) nav->popToRootViewControllerAnimated(true);
 }

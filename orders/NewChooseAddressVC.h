@@ -15,7 +15,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "protocol/HttpBackDelegate.h"
-#include "tools/TitleBarDelegate.h"
+#include "tools/ScreenFrame.h"
 
 class TitleBar;
 
@@ -24,13 +24,12 @@ class TitleBar;
 // suggests ("qm0029"), then one of the packages offered there ("qm0035").
 // The address goes to the order form through passParams at once; address,
 // package and the package's provisioning ids go back through the block.
-class NewChooseAddressVC : public ViewController,
+class NewChooseAddressVC : public PushedScreen,
                            public AddressComBoxDelegate,
                            public TableViewDataSource,
                            public TableViewDelegate,
                            public TextFieldDelegate,
-                           public HttpBackDelegate,
-                           public TitleBarDelegate {
+                           public HttpBackDelegate {
   Q_OBJECT
 
  public:
@@ -107,8 +106,6 @@ class NewChooseAddressVC : public ViewController,
   // TitleBarDelegate
   bool respondsToBackAction() const override { return true; }
   bool respondsToHomeAction() const override { return true; }
-  void backAction() override;
-  void homeAction() override;
 
  protected:
   void loadView() override;

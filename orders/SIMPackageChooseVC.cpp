@@ -58,7 +58,7 @@ QString simPackageText(const QVariantMap &package, const char *key) {
 
 }  // namespace
 
-SIMPackageChooseVC::SIMPackageChooseVC(QObject *parent) : ViewController(parent) {}
+SIMPackageChooseVC::SIMPackageChooseVC(QObject *parent) : PushedScreen(parent) {}
 
 SIMPackageChooseVC::~SIMPackageChooseVC() = default;
 
@@ -116,12 +116,4 @@ void SIMPackageChooseVC::tableView_didSelectRowAtIndexPath(TableView & /*tableVi
   if (handler) handler(package);
   if (self.isNull()) return;
   if (NavigationController *nav = navigationController()) nav->popViewControllerAnimated(true);
-}
-
-void SIMPackageChooseVC::backAction() {
-  if (NavigationController *nav = navigationController()) nav->popViewControllerAnimated(true);
-}
-
-void SIMPackageChooseVC::homeAction() {
-  if (NavigationController *nav = navigationController()) nav->popToRootViewControllerAnimated(true);
 }

@@ -7,7 +7,7 @@
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 #include "platform/ui/ViewController.h"
-#include "tools/TitleBarDelegate.h"
+#include "tools/ScreenFrame.h"
 
 class TableView;
 class TitleBar;
@@ -15,10 +15,7 @@ class TitleBar;
 // "选择套餐": the SIM-card packages the product detail page already holds for
 // a number-card product, one row each; a tap hands the package back through
 // the handler and pops the screen. Sends nothing and stores nothing.
-class SIMPackageChooseVC : public ViewController,
-                           public TableViewDataSource,
-                           public TableViewDelegate,
-                           public TitleBarDelegate {
+class SIMPackageChooseVC : public PushedScreen, public TableViewDataSource, public TableViewDelegate {
   Q_OBJECT
 
  public:
@@ -44,8 +41,6 @@ class SIMPackageChooseVC : public ViewController,
   // TitleBarDelegate
   bool respondsToBackAction() const override { return true; }
   bool respondsToHomeAction() const override { return true; }
-  void backAction() override;
-  void homeAction() override;
 
  protected:
   void loadView() override;

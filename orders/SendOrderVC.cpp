@@ -22,7 +22,7 @@ const QColor kSendOrderOrange(255, 127, 0);
 
 }  // namespace
 
-SendOrderVC::SendOrderVC(QObject *parent) : ViewController(parent) {}
+SendOrderVC::SendOrderVC(QObject *parent) : PushedScreen(parent) {}
 
 SendOrderVC::~SendOrderVC() = default;
 
@@ -46,10 +46,6 @@ void SendOrderVC::viewDidLoad() {
 
 void SendOrderVC::viewWillAppear(bool /*animated*/) {
   if (NavigationController *nav = navigationController()) nav->setNavigationBarHidden(true);
-}
-
-void SendOrderVC::backAction() {
-  if (NavigationController *nav = navigationController()) nav->popViewControllerAnimated(true);
 }
 
 // ---- where the orders lead ----

@@ -9,7 +9,7 @@
 #include "platform/ui/Retained.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
-#include "tools/TitleBarDelegate.h"
+#include "tools/ScreenFrame.h"
 class TitleBar;
 
 // "现场开户": the on-site order list under a title bar. From an order the
@@ -17,8 +17,7 @@ class TitleBar;
 // SIM opening ("开卡", the screen "PhotoCertIDVC" made by name with the
 // record under ScreenRegistry::kOrderInfoArgument). Also owns the remark
 // overlay, whose text is kept as the user default "remarksText".
-class SendOrderVC : public ViewController,
-                    public TitleBarDelegate,
+class SendOrderVC : public PushedScreen,
                     public SendOrderViewDelegate,
                     public TextFieldDelegate,
                     public AlertViewDelegate {
@@ -41,7 +40,6 @@ class SendOrderVC : public ViewController,
 
   // TitleBarDelegate
   bool respondsToBackAction() const override { return true; }
-  void backAction() override;
 
   // SendOrderViewDelegate
   void didGoToCloseOrder(const QVariantMap &order) override;

@@ -51,7 +51,7 @@ TableViewCell *showOpenUserFlowNewCell(double width) {
 
 }  // namespace
 
-ShowOpenUserFlowVC::ShowOpenUserFlowVC(QObject *parent) : ViewController(parent) {}
+ShowOpenUserFlowVC::ShowOpenUserFlowVC(QObject *parent) : PushedScreen(parent) {}
 
 ShowOpenUserFlowVC::~ShowOpenUserFlowVC() = default;
 
@@ -103,12 +103,6 @@ void ShowOpenUserFlowVC::requestFailed(const QVariantMap &result) {
   auto *alert = new AlertView(QStringLiteral("提示"), result.value(QStringLiteral("MSG")).toString(), nullptr,
                               QStringLiteral("确定"));
   alert->show();
-}
-
-// ---- title bar ----
-
-void ShowOpenUserFlowVC::backAction() {
-  if (NavigationController *nav = navigationController()) nav->popViewControllerAnimated(true);
 }
 
 // ---- the list ----

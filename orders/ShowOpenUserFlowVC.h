@@ -10,7 +10,7 @@
 #include "platform/ui/TableViewDelegate.h"
 #include "platform/ui/ViewController.h"
 #include "protocol/HttpBackDelegate.h"
-#include "tools/TitleBarDelegate.h"
+#include "tools/ScreenFrame.h"
 
 class TitleBar;
 
@@ -18,11 +18,10 @@ class TitleBar;
 // row per step of the server's process ("qm0047"), marked done, failed or
 // waiting. The screen asks once, shortly after it is built, and does not
 // refresh by itself.
-class ShowOpenUserFlowVC : public ViewController,
+class ShowOpenUserFlowVC : public PushedScreen,
                            public TableViewDataSource,
                            public TableViewDelegate,
-                           public HttpBackDelegate,
-                           public TitleBarDelegate {
+                           public HttpBackDelegate {
   Q_OBJECT
 
  public:
@@ -55,7 +54,6 @@ class ShowOpenUserFlowVC : public ViewController,
 
   // TitleBarDelegate
   bool respondsToBackAction() const override { return true; }
-  void backAction() override;
 
   // The list
   int tableView_numberOfRowsInSection(TableView &tableView, int section) override;

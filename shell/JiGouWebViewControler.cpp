@@ -9,7 +9,7 @@
 #include "tools/ScreenFrame.h"
 #include "tools/TitleBar.h"
 
-JiGouWebViewControler::JiGouWebViewControler(QObject *parent) : ViewController(parent) {}
+JiGouWebViewControler::JiGouWebViewControler(QObject *parent) : PushedScreen(parent) {}
 
 WebView *JiGouWebViewControler::webView() const { return webView_; }
 
@@ -34,8 +34,4 @@ void JiGouWebViewControler::viewDidLoad() {
   AppDelegate &app = AppDelegate::shareMyApplication();
   if (app.isSeleat()) app.setIsSeleat(false);
   webView_->loadRequest(WebRequest::get(QUrl(URL_)));
-}
-
-void JiGouWebViewControler::backAction() {
-  if (NavigationController *navigation = navigationController()) navigation->popViewControllerAnimated(true);
 }

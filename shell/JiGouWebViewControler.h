@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "platform/ui/ViewController.h"
-#include "tools/TitleBarDelegate.h"
+#include "tools/ScreenFrame.h"
 
 class TitleBar;
 class WebView;
@@ -12,7 +12,7 @@ class WebView;
 // The "加入机构" page of the web site under the screen's own title bar.
 // Its opener pushes it with the bottom bar hidden. A failed load shows
 // nothing.
-class JiGouWebViewControler : public ViewController, public TitleBarDelegate {
+class JiGouWebViewControler : public PushedScreen {
   Q_OBJECT
 
  public:
@@ -23,8 +23,6 @@ class JiGouWebViewControler : public ViewController, public TitleBarDelegate {
   QString URL() const { return URL_; }
 
   bool respondsToBackAction() const override { return true; }
-  // Pops this screen.
-  void backAction() override;
 
  protected:
   void viewDidLoad() override;

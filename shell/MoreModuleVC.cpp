@@ -8,7 +8,6 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/StatusBar.h"
 #include "protocol/PictureFetcher.h"
@@ -36,7 +35,7 @@ QString moreModuleText(const QVariant &item, const QString &key) {
 
 }  // namespace
 
-MoreModuleVC::MoreModuleVC(QObject *parent) : ViewController(parent) {}
+MoreModuleVC::MoreModuleVC(QObject *parent) : PushedScreen(parent) {}
 
 ScrollView *MoreModuleVC::scrollView() const {
   return isViewLoaded() ? qobject_cast<ScrollView *>(
@@ -119,16 +118,4 @@ void MoreModuleVC::btnClicked(Button *button) {
   }
   ComponentsFactory::showSimpleAlertView(QStringLiteral("读取url失败！"),
                                          ComponentsFactory::NoticeButton::Cancel);
-}
-
-void MoreModuleVC::backAction() {
-  if (NavigationController *navigation = navigationController()) {
-    navigation->popViewControllerAnimated(true);
-  }
-}
-
-void MoreModuleVC::homeAction() {
-  if (NavigationController *navigation = navigationController()) {
-    navigation->popToRootViewControllerAnimated(true);
-  }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/ViewController.h"
-#include "tools/TitleBarDelegate.h"
+#include "tools/ScreenFrame.h"
 
 class Button;
 class ScrollView;
@@ -10,7 +10,7 @@ class TitleBar;
 // The "更多" screen: every item of the home page's icon grid, four to a row,
 // read from ModulesManager once when the view loads. A tap routes the item's
 // link on this screen's navigation stack.
-class MoreModuleVC : public ViewController, public TitleBarDelegate {
+class MoreModuleVC : public PushedScreen {
   Q_OBJECT
 
  public:
@@ -35,9 +35,6 @@ class MoreModuleVC : public ViewController, public TitleBarDelegate {
 
   bool respondsToBackAction() const override { return true; }
   bool respondsToHomeAction() const override { return true; }
-  // Pops this screen; the home button pops to the root of the stack.
-  void backAction() override;
-  void homeAction() override;
 
  protected:
   void loadView() override;

@@ -10,7 +10,7 @@
 #include "tools/ScreenFrame.h"
 #include "tools/TitleBar.h"
 
-ShowWebImageVC::ShowWebImageVC(QObject *parent) : ViewController(parent) {}
+ShowWebImageVC::ShowWebImageVC(QObject *parent) : PushedScreen(parent) {}
 
 View *ShowWebImageVC::container() const { return container_; }
 
@@ -49,13 +49,4 @@ void ShowWebImageVC::viewDidLoad() {
   tipLabel_->setTextAlignment(Qt::AlignHCenter);
   tipLabel_->setCenter(QPointF(room.width() / 2, 44));
   container_->addSubview(tipLabel_);
-}
-
-void ShowWebImageVC::backAction() {
-  if (NavigationController *navigation = navigationController()) navigation->popViewControllerAnimated(true);
-}
-
-void ShowWebImageVC::homeAction() {
-  if (NavigationController *navigation = navigationController())
-    navigation->popToRootViewControllerAnimated(true);
 }

@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "platform/ui/ViewController.h"
-#include "tools/TitleBarDelegate.h"
+#include "tools/ScreenFrame.h"
 
 class ImageView;
 class Label;
@@ -13,7 +13,7 @@ class View;
 
 // "扫码支付": a payment QR code fetched from the web, with a line asking the
 // customer to scan it. The opener sets the picture's address before pushing.
-class ShowWebImageVC : public ViewController, public TitleBarDelegate {
+class ShowWebImageVC : public PushedScreen {
   Q_OBJECT
 
  public:
@@ -33,9 +33,6 @@ class ShowWebImageVC : public ViewController, public TitleBarDelegate {
 
   bool respondsToBackAction() const override { return true; }
   bool respondsToHomeAction() const override { return true; }
-  // Pops this screen; the home button pops to the root.
-  void backAction() override;
-  void homeAction() override;
 
  protected:
   void viewDidLoad() override;

@@ -19,7 +19,7 @@ constexpr double kTextDeclareBarHeight = 44;
 constexpr double kTextDeclareTabBarHeight = 49;
 }  // namespace
 
-TextDeclareViewController::TextDeclareViewController(QObject *parent) : ViewController(parent) {}
+TextDeclareViewController::TextDeclareViewController(QObject *parent) : PushedScreen(parent) {}
 
 WebView *TextDeclareViewController::myWebView() const { return myWebView_; }
 
@@ -95,15 +95,6 @@ void TextDeclareViewController::load() {
   URL_ = goodsAddress();
   Log::info(QStringLiteral("精选: ") + Log::redactedQuery(URL_));
   myWebView_->loadRequest(WebRequest::get(QUrl(URL_)));
-}
-
-void TextDeclareViewController::backAction() {
-  if (NavigationController *navigation = navigationController()) navigation->popViewControllerAnimated(true);
-}
-
-void TextDeclareViewController::homeAction() {
-  if (NavigationController *navigation = navigationController())
-    navigation->popToRootViewControllerAnimated(true);
 }
 
 void TextDeclareViewController::webViewDidStartLoad(WebView &) { ProgressHUD::showHUDAddedTo(view(), true); }

@@ -6,7 +6,7 @@
 #include "platform/ui/AlertViewDelegate.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WebViewDelegate.h"
-#include "tools/TitleBarDelegate.h"
+#include "tools/ScreenFrame.h"
 
 class TitleBar;
 class WebView;
@@ -15,10 +15,7 @@ class WebView;
 // title bar. The page loads on the first showing and again whenever another
 // screen asks for it through AppDelegate's isSeleat (after a sign-in); other
 // showings keep what it shows.
-class TextDeclareViewController : public ViewController,
-                                  public TitleBarDelegate,
-                                  public WebViewDelegate,
-                                  public AlertViewDelegate {
+class TextDeclareViewController : public PushedScreen, public WebViewDelegate, public AlertViewDelegate {
   Q_OBJECT
 
  public:
@@ -40,9 +37,6 @@ class TextDeclareViewController : public ViewController,
 
   bool respondsToBackAction() const override { return true; }
   bool respondsToHomeAction() const override { return true; }
-  // Pops one screen; the home button pops to the root.
-  void backAction() override;
-  void homeAction() override;
 
   void webViewDidStartLoad(WebView &webView) override;
   void webViewDidFinishLoad(WebView &webView) override;

@@ -2,6 +2,7 @@
 
 #include "platform/ScreenMetrics.h"
 #include "platform/ui/ApplicationWindow.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/View.h"
 #include "tools/TitleBar.h"
@@ -21,4 +22,12 @@ TitleBar *addTitleBar(View *parent, TitleBarDelegate *target, const QString &tit
   bar->setTarget(target);
   parent->addSubview(bar);
   return bar;
+}
+
+void PushedScreen::backAction() {
+  if (NavigationController *nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+void PushedScreen::homeAction() {
+  if (NavigationController *nav = navigationController()) nav->popToRootViewControllerAnimated(true);
 }

@@ -3,9 +3,10 @@
 #include <QString>
 
 #include "platform/ui/StatusBar.h"
+#include "platform/ui/ViewController.h"
+#include "tools/TitleBarDelegate.h"
 
 class TitleBar;
-class TitleBarDelegate;
 class View;
 
 // The frame most pushed screens start from.
@@ -22,3 +23,17 @@ inline constexpr double kTitleBarBottom = StatusBar::kHeight + 44;
 // label as it is. The flags are those of the TitleBar constructor.
 TitleBar *addTitleBar(View *parent, TitleBarDelegate *target, const QString &title, bool showHome,
                       bool showSearch, int titlePos);
+
+// A screen pushed onto a navigation stack under a title bar: the bar's
+// return button pops it, the home button pops the stack to its root. Each
+// screen still says which of the two its bar answers (respondsTo...), and
+// overrides the one it handles its own way.
+class PushedScreen : public ViewController, public TitleBarDelegate {
+  Q_OBJECT
+
+ public:
+  using ViewController::ViewController;
+
+  void backAction() override;
+  void homeAction() override;
+};
