@@ -50,12 +50,6 @@ QString describedValue(const QVariant &value) {
   }
 }
 
-// A result dictionary for the log: secrets hidden, the request object left out.
-QString resultForLog(QVariantMap result) {
-  result.remove(QStringLiteral("MESSAGE_OBJECT"));
-  return QString::fromUtf8(QJsonDocument::fromVariant(Log::redacted(result)).toJson(QJsonDocument::Compact));
-}
-
 }  // namespace
 
 // ---- rights checks ----
@@ -98,7 +92,7 @@ void SettingVC::rightsAnswered() {
 }
 
 void SettingVC::rightsFailed(const QVariantMap &result) {
-  Log::info(QStringLiteral("权限查询失败: %1").arg(resultForLog(result)));
+  Log::info(QStringLiteral("权限查询失败: %1").arg(bussineDataService::resultForLog(result)));
   const QVariant msg = result.value(QStringLiteral("MSG"));
   const QString text = msg.isValid() && !msg.isNull() && !msg.toString().isEmpty()
                            ? msg.toString()

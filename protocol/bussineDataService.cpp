@@ -58,13 +58,13 @@ QString parametersForLog(const MessagePtr &request, const QVariantMap &params) {
   return QString::fromUtf8(
       QJsonDocument::fromVariant(Log::redacted(params, hidden)).toJson(QJsonDocument::Compact));
 }
+}  // namespace
 
-QString resultForLog(const QVariantMap &result) {
+QString bussineDataService::resultForLog(const QVariantMap &result) {
   QVariantMap shown = result;
   shown.remove(kMessageObject);
   return QString::fromUtf8(QJsonDocument::fromVariant(Log::redacted(shown)).toJson(QJsonDocument::Compact));
 }
-}  // namespace
 
 struct bussineDataService::Operation {
   const char *name;

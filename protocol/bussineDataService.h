@@ -120,6 +120,9 @@ class bussineDataService : public QObject, public HttpStatus {
   // ----- reply side -----
   void requestDidFinished(const MessagePtr &request) override;
   void requestFailed(const QVariantMap &status) override;
+  // A result dictionary as the log shows it: secrets hidden, the request
+  // object left out.
+  static QString resultForLog(const QVariantMap &result);
   // The result dictionary, or nothing after the sign-in-expired alert.
   std::optional<QVariantMap> handleRspInfo(const MessagePtr &request);
   void noticeUI(const std::optional<QVariantMap> &result);
