@@ -8,6 +8,7 @@
 #include "catalog/OrderCheck.h"
 #include "catalog/PackManager.h"
 #include "catalog/ProductDetailShare.h"
+#include "catalog/ProductModule.h"
 #include "platform/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -92,7 +93,7 @@ void NewProductDetailVC::contractPackageChosen(Button *sender, const QVariantMap
     sender->setTitle(text);
     sender->setSelected(true);
   }
-  if (moduleId_ == QStringLiteral("1004")) {
+  if (ProductModule::is(moduleId_, ProductModule::kPhone)) {
     initViewWithPropetryDict_withPropetryOrOptions(propertyRecord("号码", "请选择号码"), kNumberRowTag);
     if (onlyPhoneBtn_) onlyPhoneBtn_->setSelected(false);
   }

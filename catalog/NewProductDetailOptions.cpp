@@ -4,6 +4,7 @@
 
 #include "catalog/NewProductDetailVC.h"
 #include "catalog/PackManager.h"
+#include "catalog/ProductModule.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -40,7 +41,7 @@ void NewProductDetailVC::initViewWithPropetryDict(const QVariantMap &property) {
 void NewProductDetailVC::initViewWithPropetryDict_withPropetryOrOptions(const QVariantMap &record, int code) {
   if (ifNeedCheckPhoneNumber_) return;
   const double width = AppDelegate::sharePhoneWidth();
-  const bool insertedNumber = code == kNumberRowTag && moduleId_ == QStringLiteral("1004");
+  const bool insertedNumber = code == kNumberRowTag && ProductModule::is(moduleId_, ProductModule::kPhone);
   const double y = insertedNumber ? lastpropetryLocation_ : offset_Y_;
 
   auto *rowView = new View(QRectF(0, y, width, kMinRowHeight));
@@ -94,7 +95,7 @@ void NewProductDetailVC::initViewWithPropetryDict_withPropetryOrOptions(const QV
       break;
     }
     case kWayRowTag:
-      if (moduleId_ == QStringLiteral("1004")) {
+      if (ProductModule::is(moduleId_, ProductModule::kPhone)) {
         onlyPhoneBtn_ = addButton(QRectF(20, 45, 70, 33), QStringLiteral("裸机"),
                                   &NewProductDetailVC::phoneBuyTypeChoose);
         onlyPhoneBtn_->setSelected(true);

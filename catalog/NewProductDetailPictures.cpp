@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "catalog/NewProductDetailVC.h"
+#include "catalog/ProductModule.h"
 #include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -113,7 +114,7 @@ void NewProductDetailVC::initPriceAndShareView() {
   listPriceLabel_->setTextColor(detailHex("#999999"));
   block->addSubview(listPriceLabel_);
 
-  if (moduleId_ == QStringLiteral("1011")) {
+  if (ProductModule::is(moduleId_, ProductModule::kBroadband)) {
     auto *fee = new Label(QRectF(10, 30, 180, 20));
     fee->setFont(Font::systemFont(14));
     fee->setTextColor(QColor(255, 128, 0));
@@ -144,21 +145,21 @@ void NewProductDetailVC::writePriceTexts() {
     if (listPrice != nullptr) listPrice->setHidden(true);
   };
   switch (moduleId_.toInt()) {
-    case 1001:
-    case 1005:
+    case ProductModule::kContractPhone:
+    case ProductModule::kAccessory:
       setPrice(QStringLiteral("折扣价:¥%1元").arg(discount));
       if (listPrice != nullptr) listPrice->setText(QStringLiteral("原价:¥%1元").arg(sail));
       break;
-    case 1002:
+    case ProductModule::kNumberCard:
       setPrice(QStringLiteral("预存款:¥%1元").arg(sail));
       hideListPrice();
       break;
-    case 1004:
+    case ProductModule::kPhone:
       setPrice(QStringLiteral("裸机价:¥%1元").arg(sail));
       hideListPrice();
       break;
     case 1010:
-    case 1011:
+    case ProductModule::kBroadband:
       setPrice(QStringLiteral("价格:¥%1～1800元").arg(sail));
       hideListPrice();
       break;

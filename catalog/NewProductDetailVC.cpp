@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "catalog/EvaluateModel.h"
+#include "catalog/ProductModule.h"
 #include "platform/Log.h"
 #include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/Button.h"
@@ -216,7 +217,7 @@ void NewProductDetailVC::requestDidFinished(const QVariantMap &result) {
   service.setTarget(this);
   const QVariant body = service.rspInfo();
   const QVariant evaluates = isMap(body) ? body.toMap().value(QStringLiteral("evaluates")) : QVariant();
-  if (evaluates.isValid() && evaluates.isNull()) {
+  if (isJsonNull(evaluates)) {
     if (pingjiaFlag_ == 1) {
       pingjiaFlag_ = 2;
       sendOneGoodevaRequest(QString());
@@ -297,9 +298,9 @@ void NewProductDetailVC::initDetailWithData(const QVariantMap &reply) {
     if (!properties.isEmpty()) {
       offset_Y_ += 10;
       for (const QVariantMap &property : properties) initViewWithPropetryDict(property);
-      if (moduleId_ == QStringLiteral("1004")) {
+      if (ProductModule::is(moduleId_, ProductModule::kPhone)) {
         initViewWithPropetryDict_withPropetryOrOptions(propertyRecord("方式"), kWayRowTag);
-      } else if (moduleId_ == QStringLiteral("1001")) {
+      } else if (ProductModule::is(moduleId_, ProductModule::kContractPhone)) {
         initViewWithPropetryDict_withPropetryOrOptions(propertyRecord("方式", "请选择套餐"), kWayRowTag);
         initViewWithPropetryDict_withPropetryOrOptions(propertyRecord("号码", "请选择号码"), kNumberRowTag);
       }

@@ -71,7 +71,7 @@ QVariantMap CommitVC::productInfo() const { return receiveData_.value(kCommitPro
 
 QString CommitVC::moduleId() const { return textOf(productInfo().value(QStringLiteral("moduleId"))); }
 
-bool CommitVC::keepsSharedArea() const { return moduleId() == QString::number(ProductModule::kBroadband); }
+bool CommitVC::keepsSharedArea() const { return ProductModule::is(moduleId(), ProductModule::kBroadband); }
 
 // ---- building ----
 
