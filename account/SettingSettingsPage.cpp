@@ -18,7 +18,6 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WebView.h"
@@ -201,8 +200,8 @@ void SettingVC::userLogout() {
   if (tabs != nullptr && tabs->selectedIndex() != kMineTab) {
     // A settings page of the tools tab stays on that tab's stack.
     tabs->setSelectedIndex(kMineTab);
-  } else if (NavigationController *navigation = navigationController()) {
-    navigation->popViewControllerAnimated(true);
+  } else {
+    backAction();
   }
 }
 

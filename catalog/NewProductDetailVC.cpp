@@ -38,7 +38,7 @@ constexpr int kDetailHudMs = 1000;
 
 }  // namespace
 
-NewProductDetailVC::NewProductDetailVC(QObject *parent) : ViewController(parent) {}
+NewProductDetailVC::NewProductDetailVC(QObject *parent) : PushedScreen(parent) {}
 
 NewProductDetailVC::~NewProductDetailVC() = default;
 
@@ -396,9 +396,5 @@ void NewProductDetailVC::backAction() {
   onlyPhoneBtn_ = nullptr;
   contractBtn_ = nullptr;
   imgUrls_.clear();
-  if (NavigationController *nav = navigationController()) nav->popViewControllerAnimated(true);
-}
-
-void NewProductDetailVC::homeAction() {
-  if (NavigationController *nav = navigationController()) nav->popToRootViewControllerAnimated(true);
+  PushedScreen::backAction();
 }

@@ -21,7 +21,7 @@
 #include "platform/ui/WebViewDelegate.h"
 #include "protocol/HttpBackDelegate.h"
 #include "tools/MyHeader.h"
-#include "tools/TitleBarDelegate.h"
+#include "tools/ScreenFrame.h"
 
 class Button;
 class GestureRecognizer;
@@ -40,8 +40,7 @@ class WebView;
 // order is handed over. Every block keeps its tag, but the page reaches its
 // blocks through its own members: a value button takes the value's id as its
 // tag, and any id may equal a block's.
-class NewProductDetailVC : public ViewController,
-                           public TitleBarDelegate,
+class NewProductDetailVC : public PushedScreen,
                            public HttpBackDelegate,
                            public TableViewDataSource,
                            public TableViewDelegate,
@@ -202,8 +201,8 @@ class NewProductDetailVC : public ViewController,
   // TitleBarDelegate
   bool respondsToBackAction() const override { return true; }
   bool respondsToHomeAction() const override { return true; }
+  // Forgets the choices and pops the page.
   void backAction() override;
-  void homeAction() override;
 
   // The gifts table.
   int tableView_numberOfRowsInSection(TableView &tableView, int section) override;

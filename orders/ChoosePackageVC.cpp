@@ -10,7 +10,6 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavTabStrip.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ScrollView.h"
 #include "protocol/ReplyValues.h"
@@ -430,7 +429,7 @@ void ChoosePackageVC::saveClicked() {
   Log::info(QStringLiteral("contract package chosen"));
   const QVariantMap result = resultDictionary();
   const std::function<void(const QVariantMap &)> block = block_;
-  if (NavigationController *nav = navigationController()) nav->popViewControllerAnimated(true);
+  backAction();
   if (block) block(result);
 }
 

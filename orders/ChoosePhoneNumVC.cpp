@@ -16,7 +16,6 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RefreshFooter.h"
 #include "protocol/ReplyValues.h"
@@ -418,5 +417,5 @@ void ChoosePhoneNumVC::btnClicked(Button *sender) {
   QPointer<ChoosePhoneNumVC> self(this);
   if (handler_) handler_(phoneNumbers_.at(index).toMap());
   if (!self) return;
-  if (NavigationController *nav = navigationController()) nav->popViewControllerAnimated(true);
+  backAction();
 }

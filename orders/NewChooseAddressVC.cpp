@@ -11,7 +11,6 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/GestureRecognizers.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TableViewCell.h"
 #include "protocol/ReplyValues.h"
@@ -319,7 +318,7 @@ void NewChooseAddressVC::submit() {
   // The result holds the customer's address: only the choice is logged.
   Log::info(QStringLiteral("broadband address and package confirmed"));
   if (block_) block_(returnDict_);
-  if (NavigationController *nav = navigationController()) nav->popViewControllerAnimated(true);
+  backAction();
 }
 
 // ---- lists ----

@@ -9,7 +9,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "protocol/ReplyValues.h"
@@ -115,5 +114,5 @@ void SIMPackageChooseVC::tableView_didSelectRowAtIndexPath(TableView & /*tableVi
   QPointer<SIMPackageChooseVC> self(this);
   if (handler) handler(package);
   if (self.isNull()) return;
-  if (NavigationController *nav = navigationController()) nav->popViewControllerAnimated(true);
+  backAction();
 }

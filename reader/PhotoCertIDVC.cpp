@@ -58,7 +58,7 @@ Button *photoCertIdOrangeButton(const QRectF &frame, const QString &title) {
 }  // namespace
 
 PhotoCertIDVC::PhotoCertIDVC(std::unique_ptr<BleCentral> central, QObject *parent)
-    : ViewController(parent), pendingCentral_(std::move(central)) {}
+    : PushedScreen(parent), pendingCentral_(std::move(central)) {}
 
 PhotoCertIDVC::~PhotoCertIDVC() {
   if (timer_) timer_->cancel();
@@ -345,7 +345,7 @@ void PhotoCertIDVC::backAction() {
     tool->disconnectBt();
     if (!alive) return;
   }
-  if (NavigationController *nav = navigationController()) nav->popViewControllerAnimated(true);
+  PushedScreen::backAction();
 }
 
 // ---- overlays and alerts ----

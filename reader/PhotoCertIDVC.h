@@ -11,7 +11,7 @@
 #include "reader/BleTool.h"
 #include "reader/PhotoCertIDView.h"
 #include "tools/QVRPopListViewDelegate.h"
-#include "tools/TitleBarDelegate.h"
+#include "tools/ScreenFrame.h"
 
 class BleCentral;
 class DispatchTimerSource;
@@ -34,8 +34,7 @@ class TitleBar;
 // the reader choice meanwhile start nothing. A one-second poll
 // shows the link in the title bar's light (red when down, green and yellow
 // in turn while up).
-class PhotoCertIDVC : public ViewController,
-                      public TitleBarDelegate,
+class PhotoCertIDVC : public PushedScreen,
                       public HttpBackDelegate,
                       public QVRPopListViewDelegate,
                       public BR_Callback {

@@ -34,7 +34,7 @@ const QString kShowWebDefaultTitle = QStringLiteral("Quelmara");
 
 }  // namespace
 
-ShowWebVC::ShowWebVC(QObject *parent) : ViewController(parent) {}
+ShowWebVC::ShowWebVC(QObject *parent) : PushedScreen(parent) {}
 
 // ---- building ----
 
@@ -130,8 +130,7 @@ void ShowWebVC::viewWillDisappear(bool animated) {
 
 void ShowWebVC::leaveFullScreenPage() {
   if (TabBarController *tabs = tabBarController()) tabs->setTabBarHidden(false);
-  if (NavigationController *navigation = navigationController())
-    navigation->popToRootViewControllerAnimated(true);
+  PushedScreen::homeAction();
 }
 
 void ShowWebVC::backAction() {
@@ -140,7 +139,7 @@ void ShowWebVC::backAction() {
     return;
   }
   if (isLogin_) return;
-  if (NavigationController *navigation = navigationController()) navigation->popViewControllerAnimated(true);
+  PushedScreen::backAction();
 }
 
 void ShowWebVC::homeAction() {
@@ -149,12 +148,10 @@ void ShowWebVC::homeAction() {
     return;
   }
   if (isLogin_) return;
-  NavigationController *navigation = navigationController();
-  if (navigation == nullptr) return;
   if (hasIsShow()) {
-    navigation->popViewControllerAnimated(true);
+    PushedScreen::backAction();
   } else {
-    navigation->popToRootViewControllerAnimated(true);
+    PushedScreen::homeAction();
   }
 }
 

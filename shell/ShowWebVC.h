@@ -5,7 +5,7 @@
 #include "platform/ui/AlertViewDelegate.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WebViewDelegate.h"
-#include "tools/TitleBarDelegate.h"
+#include "tools/ScreenFrame.h"
 
 class ActivityIndicatorView;
 class Button;
@@ -22,10 +22,7 @@ struct ShareSheetRequest;
 // The mall is reached through the web entry: the page posts the session id
 // and the destination to the sales server's entry, which opens the
 // destination in that session. Payment pages are fetched directly by GET.
-class ShowWebVC : public ViewController,
-                  public AlertViewDelegate,
-                  public WebViewDelegate,
-                  public TitleBarDelegate {
+class ShowWebVC : public PushedScreen, public AlertViewDelegate, public WebViewDelegate {
   Q_OBJECT
 
  public:
