@@ -16,6 +16,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ProgressHUD.h"
 #include "protocol/HttpStatus.h"
+#include "protocol/ReplyValues.h"
 #include "protocol/bussineDataService.h"
 #include "protocol/requests/ZorVikLoginMessage.h"
 #include "shell/AppDelegate.h"
@@ -31,12 +32,9 @@ const QString kLoginUserCodeKey = QStringLiteral("userCode");
 // The platform's light grey.
 const QColor kLoginLightGray(170, 170, 170);
 
-bool loginIsJsonNull(const QVariant &value) { return value.typeId() == QMetaType::Nullptr; }
-
 // A value of the reply as text; "" when missing or JSON null.
 QString loginText(const QVariantMap &body, const QString &key) {
-  const QVariant value = body.value(key);
-  return !value.isValid() || loginIsJsonNull(value) ? QString() : value.toString();
+  return ReplyValues::textOf(body.value(key));
 }
 
 // The user default takes the reply's value; a missing value or JSON null
@@ -44,7 +42,7 @@ QString loginText(const QVariantMap &body, const QString &key) {
 void loginStoreReplyValue(UserDefaults &defaults, const QVariantMap &body, const QString &replyKey,
                           const QString &defaultsKey) {
   const QVariant value = body.value(replyKey);
-  if (!value.isValid() || loginIsJsonNull(value)) {
+  if (ReplyValues::isNothing(value)) {
     defaults.removeObjectForKey(defaultsKey);
   } else {
     defaults.setObject(value, defaultsKey);
@@ -248,8 +246,7 @@ void LoginView::requestFailed(const QVariantMap &result) {
   if (result.value(QStringLiteral("bussineCode")).toString() != ZorVikLoginMessage::getBizCode()) return;
   signInRunning_ = false;
   const QVariant message = result.value(QStringLiteral("MSG"));
-  const QString text =
-      !message.isValid() || loginIsJsonNull(message) ? QStringLiteral("登陆失败！") : message.toString();
+  const QString text = ReplyValues::isNothing(message) ? QStringLiteral("登陆失败！") : message.toString();
   ComponentsFactory::showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
       QStringLiteral("提示"), text, this, kFailureAlertTag, QStringLiteral("取消"), {QStringLiteral("重试")});
 }

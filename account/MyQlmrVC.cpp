@@ -16,6 +16,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
+#include "protocol/ReplyValues.h"
 #include "protocol/bussineDataService.h"
 #include "protocol/requests/UserLogoutMessage.h"
 #include "shell/AppDelegate.h"
@@ -33,8 +34,6 @@ constexpr double kMineBarHeight = 44;
 constexpr double kMineTabBarHeight = 49;
 constexpr int kMinePages = 5;
 constexpr int kMineLoginPage = 4;
-
-bool mineIsJsonNull(const QVariant &value) { return value.typeId() == QMetaType::Nullptr; }
 
 }  // namespace
 
@@ -261,7 +260,7 @@ void MyQlmrVC::requestDidFinished(const QVariantMap &result) {
 void MyQlmrVC::requestFailed(const QVariantMap &result) {
   ProgressHUD::hideHUDForView(AppDelegate::shareMyApplication().window(), true);
   const QVariant message = result.value(QStringLiteral("MSG"));
-  const bool noMessage = !message.isValid() || mineIsJsonNull(message);
+  const bool noMessage = ReplyValues::isNothing(message);
   QString text = noMessage ? QString() : message.toString();
   if (noMessage &&
       result.value(QStringLiteral("bussineCode")).toString() == UserLogoutMessage::getBizCode()) {

@@ -9,6 +9,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
+#include "protocol/ReplyValues.h"
 #include "protocol/bussineDataService.h"
 #include "shell/AppDelegate.h"
 #include "tools/ComponentsFactory.h"
@@ -86,8 +87,7 @@ void SmsCode::start(Button *button) {
 }
 
 bool SmsCode::hasValue(const QVariantMap &map, const QString &key) {
-  const auto found = map.constFind(key);
-  return found != map.constEnd() && found->isValid() && found->typeId() != QMetaType::Nullptr;
+  return !ReplyValues::isNothing(map.value(key));
 }
 
 void SmsCode::keepCodeReply(const QVariant &body, QVariantMap &dict) {

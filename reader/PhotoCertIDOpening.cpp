@@ -6,6 +6,7 @@
 #include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/ProgressHUD.h"
 #include "protocol/HttpConnector.h"
+#include "protocol/ReplyValues.h"
 #include "protocol/bussineDataService.h"
 #include "reader/PhotoCertIDVC.h"
 #include "reader/ReaderLogUpload.h"
@@ -123,7 +124,7 @@ void PhotoCertIDVC::sendCommitOpenUserMessage() {
 void PhotoCertIDVC::handleCommitReply() {
   const QVariantMap body = bussineDataService::sharedDataService().rspInfo().toMap();
   const QVariant respCode = body.value(QStringLiteral("respCode"));
-  if (respCode.typeId() == QMetaType::Nullptr) {
+  if (ReplyValues::isJsonNull(respCode)) {
     showAlertViewWithTitle_message(QStringLiteral("提示"), QStringLiteral("订单信息提交失败"));
     return;
   }

@@ -7,6 +7,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/ScrollView.h"
+#include "protocol/ReplyValues.h"
 #include "protocol/bussineDataService.h"
 #include "protocol/requests/MainPageMessage.h"
 #include "shell/AppDelegate.h"
@@ -75,11 +76,11 @@ void MainView::requestFailed(const QVariantMap &result) {
 
 void MainView::mainPageDataProcess() {
   const QVariant body = bussineDataService::sharedDataService().rspInfo();
-  const QVariantMap info = body.typeId() == QMetaType::QVariantMap ? body.toMap() : QVariantMap();
+  const QVariantMap info = ReplyValues::isMap(body) ? body.toMap() : QVariantMap();
   const QVariant datas = info.value(QStringLiteral("datas"));
-  if (datas.typeId() == QMetaType::Nullptr) return;
+  if (ReplyValues::isJsonNull(datas)) return;
   // Absent, or anything but a list, stacks nothing.
-  initHomeData(datas.typeId() == QMetaType::QVariantList ? datas.toList() : QVariantList());
+  initHomeData(ReplyValues::isList(datas) ? datas.toList() : QVariantList());
 }
 
 void MainView::initHomeData(const QVariantList &modules) {
