@@ -166,27 +166,18 @@ void MyQlmrVC::loginSuccessReture(const QString &loadUrl) {
   }
 }
 
-void MyQlmrVC::didClickedRegister() { pushScreen(ScreenRegistry::create(QStringLiteral("RegisterVC"))); }
+void MyQlmrVC::didClickedRegister() {
+  pushScreen(*this, ScreenRegistry::create(QStringLiteral("RegisterVC")), {.hidesBottomBar = true});
+}
 
 void MyQlmrVC::didClickedGetBackPassWord() {
-  pushScreen(ScreenRegistry::create(QStringLiteral("GetBackPassWordVC")));
+  pushScreen(*this, ScreenRegistry::create(QStringLiteral("GetBackPassWordVC")), {.hidesBottomBar = true});
 }
 
 void MyQlmrVC::homeAction() {
   auto *settings = new SettingVC();
   settings->setIsYesOrNo(QStringLiteral("YES"));
-  pushScreen(settings);
-}
-
-void MyQlmrVC::pushScreen(ViewController *screen) {
-  if (screen == nullptr) return;
-  NavigationController *navigation = navigationController();
-  if (navigation == nullptr) {
-    delete screen;
-    return;
-  }
-  screen->setHidesBottomBarWhenPushed(true);
-  navigation->pushViewController(screen, true);
+  pushScreen(*this, settings, {.hidesBottomBar = true});
 }
 
 void MyQlmrVC::backAction() {

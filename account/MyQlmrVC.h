@@ -93,7 +93,6 @@ class MyQlmrVC : public ViewController,
  private:
   void setTitleText(const QString &title);
   void removeLoginSuccessView();
-  void pushScreen(ViewController *screen);
 
   QPointer<View> mainView_;
   TitleBar *titleBar_ = nullptr;

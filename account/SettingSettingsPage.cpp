@@ -230,7 +230,7 @@ void SettingVC::switchURL(int senderTag) {
   if (mainAddress.isEmpty() || secondAddress.isEmpty()) return;
 
   if (ViewController *choose = ScreenRegistry::create(QStringLiteral("NewOldChooseVC")))
-    pushScreen(choose, false);
+    pushScreen(*this, choose, {.animated = false, .hidesBottomBar = true});
   if (auto *label = qobject_cast<Label *>(viewWithTag(view(), kServerLabelTag))) {
     label->setText(QStringLiteral("%1\n%2\n%3").arg(QStringLiteral("当前地址"), mainAddress, secondAddress));
   }

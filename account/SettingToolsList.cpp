@@ -88,7 +88,7 @@ void SettingVC::rightsAnswered() {
   } else if (TabStr_ == QStringLiteral("简易下单")) {
     screen = ScreenRegistry::create(QStringLiteral("WebViewController"));
   }
-  pushScreen(screen, true);
+  pushScreen(*this, screen, {.hidesBottomBar = true});
 }
 
 void SettingVC::rightsFailed(const QVariantMap &result) {

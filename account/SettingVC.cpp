@@ -129,7 +129,7 @@ void SettingVC::viewWillAppear(bool animated) {
 void SettingVC::homeAction() {
   auto *settings = new SettingVC();
   settings->setIsYesOrNo(kSettingsMode);
-  pushScreen(settings, true);
+  pushScreen(*this, settings, {.hidesBottomBar = true});
 }
 
 // ---- table ----
@@ -195,7 +195,7 @@ void SettingVC::tableView_didSelectRowAtIndexPath(TableView &tableView, const In
 
 void SettingVC::selectTitle(const QString &title) {
   if (title == QStringLiteral("消息中心")) {
-    pushScreen(ScreenRegistry::create(QStringLiteral("MessageCenterVC")), true);
+    pushScreen(*this, ScreenRegistry::create(QStringLiteral("MessageCenterVC")), {.hidesBottomBar = true});
   } else if (title == QStringLiteral("清除缓存")) {
     askToClearCache();
   } else if (title == QStringLiteral("加入机构")) {
@@ -203,7 +203,8 @@ void SettingVC::selectTitle(const QString &title) {
       showLoginPrompt();
       return;
     }
-    pushScreen(ScreenRegistry::create(QStringLiteral("JiGouWebViewControler")), true);
+    pushScreen(*this, ScreenRegistry::create(QStringLiteral("JiGouWebViewControler")),
+               {.hidesBottomBar = true});
   } else if (title == QStringLiteral("实名返档")) {
     isRootGuidang();
   } else if (title == QStringLiteral("Vix校园办理")) {
@@ -213,27 +214,16 @@ void SettingVC::selectTitle(const QString &title) {
   } else if (title == QStringLiteral("简易下单")) {
     isRootEasyCommit();
   } else if (title == QStringLiteral("电子协议认证")) {
-    pushScreen(new ScanCodeController(), true);
+    pushScreen(*this, new ScanCodeController(), {.hidesBottomBar = true});
   } else if (title == QStringLiteral("检测版本")) {
     updataVersion();
   } else if (title == QStringLiteral("版本信息")) {
     // Shows the version only.
   } else if (title == QStringLiteral("校园宽带工单查询")) {
-    pushScreen(ScreenRegistry::create(QStringLiteral("SchoolBandQueryVC")), true);
+    pushScreen(*this, ScreenRegistry::create(QStringLiteral("SchoolBandQueryVC")), {.hidesBottomBar = true});
   } else {
     ShowProgressHUDwithMessage(QStringLiteral("敬请期待"));
   }
-}
-
-void SettingVC::pushScreen(ViewController *screen, bool animated) {
-  if (screen == nullptr) return;
-  NavigationController *navigation = navigationController();
-  if (navigation == nullptr) {
-    delete screen;
-    return;
-  }
-  screen->setHidesBottomBarWhenPushed(true);
-  navigation->pushViewController(screen, animated);
 }
 
 // ---- replies ----

@@ -136,8 +136,6 @@ class SettingVC : public PushedScreen,
   void askToClearCache();
   void clearCaches();
   void showLoginPrompt();
-  // Pushes a screen made by name with the tab bar hidden.
-  void pushScreen(ViewController *screen, bool animated);
   void selectTab(int index);
   // The stored session id, when there is one to send.
   static std::optional<QString> storedSessionId();

@@ -13,7 +13,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
 #include "protocol/ReplyValues.h"
 #include "shell/ScreenRegistry.h"
@@ -26,19 +25,6 @@ namespace {
 constexpr const char *kDetailKinds[] = {"netDetail", "phoneDetail", "productDetail", "simDetail"};
 
 }  // namespace
-
-void NewProductDetailVC::pushScreen(ViewController *screen, const char *what) {
-  if (screen == nullptr) {
-    Log::info(QStringLiteral("NewProductDetailVC: no %1 installed").arg(QLatin1String(what)));
-    return;
-  }
-  NavigationController *nav = navigationController();
-  if (nav == nullptr) {
-    delete screen;
-    return;
-  }
-  nav->pushViewController(screen, true);
-}
 
 OrderChoosers::Chosen NewProductDetailVC::whenChosen(Button *sender,
                                                      void (NewProductDetailVC::*store)(Button *,
@@ -77,8 +63,9 @@ void NewProductDetailVC::chooseContract(Button *sender) {
     attributes.insert(QStringLiteral("productId"), params_.value(QStringLiteral("productId")));
   if (!moduleId_.isEmpty()) attributes.insert(QStringLiteral("moduleId"), moduleId_);
   pushScreen(
+      *this,
       make ? make(attributes, whenChosen(sender, &NewProductDetailVC::contractPackageChosen)) : nullptr,
-      "contract package chooser");
+      {.missing = QStringLiteral("contract package chooser")});
 }
 
 void NewProductDetailVC::contractPackageChosen(Button *sender, const QVariantMap &package) {
@@ -105,8 +92,8 @@ void NewProductDetailVC::choosePhoneNumber(Button *sender) {
   QVariantMap params;
   if (params_.contains(QStringLiteral("productId")))
     params.insert(QStringLiteral("productId"), params_.value(QStringLiteral("productId")));
-  pushScreen(make ? make(params, whenChosen(sender, &NewProductDetailVC::phoneNumberChosen)) : nullptr,
-             "phone number chooser");
+  pushScreen(*this, make ? make(params, whenChosen(sender, &NewProductDetailVC::phoneNumberChosen)) : nullptr,
+             {.missing = QStringLiteral("phone number chooser")});
 }
 
 void NewProductDetailVC::phoneNumberChosen(Button *sender, const QVariantMap &number) {
@@ -121,10 +108,11 @@ void NewProductDetailVC::chooseSIMPackage(Button *sender) {
       productDetailDict_.value(QStringLiteral("simDetail")).toMap().value(QStringLiteral("bsuiPkg"));
   const QVariant types = isMap(bsui) ? bsui.toMap().value(QStringLiteral("packageType")) : QVariant();
   const auto &make = OrderChoosers::makers().simPackage;
-  pushScreen(make ? make(isList(types) ? types.toList() : QVariantList(),
+  pushScreen(*this,
+             make ? make(isList(types) ? types.toList() : QVariantList(),
                          whenChosen(sender, &NewProductDetailVC::simPackageChosen))
                   : nullptr,
-             "SIM package chooser");
+             {.missing = QStringLiteral("SIM package chooser")});
 }
 
 void NewProductDetailVC::simPackageChosen(Button *sender, const QVariantMap &package) {
@@ -148,10 +136,11 @@ void NewProductDetailVC::chooseAreaAndPackage(Button *sender) {
                               .toMap()
                               .value(QStringLiteral("cardOrderKeyValuelist"));
   const auto &make = OrderChoosers::makers().broadband;
-  pushScreen(make ? make(moduleId_, isList(cities) ? cities.toList() : QVariantList(),
+  pushScreen(*this,
+             make ? make(moduleId_, isList(cities) ? cities.toList() : QVariantList(),
                          whenChosen(sender, &NewProductDetailVC::areaAndPackageChosen))
                   : nullptr,
-             "broadband chooser");
+             {.missing = QStringLiteral("broadband chooser")});
 }
 
 void NewProductDetailVC::areaAndPackageChosen(Button *sender, const QVariantMap &choice) {
@@ -204,9 +193,10 @@ void NewProductDetailVC::submitOrder(Button *) {
     return;
   }
   const QVariantMap receiveData{{QStringLiteral("ProductInfo"), commitOrderDict_}};
-  pushScreen(ScreenRegistry::create(
+  pushScreen(*this,
+             ScreenRegistry::create(
                  form, {{QString::fromLatin1(ScreenRegistry::kReceiveDataArgument), receiveData}}),
-             "order form");
+             {.missing = QStringLiteral("order form")});
 }
 
 void NewProductDetailVC::share() {

@@ -242,8 +242,6 @@ class NewProductDetailVC : public PushedScreen,
   void initMainContView();
   void initBuyBtn();
   void setContentHeight();
-  // Pushes a screen the page opens; without one, logs that `what` is not installed.
-  void pushScreen(ViewController *screen, const char *what);
   OrderChoosers::Chosen whenChosen(Button *sender,
                                    void (NewProductDetailVC::*store)(Button *, const QVariantMap &));
   void writePriceTexts();

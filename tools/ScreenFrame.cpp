@@ -1,5 +1,6 @@
 #include "tools/ScreenFrame.h"
 
+#include "platform/Log.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/NavigationController.h"
@@ -22,6 +23,22 @@ TitleBar *addTitleBar(View *parent, TitleBarDelegate *target, const QString &tit
   bar->setTarget(target);
   parent->addSubview(bar);
   return bar;
+}
+
+void pushScreen(ViewController &from, ViewController *screen, const PushOptions &options) {
+  if (screen == nullptr) {
+    if (!options.missing.isEmpty())
+      Log::info(QStringLiteral("%1: no %2 installed")
+                    .arg(QLatin1String(from.metaObject()->className()), options.missing));
+    return;
+  }
+  NavigationController *nav = from.navigationController();
+  if (nav == nullptr) {
+    delete screen;
+    return;
+  }
+  if (options.hidesBottomBar) screen->setHidesBottomBarWhenPushed(true);
+  nav->pushViewController(screen, options.animated);
 }
 
 void PushedScreen::backAction() {

@@ -24,6 +24,21 @@ inline constexpr double kTitleBarBottom = StatusBar::kHeight + 44;
 TitleBar *addTitleBar(View *parent, TitleBarDelegate *target, const QString &title, bool showHome,
                       bool showSearch, int titlePos);
 
+// How pushScreen pushes a screen.
+struct PushOptions {
+  bool animated = true;
+  // The pushed screen hides the tab bar; otherwise it keeps its own setting.
+  bool hidesBottomBar = false;
+  // What is not there when there is no screen (its folder has not installed
+  // or registered it yet), named in the log as "<from's class>: no <missing>
+  // installed"; empty: nothing logged.
+  QString missing;
+};
+
+// Pushes screen onto the navigation stack of `from`. No screen pushes
+// nothing; without a stack the screen is deleted.
+void pushScreen(ViewController &from, ViewController *screen, const PushOptions &options = {});
+
 // A screen pushed onto a navigation stack under a title bar: the bar's
 // return button pops it, the home button pops the stack to its root. Each
 // screen still says which of the two its bar answers (respondsTo...), and
