@@ -30,8 +30,6 @@ namespace {
 
 const QString kMineSignedOutTitle = QStringLiteral("Quelmara用户登录");
 const QString kMineSignedInTitle = QStringLiteral("我的");
-constexpr double kMineBarHeight = 44;
-constexpr double kMineTabBarHeight = 49;
 constexpr int kMinePages = 5;
 constexpr int kMineLoginPage = 4;
 
@@ -49,7 +47,6 @@ void MyQlmrVC::loadView() {
 void MyQlmrVC::layoutV() {
   const double width = AppDelegate::sharePhoneWidth();
   const double height = AppDelegate::sharePhoneHeight();
-  const double top = AppDelegate::sharePhoneBarHeight();
 
   mainView_ = new View(QRectF(0, 0, width, height));
   mainView_->setBackgroundColor(Qt::black);
@@ -60,8 +57,7 @@ void MyQlmrVC::layoutV() {
   titleBar_->setLeftIsHiden(true);
   titleBar_->setRightImage(QStringLiteral("icon_navbar_set"));
 
-  contentView_ = new ScrollView(
-      QRectF(0, top + kMineBarHeight, width, height - kMineBarHeight - top - kMineTabBarHeight));
+  contentView_ = new ScrollView(QRectF(0, kTitleBarBottom, width, height - kTitleBarBottom - kTabBarHeight));
   contentView_->setBackgroundColor(ComponentsFactory::createColorByHex(QStringLiteral("#efeff4")));
   contentView_->setContentSize(QSizeF(kMinePages * width, 0));
   contentView_->setPagingEnabled(true);
@@ -122,8 +118,8 @@ void MyQlmrVC::viewDidAppear(bool animated) {
 void MyQlmrVC::showLoginView() {
   const double width = AppDelegate::sharePhoneWidth();
   if (!loginView_) {
-    loginView_ =
-        new LoginView(QRectF(kMineLoginPage * width, 0, width, AppDelegate::sharePhoneHeight() - 64));
+    loginView_ = new LoginView(
+        QRectF(kMineLoginPage * width, 0, width, AppDelegate::sharePhoneHeight() - kTitleBarBottom));
     loginView_->setDelegate(this);
     contentView_->addSubview(loginView_);
   }
@@ -138,7 +134,7 @@ void MyQlmrVC::showUserInfoView() {
     if (page == nullptr) return;
     // The page's controller goes with its view, which the content keeps.
     View *pageView = page->view();
-    pageView->setFrame(QRectF(0, 0, width, AppDelegate::sharePhoneHeight() - 64));
+    pageView->setFrame(QRectF(0, 0, width, AppDelegate::sharePhoneHeight() - kTitleBarBottom));
     contentView_->addSubview(pageView);
     userInfoView_ = pageView;
   }
@@ -150,7 +146,8 @@ void MyQlmrVC::loginSuccessReture(const QString &loadUrl) {
   setTitleText(kMineSignedInTitle);
   if (!loginSuccessView_) {
     const double width = AppDelegate::sharePhoneWidth();
-    loginSuccessView_ = new LoginSuccessView(QRectF(0, 64, width, AppDelegate::sharePhoneHeight() - 110));
+    loginSuccessView_ =
+        new LoginSuccessView(QRectF(0, kTitleBarBottom, width, AppDelegate::sharePhoneHeight() - 110));
     loginSuccessView_->setUrlLogin(loadUrl);
     loginSuccessView_->builtView();
     loginSuccessView_->showView();

@@ -30,7 +30,7 @@ void ScanCodeController::viewDidLoad() {
   // Dark under the status bar's light glyphs, as on the other screens.
   view()->setBackgroundColor(Qt::black);
   const QSizeF size = view()->frame().size();
-  contentView_ = new View(QRectF(0, 44, size.width(), size.height() - 44));
+  contentView_ = new View(QRectF(0, kTitleBarHeight, size.width(), size.height() - kTitleBarHeight));
   contentView_->setTag(kContentTag);
   contentView_->setBackgroundColor(Qt::white);
   view()->addSubview(contentView_);

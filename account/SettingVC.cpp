@@ -16,8 +16,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
-#include "platform/ui/StatusBar.h"
-#include "platform/ui/TabBar.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/View.h"
@@ -37,7 +35,6 @@ const QString kCellIdentifier = QStringLiteral("cell_identifier");
 const QString kSettingsMode = QStringLiteral("YES");
 // The version label of the "版本信息" row.
 constexpr int kVersionLabelTag = 9101;
-constexpr double kBarHeight = 44;
 constexpr double kFooterHeight = 80;
 constexpr int kOverlayMs = 2000;
 
@@ -86,7 +83,6 @@ void SettingVC::loadView() {
 }
 
 void SettingVC::layoutV() {
-  const double top = StatusBar::kHeight;
   const double width = AppDelegate::sharePhoneWidth();
   const double height = AppDelegate::sharePhoneHeight();
 
@@ -102,8 +98,8 @@ void SettingVC::layoutV() {
   dataSource_ = isYesOrNo_ == kSettingsMode ? settingsRows() : toolsRows();
 
   // The tools tab leaves room for the tab bar; the settings page hides it.
-  const double tableHeight = height - top - kBarHeight - (isSettingsPage() ? 0 : TabBar::kHeight);
-  myTable_ = new TableView(QRectF(0, top + kBarHeight, width, tableHeight), TableViewStyle::Plain);
+  const double tableHeight = height - kTitleBarBottom - (isSettingsPage() ? 0 : kTabBarHeight);
+  myTable_ = new TableView(QRectF(0, kTitleBarBottom, width, tableHeight), TableViewStyle::Plain);
   myTable_->setDataSource(this);
   myTable_->setDelegate(this);
   myTable_->setBackgroundColor(QColor(240, 239, 245));

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr double kSmsFormTitleBarHeight = 44;
 constexpr int kSmsFormHudMs = 1000;
 
 }  // namespace
@@ -47,7 +46,7 @@ void SmsCodeFormVC::loadView() {
   titleBar_ = addTitleBar(view(), this, form_.title, false, false, 0);
 
   const double width = AppDelegate::sharePhoneWidth();
-  const double top = AppDelegate::sharePhoneBarHeight() + kSmsFormTitleBarHeight;
+  const double top = kTitleBarBottom;
   scrollView_ = new ScrollView(QRectF(0, top, width, AppDelegate::sharePhoneHeight() - top));
   scrollView_->setContentSize(QSizeF(width, 600));
   scrollView_->setShowsVerticalScrollIndicator(false);

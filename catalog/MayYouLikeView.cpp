@@ -6,6 +6,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "protocol/PictureFetcher.h"
+#include "tools/ServerPicture.h"
 
 namespace {
 const QColor kOrange(255, 127, 0);
@@ -55,7 +56,7 @@ void MayYouLikeView::setDataDict(const QVariantMap &record) {
   if (address.isEmpty()) return;
   PictureFetcher::load(address, this, [this, request](const QImage &picture) {
     if (request != pictureRequest_) return;
-    maybeYourLikerImg_->setImage(Image(picture, 1));
+    maybeYourLikerImg_->setImage(ServerPicture::atOnePixelPerPoint(picture));
   });
 }
 

@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr double kBarHeight = 44;
 constexpr double kFooterHeight = 40;
 // The platform's plain orange (red 1, green 0.5).
 const QColor kSearchOrange(255, 127, 0);
@@ -78,8 +77,7 @@ void NewMainSearchVC::initTitleBar(bool tabRoot) {
 
 void NewMainSearchVC::initSearchBar(bool tabRoot) {
   const double width = AppDelegate::sharePhoneWidth();
-  searchBar_ =
-      new SearchBar(QRectF(tabRoot ? 20 : 40, AppDelegate::sharePhoneBarHeight(), width - 40, kBarHeight));
+  searchBar_ = new SearchBar(QRectF(tabRoot ? 20 : 40, kStatusBarHeight, width - 40, kTitleBarHeight));
   searchBar_->setPlaceholder(QStringLiteral("请输入搜索关键字"));
   searchBar_->setTag(kSearchBarTag);
   searchBar_->setBackgroundColor(kSearchOrange);
@@ -92,7 +90,7 @@ void NewMainSearchVC::initSearchBar(bool tabRoot) {
 void NewMainSearchVC::initColumns() {
   const double width = AppDelegate::sharePhoneWidth();
   const double height = AppDelegate::sharePhoneHeight();
-  const double top = AppDelegate::sharePhoneBarHeight() + kBarHeight;
+  const double top = kTitleBarBottom;
 
   typeBar_ = new SearchTypeBar(QRectF(0, top, SearchTypeBar::kWidth, height - 45));
   typeBar_->setTag(kTypeBarTag);

@@ -16,6 +16,7 @@
 #include "protocol/ReplyValues.h"
 #include "shell/AppDelegate.h"
 #include "tools/CrossLineLable.h"
+#include "tools/ServerPicture.h"
 
 using namespace ReplyValues;
 
@@ -35,7 +36,7 @@ void NewProductDetailVC::initProductDetailImagesWithArray(const QStringList &add
     pager->addSubview(picture);
     QPointer<ImageView> target = picture;
     PictureFetcher::load(addresses.at(i), picture, [target](const QImage &image) {
-      if (target && !image.isNull()) target->setImage(Image(image, 1));
+      if (target && !image.isNull()) target->setImage(ServerPicture::atOnePixelPerPoint(image));
     });
   }
   pager->setContentSize(QSizeF(width * addresses.size(), kPagerHeight));
@@ -71,7 +72,7 @@ void NewProductDetailVC::showImageDetailWithImage(const QImage &image) {
   } else {
     zoomView_->raise();
   }
-  const Image picture(image, 1);
+  const Image picture = ServerPicture::atOnePixelPerPoint(image);
   const QSizeF size = picture.size();
   const QPointF centre = zoomView_->bounds().center();
   zoomImage_->setImage(picture);

@@ -66,7 +66,7 @@ void NewProductDetailVC::initTitleBar() {
 }
 
 void NewProductDetailVC::initMainContView() {
-  const double top = AppDelegate::sharePhoneBarHeight() + kTitleBarHeight;
+  const double top = kTitleBarBottom;
   mainScroll_ = new ScrollView(
       QRectF(0, top, AppDelegate::sharePhoneWidth(), AppDelegate::sharePhoneHeight() - top - kBuyBarHeight));
   mainScroll_->setTag(kMainScrollTag);

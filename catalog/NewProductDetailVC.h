@@ -71,7 +71,6 @@ class NewProductDetailVC : public PushedScreen,
     kNewOldUserTag = 2018,
     kZoomTag = 10000,
   };
-  static constexpr double kTitleBarHeight = 44;
   static constexpr double kBuyBarHeight = 50;
   static constexpr double kGiftRowHeight = 44;
   static constexpr double kPagerHeight = 200;

@@ -7,6 +7,7 @@
 #include "platform/ui/Label.h"
 #include "protocol/PictureFetcher.h"
 #include "tools/CrossLineLable.h"
+#include "tools/ServerPicture.h"
 #include "tools/UIColor+UIColorWithString.h"
 
 namespace {
@@ -113,6 +114,6 @@ void ProductCell::showPicture() {
   PictureFetcher::load(address, this, [this, address](const QImage &picture) {
     // A reused row may show another product by the time the download ends.
     if (product_.imgURL != address) return;
-    imgView_->setImage(Image(picture, 1));
+    imgView_->setImage(ServerPicture::atOnePixelPerPoint(picture));
   });
 }

@@ -63,8 +63,9 @@ void ProductEvaluationVC::layoutSubViews() {
 
   titleBar_ = addTitleBar(root, this, QStringLiteral("商品评价"), true, false, 2);
 
-  myTabbar_ = new UnderlineTabBar(QRectF(0, 64, w, 33), {QStringLiteral("评论"), QStringLiteral("好评"),
-                                                         QStringLiteral("中评"), QStringLiteral("差评")});
+  myTabbar_ = new UnderlineTabBar(
+      QRectF(0, kTitleBarBottom, w, 33),
+      {QStringLiteral("评论"), QStringLiteral("好评"), QStringLiteral("中评"), QStringLiteral("差评")});
   myTabbar_->setBackgroundColor(Qt::white);
   myTabbar_->setDelegate(this);
   root->addSubview(myTabbar_);

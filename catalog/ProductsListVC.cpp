@@ -12,7 +12,6 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RefreshFooter.h"
-#include "platform/ui/TabBar.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Transform.h"
 #include "protocol/PictureFetcher.h"
@@ -24,6 +23,7 @@
 #include "shell/UrlParser.h"
 #include "tools/ComponentsFactory.h"
 #include "tools/ScreenFrame.h"
+#include "tools/ServerPicture.h"
 #include "tools/TitleBar.h"
 
 namespace {
@@ -71,14 +71,15 @@ ProductsListVC::~ProductsListVC() = default;
 void ProductsListVC::loadView() {
   const double width = AppDelegate::sharePhoneWidth();
   const double height = AppDelegate::sharePhoneHeight();
-  const double top = AppDelegate::sharePhoneBarHeight();
   View *root = newScreenRoot();
   setView(root);
 
   titleBar_ = addTitleBar(root, this, QString(), true, true, 1);
   titleBar_->setTag(kTitleBarTag);
 
-  productsTable_ = new TableView(QRectF(0, top + 88, width, height - (top + 44) - 44), TableViewStyle::Plain);
+  productsTable_ = new TableView(
+      QRectF(0, kTitleBarBottom + kSortBarHeight, width, height - kTitleBarBottom - kSortBarHeight),
+      TableViewStyle::Plain);
   productsTable_->setBackgroundColor(ComponentsFactory::createColorByHex(QStringLiteral("#eeeeee")));
   productsTable_->setSeparatorStyle(TableViewSeparatorStyle::None);
   productsTable_->setDataSource(this);
@@ -105,7 +106,7 @@ void ProductsListVC::loadView() {
 }
 
 void ProductsListVC::buildSortBar(double width) {
-  auto *bar = new View(QRectF(0, 64, width, kSortBarHeight));
+  auto *bar = new View(QRectF(0, kTitleBarBottom, width, kSortBarHeight));
   bar->setBackgroundColor(Qt::white);
   view()->addSubview(bar);
 
@@ -196,9 +197,9 @@ void ProductsListVC::keepClearOfTabBar() {
   if (clearOfTabBar_ || tabBarController() == nullptr || hidesBottomBarWhenPushed()) return;
   clearOfTabBar_ = true;
   EdgeInsets inset = productsTable_->contentInset();
-  inset.bottom += TabBar::kHeight;
+  inset.bottom += kTabBarHeight;
   productsTable_->setContentInset(inset);
-  topButton_->setFrame(topButton_->frame().translated(0, -TabBar::kHeight));
+  topButton_->setFrame(topButton_->frame().translated(0, -kTabBarHeight));
 }
 
 // ---- requests ----
@@ -324,7 +325,7 @@ void ProductsListVC::sortByType(Button *sender) {
 void ProductsListVC::initBrandChooseView() {
   if (brandBar_ != nullptr) return;
   const double width = AppDelegate::sharePhoneWidth();
-  const double top = AppDelegate::sharePhoneBarHeight() + 44;
+  const double top = kTitleBarBottom;
   brandBar_ = new BrandChooseBar(QRectF(width, top, kBarWidth, AppDelegate::sharePhoneHeight() - top - 44));
   brandBar_->setDelegate(this);
   view()->addSubview(brandBar_);
@@ -449,7 +450,7 @@ void ProductsListVC::showGridPicture(ProductGridCell &cell, ProductGridCell::Sid
   if (address.isEmpty()) return;
   const QImage cached = PictureFetcher::cachedPicture(address);
   if (!cached.isNull()) {
-    cell.showPicture(side, address, Image(cached, 1));
+    cell.showPicture(side, address, ServerPicture::atOnePixelPerPoint(cached));
     return;
   }
 
@@ -462,7 +463,7 @@ void ProductsListVC::showGridPicture(ProductGridCell &cell, ProductGridCell::Sid
     // or show that it failed; never fetch again while the page lives.
     if (PictureFetcher::isFetching(address)) {
       PictureFetcher::fetch(address, &cell, [target, side, address](const QImage &picture) {
-        if (target) target->showPicture(side, address, Image(picture, 1));
+        if (target) target->showPicture(side, address, ServerPicture::atOnePixelPerPoint(picture));
       });
     } else {
       cell.showPicture(side, address, Image::named(QStringLiteral("loadpicture.png")));
@@ -475,9 +476,9 @@ void ProductsListVC::showGridPicture(ProductGridCell &cell, ProductGridCell::Sid
   defaults.synchronize();
   PictureFetcher::loadAnswering(address, &cell, [target, side, address](const QImage &picture) {
     if (!target) return;
-    target->showPicture(
-        side, address,
-        picture.isNull() ? Image::named(QStringLiteral("loadpicture.png")) : Image(picture, 1));
+    target->showPicture(side, address,
+                        picture.isNull() ? Image::named(QStringLiteral("loadpicture.png"))
+                                         : ServerPicture::atOnePixelPerPoint(picture));
   });
 }
 

@@ -82,7 +82,7 @@ void ChoosePackageVC::loadView() {
 
   titleBar_ = addTitleBar(root, this, QStringLiteral("套餐选择"), true, false, 1);
 
-  auto *band = new View(QRectF(0, 64, width, 40));
+  auto *band = new View(QRectF(0, kTitleBarBottom, width, 40));
   band->setBackgroundColor(Qt::white);
   root->addSubview(band);
 

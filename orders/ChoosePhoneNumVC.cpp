@@ -92,14 +92,13 @@ ChoosePhoneNumVC::~ChoosePhoneNumVC() {
 void ChoosePhoneNumVC::loadView() {
   const double width = AppDelegate::sharePhoneWidth();
   const double height = AppDelegate::sharePhoneHeight();
-  const double top = AppDelegate::sharePhoneBarHeight();
   View *root = newScreenRoot();
   setView(root);
 
   titleBar_ = addTitleBar(root, this, QStringLiteral("选择号码"), true, true, 1);
 
-  numberTable_ =
-      new TableView(QRectF(0, top + 44, width, height - top - 44 - kBottomBarHeight), TableViewStyle::Plain);
+  numberTable_ = new TableView(QRectF(0, kTitleBarBottom, width, height - kTitleBarBottom - kBottomBarHeight),
+                               TableViewStyle::Plain);
   numberTable_->setTag(kTableTag);
   numberTable_->setBackgroundColor(ComponentsFactory::createColorByHex(QStringLiteral("#eeeeee")));
   numberTable_->setSeparatorStyle(TableViewSeparatorStyle::None);

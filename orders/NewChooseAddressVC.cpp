@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr double kChooseAddressTitleBarHeight = 44;
 constexpr double kChooseAddressControlX = 60;
 const QString kChooseAddressCellId = QStringLiteral("NewChooseAddressCell");
 const QString kChooseAddressSuccess = QStringLiteral("0000");
@@ -63,13 +62,12 @@ NewChooseAddressVC::~NewChooseAddressVC() = default;
 void NewChooseAddressVC::loadView() {
   const double width = AppDelegate::sharePhoneWidth();
   const double height = AppDelegate::sharePhoneHeight();
-  const double top = AppDelegate::sharePhoneBarHeight();
   View *root = newScreenRoot();
   setView(root);
 
   titleBar_ = addTitleBar(root, this, QStringLiteral("地址与套餐"), true, false, 1);
 
-  const double contentTop = top + kChooseAddressTitleBarHeight;
+  const double contentTop = kTitleBarBottom;
   auto *content =
       new ChooseAddressBackdrop(QRectF(0, contentTop, width, height - contentTop), [this] { endEditing(); });
   content->setBackgroundColor(ComponentsFactory::createColorByHex(QStringLiteral("#eeeeee")));

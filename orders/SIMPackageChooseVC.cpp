@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr double kSIMPackageBarTop = 20;
-constexpr double kSIMPackageBarHeight = 44;
 const char *const kSIMPackageCellId = "SIMPackageCell";
 
 // A row on the stretched box picture, the pressed picture while touched or
@@ -79,7 +77,7 @@ void SIMPackageChooseVC::loadView() {
 
   titleBar_ = addTitleBar(root, this, QStringLiteral("选择套餐"), true, false, 1);
 
-  const double top = kSIMPackageBarTop + kSIMPackageBarHeight;
+  const double top = kTitleBarBottom;
   tableView_ = new TableView(QRectF(0, top, screen.width(), screen.height() - top), TableViewStyle::Plain);
   tableView_->setBackgroundColor(ComponentsFactory::createColorByHex(QStringLiteral("#eeeeee")));
   tableView_->setSeparatorStyle(TableViewSeparatorStyle::None);

@@ -9,7 +9,6 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/StatusBar.h"
 #include "shell/AppDelegate.h"
 #include "shell/ScreenRegistry.h"
 #include "tools/ComponentsFactory.h"
@@ -31,13 +30,9 @@ void SendOrderVC::loadView() { setView(newScreenRoot()); }
 void SendOrderVC::viewDidLoad() {
   View *root = view();
   if (NavigationController *nav = navigationController()) nav->setNavigationBarHidden(true);
-  titleBar_ = new TitleBar(false, false, 0);
-  titleBar_->setTitle(QStringLiteral("现场开户"));
-  titleBar_->setTarget(this);
-  titleBar_->setFrame(QRectF(0, 20, root->width(), 44));
-  root->addSubview(titleBar_);
+  titleBar_ = addTitleBar(root, this, QStringLiteral("现场开户"), false, false, 0);
 
-  orderView_ = new SendOrderView(QRectF(0, 64, root->width(), root->height() - 64));
+  orderView_ = new SendOrderView(QRectF(0, kTitleBarBottom, root->width(), root->height() - kTitleBarBottom));
   orderView_->setBackgroundColor(ComponentsFactory::createColorByHex(QStringLiteral("#F0F0F0")));
   orderView_->setDelegate(this);
   root->addSubview(orderView_);
@@ -76,7 +71,7 @@ void SendOrderVC::didGoToRemarks(const QVariantMap & /*order*/) {
 void SendOrderVC::buildRemarksView() {
   const double screenWidth = ApplicationWindow::screenSize().width();
   const double screenHeight = ApplicationWindow::screenSize().height();
-  auto *overlay = new View(QRectF(0, StatusBar::kHeight, screenWidth, screenHeight - StatusBar::kHeight));
+  auto *overlay = new View(QRectF(0, kStatusBarHeight, screenWidth, screenHeight - kStatusBarHeight));
   overlay->setBackgroundColor(Qt::transparent);
   remarksView_ = overlay;
 

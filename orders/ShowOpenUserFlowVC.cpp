@@ -59,13 +59,10 @@ void ShowOpenUserFlowVC::loadView() { setView(newScreenRoot()); }
 
 void ShowOpenUserFlowVC::viewDidLoad() {
   View *root = view();
-  titleBar_ = new TitleBar(false, false, 0);
-  titleBar_->setTitle(QStringLiteral("开户流程"));
-  titleBar_->setTarget(this);
-  titleBar_->setFrame(QRectF(0, 20, root->width(), 44));
-  root->addSubview(titleBar_);
+  titleBar_ = addTitleBar(root, this, QStringLiteral("开户流程"), false, false, 0);
 
-  contentTable_ = new TableView(QRectF(0, 64, root->width(), root->height() - 64), TableViewStyle::Plain);
+  contentTable_ = new TableView(QRectF(0, kTitleBarBottom, root->width(), root->height() - kTitleBarBottom),
+                                TableViewStyle::Plain);
   contentTable_->setBackgroundColor(Qt::white);
   contentTable_->setSeparatorStyle(TableViewSeparatorStyle::None);
   contentTable_->setDataSource(this);

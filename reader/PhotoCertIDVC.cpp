@@ -82,7 +82,7 @@ void PhotoCertIDVC::viewDidLoad() {
   if (NavigationController *nav = navigationController()) nav->setNavigationBarHidden(true);
   buildTitleBar(root);
 
-  auto *content = new View(QRectF(0, 64, root->width(), root->height() - 64));
+  auto *content = new View(QRectF(0, kTitleBarBottom, root->width(), root->height() - kTitleBarBottom));
   content->setBackgroundColor(Qt::white);
   root->addSubview(content);
   buildButtons(root);

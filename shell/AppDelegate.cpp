@@ -25,6 +25,7 @@
 #include "shell/TextDeclareViewController.h"
 #include "tools/ComponentsFactory.h"
 #include "tools/IgnoreException.h"
+#include "tools/ScreenFrame.h"
 
 namespace {
 // A registered screen of a higher folder; a plain screen when the folder did
@@ -57,6 +58,12 @@ AppDelegate &AppDelegate::shareMyApplication() {
 double AppDelegate::sharePhoneWidth() { return ApplicationWindow::screenSize().width(); }
 
 double AppDelegate::sharePhoneHeight() { return ApplicationWindow::screenSize().height(); }
+
+double AppDelegate::sharePhoneBarHeight() { return kStatusBarHeight; }
+
+double AppDelegate::sharePhoneContentHeight() {
+  return sharePhoneHeight() - sharePhoneBarHeight() - kTabBarHeight;
+}
 
 ApplicationWindow *AppDelegate::window() const { return &ApplicationWindow::shared(); }
 

@@ -31,8 +31,8 @@ class AppDelegate : public QObject,
   // Geometry in points.
   static double sharePhoneWidth();
   static double sharePhoneHeight();
-  static double sharePhoneBarHeight() { return 20.0; }
-  static double sharePhoneContentHeight() { return sharePhoneHeight() - sharePhoneBarHeight() - 49.0; }
+  static double sharePhoneBarHeight();
+  static double sharePhoneContentHeight();
 
   ApplicationWindow *window() const;
 

@@ -18,8 +18,8 @@ void JiGouWebViewControler::viewDidLoad() {
   // Dark under the status bar's light glyphs, as on the other screens.
   view()->setBackgroundColor(Qt::black);
   const QSizeF size = view()->frame().size();
-  // The page reaches 44 points below the view, as it always has.
-  webView_ = new WebView(QRectF(0, 44, size.width(), size.height()));
+  // The page reaches a title bar's height below the view, as it always has.
+  webView_ = new WebView(QRectF(0, kTitleBarHeight, size.width(), size.height()));
   view()->addSubview(webView_);
   // The phone turns its network activity indicator on here; this status bar
   // has none.

@@ -41,6 +41,7 @@
 #include "shell/ShareSheetWithAlerts.h"
 #include "shell/UrlParser.h"
 #include "tools/ComponentsFactory.h"
+#include "tools/ScreenFrame.h"
 
 namespace {
 
@@ -128,16 +129,16 @@ void MainVC::loadView() {
 }
 
 void MainVC::layoutView() {
-  const double statusBar = AppDelegate::sharePhoneBarHeight();
   const double width = AppDelegate::sharePhoneWidth();
   const double height = AppDelegate::sharePhoneHeight();
 
-  auto *bar = new View(QRectF(0, statusBar, width, kBarHeight));
+  // The page's own bar stands in the title bar's place.
+  auto *bar = new View(QRectF(0, kStatusBarHeight, width, kTitleBarHeight));
   bar->setBackgroundColor(kMainVCBarColor);
   view()->addSubview(bar);
   bar->addSubview(mainVCCentredImage(QStringLiteral("logo"), QPointF(25, 22)));
 
-  auto *name = new Label(QRectF(45, 0, 60, kBarHeight));
+  auto *name = new Label(QRectF(45, 0, 60, kTitleBarHeight));
   name->setText(QStringLiteral("Quelmara"));
   name->setFont(Font::boldSystemFont(16));
   name->setTextColor(Qt::white);
@@ -159,7 +160,7 @@ void MainVC::layoutView() {
   connect(shareButton, &Button::touchUpInside, this, &MainVC::sharetoXX);
   bar->addSubview(shareButton);
 
-  const double listTop = statusBar + kBarHeight;
+  const double listTop = kTitleBarBottom;
   const double listHeight = height - listTop - kTabBarHeight;
   if (!isPromotionDay(Clock::today())) {
     mainView_ = new MainView(QRectF(0, listTop, width, listHeight));
@@ -205,7 +206,7 @@ void MainVC::viewDidLoad() {
 
 void MainVC::initMenuView() {
   const double width = AppDelegate::sharePhoneWidth();
-  menu_ = new View(QRectF(width - 130, 64, 135, 95));
+  menu_ = new View(QRectF(width - 130, kTitleBarBottom, 135, 95));
   menu_->setBackgroundColor(Qt::white);
   menu_->setAlpha(0.9);
   menu_->setShadowColor(Qt::black);

@@ -26,8 +26,6 @@ class MainVC : public ViewController, public HttpBackDelegate, public AlertViewD
 
  public:
   static constexpr int kNewVersionAlertTag = 266;
-  static constexpr double kBarHeight = 44;
-  static constexpr double kTabBarHeight = 49;
   // How much lower the list ends while the promotion strip shows.
   static constexpr double kPromotionRoom = 60;
 

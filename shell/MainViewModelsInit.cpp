@@ -16,6 +16,7 @@
 #include "shell/ModulesManager.h"
 #include "shell/UrlParser.h"
 #include "tools/ComponentsFactory.h"
+#include "tools/ServerPicture.h"
 
 namespace {
 
@@ -131,9 +132,8 @@ Button *MainViewModelsInit::itemButton(const QRectF &frame, int index, const QVa
       Button::Event::TouchUpInside, [this, button] { clickAction(button); }, this);
   const QString address = mainViewModelsText(item, QStringLiteral("imgUrl"));
   if (!address.isEmpty()) {
-    // A picture from the web has one pixel per point.
     PictureFetcher::load(address, button, [button](const QImage &picture) {
-      button->setImage(Image(picture, 1.0), Button::Normal);
+      button->setImage(ServerPicture::atOnePixelPerPoint(picture), Button::Normal);
     });
   }
   return button;

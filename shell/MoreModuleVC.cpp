@@ -3,19 +3,18 @@
 #include <QVariantMap>
 #include <cmath>
 
-#include "platform/ScreenMetrics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/StatusBar.h"
 #include "protocol/PictureFetcher.h"
 #include "shell/AppDelegate.h"
 #include "shell/ModulesManager.h"
 #include "shell/UrlParser.h"
 #include "tools/ComponentsFactory.h"
 #include "tools/ScreenFrame.h"
+#include "tools/ServerPicture.h"
 #include "tools/TitleBar.h"
 
 namespace {
@@ -57,7 +56,7 @@ void MoreModuleVC::initTitleBar() {
 }
 
 void MoreModuleVC::initMainContentView() {
-  const double top = StatusBar::kHeight + 44;
+  const double top = kTitleBarBottom;
   auto *scroll =
       new ScrollView(QRectF(0, top, AppDelegate::sharePhoneWidth(), AppDelegate::sharePhoneHeight() - top));
   scroll->setTag(kScrollViewTag);
@@ -89,7 +88,7 @@ void MoreModuleVC::addItem() {
         QRectF((cellWidth - kMoreModuleIconSize) / 2, 25, kMoreModuleIconSize, kMoreModuleIconSize));
     cell->addSubview(icon);
     PictureFetcher::load(moreModuleText(item, QStringLiteral("imgUrl")), icon, [icon](const QImage &picture) {
-      icon->setImage(Image(picture, ScreenMetrics::scale()));
+      icon->setImage(ServerPicture::atScreenScale(picture));
     });
 
     auto *caption = new Label(QRectF(0, 65, cellWidth, 20));

@@ -1,6 +1,5 @@
 #include "shell/ShowWebImageVC.h"
 
-#include "platform/ScreenMetrics.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -8,6 +7,7 @@
 #include "platform/ui/View.h"
 #include "protocol/PictureFetcher.h"
 #include "tools/ScreenFrame.h"
+#include "tools/ServerPicture.h"
 #include "tools/TitleBar.h"
 
 ShowWebImageVC::ShowWebImageVC(QObject *parent) : PushedScreen(parent) {}
@@ -30,7 +30,8 @@ void ShowWebImageVC::viewDidLoad() {
   view()->setBackgroundColor(Qt::black);
 
   const QRectF bounds = view()->frame();
-  container_ = new View(QRectF(bounds.x(), 64, bounds.width(), bounds.height() - 64));
+  container_ =
+      new View(QRectF(bounds.x(), kTitleBarBottom, bounds.width(), bounds.height() - kTitleBarBottom));
   container_->setBackgroundColor(Qt::white);
   view()->addSubview(container_);
   const QSizeF room = container_->frame().size();
@@ -41,7 +42,7 @@ void ShowWebImageVC::viewDidLoad() {
   // Nothing shows when the picture cannot be fetched.
   ImageView *qr = qrImageView_;
   PictureFetcher::load(imageUrl_, qr,
-                       [qr](const QImage &picture) { qr->setImage(Image(picture, ScreenMetrics::scale())); });
+                       [qr](const QImage &picture) { qr->setImage(ServerPicture::atScreenScale(picture)); });
 
   tipLabel_ = new Label(QRectF(0, 0, room.width() - 40, 44));
   tipLabel_->setText(QStringLiteral("请扫描下方二维码完成支付"));

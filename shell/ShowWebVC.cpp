@@ -68,7 +68,7 @@ void ShowWebVC::buildWebView() {
   const double width = AppDelegate::sharePhoneWidth();
   const double height = AppDelegate::sharePhoneHeight();
   if (isLogin_) view()->setFrame(QRectF(0, 0, width, height));
-  webView_ = new WebView(QRectF(0, 64, width, height - 64 + (isLogin_ ? 45 : 0)));
+  webView_ = new WebView(QRectF(0, kTitleBarBottom, width, height - kTitleBarBottom + (isLogin_ ? 45 : 0)));
   webView_->setDelegate(this);
   webView_->setScalesPageToFit(true);
   indicator_ = new ActivityIndicatorView(ActivityIndicatorView::Style::Gray, webView_);

@@ -14,11 +14,6 @@
 #include "shell/ShowWebVC.h"
 #include "tools/TitleBar.h"
 
-namespace {
-constexpr double kTextDeclareBarHeight = 44;
-constexpr double kTextDeclareTabBarHeight = 49;
-}  // namespace
-
 TextDeclareViewController::TextDeclareViewController(QObject *parent) : PushedScreen(parent) {}
 
 WebView *TextDeclareViewController::myWebView() const { return myWebView_; }
@@ -50,14 +45,13 @@ void TextDeclareViewController::initTitleBar() {
   const double width = AppDelegate::sharePhoneWidth();
   titleBar_ = new TitleBar(false, false, 2);
   titleBar_->setLeftIsHiden(true);
-  titleBar_->setFrame(QRectF(0, StatusBar::kHeight, width, kTextDeclareBarHeight));
+  titleBar_->setFrame(QRectF(0, kStatusBarHeight, width, kTitleBarHeight));
   titleBar_->setTitle(QStringLiteral("精选"));
   titleBar_->setTarget(this);
   view()->addSubview(titleBar_);
 
   const double top = titleBar_->frame().bottom();
-  myWebView_ =
-      new WebView(QRectF(0, top, width, AppDelegate::sharePhoneHeight() - top - kTextDeclareTabBarHeight));
+  myWebView_ = new WebView(QRectF(0, top, width, AppDelegate::sharePhoneHeight() - top - kTabBarHeight));
   myWebView_->setDelegate(this);
   view()->addSubview(myWebView_);
 }

@@ -7,11 +7,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/StatusBar.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WebView.h"
 #include "shell/AppDelegate.h"
 #include "tools/ComponentsFactory.h"
+#include "tools/ScreenFrame.h"
 
 namespace {
 
@@ -58,8 +58,8 @@ void webVC::viewDidLoad() {
       Button::Event::TouchUpInside, [this] { backHome(); }, this);
   navigationItem().setRightBarButtonItem(homeButton);
 
-  // The application frame is the screen below the status bar; the bar takes 44 more.
-  const double height = AppDelegate::sharePhoneHeight() - StatusBar::kHeight - 44;
+  // The application frame is the screen below the status bar; the bar takes its height more.
+  const double height = AppDelegate::sharePhoneHeight() - kStatusBarHeight - kTitleBarHeight;
   webView_ = new WebView(QRectF(0, 0, AppDelegate::sharePhoneWidth(), height));
   webView_->setScalesPageToFit(true);
   webView_->setDelegate(this);

@@ -4,7 +4,6 @@
 #include "platform/ScreenMetrics.h"
 #include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/StatusBar.h"
 #include "platform/ui/View.h"
 #include "tools/TitleBar.h"
 
@@ -16,8 +15,7 @@ View *newScreenRoot() {
 
 TitleBar *addTitleBar(View *parent, TitleBarDelegate *target, const QString &title, bool showHome,
                       bool showSearch, int titlePos) {
-  const double top = StatusBar::kHeight;
-  auto *bar = new TitleBar(QRectF(0, top, ScreenMetrics::width(), kTitleBarBottom - top), showHome,
+  auto *bar = new TitleBar(QRectF(0, kStatusBarHeight, ScreenMetrics::width(), kTitleBarHeight), showHome,
                            showSearch, titlePos);
   if (!title.isEmpty()) bar->setTitle(title);
   bar->setTarget(target);

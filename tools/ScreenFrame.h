@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "platform/ui/StatusBar.h"
+#include "platform/ui/TabBar.h"
 #include "platform/ui/ViewController.h"
 #include "tools/TitleBarDelegate.h"
 
@@ -15,10 +16,17 @@ class View;
 // bar; the screen makes it its view.
 View *newScreenRoot();
 
+// The bars the screens lay out around, in points: the status bar's strip at
+// the top, which the screens leave free; the title bar right under it (or a
+// bar of the screen's own in its place); and the tab bar at the bottom of
+// the tabs' screens.
+inline constexpr double kStatusBarHeight = StatusBar::kHeight;
+inline constexpr double kTitleBarHeight = 44;
 // Where the title bar under the status bar ends.
-inline constexpr double kTitleBarBottom = StatusBar::kHeight + 44;
+inline constexpr double kTitleBarBottom = kStatusBarHeight + kTitleBarHeight;
+inline constexpr double kTabBarHeight = TabBar::kHeight;
 
-// The title bar, 44 high and screen-wide, right under the status bar, added
+// The title bar, kTitleBarHeight high and screen-wide, right under the status bar, added
 // to parent on top of what is already there. An empty title leaves the
 // label as it is. The flags are those of the TitleBar constructor.
 TitleBar *addTitleBar(View *parent, TitleBarDelegate *target, const QString &title, bool showHome,

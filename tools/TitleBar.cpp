@@ -7,6 +7,7 @@
 #include "platform/ui/Label.h"
 #include "tools/ComponentsFactory.h"
 #include "tools/ResourceGetter.h"
+#include "tools/ScreenFrame.h"
 
 namespace {
 float W(float x) { return ResourceGetter::getAddustWidthWithDefault(x); }
@@ -14,7 +15,8 @@ float H(float x) { return ResourceGetter::getAddustHeightWithDefault(x); }
 }  // namespace
 
 TitleBar::TitleBar(bool showHome, bool showSearch, int titlePos, QWidget *parent)
-    : TitleBar(QRectF(0, 0, ScreenMetrics::width(), 44), showHome, showSearch, titlePos, parent) {}
+    : TitleBar(QRectF(0, 0, ScreenMetrics::width(), kTitleBarHeight), showHome, showSearch, titlePos,
+               parent) {}
 
 TitleBar::TitleBar(const QRectF &frame, bool showHome, bool showSearch, int titlePos, QWidget *parent)
     : View(frame, parent), isShowSearch_(showSearch), isShowHome_(showHome), titlePos_(titlePos) {
@@ -27,14 +29,16 @@ void TitleBar::layoutTitleBar(const QRectF &) {
   const float SW = static_cast<float>(ScreenMetrics::width());
   setBackgroundColor(ComponentsFactory::createColorByHex(QStringLiteral("#ff7e0c")));
 
-  auto *returnButton = new Button(QRectF(0, 0, 55, 44), this);
+  auto *returnButton = new Button(QRectF(0, 0, 55, kTitleBarHeight), this);
   returnButton->setTag(kReturnTag);
   returnButton->addTarget(Button::Event::TouchUpInside, [this] { returnAction(); });
   auto *arrow = new ImageView(QRectF(0, 0, W(32), H(32)), returnButton);
   arrow->setCenter(QPointF(27.5, 22));
   arrow->setImage(ResourceGetter::getAddustImageResourceWitnId(QStringLiteral("btn_navbar_return_n")));
 
-  auto *title = new Label(QRectF(2 * W(11) + 32, H(6), SW - 2 * W(32) - 4 * W(11), 44 - 2 * H(6)), this);
+  auto *title = new Label(QRectF(2 * W(11) + 32, H(6), SW - 2 * W(32) - 4 * W(11),
+                                 static_cast<float>(kTitleBarHeight) - 2 * H(6)),
+                          this);
   title->setTag(kTitleTag);
   title->setBackgroundColor(Qt::transparent);
   title->setTextColor(Qt::white);

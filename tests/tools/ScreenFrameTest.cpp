@@ -2,10 +2,13 @@
 
 #include <QPointer>
 #include <memory>
+#include <utility>
 
+#include "platform/ScreenMetrics.h"
 #include "platform/ui/NavigationController.h"
 #include "tests/support/LogCapture.h"
 #include "tools/ScreenFrame.h"
+#include "tools/ServerPicture.h"
 
 namespace {
 
@@ -75,6 +78,22 @@ TEST(ScreenFrameTest, PushScreenHidesTheTabBarWhenAskedAndLogsWhatIsMissing) {
   QPointer<PlainScreen> dropped = new PlainScreen();
   pushScreen(alone, dropped);
   EXPECT_TRUE(dropped.isNull());
+}
+
+TEST(ScreenFrameTest, ServerPicturesTakeOnePixelPerPointOrTheScreensScale) {
+  const QSizeF saved = ScreenMetrics::size();
+  const QImage picture(120, 60, QImage::Format_ARGB32);
+  for (const auto &[screen, scale] : {std::pair{QSizeF(375, 667), 2.0}, std::pair{QSizeF(414, 736), 3.0}}) {
+    SCOPED_TRACE(screen.width());
+    ScreenMetrics::setSize(screen);
+    const Image plain = ServerPicture::atOnePixelPerPoint(picture);
+    EXPECT_EQ(plain.scale(), 1.0);
+    EXPECT_EQ(plain.size(), QSizeF(120, 60));
+    const Image dense = ServerPicture::atScreenScale(picture);
+    EXPECT_EQ(dense.scale(), scale);
+    EXPECT_EQ(dense.size(), QSizeF(120 / scale, 60 / scale));
+  }
+  ScreenMetrics::setSize(saved);
 }
 
 }  // namespace
