@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
 
 // What the application object tells its delegate: the launch, the moves
 // between foreground and background, and the system's answers to the
@@ -42,5 +43,21 @@ class ApplicationDelegate {
     Q_UNUSED(sourceApplication);
     Q_UNUSED(annotation);
     return false;
+  }
+  // The entry older systems use for the same links.
+  virtual bool application_handleOpenURL(const QUrl &url) {
+    Q_UNUSED(url);
+    return false;
+  }
+  // A remote notification arrived (the payload as the push service sent it).
+  virtual void application_didReceiveRemoteNotification(const QVariantMap &payload) { Q_UNUSED(payload); }
+  // What a handler of a notification in the background reports back.
+  enum BackgroundFetchResult { kBackgroundFetchResultNewData = 0, kBackgroundFetchResultNoData = 1,
+                               kBackgroundFetchResultFailed = 2 };
+  using FetchCompletionHandler = std::function<void(BackgroundFetchResult)>;
+  virtual void application_didReceiveRemoteNotification_fetchCompletionHandler(
+      const QVariantMap &payload, const FetchCompletionHandler &completionHandler) {
+    Q_UNUSED(payload);
+    if (completionHandler) completionHandler(kBackgroundFetchResultNoData);
   }
 };

@@ -26,6 +26,16 @@ class ViewController;
 //   "orderInfo" (kOrderInfoArgument), a QVariantMap:
 //       "PhotoCertIDVC" takes it through setOrderInfo (the on-site order
 //       record the SIM opening starts from).
+//   "myDic" (kMyDicArgument), a QVariantMap of text values:
+//       "ZorvikLogin" and "ContractVC" take it through setMyDic (the pairs of
+//       the link that opened them).
+//   "authKey" (kAuthKeyArgument), a QString:
+//       "ZorvikLogin" takes it through setAuthKey (the device key).
+//   "pass_Url" (kPassUrlArgument), a QString:
+//       "ZorvikLogin" takes it through setPass_Url (the whole decoded link).
+//   "returnUrl" (kReturnUrlArgument), a QString, absent when the link has none:
+//       "ZorvikLogin" takes it through setReturnUrl (where the agent goes back).
+// "FansVC" takes the fans link's pairs as "params" through setParams.
 // A key a screen does not know is ignored; a screen made without arguments
 // gets an empty map.
 class ScreenRegistry {
@@ -39,6 +49,10 @@ class ScreenRegistry {
   static constexpr const char *kIsCGArgument = "isCG";
   static constexpr const char *kReceiveDataArgument = "receiveData";
   static constexpr const char *kOrderInfoArgument = "orderInfo";
+  static constexpr const char *kMyDicArgument = "myDic";
+  static constexpr const char *kAuthKeyArgument = "authKey";
+  static constexpr const char *kPassUrlArgument = "pass_Url";
+  static constexpr const char *kReturnUrlArgument = "returnUrl";
 
   // A later registration of a name replaces the earlier one.
   static void registerScreen(const QString &name, Factory factory);

@@ -21,6 +21,8 @@ class PushService {
   // Names this device for notifications aimed at one agent; no answer is
   // awaited.
   virtual void setTags_alias(const QStringList &tags, const QString &alias) = 0;
+  // A remote notification the system delivered, handed over as it came.
+  virtual void handleRemoteNotification(const QVariantMap &payload) = 0;
 
   // The stand-in unless something was put in its place.
   static PushService &current();

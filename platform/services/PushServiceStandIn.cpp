@@ -29,3 +29,8 @@ void PushServiceStandIn::setTags_alias(const QStringList &tags, const QString &a
   alias_ = alias;
   OutsideServiceLog::record(kPushService, QStringLiteral("setTags_alias"), {tags, alias});
 }
+
+void PushServiceStandIn::handleRemoteNotification(const QVariantMap &payload) {
+  notifications_.append(payload);
+  OutsideServiceLog::record(kPushService, QStringLiteral("handleRemoteNotification"), {payload});
+}

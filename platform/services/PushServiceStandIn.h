@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include "platform/services/PushService.h"
@@ -14,6 +15,7 @@ class PushServiceStandIn : public PushService {
   void setupWithOption(const QVariantMap &launchOptions) override;
   void registerDeviceToken(const QByteArray &deviceToken) override;
   void setTags_alias(const QStringList &tags, const QString &alias) override;
+  void handleRemoteNotification(const QVariantMap &payload) override;
 
   int registeredTypes() const { return types_; }
   bool isSetUp() const { return setUp_; }
@@ -22,6 +24,7 @@ class PushServiceStandIn : public PushService {
   QByteArray deviceToken() const { return deviceToken_; }
   QStringList tags() const { return tags_; }
   QString alias() const { return alias_; }
+  QList<QVariantMap> notifications() const { return notifications_; }
 
  private:
   int types_ = 0;
@@ -31,4 +34,5 @@ class PushServiceStandIn : public PushService {
   QByteArray deviceToken_;
   QStringList tags_;
   QString alias_;
+  QList<QVariantMap> notifications_;
 };

@@ -5,7 +5,11 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
+#include <QVariant>
 #include <functional>
+
+class ChatAppDelegate;
 
 // One social platform that the share service can post to, with the keys the
 // platform gave the application and the platform SDKs handed to the service.
@@ -73,6 +77,11 @@ class ShareService {
   // Forgets the authorisation the user gave the platform (a ShareType), so
   // the next share there asks again.
   virtual void cancelAuthWithType(int shareType) = 0;
+  // A link a platform opened this application with after a share (or any
+  // link handed to the service): the chat app's answers go to
+  // `chatAppDelegate` (not owned). Answers whether the service took it.
+  virtual bool handleOpenURL(const QUrl &url, const QString &sourceApplication, const QVariant &annotation,
+                             ChatAppDelegate *chatAppDelegate) = 0;
 
   static ShareService &current();
   static void setCurrent(ShareService *service);

@@ -60,3 +60,12 @@ void ShareServiceStandIn::answerShare(int shareType, ShareResponseState state,
   if (state != ShareResponseState::Begin) openSheet_.reset();
   result(shareType, state, errorDescription);
 }
+
+bool ShareServiceStandIn::handleOpenURL(const QUrl &url, const QString &sourceApplication,
+                                        const QVariant &annotation, ChatAppDelegate *chatAppDelegate) {
+  Q_UNUSED(chatAppDelegate);
+  openedUrls_.append(url);
+  OutsideServiceLog::record(kShareService, QStringLiteral("handleOpenURL"),
+                            {url, sourceApplication, annotation});
+  return openUrlAnswer_;
+}

@@ -25,6 +25,11 @@ class ShareServiceStandIn : public ShareService {
   void setInterfaceOrientationMask(int mask) override;
   void showShareActionSheet(const ShareSheetRequest &request, ShareResult result) override;
   void cancelAuthWithType(int shareType) override;
+  // Recorded; answers what setOpenUrlAnswer() set (true unless told).
+  bool handleOpenURL(const QUrl &url, const QString &sourceApplication, const QVariant &annotation,
+                     ChatAppDelegate *chatAppDelegate) override;
+  void setOpenUrlAnswer(bool answer) { openUrlAnswer_ = answer; }
+  QList<QUrl> openedUrls() const { return openedUrls_; }
 
   // The last sheet asked for, and whether it still waits for an answer.
   std::optional<ShareSheetRequest> lastShareSheet() const { return lastSheet_; }
@@ -41,6 +46,8 @@ class ShareServiceStandIn : public ShareService {
   QString appKey_;
   QList<ShareConnector> connectors_;
   int orientationMask_ = 0;
+  bool openUrlAnswer_ = true;
+  QList<QUrl> openedUrls_;
   std::optional<ShareSheetRequest> lastSheet_;
   ShareResult pendingResult_;
   // Alive while the open sheet waits; the shower's answer holds it weakly.

@@ -1,0 +1,6 @@
+#include "shell/ProDuctShareManager.h"
+
+ProDuctShareManager &ProDuctShareManager::shareInstance() {
+  static ProDuctShareManager instance;
+  return instance;
+}
