@@ -79,9 +79,10 @@ class BMWaveButton : public Button {
   void resizeEvent(QResizeEvent *event) override;
 
  private:
-  void layoutRim(bool selected);
-  void frameTick();
+  // The circle, the rim and the corner radius for the current size.
+  void layoutSubviews();
   void sendRing();
+  // The button's background, pictures, title and strips, cut to the circle.
   QImage paintedContent() const;
 
   bool displayShading_ = false;
@@ -92,5 +93,6 @@ class BMWaveButton : public Button {
   qint64 timeInterval_ = 45;
   double waveDuration_ = 4.0;
   QPointer<Timer> waveTimer_;
-  qint64 framesSinceStart_ = 0;
+  qint64 waveFrames_ = 0;  // since the wave started
+  QSizeF laidOutSize_;
 };

@@ -486,8 +486,10 @@ double motion(View &box) {
 
 ControlGallery::ControlGallery(QObject *parent) : ViewController(parent) { setTitle(QStringLiteral("控件")); }
 
-const std::vector<ControlGallery::Section> &ControlGallery::sections() {
-  static const std::vector<Section> all = {
+namespace {
+
+std::vector<ControlGallery::Section> &gallerySections() {
+  static std::vector<ControlGallery::Section> all = {
       {QStringLiteral("Label"), labels},
       {QStringLiteral("Button"), buttons},
       {QStringLiteral("TextField · TextView"), textInput},
@@ -504,6 +506,12 @@ const std::vector<ControlGallery::Section> &ControlGallery::sections() {
   };
   return all;
 }
+
+}  // namespace
+
+const std::vector<ControlGallery::Section> &ControlGallery::sections() { return gallerySections(); }
+
+void ControlGallery::addSection(Section section) { gallerySections().push_back(std::move(section)); }
 
 void ControlGallery::loadView() {
   const QSizeF screen = ApplicationWindow::screenSize();

@@ -26,6 +26,9 @@ class ControlGallery : public ViewController {
   explicit ControlGallery(QObject *parent = nullptr);
 
   static const std::vector<Section> &sections();
+  // A sample of a view from a folder above the platform (the tools' views),
+  // shown after the platform's controls. Before the gallery loads its view.
+  static void addSection(Section section);
 
   ScrollView *scrollView() const { return scrollView_; }
 
