@@ -345,6 +345,10 @@ TEST_F(BMWaveButtonWave, TheGalleryShowsWavingButtons) {
   const QList<BMWaveButton *> buttons = view->findChildren<BMWaveButton *>();
   ASSERT_EQ(buttons.size(), 2);
   for (BMWaveButton *button : buttons) EXPECT_NE(button->waveTimer(), nullptr);
+  Clock::advance(2000);
+  auto *section = qobject_cast<View *>(buttons.first()->parentWidget());
+  ASSERT_NE(section, nullptr);
+  EXPECT_TRUE(section->renderImage().save(screenshotFolder() + QStringLiteral("/gallery-wave-button.png")));
   delete view;
 }
 
