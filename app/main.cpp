@@ -7,8 +7,10 @@
 
 #include "account/AccountScreens.h"
 #include "app/LaunchFigures.h"
+#include "app/LaunchHandOver.h"
 #include "catalog/CatalogScreens.h"
 #include "orders/OrderScreens.h"
+#include "platform/InstanceChannel.h"
 #include "platform/Paths.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationWindow.h"
@@ -80,11 +82,6 @@ class SettledWindow : public QObject {
 }  // namespace
 
 int main(int argc, char *argv[]) {
-  WebEngineSetup::prepareBeforeApplication();
-  Application app(argc, argv);
-  Application::setApplicationName(QStringLiteral("salesapp"));
-  Application::setApplicationVersion(QStringLiteral(SALESAPP_BUILD_VERSION));
-
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("Sales application for the branch's field agents."));
   parser.addHelpOption();
@@ -109,7 +106,18 @@ int main(int argc, char *argv[]) {
       QStringLiteral("figures"),
       QStringLiteral("Print the launch figures: time to the first painted frame, and resident memory once "
                      "the window has settled (with --screenshot)."));
-  parser.addOptions({sizeOption, screenshotOption, homeOption, galleryOption, tabOption, figuresOption});
+  parser.addOptions({sizeOption, screenshotOption, homeOption, galleryOption, tabOption, figuresOption,
+                     LaunchHandOver::openUrlOption(), LaunchHandOver::pushOption()});
+
+  // A link or payload for the salesapp that runs on this data folder goes to
+  // it before this process makes a window.
+  const LaunchHandOver handOver(argc, argv, parser, homeOption);
+  if (const std::optional<int> handedOver = handOver.exitCode()) return *handedOver;
+
+  WebEngineSetup::prepareBeforeApplication();
+  Application app(argc, argv);
+  Application::setApplicationName(QStringLiteral("salesapp"));
+  Application::setApplicationVersion(QStringLiteral(SALESAPP_BUILD_VERSION));
   parser.process(app);
 
   QTextStream err(stderr);
@@ -170,9 +178,14 @@ int main(int argc, char *argv[]) {
   registerCatalogScreens();
   registerOrderScreens();
   registerReaderScreens();
+  // Later salesapps on this data folder hand their links and payloads to
+  // this one.
+  InstanceChannel channel(InstanceChannel::serverName());
+  channel.listen();
+  handOver.deliverLinksAfterLaunch();
   // The delegate's launch installs the crash guard first, then shows the
   // guide pages or the tab frame.
-  return Application::runWithDelegate(AppDelegate::shareMyApplication());
+  return Application::runWithDelegate(AppDelegate::shareMyApplication(), handOver.launchOptions());
 }
 
 #include "main.moc"

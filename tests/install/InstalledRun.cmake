@@ -10,11 +10,18 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_
 if(NOT installed EQUAL 0)
   message(FATAL_ERROR "cmake --install failed")
 endif()
-foreach(file bin/salesapp bin/salesapp-devserver share/salesapp/salesapp.conf)
+foreach(file bin/salesapp bin/salesapp-devserver share/salesapp/salesapp.conf
+             share/applications/salesapp-links.desktop)
   if(NOT EXISTS ${WORK_DIR}/prefix/${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()
 endforeach()
+# The desktop hands the application's links to it.
+file(READ ${WORK_DIR}/prefix/share/applications/salesapp-links.desktop desktop_entry)
+if(NOT desktop_entry MATCHES "\nExec=salesapp --open-url %u\n" OR
+   NOT desktop_entry MATCHES "\nMimeType=[^\n]*x-scheme-handler/salesapp;")
+  message(FATAL_ERROR "the desktop entry does not hand salesapp links to the program:\n${desktop_entry}")
+endif()
 
 # The status bar shows the time: a second try covers a minute turning between the two runs.
 foreach(attempt 1 2)
