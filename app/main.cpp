@@ -24,6 +24,7 @@
 #include "shell/ChildTabBarController.h"
 #include "shell/ShellScreens.h"
 #include "shell/WindowRequestPresenter.h"
+#include "tools/ToolsGallery.h"
 
 namespace {
 
@@ -163,6 +164,7 @@ int main(int argc, char *argv[]) {
     });
   }
   if (parser.isSet(galleryOption)) {
+    ToolsGallery::addSections();
     ViewController::setRootViewController(new ControlGallery());
     window.show();
     return Application::exec();
