@@ -4,6 +4,8 @@
 #include "account/MyQlmrVC.h"
 #include "account/RegisterVC.h"
 #include "account/SettingVC.h"
+#include "account/ZorvikLogin.h"
+#include "account/ZvFirstPageVC.h"
 #include "shell/ScreenRegistry.h"
 
 void registerAccountScreens() {
@@ -11,4 +13,17 @@ void registerAccountScreens() {
   ScreenRegistry::registerScreen(QStringLiteral("SettingVC"), [] { return new SettingVC(); });
   ScreenRegistry::registerScreen(QStringLiteral("RegisterVC"), [] { return new RegisterVC(); });
   ScreenRegistry::registerScreen(QStringLiteral("GetBackPassWordVC"), [] { return new GetBackPassWordVC(); });
+  ScreenRegistry::registerScreen(QStringLiteral("ZorvikLogin"), [](const QVariantMap &arguments) {
+    const auto argument = [&arguments](const char *key) { return arguments.value(QString::fromLatin1(key)); };
+    auto *login = new ZorvikLogin();
+    login->setMyDic(argument(ScreenRegistry::kMyDicArgument).toMap());
+    login->setAuthKey(argument(ScreenRegistry::kAuthKeyArgument).toString());
+    login->setPass_Url(argument(ScreenRegistry::kPassUrlArgument).toString());
+    // A link without "return" leaves the address unset.
+    if (arguments.contains(QString::fromLatin1(ScreenRegistry::kReturnUrlArgument))) {
+      login->setReturnUrl(argument(ScreenRegistry::kReturnUrlArgument).toString());
+    }
+    return login;
+  });
+  ScreenRegistry::registerScreen(QStringLiteral("ZvFirstPageVC"), [] { return new ZvFirstPageVC(); });
 }

@@ -4,6 +4,8 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include "devserver/ReplyParts.h"
+
 namespace devserver {
 
 namespace {
@@ -47,9 +49,12 @@ std::optional<AccountBook::Outcome> AccountBook::answer(const QString &bizCode, 
                                                         const SessionCheck &knownSession) {
   std::lock_guard lock(mutex_);
   if (bizCode == QLatin1String("q0011")) {
-    // The key mode signs in with its link instead of a password.
+    // The key mode signs in with its link's pairs instead of a password; a
+    // sign-in with neither is left to the fixture.
     if (body.value(QStringLiteral("userCode")).isNull() && body.value(QStringLiteral("passWd")).isNull()) {
-      return std::nullopt;
+      const QVariant pairs = body.value(QStringLiteral("expand")).toMap().value(QStringLiteral("params"));
+      if (pairs.typeId() != QMetaType::QVariantMap) return std::nullopt;
+      return keySignIn(pairs.toMap());
     }
     return signIn(body);
   }
@@ -75,6 +80,21 @@ AccountBook::Outcome AccountBook::signIn(const QVariantMap &body) {
                     {QStringLiteral("expand"), QJsonObject{{QStringLiteral("alias"), account.userCode}}}}};
   }
   return refusal("2001", QStringLiteral("账号或密码错误"));
+}
+
+AccountBook::Outcome AccountBook::keySignIn(const QVariantMap &params) {
+  const QString session = text(params, "session_id");
+  if (session.isEmpty()) return refusal("2010", QStringLiteral("合作方会话无效"));
+  // The download address of a newer version, as the version check gives it.
+  if (session == QLatin1String(kKeyUpgradeSession)) {
+    return refusal("7777", QStringLiteral("http://127.0.0.1:8642/download/salesapp.html"));
+  }
+  const QString page = QStringLiteral("{{server}}/partner/return");
+  const QString alias = QStringLiteral("key%1").arg(textHash(session), 8, 16, QLatin1Char('0'));
+  return {kBookSuccess, QStringLiteral("登录成功"),
+          QJsonObject{{QStringLiteral("loadUrl"), page},
+                      {QStringLiteral("expand"),
+                       QJsonObject{{QStringLiteral("alias"), alias}, {QStringLiteral("loadUrl"), page}}}}};
 }
 
 AccountBook::Outcome AccountBook::sendCode(const QVariantMap &body) {

@@ -16,10 +16,13 @@ namespace devserver {
 // of a signed-in agent. It starts from the fixture file accounts/book.json and
 // keeps its changes in memory for as long as the server runs.
 //
-// Requests it does not decide (a sign-in without credentials, as the key mode
-// sends; a code request without a number; a registration, recovery or rights
-// check without its code or menu; every other business code) are left to the
-// fixtures.
+// A sign-in without credentials but with the partner's link pairs in
+// "expand" → "params" is the key mode's: their "session_id" decides (see
+// kKeyUpgradeSession).
+//
+// Requests it does not decide (a sign-in with neither; a code request without
+// a number; a registration, recovery or rights check without its code or
+// menu; every other business code) are left to the fixtures.
 class AccountBook {
  public:
   // What the book answers: the reply header's code and message, and the body
@@ -30,6 +33,10 @@ class AccountBook {
     std::optional<QJsonObject> body;
   };
   using SessionCheck = std::function<bool(const QString &session)>;
+
+  // The partner session for which a key-mode sign-in is answered "7777" with
+  // the download address of a newer version in the message.
+  static constexpr const char *kKeyUpgradeSession = "KEY-UPGRADE";
 
   // fixture: {"smsCode", "accounts": [{"userCode", "passWord", "phoneNumber", "userId", "qq"}],
   //           "rights": {"granted": [menu names], "marketingMethods"}}
@@ -48,6 +55,9 @@ class AccountBook {
   };
 
   Outcome signIn(const QVariantMap &body);
+  // A partner session signs the device in: the alias names the session
+  // without showing it, and the partner's return page is the reply's page.
+  static Outcome keySignIn(const QVariantMap &params);
   Outcome sendCode(const QVariantMap &body);
   Outcome registerAgent(const QVariantMap &body);
   Outcome recoverPassword(const QVariantMap &body);

@@ -99,6 +99,10 @@ QList<WebMallPages::Route> WebMallPages::routes() const {
       {"/+wap/+(?:zt/.+|flow/+index\\.html|recharge/+index\\.html|qlmsproduct\\.do)",
        file(QStringLiteral("markers.html"))},
       {"/+wap/+plain\\.html", file(QStringLiteral("plain.html"))},
+      // The partner platform's pages of the key mode: where a sign-in sends the
+      // agent back to, and the key page of the key-mode home page's button.
+      {"/+partner/+return", file(QStringLiteral("partner-return.html"))},
+      {"/+partner/+key", file(QStringLiteral("partner-key.html"))},
       // The pages that the application shows full screen.
       {"/+(?:mobilegoodsdetail/+591509115054\\.html|wap(?:-test)?/+emalloldorder/+choicemobile\\.do)",
        file(QStringLiteral("choicemobile.html"))},

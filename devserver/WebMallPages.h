@@ -17,8 +17,9 @@ namespace devserver {
 // session as the mall's cookie, and the pages of the fixtures' web folder
 // (the mall's goods, joining an organisation, product pages, the full-screen
 // phone choice pages, the payment gateway's page of an order, the completion
-// page of an order, the network-access agreement, and link pages for browser
-// tests). Each page has "{{server}}/" replaced by the server's own address.
+// page of an order, the network-access agreement, the partner platform's
+// return and key pages of the key mode, and link pages for browser tests).
+// Each page has "{{server}}/" replaced by the server's own address.
 class WebMallPages {
  public:
   using PageAnswer = std::function<Answer(const httplib::Request &)>;

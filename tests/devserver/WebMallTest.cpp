@@ -218,6 +218,8 @@ TEST_F(WebMallTest, EveryMallPageIsSelfContainedHtml) {
       "/wap/emalloldorder/choicemobile.do",
       "/wap-test/emalloldorder/choicemobile.do",
       "//wap-test//emalloldorder//choicemobile.do",
+      "/partner/return",  // the key mode's partner pages
+      "/partner/key",
   };
   for (const std::string &path : paths) {
     SCOPED_TRACE(path);

@@ -1,0 +1,85 @@
+#include "account/KeyMode.h"
+
+#include <QStringList>
+#include <QUrl>
+
+#include "platform/Config.h"
+#include "platform/Log.h"
+#include "platform/SystemServices.h"
+#include "protocol/ReplyValues.h"
+#include "tools/ComponentsFactory.h"
+
+namespace {
+
+bool keyModeIsWebAddress(const QUrl &url) {
+  const QString scheme = url.scheme().toLower();
+  return url.isValid() && !url.host().isEmpty() &&
+         (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+// The hosts a return address may lead to; empty: any.
+QStringList keyModeReturnHosts() {
+  QStringList hosts;
+  const QString listed = Config::shared().value(QStringLiteral("keymode/return_hosts"));
+  for (const QString &host : listed.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    const QString trimmed = host.trimmed().toLower();
+    if (!trimmed.isEmpty()) hosts << trimmed;
+  }
+  return hosts;
+}
+
+}  // namespace
+
+QString KeyMode::marker() {
+  return Config::shared().value(QStringLiteral("keymode/marker"), QStringLiteral("tzpbm7381"));
+}
+
+bool KeyMode::carriesMarker(const QString &link) {
+  const QString text = marker();
+  return !text.isEmpty() && link.contains(text);
+}
+
+QString KeyMode::keyPageUrl() { return Config::shared().value(QStringLiteral("keymode/key_page_url")); }
+
+bool KeyMode::openWebAddress(const QString &address, const QString &what) {
+  const QUrl url(address);
+  if (!keyModeIsWebAddress(url)) {
+    Log::info(QStringLiteral("key mode: %1 is not a web address, not opened: %2")
+                  .arg(what, Log::redactedQuery(address)));
+    return false;
+  }
+  Log::info(QStringLiteral("key mode: opening %1 %2").arg(what, Log::redactedQuery(address)));
+  SystemServices::current().openURL(url);
+  return true;
+}
+
+bool KeyMode::openReturnAddress(const QString &address) {
+  const QString what = QStringLiteral("the return address");
+  const QStringList hosts = keyModeReturnHosts();
+  const QUrl url(address);
+  if (!hosts.isEmpty() && keyModeIsWebAddress(url) && !hosts.contains(url.host().toLower())) {
+    Log::info(QStringLiteral("key mode: %1 leads to a host not listed, not opened: %2")
+                  .arg(what, Log::redactedQuery(address)));
+    return false;
+  }
+  return openWebAddress(address, what);
+}
+
+QString KeyMode::failureText(const QVariant &message) {
+  const bool text =
+      !ReplyValues::isNothing(message) && !ReplyValues::isMap(message) && !ReplyValues::isList(message);
+  return text ? ReplyValues::textOf(message) : QStringLiteral("登陆失败！");
+}
+
+void KeyMode::showUpgradeAlert(AlertViewDelegate *delegate) {
+  ComponentsFactory::showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
+      QStringLiteral("有新版本发布，是否升级？"), QString(""), delegate, kUpgradeAlertTag, QString(),
+      {QStringLiteral("确定")});
+}
+
+void KeyMode::upgrade(const QString &downloadAddress) {
+  // An address that is not opened leaves the agent in the application.
+  if (openWebAddress(downloadAddress, QStringLiteral("the download address"))) {
+    SystemServices::current().exitProcess(0);
+  }
+}
