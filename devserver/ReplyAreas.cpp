@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "devserver/AreaReplies.h"
+#include "devserver/MessageCenterReplies.h"
 #include "devserver/OnSiteCardReplies.h"
 #include "devserver/OnSiteOrderReplies.h"
 #include "devserver/OpeningReplies.h"
@@ -71,6 +72,8 @@ QList<ReplyAreas::Area> ReplyAreas::areas() {
       }),
       // On-site orders show how far their opening has come.
       replacingArea(&OpeningReplies::answer),
+      // The agent's messages.
+      replacingArea(&MessageCenterReplies::answer),
       // The on-site orders the agent searches.
       replacingArea(&OnSiteOrderReplies::answer),
       // Opening an on-site order's line on the spot: its customer, the commit, the card's write.

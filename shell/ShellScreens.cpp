@@ -1,6 +1,7 @@
 #include "shell/ShellScreens.h"
 
 #include "shell/JiGouWebViewControler.h"
+#include "shell/MessageCenterVC.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/ShowWebVC.h"
 
@@ -12,4 +13,5 @@ void registerShellScreens() {
   });
   ScreenRegistry::registerScreen(QStringLiteral("JiGouWebViewControler"),
                                  [] { return new JiGouWebViewControler(); });
+  ScreenRegistry::registerScreen(QStringLiteral("MessageCenterVC"), [] { return new MessageCenterVC(); });
 }

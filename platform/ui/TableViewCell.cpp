@@ -94,6 +94,30 @@ void TableViewCell::setAccessoryView(View *view) {
   update();
 }
 
+void TableViewCell::setBackgroundView(View *view) {
+  replaceBackground(backgroundView_, view);
+  if (selectedBackgroundView_ != nullptr) selectedBackgroundView_->stackUnder(contentView_);
+}
+
+void TableViewCell::setSelectedBackgroundView(View *view) {
+  replaceBackground(selectedBackgroundView_, view);
+  setHighlightLevel(highlightLevel_);
+}
+
+void TableViewCell::replaceBackground(QPointer<View> &slot, View *view) {
+  if (view == slot) return;
+  if (slot != nullptr) {
+    slot->setHidden(true);
+    slot->deleteLater();
+  }
+  slot = view;
+  if (view == nullptr) return;
+  view->setParent(this);
+  view->setFrame(QRectF(0, 0, width(), std::max(0.0, height() - separatorThickness())));
+  view->stackUnder(contentView_);
+  view->setHidden(view->hidden());
+}
+
 QRectF TableViewCell::accessoryRect() const {
   QSizeF size;
   if (accessoryView_ != nullptr) {
@@ -144,21 +168,27 @@ void TableViewCell::updateHighlight(bool animated) {
       (selected_ || highlighted_) && selectionStyle_ != TableViewCellSelectionStyle::None ? 1.0 : 0.0;
   if (highlightAnimation_ != nullptr) highlightAnimation_->stop();
   if (!animated || ScrollView::animationsInstant() || highlightLevel_ == target) {
-    highlightLevel_ = target;
-    update();
+    setHighlightLevel(target);
     return;
   }
   if (highlightAnimation_ == nullptr) {
     highlightAnimation_ = new QVariantAnimation(this);
-    connect(highlightAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-      highlightLevel_ = value.toDouble();
-      update();
-    });
+    connect(highlightAnimation_, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) { setHighlightLevel(value.toDouble()); });
   }
   highlightAnimation_->setStartValue(highlightLevel_);
   highlightAnimation_->setEndValue(target);
   highlightAnimation_->setDuration(kDeselectMs);
   highlightAnimation_->start();
+}
+
+void TableViewCell::setHighlightLevel(double level) {
+  highlightLevel_ = level;
+  if (selectedBackgroundView_ != nullptr) {
+    selectedBackgroundView_->setAlpha(level);
+    selectedBackgroundView_->setHidden(level <= 0);
+  }
+  update();
 }
 
 void TableViewCell::fadeIn() {
@@ -221,6 +251,9 @@ void TableViewCell::layoutSubviews() {
   const QRectF accessory = accessoryRect();
   const double contentWidth = accessory.isEmpty() ? width() : std::max(0.0, accessory.left() - kGap);
   contentView_->setFrame(QRectF(0, 0, contentWidth, contentHeight));
+  for (View *background : {backgroundView_.data(), selectedBackgroundView_.data()}) {
+    if (background != nullptr) background->setFrame(QRectF(0, 0, width(), contentHeight));
+  }
   if (accessoryView_ != nullptr) accessoryView_->setFrame(accessory);
 
   double x = kMargin;
@@ -290,7 +323,8 @@ void TableViewCell::paintEvent(QPaintEvent *) {
   layoutIfNeeded();
   QPainter painter(this);
   paintBackground(painter);
-  if (highlightLevel_ > 0) {
+  // A selected background view stands in for the grey.
+  if (highlightLevel_ > 0 && selectedBackgroundView_ == nullptr) {
     painter.save();
     painter.setOpacity(painter.opacity() * highlightLevel_);
     painter.fillRect(rect(), kSelectedBackground);

@@ -53,6 +53,15 @@ class TableViewCell : public View {
   // Where the accessory lies in the cell; empty without one.
   QRectF accessoryRect() const;
 
+  // Views filling the cell beneath the content view: the background, and
+  // over it the selected background, which shows (instead of the grey) while
+  // the cell is selected or highlighted. The cell owns them; a view replaced
+  // by another is deleted.
+  View *backgroundView() const { return backgroundView_; }
+  void setBackgroundView(View *view);
+  View *selectedBackgroundView() const { return selectedBackgroundView_; }
+  void setSelectedBackgroundView(View *view);
+
   TableViewCellSelectionStyle selectionStyle() const { return selectionStyle_; }
   void setSelectionStyle(TableViewCellSelectionStyle style);
 
@@ -109,6 +118,9 @@ class TableViewCell : public View {
   LayoutInputs layoutInputs() const;
   void layoutIfNeeded();
   void updateHighlight(bool animated);
+  // Puts `view` in place of the background view held in `slot`, under the content.
+  void replaceBackground(QPointer<View> &slot, View *view);
+  void setHighlightLevel(double level);
   // The short fade of a reloaded row.
   void fadeIn();
   void stopFade();
@@ -122,6 +134,8 @@ class TableViewCell : public View {
   ImageView *imageView_ = nullptr;
   TableViewCellAccessoryType accessoryType_ = TableViewCellAccessoryType::None;
   QPointer<View> accessoryView_;
+  QPointer<View> backgroundView_;
+  QPointer<View> selectedBackgroundView_;
   TableViewCellSelectionStyle selectionStyle_ = TableViewCellSelectionStyle::Default;
   bool selected_ = false;
   bool highlighted_ = false;

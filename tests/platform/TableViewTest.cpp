@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QMap>
+#include <QPointer>
 #include <QTest>
 #include <cmath>
 #include <functional>
@@ -305,6 +306,49 @@ TEST_F(TableViewTest, ATapHighlightsThenSelectsTheRow) {
   table->deselectRowAtIndexPath_animated(at(0, 4), true);
   EXPECT_EQ(table->indexPathForSelectedRow(), std::nullopt);
   EXPECT_FALSE(table->cellForRowAtIndexPath(at(0, 4))->isSelected());
+}
+
+TEST(TableViewCell, BackgroundViewsLieUnderTheContentAndTheSelectedOneShowsWhileTouched) {
+  ScrollView::setAnimationsInstant(true);
+  TableViewCell cell(TableViewCellStyle::Default, QStringLiteral("row"));
+  cell.setFrame(QRectF(0, 0, 320, 60));
+  cell.show();  // a shown cell lays out as it is resized
+  auto *selectedBackground = new View(QRectF(0, 0, 10, 10));
+  auto *background = new View(QRectF(0, 0, 10, 10));
+  cell.setSelectedBackgroundView(selectedBackground);
+  cell.setBackgroundView(background);
+  // Behind the content, the background lowest, both filling the cell.
+  const QList<View *> layers = cell.findChildren<View *>(Qt::FindDirectChildrenOnly);
+  EXPECT_EQ(layers, QList<View *>({background, selectedBackground, cell.contentView()}));
+  cell.setFrame(QRectF(0, 0, 375, 90));
+  EXPECT_EQ(background->frame(), QRectF(0, 0, 375, 90));
+  EXPECT_EQ(selectedBackground->frame(), QRectF(0, 0, 375, 90));
+
+  struct Step {
+    const char *what;
+    bool highlighted;
+    bool selected;
+    bool shown;
+  };
+  const Step steps[] = {{"untouched", false, false, false},
+                        {"pressed", true, false, true},
+                        {"selected", false, true, true},
+                        {"deselected", false, false, false}};
+  for (const Step &step : steps) {
+    SCOPED_TRACE(step.what);
+    cell.setHighlighted(step.highlighted);
+    cell.setSelected(step.selected);
+    EXPECT_EQ(selectedBackground->hidden(), !step.shown);
+    EXPECT_EQ(selectedBackground->alpha(), step.shown ? 1.0 : 0.0);
+    EXPECT_FALSE(background->hidden());
+  }
+
+  // A background replaced by another goes.
+  QPointer<View> replaced(background);
+  cell.setBackgroundView(new View(QRectF()));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return replaced.isNull(); }));
+  EXPECT_EQ(cell.backgroundView()->frame(), QRectF(0, 0, 375, 90));
+  ScrollView::setAnimationsInstant(false);
 }
 
 TEST_F(TableViewTest, ADragScrollsWithoutSelecting) {
