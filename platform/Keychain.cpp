@@ -16,6 +16,7 @@ namespace {
 constexpr int kProbeTimeoutMs = 2000;
 int timeoutMs = 10000;
 bool inMemory = false;
+bool unreachableStore = false;
 
 QMap<QString, QString> &memoryItems() {
   static QMap<QString, QString> items;
@@ -59,6 +60,7 @@ bool Keychain::isAvailable() {
 }
 
 std::optional<QString> Keychain::readItem(const QString &item) {
+  if (unreachableStore) return std::nullopt;
   if (inMemory) {
     const auto it = memoryItems().constFind(item);
     return it == memoryItems().constEnd() ? std::nullopt : std::optional<QString>(*it);
@@ -72,7 +74,7 @@ std::optional<QString> Keychain::readItem(const QString &item) {
 }
 
 void Keychain::readItemLater(const QString &item, QObject *context, ReadAnswer answer) {
-  if (inMemory || !isAvailable()) {
+  if (unreachableStore || inMemory || !isAvailable()) {
     const std::optional<QString> value = inMemory ? readItem(item) : std::nullopt;
     QTimer::singleShot(0, context, [answer = std::move(answer), value] { answer(value); });
     return;
@@ -96,6 +98,7 @@ void Keychain::readItemLater(const QString &item, QObject *context, ReadAnswer a
 }
 
 bool Keychain::writeItem(const QString &item, const QString &value) {
+  if (unreachableStore) return false;
   if (inMemory) {
     memoryItems().insert(item, value);
     return true;
@@ -109,6 +112,7 @@ bool Keychain::writeItem(const QString &item, const QString &value) {
 }
 
 bool Keychain::removeItem(const QString &item) {
+  if (unreachableStore) return false;
   if (inMemory) return memoryItems().remove(item) > 0;
   if (!isAvailable()) return false;
   auto *job = new QKeychain::DeletePasswordJob(serviceName());
@@ -122,5 +126,7 @@ void Keychain::useMemoryStore(bool memory) {
   inMemory = memory;
   memoryItems().clear();
 }
+
+void Keychain::useUnreachableStore(bool unreachable) { unreachableStore = unreachable; }
 
 void Keychain::setTimeoutMs(int ms) { timeoutMs = ms; }

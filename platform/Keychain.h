@@ -29,5 +29,8 @@ class Keychain {
 
   // Keeps items in this process only (tests of code that reads the keychain).
   static void useMemoryStore(bool inMemory);
+  // Acts as a store that cannot be reached: reads are empty, writes and
+  // removals refused (tests of code that must carry on without one).
+  static void useUnreachableStore(bool unreachable);
   static void setTimeoutMs(int ms);
 };

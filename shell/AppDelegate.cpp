@@ -1,6 +1,9 @@
 #include "shell/AppDelegate.h"
 
 #include <QDir>
+#include <QJsonDocument>
+#include <algorithm>
+#include <optional>
 
 #include "platform/Config.h"
 #include "platform/Dispatch.h"
@@ -19,8 +22,12 @@
 #include "protocol/bussineDataService.h"
 #include "shell/ChildNavigationController.h"
 #include "shell/ChildTabBarController.h"
+#include "shell/DeviceKey.h"
 #include "shell/GuidePageVC.h"
+#include "shell/LinkQueries.h"
 #include "shell/MainVC.h"
+#include "shell/PercentEscapes.h"
+#include "shell/ProDuctShareManager.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/TextDeclareViewController.h"
 #include "tools/ComponentsFactory.h"
@@ -40,6 +47,55 @@ ViewController *screenNamed(const QString &name) {
 constexpr int kAllNotificationTypes = PushService::kBadge | PushService::kSound | PushService::kAlert;
 
 QString configured(const QString &key) { return Config::shared().value(key); }
+
+// The tab of the mine page.
+constexpr int kMineTab = 2;
+
+// The share platforms' callbacks: "wb" and the Sina Weibo key, the share
+// service's chat-app identifier, and "QQ" with the QQ identifier in eight
+// lower-case hexadecimal digits. An empty setting marks nothing. A link's
+// scheme reaches us in lower case, and the callbacks come back on schemes of
+// those names ("QQ4190ab01://..."): case does not count.
+bool linkHasShareCallbackMarker(const QString &link) {
+  QStringList markers;
+  const QString sinaKey = configured(QStringLiteral("share/sina_weibo_app_key"));
+  if (!sinaKey.isEmpty()) markers << QStringLiteral("wb") + sinaKey;
+  const QString chatAppId = configured(QStringLiteral("share/chatapp_app_id"));
+  if (!chatAppId.isEmpty()) markers << chatAppId;
+  bool numeric = false;
+  const qulonglong qqAppId = configured(QStringLiteral("share/qq_app_id")).toULongLong(&numeric);
+  if (numeric) markers << QStringLiteral("QQ%1").arg(qqAppId, 8, 16, QLatin1Char('0'));
+  return std::any_of(markers.cbegin(), markers.cend(),
+                     [&link](const QString &marker) { return link.contains(marker, Qt::CaseInsensitive); });
+}
+
+bool linkHasKeyModeMarker(const QString &link) {
+  const QString marker = configured(QStringLiteral("keymode/marker"));
+  return !marker.isEmpty() && link.contains(marker);
+}
+
+// The link's query with its escapes decoded; empty when they are not UTF-8.
+QString decodedQuery(const QUrl &url) {
+  return percentDecoded(url.query(QUrl::FullyEncoded), "UTF-8").value_or(QString());
+}
+
+// "opentype" as the push service sends it: the text "1", or the number 1
+// from a payload that carried it as a number.
+bool opensCustomerChoice(const QVariant &openType) {
+  switch (openType.typeId()) {
+    case QMetaType::QString:
+      return openType.toString() == QLatin1String("1");
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+      return openType.toDouble() == 1.0;
+    default:
+      return false;
+  }
+}
 
 ChildNavigationController *wrap(ViewController *root, const QString &title, const QString &image) {
   root->tabBarItem().title = title;
@@ -154,10 +210,122 @@ bool AppDelegate::application_didFinishLaunchingWithOptions(const QVariantMap &l
 }
 
 bool AppDelegate::application_openURL_sourceApplication_annotation(const QUrl &url,
-                                                                   const QString & /*sourceApplication*/,
-                                                                   const QVariant & /*annotation*/) {
+                                                                   const QString &sourceApplication,
+                                                                   const QVariant &annotation) {
+  const std::optional<QString> decoded = percentDecoded(url.toString(QUrl::FullyEncoded), "UTF-8");
+  if (isShare_) {
+    isShare_ = false;
+    return ShareService::current().handleOpenURL(url, sourceApplication, annotation, this);
+  }
+  // Escapes that are not UTF-8 text leave nothing to search: no marker matches.
+  const QString link = decoded.value_or(QString());
+  if (decoded && linkHasShareCallbackMarker(link)) {
+    return ShareService::current().handleOpenURL(url, sourceApplication, annotation, this);
+  }
+  if (link.contains(QLatin1String("qlmmallshareproduct"))) {
+    openProductShare(url);
+  } else if (linkHasKeyModeMarker(link)) {
+    openKeyModeLogin(url, link);
+  }
+  if (link.contains(QLatin1String("qlmmallshareapp"))) openFansShare(url);
+  if (link.contains(QLatin1String("qlmmallopenapp"))) {
+    setIsFailToLogin(true);
+    setIsSeleat(true);
+    if (ChildTabBarController *tabs = shownTabFrame()) tabs->setSelectedIndex(kMineTab);
+    return true;
+  }
+  // Taken whatever the chat app's SDK makes of it.
   if (url.host() == QLatin1String("pay")) ChatAppSDK::current().handleOpenURL(url, this);
   return true;
+}
+
+bool AppDelegate::application_handleOpenURL(const QUrl &url) {
+  if (url.host() == QLatin1String("pay")) return ChatAppSDK::current().handleOpenURL(url, this);
+  return ShareService::current().handleOpenURL(url, QString(), QVariant(), this);
+}
+
+ChildTabBarController *AppDelegate::shownTabFrame() const {
+  ChildTabBarController *tabs = tabBarVC_;
+  return tabs != nullptr && ViewController::rootViewController() == tabs ? tabs : nullptr;
+}
+
+void AppDelegate::pushOnSelectedTab(const QString &screenName, const QVariantMap &arguments) {
+  ChildTabBarController *tabs = shownTabFrame();
+  auto *nav =
+      tabs != nullptr ? qobject_cast<NavigationController *>(tabs->selectedViewController()) : nullptr;
+  if (nav == nullptr || nav->topViewController() == nullptr) return;
+  pushScreen(*nav->topViewController(), ScreenRegistry::create(screenName, arguments),
+             {.animated = true, .hidesBottomBar = true});
+}
+
+void AppDelegate::openProductShare(const QUrl &url) {
+  const QVariantMap pairs = LinkQueries::productShareQuery(decodedQuery(url));
+  if (pairs.value(QStringLiteral("showtype")).toString() == QLatin1String("2")) {
+    pushOnSelectedTab(QStringLiteral("ContractVC"), {{QLatin1String(ScreenRegistry::kMyDicArgument), pairs}});
+    return;
+  }
+  ProDuctShareManager::shareInstance().setProductShareDta(pairs);
+  pushOnSelectedTab(QStringLiteral("ProductShareVC"));
+}
+
+void AppDelegate::openKeyModeLogin(const QUrl &url, const QString &decodedLink) {
+  QVariantMap pairs = LinkQueries::keyModeQuery(decodedQuery(url));
+  const QString key = deviceKey();
+  pairs.insert(QStringLiteral("UUID"), key);
+  QVariantMap arguments = {{QLatin1String(ScreenRegistry::kMyDicArgument), pairs},
+                           {QLatin1String(ScreenRegistry::kAuthKeyArgument), key},
+                           {QLatin1String(ScreenRegistry::kPassUrlArgument), decodedLink}};
+  const QString returnKey = QStringLiteral("return");
+  if (pairs.contains(returnKey)) {
+    arguments.insert(QLatin1String(ScreenRegistry::kReturnUrlArgument), pairs.value(returnKey));
+  }
+  ProDuctShareManager::shareInstance().setAuthKey(key);
+  pushOnSelectedTab(QStringLiteral("ZorvikLogin"), arguments);
+}
+
+void AppDelegate::openFansShare(const QUrl &url) {
+  pushOnSelectedTab(QStringLiteral("FansVC"), {{QLatin1String(ScreenRegistry::kParamsArgument),
+                                                LinkQueries::fansShareQuery(decodedQuery(url))}});
+}
+
+void AppDelegate::application_didRegisterForRemoteNotificationsWithDeviceToken(
+    const QByteArray &deviceToken) {
+  Log::info(QStringLiteral("获取终端设备标识 %1").arg(QString::fromLatin1(deviceToken.toHex())));
+  PushService::current().registerDeviceToken(deviceToken);
+}
+
+void AppDelegate::application_didFailToRegisterForRemoteNotificationsWithError(const QString &error) {
+  Log::info(QStringLiteral(" 获取终端设备标识Failed to get token, error:%1").arg(error));
+}
+
+void AppDelegate::application_didReceiveRemoteNotification(const QVariantMap &payload) {
+  PushService::current().handleRemoteNotification(payload);
+  openPushedScreen(payload);
+}
+
+void AppDelegate::application_didReceiveRemoteNotification_fetchCompletionHandler(
+    const QVariantMap &payload, const FetchCompletionHandler &completionHandler) {
+  PushService::current().handleRemoteNotification(payload);
+  if (completionHandler) completionHandler(kBackgroundFetchResultNoData);
+  Log::info(
+      QString::fromUtf8(QJsonDocument::fromVariant(Log::redacted(payload)).toJson(QJsonDocument::Compact)));
+  openPushedScreen(payload);
+}
+
+void AppDelegate::openPushedScreen(const QVariantMap &payload) {
+  ChildTabBarController *tabs = shownTabFrame();
+  if (tabs == nullptr || tabs->viewControllers().isEmpty()) return;
+  // The last tab is the tools tab.
+  const int last = static_cast<int>(tabs->viewControllers().size()) - 1;
+  tabs->setSelectedIndex(last);
+  auto *nav = qobject_cast<NavigationController *>(tabs->viewControllers().at(last));
+  if (nav == nullptr || nav->topViewController() == nullptr) return;
+  const QString screenName = opensCustomerChoice(payload.value(QStringLiteral("opentype")))
+                                 ? QStringLiteral("NewOldChooseVC")
+                                 : QStringLiteral("MessageCenterVC");
+  ViewController *screen = ScreenRegistry::create(screenName);
+  nav->setNavigationBarHidden(true);
+  pushScreen(*nav->topViewController(), screen, {.animated = true});
 }
 
 void AppDelegate::onResp(const ChatAppResponse & /*response*/) {

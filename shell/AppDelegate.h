@@ -82,10 +82,33 @@ class AppDelegate : public QObject,
   void registerRemoteNotification();
   void application_didRegisterUserNotificationSettings(int types) override;
 
-  // A link whose host is "pay" goes to the chat app's SDK, which answers
-  // through onResp. Every link is taken.
+  // A link another application opened this one with, tested in a fixed
+  // order on its text with the percent escapes decoded: while a share is in
+  // progress, and for the share platforms' callbacks, the share service takes
+  // it and its answer is ours. Otherwise the partner pages' links open their
+  // screens on the selected tab (a product share, else the key-mode login;
+  // then the fans page), "qlmmallopenapp" selects the mine tab and ends it,
+  // and a link whose host is "pay" goes to the chat app's SDK, which answers
+  // through onResp. Those links are all taken. Without the tab frame as the
+  // window's root (the guide pages, the key-mode home page) no screen opens
+  // and no tab is selected; the hand-overs still happen.
   bool application_openURL_sourceApplication_annotation(const QUrl &url, const QString &sourceApplication,
                                                         const QVariant &annotation) override;
+  // The older entry: "pay" links to the chat app's SDK, every other link to
+  // the share service; the service's answer is ours.
+  bool application_handleOpenURL(const QUrl &url) override;
+
+  // The token goes to the push service, and to the console.
+  void application_didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray &deviceToken) override;
+  void application_didFailToRegisterForRemoteNotificationsWithError(const QString &error) override;
+  // The push service gets the payload; then, with the tab frame shown, the
+  // tools tab is selected and shows the customer choice ("opentype" "1", or
+  // the number 1) or the message centre. A notification that comes while
+  // the application is in front switches tabs too.
+  void application_didReceiveRemoteNotification(const QVariantMap &payload) override;
+  // The same; the handler hears "no new data" at once.
+  void application_didReceiveRemoteNotification_fetchCompletionHandler(
+      const QVariantMap &payload, const FetchCompletionHandler &completionHandler) override;
   // The chat app is back from a payment, whatever its outcome: the screen
   // that started it (user default "whichNotification": "1" the order form,
   // anything else the campus order) hears it and asks the server.
@@ -102,6 +125,16 @@ class AppDelegate : public QObject,
   AppDelegate() = default;
   ~AppDelegate() override;
   void storeCity(const QList<Placemark> &placemarks);
+
+  // The tab frame while it is the window's root; nullptr otherwise.
+  ChildTabBarController *shownTabFrame() const;
+  // Makes the screen and pushes it, animated and hiding the bottom bar, on
+  // the selected tab's stack; nothing without the tab frame.
+  void pushOnSelectedTab(const QString &screenName, const QVariantMap &arguments = {});
+  void openProductShare(const QUrl &url);
+  void openKeyModeLogin(const QUrl &url, const QString &decodedLink);
+  void openFansShare(const QUrl &url);
+  void openPushedScreen(const QVariantMap &payload);
 
   std::unique_ptr<LocationManager, DeleteLater> locationManager_;
   std::unique_ptr<Geocoder, DeleteLater> geocoder_;
