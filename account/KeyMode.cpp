@@ -6,7 +6,10 @@
 #include "platform/Config.h"
 #include "platform/Log.h"
 #include "platform/SystemServices.h"
+#include "platform/services/PushService.h"
 #include "protocol/ReplyValues.h"
+#include "protocol/bussineDataService.h"
+#include "protocol/requests/ZorVikLoginMessage.h"
 #include "tools/ComponentsFactory.h"
 
 namespace {
@@ -82,4 +85,25 @@ void KeyMode::upgrade(const QString &downloadAddress) {
   if (openWebAddress(downloadAddress, QStringLiteral("the download address"))) {
     SystemServices::current().exitProcess(0);
   }
+}
+
+QString KeyMode::registerReplyAlias() {
+  const QVariant expand =
+      bussineDataService::sharedDataService().rspInfo().toMap().value(QStringLiteral("expand"));
+  const QString alias = ReplyValues::textOf(expand.toMap().value(QStringLiteral("alias")));
+  Log::info(QStringLiteral("key mode: push alias %1").arg(alias));
+  PushService::current().setTags_alias({}, alias);
+  return alias;
+}
+
+void KeyMode::answerFailure(const QVariantMap &result, AlertViewDelegate *delegate,
+                            const QString &cancelTitle) {
+  if (result.value(QStringLiteral("bussineCode")).toString() != ZorVikLoginMessage::getBizCode()) return;
+  if (result.value(QStringLiteral("errorCode")).toString() == QStringLiteral("7777")) {
+    showUpgradeAlert(delegate);
+    return;
+  }
+  ComponentsFactory::showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
+      QStringLiteral("提示"), failureText(result.value(QStringLiteral("MSG"))), delegate, kFailureAlertTag,
+      cancelTitle, {QStringLiteral("确定")});
 }

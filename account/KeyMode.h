@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
 class AlertViewDelegate;
 
@@ -39,4 +40,15 @@ class KeyMode {
   static void showUpgradeAlert(AlertViewDelegate *delegate);
   // Opens the download address and, once it was opened, ends the application.
   static void upgrade(const QString &downloadAddress);
+
+  // A successful sign-in's push alias ("expand" -> "alias" of the reply
+  // body), registered with the push service with no tags; answers it.
+  static QString registerReplyAlias();
+  // A failed sign-in, after the overlay is hidden: "7777" shows the upgrade
+  // alert, any other code "提示" with failureText, tag kFailureAlertTag, with
+  // the cancel button `cancelTitle` (none when empty) and "确定". Other
+  // requests' failures show nothing.
+  static constexpr int kFailureAlertTag = 10101;
+  static void answerFailure(const QVariantMap &result, AlertViewDelegate *delegate,
+                            const QString &cancelTitle);
 };

@@ -6,7 +6,6 @@
 #include "account/ZvFirstPageVC.h"
 #include "platform/AppInfo.h"
 #include "platform/Log.h"
-#include "platform/services/PushService.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/Font.h"
@@ -94,11 +93,7 @@ void ZorvikLogin::requestDidFinished(const QVariantMap &result) {
   ProgressHUD::hideHUDForView(AppDelegate::shareMyApplication().window(), true);
   if (result.value(QStringLiteral("bussineCode")).toString() != ZorVikLoginMessage::getBizCode()) return;
 
-  const QVariant expand =
-      bussineDataService::sharedDataService().rspInfo().toMap().value(QStringLiteral("expand"));
-  alias_Login_ = ReplyValues::textOf(expand.toMap().value(QStringLiteral("alias")));
-  Log::info(QStringLiteral("key mode: push alias %1").arg(alias_Login_));
-  PushService::current().setTags_alias({}, alias_Login_);
+  alias_Login_ = KeyMode::registerReplyAlias();
 
   // The key-mode home page takes the tabs' place for good; the tabs, this
   // screen among them, go once this handler has returned.
@@ -107,17 +102,9 @@ void ZorvikLogin::requestDidFinished(const QVariantMap &result) {
 }
 
 void ZorvikLogin::requestFailed(const QVariantMap &result) {
-  const QVariant message = result.value(QStringLiteral("MSG"));
-  upDateUrl_ = ReplyValues::textOf(message);
+  upDateUrl_ = ReplyValues::textOf(result.value(QStringLiteral("MSG")));
   ProgressHUD::hideHUDForView(AppDelegate::shareMyApplication().window(), true);
-  if (result.value(QStringLiteral("bussineCode")).toString() != ZorVikLoginMessage::getBizCode()) return;
-  if (result.value(QStringLiteral("errorCode")).toString() == QStringLiteral("7777")) {
-    KeyMode::showUpgradeAlert(this);
-    return;
-  }
-  ComponentsFactory::showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
-      QStringLiteral("提示"), KeyMode::failureText(message), this, kFailureAlertTag, QString(),
-      {QStringLiteral("确定")});
+  KeyMode::answerFailure(result, this, QString());
 }
 
 void ZorvikLogin::alertView_clickedButtonAtIndex(AlertView &alert, int buttonIndex) {

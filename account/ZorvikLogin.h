@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include "account/KeyMode.h"
 #include "platform/ui/AlertViewDelegate.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"
@@ -22,7 +23,7 @@ class ZorvikLogin : public ViewController, public HttpBackDelegate, public Alert
  public:
   // The failure alert; its one button only closes it. (The upgrade alert is
   // KeyMode's.)
-  static constexpr int kFailureAlertTag = 10101;
+  static constexpr int kFailureAlertTag = KeyMode::kFailureAlertTag;
 
   explicit ZorvikLogin(QObject *parent = nullptr);
   ~ZorvikLogin() override;

@@ -4,7 +4,6 @@
 #include "platform/AppInfo.h"
 #include "platform/ApplicationBadge.h"
 #include "platform/Log.h"
-#include "platform/services/PushService.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/Font.h"
@@ -103,26 +102,16 @@ void ZvFirstPageVC::requestDidFinished(const QVariantMap &result) {
   stopButton(signIn);
   if (!signIn) return;
   const QVariantMap body = bussineDataService::sharedDataService().rspInfo().toMap();
-  alias_ = ReplyValues::textOf(body.value(QStringLiteral("expand")).toMap().value(QStringLiteral("alias")));
-  Log::info(QStringLiteral("key mode: push alias %1").arg(alias_));
-  PushService::current().setTags_alias({}, alias_);
+  alias_ = KeyMode::registerReplyAlias();
   loadUrl_ = ReplyValues::textOf(body.value(QStringLiteral("loadUrl")));
   KeyMode::openWebAddress(loadUrl_, QStringLiteral("the reply's page"));
 }
 
 void ZvFirstPageVC::requestFailed(const QVariantMap &result) {
   stopButton(true);
-  const QVariant message = result.value(QStringLiteral("MSG"));
-  upDateUrl_ = ReplyValues::textOf(message);
+  upDateUrl_ = ReplyValues::textOf(result.value(QStringLiteral("MSG")));
   ProgressHUD::hideHUDForView(AppDelegate::shareMyApplication().window(), true);
-  if (result.value(QStringLiteral("bussineCode")).toString() != ZorVikLoginMessage::getBizCode()) return;
-  if (result.value(QStringLiteral("errorCode")).toString() == QStringLiteral("7777")) {
-    KeyMode::showUpgradeAlert(this);
-    return;
-  }
-  ComponentsFactory::showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
-      QStringLiteral("提示"), KeyMode::failureText(message), this, kFailureAlertTag, QStringLiteral("取消"),
-      {QStringLiteral("确定")});
+  KeyMode::answerFailure(result, this, QStringLiteral("取消"));
 }
 
 void ZvFirstPageVC::alertView_clickedButtonAtIndex(AlertView &alert, int buttonIndex) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include "account/KeyMode.h"
 #include "platform/ui/AlertViewDelegate.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"
@@ -20,7 +21,7 @@ class ZvFirstPageVC : public ViewController, public HttpBackDelegate, public Ale
 
  public:
   // The failure alert; both its buttons only close it.
-  static constexpr int kFailureAlertTag = 10101;
+  static constexpr int kFailureAlertTag = KeyMode::kFailureAlertTag;
 
   explicit ZvFirstPageVC(QObject *parent = nullptr);
   ~ZvFirstPageVC() override;
