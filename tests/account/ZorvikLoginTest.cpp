@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPointer>
+#include <vector>
 
 #include "account/KeyMode.h"
 #include "account/ZorvikLogin.h"
@@ -108,7 +109,9 @@ TEST_F(ZorvikLoginTest, AFailedSignInShowsOneAlertAndSendsNothingAgain) {
     EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
     EXPECT_EQ(system.opened, c.openedOnOk);
     // The application ends only once the download address was opened.
-    EXPECT_EQ(system.exitStatuses, c.openedOnOk.isEmpty() ? QList<int>{} : QList<int>{0});
+    // As vectors: Qt compares two empty int lists with a null memcmp.
+    EXPECT_EQ(std::vector<int>(system.exitStatuses.begin(), system.exitStatuses.end()),
+              c.openedOnOk.isEmpty() ? std::vector<int>{} : std::vector<int>{0});
     // The tabs stay, the screen still says "登录中", and nothing goes out again.
     EXPECT_EQ(ViewController::rootViewController(), tabs.data());
     EXPECT_EQ(login->statusLabel()->text(), "登录中");

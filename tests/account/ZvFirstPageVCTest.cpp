@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <vector>
 
 #include "account/KeyMode.h"
 #include "account/ZvFirstPageVC.h"
@@ -129,7 +130,7 @@ TEST_F(ZvFirstPageVCTest, ASignInAnsweredToThePageRegistersAndOpensOrAlerts) {
     QString alert;  // empty: none
     QString button;
     QList<QUrl> opened;
-    QList<int> exits;
+    std::vector<int> exits;
   } cases[] = {
       {"signed in", kPartnerSession, "", "", {QUrl(returnPage())}, {}},
       {"a newer version",
@@ -173,7 +174,8 @@ TEST_F(ZvFirstPageVCTest, ASignInAnsweredToThePageRegistersAndOpensOrAlerts) {
       EXPECT_FALSE(OutsideServiceLog::names().contains("push.setTags_alias"));
     }
     EXPECT_EQ(system.opened, c.opened);
-    EXPECT_EQ(system.exitStatuses, c.exits);
+    // As vectors: Qt compares two empty int lists with a null memcmp.
+    EXPECT_EQ(std::vector<int>(system.exitStatuses.begin(), system.exitStatuses.end()), c.exits);
     QCoreApplication::processEvents();
     EXPECT_EQ(server.requests().size(), 1);  // nothing sent again
 
