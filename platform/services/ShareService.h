@@ -29,11 +29,13 @@ struct ShareConnector {
 enum ShareType {
   kShareTypeSinaWeibo = 1,
   kShareTypeTencentWeibo = 2,
+  kShareTypeDouban = 5,
   kShareTypeQQSpace = 6,
   kShareTypeSMS = 19,
   kShareTypeChatAppSession = 22,
   kShareTypeChatAppTimeline = 23,
-  kShareTypeQQ = 24
+  kShareTypeQQ = 24,
+  kShareTypeChatAppFavorite = 37
 };
 
 // What a share posts.
@@ -41,6 +43,7 @@ struct ShareContent {
   QString content;
   QString defaultContent;
   QByteArray pngImage;  // the picture, as PNG bytes
+  QUrl imageUrl;        // or the address the service loads the picture from
   QString title;
   QString url;
   QString description;
@@ -62,6 +65,18 @@ enum class ShareResponseState { Begin, Success, Fail, Cancel };
 using ShareResult =
     std::function<void(int shareType, ShareResponseState state, const QString &errorDescription)>;
 
+// How a share to one platform went, as the service numbers the states: 1
+// success, 2 failure (with the platform's error code and description); the
+// others (begun, cancelled) carry no outcome.
+enum ShareState { kShareStateBegin = 0, kShareStateSuccess = 1, kShareStateFail = 2, kShareStateCancel = 3 };
+struct ShareOutcome {
+  int shareType = 0;
+  int state = kShareStateBegin;
+  long errorCode = 0;
+  QString errorDescription;
+};
+using ShareOutcomeResult = std::function<void(const ShareOutcome &outcome)>;
+
 // The share service's SDK: registered with the application's key, then told
 // which platforms to connect; its own screens can be limited in orientation.
 // Its share sheet reports each step of the share the user picks, on the main
@@ -74,6 +89,15 @@ class ShareService {
   virtual void connectPlatform(const ShareConnector &connector) = 0;
   virtual void setInterfaceOrientationMask(int mask) = 0;
   virtual void showShareActionSheet(const ShareSheetRequest &request, ShareResult result) = 0;
+  // The service's own share view for one platform (a ShareType): the user
+  // edits and sends `content` there; `result` hears each step, on the main
+  // thread.
+  virtual void showShareViewWithType(int shareType, const ShareContent &content, bool statusBarTips,
+                                     ShareOutcomeResult result) = 0;
+  // Shares `content` to one platform straight away, without a view of the
+  // service's own.
+  virtual void shareContent(const ShareContent &content, int shareType, bool statusBarTips,
+                            ShareOutcomeResult result) = 0;
   // Forgets the authorisation the user gave the platform (a ShareType), so
   // the next share there asks again.
   virtual void cancelAuthWithType(int shareType) = 0;

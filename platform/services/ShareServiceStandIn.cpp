@@ -11,6 +11,11 @@ ShareServiceStandIn::SheetShower &sheetShower() {
   static ShareServiceStandIn::SheetShower shower;
   return shower;
 }
+
+ShareServiceStandIn::OnePlatformShower &onePlatformShower() {
+  static ShareServiceStandIn::OnePlatformShower shower;
+  return shower;
+}
 }  // namespace
 
 void ShareServiceStandIn::setSheetShower(SheetShower shower) { sheetShower() = std::move(shower); }
@@ -45,6 +50,46 @@ void ShareServiceStandIn::showShareActionSheet(const ShareSheetRequest &request,
                 [this, sheet = std::weak_ptr<int>(openSheet_)](int shareType, ShareResponseState state) {
                   if (!sheet.expired()) answerShare(shareType, state);
                 });
+}
+
+void ShareServiceStandIn::setOnePlatformShower(OnePlatformShower shower) {
+  onePlatformShower() = std::move(shower);
+}
+
+void ShareServiceStandIn::showShareViewWithType(int shareType, const ShareContent &content,
+                                                bool statusBarTips, ShareOutcomeResult result) {
+  startOnePlatformShare({QStringLiteral("showShareViewWithType"), shareType, content, statusBarTips},
+                        std::move(result));
+}
+
+void ShareServiceStandIn::shareContent(const ShareContent &content, int shareType, bool statusBarTips,
+                                       ShareOutcomeResult result) {
+  startOnePlatformShare({QStringLiteral("shareContent"), shareType, content, statusBarTips},
+                        std::move(result));
+}
+
+void ShareServiceStandIn::startOnePlatformShare(OnePlatformShare share, ShareOutcomeResult result) {
+  OutsideServiceLog::record(kShareService, share.call,
+                            {share.shareType, share.content.content, share.content.title, share.content.url,
+                             share.content.imageUrl, share.content.mediaType, share.statusBarTips});
+  lastOnePlatform_ = share;
+  // Held even when empty, so the share stays open until answered.
+  pendingOnePlatform_ = result ? std::move(result) : [](const ShareOutcome &) {};
+  openOnePlatform_ = std::make_shared<int>(0);
+  if (!onePlatformShower()) return;
+  onePlatformShower()(share, [this, open = std::weak_ptr<int>(openOnePlatform_)](
+                                 int state, long errorCode, const QString &errorDescription) {
+    if (!open.expired()) answerOnePlatformShare(state, errorCode, errorDescription);
+  });
+}
+
+void ShareServiceStandIn::answerOnePlatformShare(int state, long errorCode, const QString &errorDescription) {
+  if (!pendingOnePlatform_) return;
+  // The share ends before the answer, which may start the next one.
+  ShareOutcomeResult result =
+      state == kShareStateBegin ? pendingOnePlatform_ : std::exchange(pendingOnePlatform_, nullptr);
+  if (state != kShareStateBegin) openOnePlatform_.reset();
+  if (result) result({lastOnePlatform_->shareType, state, errorCode, errorDescription});
 }
 
 void ShareServiceStandIn::cancelAuthWithType(int shareType) {
