@@ -11,19 +11,24 @@
 #include "catalog/CatalogScreens.h"
 #include "orders/OrderScreens.h"
 #include "platform/InstanceChannel.h"
+#include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/ChatAppPayPanel.h"
 #include "platform/ui/ControlGallery.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/SharePlatformPanel.h"
 #include "platform/ui/ShareSheetPresenter.h"
 #include "platform/ui/WebEngineSetup.h"
 #include "reader/ReaderScreens.h"
 #include "shell/AppDelegate.h"
 #include "shell/ChildTabBarController.h"
+#include "shell/ScreenRegistry.h"
 #include "shell/ShellScreens.h"
 #include "shell/WindowRequestPresenter.h"
+#include "tools/ScreenFrame.h"
 #include "tools/ToolsGallery.h"
 
 namespace {
@@ -80,6 +85,20 @@ class SettledWindow : public QObject {
   QElapsedTimer sinceDrawn_;
 };
 
+// Pushes the registered screen onto the selected tab's stack; an unknown
+// name or no tab frame (the guide pages) is named in the log.
+void pushNamedScreen(const QString &name) {
+  ChildTabBarController *tabs = AppDelegate::shareMyApplication().tabBarVC();
+  ViewController *from = tabs ? tabs->selectedViewController() : nullptr;
+  if (auto *navigation = qobject_cast<NavigationController *>(from)) from = navigation->topViewController();
+  if (!from) {
+    Log::info(QStringLiteral("--screen %1: no tab frame to push it on").arg(name));
+    return;
+  }
+  if (ViewController *screen = ScreenRegistry::create(name))
+    pushScreen(*from, screen, {.hidesBottomBar = true});
+}
+
 }  // namespace
 
 int main(int argc, char *argv[]) {
@@ -107,8 +126,13 @@ int main(int argc, char *argv[]) {
       QStringLiteral("figures"),
       QStringLiteral("Print the launch figures: time to the first painted frame, and resident memory once "
                      "the window has settled (with --screenshot)."));
+  const QCommandLineOption screenOption(
+      QStringLiteral("screen"),
+      QStringLiteral("Push the screen registered under this name onto the selected tab once the window shows "
+                     "(for screens that no other screen opens)."),
+      QStringLiteral("NAME"));
   parser.addOptions({sizeOption, screenshotOption, homeOption, galleryOption, tabOption, figuresOption,
-                     LaunchHandOver::openUrlOption(), LaunchHandOver::pushOption()});
+                     screenOption, LaunchHandOver::openUrlOption(), LaunchHandOver::pushOption()});
 
   // A link or payload for the salesapp that runs on this data folder goes to
   // it before this process makes a window.
@@ -146,6 +170,10 @@ int main(int argc, char *argv[]) {
         tabs->setSelectedIndex(tab);
     });
   }
+  if (parser.isSet(screenOption)) {
+    const QString name = parser.value(screenOption);
+    QObject::connect(&window, &ApplicationWindow::firstPainted, &app, [name] { pushNamedScreen(name); });
+  }
   if (parser.isSet(screenshotOption)) {
     const QString file = parser.value(screenshotOption);
     // The first screen fills itself from the server (the home page's modules
@@ -173,6 +201,7 @@ int main(int argc, char *argv[]) {
   // appear on the window.
   WindowRequestPresenter::install();
   ShareSheetPresenter::install();
+  SharePlatformPanel::install();
   ChatAppPayPanel::install();
   // The shell builds the tab frame from these screens by name.
   registerShellScreens();

@@ -146,6 +146,10 @@ QString ShareSheetPresenter::platformTitle(int shareType) {
       return QStringLiteral("新浪微博");
     case kShareTypeSMS:
       return QStringLiteral("短信");
+    case kShareTypeDouban:
+      return QStringLiteral("豆瓣");
+    case kShareTypeChatAppFavorite:
+      return QStringLiteral("微信收藏");
     default:
       return QStringLiteral("平台 %1").arg(shareType);
   }

@@ -86,7 +86,8 @@ TEST_F(ShareSheetPresenterTest, EveryKnownPlatformHasItsName) {
   const std::vector<std::pair<int, QString>> names = {
       {22, QStringLiteral("微信好友")}, {23, QStringLiteral("微信朋友圈")}, {24, QStringLiteral("QQ")},
       {6, QStringLiteral("QQ空间")},    {2, QStringLiteral("腾讯微博")},    {1, QStringLiteral("新浪微博")},
-      {19, QStringLiteral("短信")},     {0, QStringLiteral("平台 0")},      {7, QStringLiteral("平台 7")}};
+      {19, QStringLiteral("短信")},     {5, QStringLiteral("豆瓣")},        {37, QStringLiteral("微信收藏")},
+      {0, QStringLiteral("平台 0")},    {7, QStringLiteral("平台 7")}};
   for (const auto &[type, name] : names) EXPECT_EQ(ShareSheetPresenter::platformTitle(type), name) << type;
 }
 
