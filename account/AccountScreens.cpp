@@ -1,5 +1,6 @@
 #include "account/AccountScreens.h"
 
+#include "account/FansVC.h"
 #include "account/GetBackPassWordVC.h"
 #include "account/MyQlmrVC.h"
 #include "account/RegisterVC.h"
@@ -26,4 +27,9 @@ void registerAccountScreens() {
     return login;
   });
   ScreenRegistry::registerScreen(QStringLiteral("ZvFirstPageVC"), [] { return new ZvFirstPageVC(); });
+  ScreenRegistry::registerScreen(QStringLiteral("FansVC"), [](const QVariantMap &arguments) {
+    auto *fans = new FansVC();
+    fans->setParams(arguments.value(QString::fromLatin1(ScreenRegistry::kParamsArgument)).toMap());
+    return fans;
+  });
 }
