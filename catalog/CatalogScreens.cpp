@@ -3,11 +3,13 @@
 #include "catalog/NewMainSearchVC.h"
 #include "catalog/NewProductDetailVC.h"
 #include "catalog/ProductEvaluationVC.h"
+#include "catalog/ProductShareVC.h"
 #include "catalog/ProductsListVC.h"
 #include "shell/ScreenRegistry.h"
 
 void registerCatalogScreens() {
   ScreenRegistry::registerScreen(QStringLiteral("NewMainSearchVC"), [] { return new NewMainSearchVC(); });
+  ScreenRegistry::registerScreen(QStringLiteral("ProductShareVC"), [] { return new ProductShareVC(); });
   ScreenRegistry::registerScreen(QStringLiteral("ProductsListVC"), [](const QVariantMap &arguments) {
     auto *list = new ProductsListVC();
     list->setParams(arguments.value(QString::fromLatin1(ScreenRegistry::kParamsArgument)).toMap());

@@ -1,5 +1,6 @@
 // The share pages opened by links: the fans invitation card with room for
-// the agent's ID, the panel's "分享到" caption and the six platform buttons,
+// the agent's ID, the product voucher with room for its amount,
+// the panel's "分享到" caption and the six platform buttons,
 // each a coloured disc with a simple glyph over the platform's name.
 #include <QFont>
 #include <QPainter>
@@ -173,6 +174,33 @@ Drawing shareButton(const QColor &disc, Glyph glyph, const QString &name) {
   };
 }
 
+// 200 x 150 points: the product card of the product share page, a gift
+// voucher with a cream window at (50, 40, 100, 70) where the amount goes,
+// "元" after it and a ribbon under it.
+void drawProductVoucher(QPainter &p) {
+  const QColor voucher(255, 236, 200);
+  const QColor edge(236, 96, 40);
+  p.setPen(Qt::NoPen);
+  p.setBrush(edge);
+  p.drawRoundedRect(QRectF(4, 10, 192, 130), 12, 12);
+  p.setBrush(voucher);
+  p.drawRoundedRect(QRectF(12, 18, 176, 114), 8, 8);
+  // Notches on both sides, as on a torn-off coupon.
+  p.setBrush(QColor(255, 126, 12));
+  p.drawEllipse(QPointF(4, 75), 9, 9);
+  p.drawEllipse(QPointF(196, 75), 9, 9);
+  p.setBrush(Qt::white);
+  p.drawRoundedRect(QRectF(50, 40, 100, 70), 10, 10);
+  p.setPen(QColor(200, 120, 60));
+  p.setFont(shareArtFont(13, true));
+  p.drawText(QRectF(150, 62, 30, 26), Qt::AlignCenter, QStringLiteral("元"));
+  p.setFont(shareArtFont(11, false));
+  p.drawText(QRectF(12, 20, 176, 18), Qt::AlignCenter, QStringLiteral("分享好礼"));
+  p.setPen(Qt::NoPen);
+  p.setBrush(edge);
+  p.drawRect(QRectF(40, 116, 120, 6));
+}
+
 void writeShareImages(const QString &folder) {
   QImage card(QSize(500, 360), QImage::Format_ARGB32_Premultiplied);
   card.fill(Qt::transparent);
@@ -184,6 +212,7 @@ void writeShareImages(const QString &folder) {
   }
   savePicture(card, folder, QStringLiteral("envolope@2x.png"));
   writeAllDensities(folder, QStringLiteral("share"), QSizeF(35, 12), drawCaption);
+  writeAllDensities(folder, QStringLiteral("xf"), QSizeF(200, 150), drawProductVoucher);
   writeAllDensities(folder, QStringLiteral("weixin"), QSizeF(70, 70),
                     shareButton(QColor(43, 174, 72), drawChatGlyph, QStringLiteral("微信")));
   writeAllDensities(folder, QStringLiteral("pyq"), QSizeF(70, 70),

@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPointer>
+#include <QTest>
+
+#include "catalog/CatalogScreens.h"
+#include "catalog/ProductShareVC.h"
+#include "platform/Keychain.h"
+#include "platform/services/ShareServiceStandIn.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/ApplicationWindow.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TabBarController.h"
+#include "protocol/bussineDataService.h"
+#include "shell/AppDelegate.h"
+#include "shell/DeviceKey.h"
+#include "shell/ProDuctShareManager.h"
+#include "shell/ScreenRegistry.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/Screenshots.h"
+#include "tests/support/TestHome.h"
+#include "tests/support/shell/StandInServerTest.h"
+#include "tools/TitleBar.h"
+
+namespace {
+
+// The product share page as a product-share link opens it: the link's pairs
+// in the holder, the page made by name and pushed on the selected tab, the
+// stand-in share service answering its shares and the stand-in server, on
+// the second dispatcher only, its reports.
+class ProductShareVCTest : public StandInServerTest {
+ protected:
+  void SetUp() override {
+    useFreshAppDataDir();
+    registerCatalogScreens();
+    Keychain::useMemoryStore(true);
+    ShareService::setCurrent(&share);
+    AppDelegate::shareMyApplication().setIsShare(false);
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    pointAt(bussineDataService::sharedDataServicee(), server.baseUrl() + "mapp/json.do");
+    pointAt(bussineDataService::sharedDataService(), QStringLiteral("http://127.0.0.1:1/mapp/json.do"));
+    ApplicationWindow::shared().show();
+    showTabs();
+  }
+
+  void showTabs() {
+    tabs = new TabBarController();
+    tabNav = new NavigationController(new ViewController());
+    tabNav->setNavigationBarHidden(true);
+    tabs->setViewControllers({tabNav});
+    tabs->setSelectedIndex(0);
+    ViewController::setRootViewController(tabs);
+  }
+
+  void TearDown() override {
+    clearWindow();
+    QCoreApplication::processEvents();
+    restoreServers();
+    ShareService::setCurrent(nullptr);
+    AppDelegate::shareMyApplication().setIsShare(false);
+    ProDuctShareManager::shareInstance().setProductShareDta({});
+    Keychain::useMemoryStore(false);
+    resetWindow();
+  }
+
+  static QVariantMap productLink() {
+    return {{"name", "畅享套餐"},
+            {"desc", "每月100G"},
+            {"img", "http://127.0.0.1:8642/img/product.png"},
+            {"shareurl", "http://127.0.0.1:8642/product?id=P3001"},
+            {"charges", "58"},
+            {"userid", "U2001"},
+            {"qlmProductId", "P3001"},
+            {"oldprice", "88"},
+            {"saleprice", "58"},
+            {"return", "http://127.0.0.1:8642/back"}};
+  }
+
+  // What the link handler does: fills the holder, then pushes the page.
+  ProductShareVC *openProduct(const QVariantMap &pairs) {
+    ProDuctShareManager::shareInstance().setProductShareDta(pairs);
+    auto *page = qobject_cast<ProductShareVC *>(ScreenRegistry::create(QStringLiteral("ProductShareVC")));
+    EXPECT_NE(page, nullptr);
+    if (page == nullptr) return nullptr;
+    page->setHidesBottomBarWhenPushed(true);
+    tabNav->pushViewController(page, false);
+    EXPECT_TRUE(QTest::qWaitFor([page] { return page->isAppeared(); }));
+    return page;
+  }
+
+  static QVariantMap report(const char *status, const char *plat) {
+    return {{"useId", "U2001"},     {"authKey", deviceKey()}, {"clientKey", "ios"},
+            {"productId", "P3001"}, {"sharedStatus", status}, {"sharePlat", plat}};
+  }
+
+  QVariantMap sentReport(int index) const {
+    QVariantMap body = sentBody(index);
+    body.remove(QStringLiteral("@class"));
+    return body;
+  }
+
+  ShareServiceStandIn share;
+  QPointer<TabBarController> tabs;
+  QPointer<NavigationController> tabNav;
+};
+
+TEST_F(ProductShareVCTest, EachButtonSharesTheProductAndReportsOnTheSecondDispatcher) {
+  ProductShareVC *page = openProduct(productLink());
+  ASSERT_NE(page, nullptr);
+  const struct {
+    int tag;
+    int shareType;
+  } cases[] = {{1, 22}, {2, 23}, {3, 37}, {4, 1}, {5, 24}, {6, 6}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.tag);
+    server.clearRequests();
+    page->shareButton(c.tag)->touchUpInside();
+    EXPECT_TRUE(AppDelegate::shareMyApplication().isShare());
+    ASSERT_TRUE(share.isOnePlatformShareOpen());
+    const auto sent = *share.lastOnePlatformShare();
+    EXPECT_EQ(sent.call, "showShareViewWithType");
+    EXPECT_EQ(sent.shareType, c.shareType);
+    EXPECT_EQ(sent.content.content, "畅享套餐,每月100G");
+    EXPECT_EQ(sent.content.defaultContent, "畅享套餐,每月100G");
+    EXPECT_EQ(sent.content.imageUrl, QUrl("http://127.0.0.1:8642/img/product.png"));
+    EXPECT_EQ(sent.content.title, "畅享套餐");
+    EXPECT_EQ(sent.content.url, "http://127.0.0.1:8642/product?id=P3001");
+    EXPECT_EQ(sent.content.description, "每月100G");
+    EXPECT_EQ(sent.content.mediaType, 2);
+
+    share.answerOnePlatformShare(kShareStateSuccess);
+    // Only the second dispatcher reaches the stand-in server.
+    EXPECT_EQ(bussineDataService::sharedDataServicee().target(), page);
+    EXPECT_NE(bussineDataService::sharedDataService().target(), page);
+    ASSERT_TRUE(waitForAnswers(1));
+    ASSERT_EQ(businessCodes(), QStringList{"q0005"});
+    EXPECT_EQ(sentReport(0), report("1", QString::number(c.tag).toLatin1().constData()));
+  }
+}
+
+TEST_F(ProductShareVCTest, OnlySuccessAndFailureAreReportedAndAnyEndClearsTheShareInProgress) {
+  ProductShareVC *page = openProduct(productLink());
+  ASSERT_NE(page, nullptr);
+  const struct {
+    const char *name;
+    int state;
+    const char *status;  // nullptr: no report
+    bool sharingAfter;
+  } cases[] = {
+      {"success", kShareStateSuccess, "1", false},
+      {"failure", kShareStateFail, "0", false},
+      {"cancel", kShareStateCancel, nullptr, false},
+      {"begin", kShareStateBegin, nullptr, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    server.clearRequests();
+    AppDelegate::shareMyApplication().setIsShare(false);
+    page->shareButton(6)->touchUpInside();
+    share.answerOnePlatformShare(c.state, 20012, "token expired");
+    EXPECT_EQ(AppDelegate::shareMyApplication().isShare(), c.sharingAfter);
+    if (c.status) {
+      ASSERT_TRUE(waitForAnswers(1));
+      EXPECT_EQ(sentReport(0), report(c.status, "6"));
+    } else {
+      QCoreApplication::processEvents();
+      EXPECT_FALSE(requestRunning());
+      EXPECT_TRUE(server.requests().isEmpty());
+    }
+    if (share.isOnePlatformShareOpen()) share.answerOnePlatformShare(kShareStateCancel);
+  }
+  // A report's failure is not the agent's business: nothing is shown.
+  page->requestFailed({{"bussineCode", "q0005"}, {"errorCode", "9999"}, {"MSG", "服务器忙"}});
+  EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+}
+
+TEST_F(ProductShareVCTest, AValueTheLinkLacksLeavesItsKeyOutAndItsLabelEmpty) {
+  const QVariant null = jsonNull();
+  const struct {
+    const char *name;
+    QVariantMap pairs;
+    QVariantMap wire;  // a key the page leaves out travels as null
+    QString id;
+    QUrl image;
+  } cases[] = {
+      {"no userid, qlmProductId or charges; a file picture",
+       {{"name", "n"}, {"desc", "d"}, {"img", "file:///etc/passwd"}},
+       {{"useId", null},
+        {"authKey", deviceKey()},
+        {"clientKey", "ios"},
+        {"productId", null},
+        {"sharedStatus", "0"},
+        {"sharePlat", "4"}},
+       "ID:",
+       QUrl()},
+      {"nulls and objects in their place",
+       {{"userid", QVariantMap{{"a", 1}}},
+        {"qlmProductId", "P9"},
+        {"charges", null},
+        {"name", QVariantList{1}},
+        {"img", "https://pics.example/a.png"}},
+       {{"useId", null},
+        {"authKey", deviceKey()},
+        {"clientKey", "ios"},
+        {"productId", "P9"},
+        {"sharedStatus", "0"},
+        {"sharePlat", "4"}},
+       "ID:",
+       QUrl("https://pics.example/a.png")},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    server.clearRequests();
+    ProductShareVC *page = openProduct(c.pairs);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->idLabel()->text(), c.id);
+    EXPECT_EQ(page->amountLabel()->text(), "");
+    page->shareButton(4)->touchUpInside();
+    EXPECT_EQ(share.lastOnePlatformShare()->content.imageUrl, c.image);
+    share.answerOnePlatformShare(kShareStateFail, 1, "x");
+    ASSERT_TRUE(waitForAnswers(1));
+    EXPECT_EQ(sentReport(0), c.wire);
+  }
+}
+
+TEST_F(ProductShareVCTest, APageKeepsTheProductItLoadedWithWhenANewerLinkOpensAnother) {
+  // The holder is read when the view loads, not when the page is made.
+  ProDuctShareManager::shareInstance().setProductShareDta({{"name", "旧的"}});
+  auto *first = qobject_cast<ProductShareVC *>(ScreenRegistry::create(QStringLiteral("ProductShareVC")));
+  ASSERT_NE(first, nullptr);
+  ProDuctShareManager::shareInstance().setProductShareDta(productLink());
+  tabNav->pushViewController(first, false);
+  ASSERT_TRUE(QTest::qWaitFor([first] { return first->isAppeared(); }));
+  EXPECT_EQ(first->myDic(), productLink());
+  EXPECT_EQ(first->idLabel()->text(), "ID:U2001");
+
+  QVariantMap newer = productLink();
+  newer.insert("name", "新品");
+  newer.insert("userid", "U7");
+  newer.insert("qlmProductId", "P7");
+  ProductShareVC *second = openProduct(newer);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->idLabel()->text(), "ID:U7");
+
+  // Back on the first page, its shares and reports are still its own.
+  tabNav->popViewControllerAnimated(false);
+  ASSERT_TRUE(QTest::qWaitFor([first] { return first->isAppeared(); }));
+  EXPECT_EQ(first->myDic(), productLink());
+  EXPECT_EQ(first->idLabel()->text(), "ID:U2001");
+  first->shareButton(1)->touchUpInside();
+  EXPECT_EQ(share.lastOnePlatformShare()->content.title, "畅享套餐");
+  share.answerOnePlatformShare(kShareStateSuccess);
+  ASSERT_TRUE(waitForAnswers(1));
+  EXPECT_EQ(sentReport(0), report("1", "1"));
+}
+
+TEST_F(ProductShareVCTest, ScreenshotsOfTheProductSharePage) {
+  for (const QSize screen : {QSize(320, 480), QSize(375, 667)}) {
+    SCOPED_TRACE(screen.width());
+    ApplicationWindow::setScreenSize(screen);
+    showTabs();
+    ProductShareVC *page = openProduct(productLink());
+    ASSERT_NE(page, nullptr);
+    const double w = screen.width();
+    const double h = screen.height();
+    const bool small = h < 560;
+    EXPECT_EQ(page->titleBar()->frame(), QRectF(0, 20, w, 44));
+    EXPECT_EQ(page->scrollView()->frame(), QRectF(0, 60, w, h));
+    EXPECT_EQ(page->scrollView()->contentSize(), QSizeF(w, h + 50));
+    EXPECT_EQ(page->picture()->frame(), QRectF(w / 2 - 100, 30, 200, 150));
+    EXPECT_FALSE(page->picture()->image().isNull());
+    EXPECT_EQ(page->amountLabel()->frame(), QRectF(50, 40, 100, 70));
+    EXPECT_EQ(page->amountLabel()->text(), "58");
+    EXPECT_EQ(page->amountLabel()->font().pointSizeF(), Font::systemFont(45).pointSizeF());
+    EXPECT_EQ(page->amountLabel()->textColor(), QColor(242, 118, 56));
+    EXPECT_EQ(page->idLabel()->frame(), QRectF(w / 2 - 50, 190, 100, 50));
+    EXPECT_EQ(page->idLabel()->text(), "ID:U2001");
+    EXPECT_EQ(page->idLabel()->textColor(), QColor(Qt::white));
+    EXPECT_EQ(page->sharePanel()->frame(), small ? QRectF(0, h - 170, w, 200) : QRectF(0, h - 220, w, 250));
+    EXPECT_EQ(page->shareButton(4)->frame(), small ? QRectF(20, 90, 65, 65) : QRectF(20, 120, 70, 70));
+
+    const QString file = screenshotFolder() + QStringLiteral("/product-share-%1x%2.png").arg(w).arg(h);
+    ASSERT_TRUE(ApplicationWindow::shared().saveScreenshot(file));
+    const QImage shot(file);
+    const double scale = shot.width() / w;
+    EXPECT_EQ(shot.pixelColor(int(5 * scale), int(80 * scale)), QColor(255, 126, 12));
+    ViewController::setRootViewController(nullptr);
+    QCoreApplication::processEvents();
+  }
+}
+
+}  // namespace
