@@ -1,5 +1,6 @@
 #include "catalog/CatalogScreens.h"
 
+#include "catalog/ContractVC.h"
 #include "catalog/NewMainSearchVC.h"
 #include "catalog/NewProductDetailVC.h"
 #include "catalog/ProductEvaluationVC.h"
@@ -25,6 +26,11 @@ void registerCatalogScreens() {
     auto *page = new ProductEvaluationVC();
     page->setProductId(params.value(QStringLiteral("productId")).toString());
     page->setEvaluateDict(params.value(QStringLiteral("evaluateResult")).toMap());
+    return page;
+  });
+  ScreenRegistry::registerScreen(QStringLiteral("ContractVC"), [](const QVariantMap &arguments) {
+    auto *page = new ContractVC();
+    page->setMyDic(arguments.value(QString::fromLatin1(ScreenRegistry::kMyDicArgument)).toMap());
     return page;
   });
 }
