@@ -33,15 +33,6 @@ QStringList keyModeReturnHosts() {
 
 }  // namespace
 
-QString KeyMode::marker() {
-  return Config::shared().value(QStringLiteral("keymode/marker"), QStringLiteral("tzpbm7381"));
-}
-
-bool KeyMode::carriesMarker(const QString &link) {
-  const QString text = marker();
-  return !text.isEmpty() && link.contains(text);
-}
-
 QString KeyMode::keyPageUrl() { return Config::shared().value(QStringLiteral("keymode/key_page_url")); }
 
 bool KeyMode::openWebAddress(const QString &address, const QString &what) {

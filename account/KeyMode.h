@@ -20,10 +20,6 @@ class KeyMode {
   // The upgrade alert: "确定" opens the download address and ends the application.
   static constexpr int kUpgradeAlertTag = 10116;
 
-  // The text a key-mode link carries ("tzpbm7381" unless configured).
-  static QString marker();
-  // Whether the link carries the marker; never for an empty marker.
-  static bool carriesMarker(const QString &link);
   // The partner's key page that the key-mode home page's button opens.
   static QString keyPageUrl();
 

@@ -17,6 +17,7 @@
 #include "protocol/bussineDataService.h"
 #include "protocol/requests/ZorVikLoginMessage.h"
 #include "shell/AppDelegate.h"
+#include "shell/KeyModeMarker.h"
 #include "tools/ComponentsFactory.h"
 
 ZorvikLogin::ZorvikLogin(QObject *parent) : ViewController(parent) {}
@@ -29,7 +30,7 @@ void ZorvikLogin::viewDidLoad() {
   ifLogin_ = QStringLiteral("登录中");
   layout();
   logLink();
-  if (KeyMode::carriesMarker(pass_Url_)) {
+  if (carriesKeyModeMarker(pass_Url_)) {
     signIn();
   } else {
     // Not a key-mode link after all: the agent only goes back to the partner.

@@ -24,6 +24,7 @@
 #include "shell/ChildTabBarController.h"
 #include "shell/DeviceKey.h"
 #include "shell/GuidePageVC.h"
+#include "shell/KeyModeMarker.h"
 #include "shell/LinkQueries.h"
 #include "shell/MainVC.h"
 #include "shell/PercentEscapes.h"
@@ -67,11 +68,6 @@ bool linkHasShareCallbackMarker(const QString &link) {
   if (numeric) markers << QStringLiteral("QQ%1").arg(qqAppId, 8, 16, QLatin1Char('0'));
   return std::any_of(markers.cbegin(), markers.cend(),
                      [&link](const QString &marker) { return link.contains(marker, Qt::CaseInsensitive); });
-}
-
-bool linkHasKeyModeMarker(const QString &link) {
-  const QString marker = configured(QStringLiteral("keymode/marker"));
-  return !marker.isEmpty() && link.contains(marker);
 }
 
 // The link's query with its escapes decoded; empty when they are not UTF-8.
@@ -224,7 +220,7 @@ bool AppDelegate::application_openURL_sourceApplication_annotation(const QUrl &u
   }
   if (link.contains(QLatin1String("qlmmallshareproduct"))) {
     openProductShare(url);
-  } else if (linkHasKeyModeMarker(link)) {
+  } else if (carriesKeyModeMarker(link)) {
     openKeyModeLogin(url, link);
   }
   if (link.contains(QLatin1String("qlmmallshareapp"))) openFansShare(url);
