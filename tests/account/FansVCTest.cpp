@@ -24,7 +24,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestHome.h"
-#include "tests/support/shell/StandInServerTest.h"
+#include "tests/support/shell/SharePageTest.h"
 #include "tools/TitleBar.h"
 
 namespace {
@@ -32,29 +32,14 @@ namespace {
 // The fans page as a fans link opens it, on the selected tab, with the
 // stand-in share service answering its shares and the stand-in server its
 // reports.
-class FansVCTest : public StandInServerTest {
+class FansVCTest : public SharePageTest {
  protected:
   void SetUp() override {
-    useFreshAppDataDir();
     registerAccountScreens();
-    Keychain::useMemoryStore(true);
-    ShareService::setCurrent(&share);
-    AppDelegate::shareMyApplication().setIsShare(false);
-    ASSERT_NO_FATAL_FAILURE(startServer());
-    pointAt(bussineDataService::sharedDataService(), server.baseUrl() + "mapp/json.do");
-    pointAt(bussineDataService::sharedDataServicee(), QStringLiteral("http://127.0.0.1:1/mapp/json.do"));
-    ApplicationWindow::shared().show();
+    ASSERT_NO_FATAL_FAILURE(setUpSharePage(bussineDataService::sharedDataService()));
   }
 
-  void TearDown() override {
-    clearWindow();
-    QCoreApplication::processEvents();
-    restoreServers();
-    ShareService::setCurrent(nullptr);
-    AppDelegate::shareMyApplication().setIsShare(false);
-    Keychain::useMemoryStore(false);
-    resetWindow();
-  }
+  void TearDown() override { tearDownSharePage(); }
 
   static QVariantMap fansLink() {
     return {{"fuserId", "F10086"},
@@ -70,37 +55,10 @@ class FansVCTest : public StandInServerTest {
   }
 
   FansVC *openFans(const QVariantMap &pairs) {
-    tabs = new TabBarController();
-    tabNav = new NavigationController(new ViewController());
-    tabNav->setNavigationBarHidden(true);
-    tabs->setViewControllers({tabNav});
-    tabs->setSelectedIndex(0);
-    ViewController::setRootViewController(tabs);
-    auto *fans = qobject_cast<FansVC *>(
-        ScreenRegistry::create(QStringLiteral("FansVC"), {{ScreenRegistry::kParamsArgument, pairs}}));
-    EXPECT_NE(fans, nullptr);
-    if (fans == nullptr) return nullptr;
-    fans->setHidesBottomBarWhenPushed(true);
-    tabNav->pushViewController(fans, false);
-    EXPECT_TRUE(QTest::qWaitFor([fans] { return fans->isAppeared(); }));
-    return fans;
+    showOneTab();
+    return pushShown(qobject_cast<FansVC *>(
+        ScreenRegistry::create(QStringLiteral("FansVC"), {{ScreenRegistry::kParamsArgument, pairs}})));
   }
-
-  static QVariantMap report(const char *status, const char *plat) {
-    return {{"useId", "U2001"},     {"authKey", deviceKey()}, {"clientKey", "ios"},
-            {"productId", "P3001"}, {"sharedStatus", status}, {"sharePlat", plat}};
-  }
-
-  // The report as the page made it, without the envelope's class name.
-  QVariantMap sentReport(int index) const {
-    QVariantMap body = sentBody(index);
-    body.remove(QStringLiteral("@class"));
-    return body;
-  }
-
-  ShareServiceStandIn share;
-  QPointer<TabBarController> tabs;
-  QPointer<NavigationController> tabNav;
 };
 
 TEST_F(FansVCTest, EachButtonSharesToItsPlatformAndReportsItsTag) {

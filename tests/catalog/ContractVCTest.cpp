@@ -28,36 +28,23 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestHome.h"
-#include "tests/support/shell/StandInServerTest.h"
+#include "tests/support/shell/SharePageTest.h"
 
 namespace {
 
 // The contract page as a contract link opens it, on the selected tab, with
 // the stand-in share service answering its shares and the stand-in server
 // its reports on the main dispatcher.
-class ContractVCTest : public StandInServerTest {
+class ContractVCTest : public SharePageTest {
  protected:
   void SetUp() override {
-    useFreshAppDataDir();
     registerCatalogScreens();
-    Keychain::useMemoryStore(true);
-    ShareService::setCurrent(&share);
-    AppDelegate::shareMyApplication().setIsShare(false);
-    ASSERT_NO_FATAL_FAILURE(startServer());
-    pointAt(bussineDataService::sharedDataService(), server.baseUrl() + "mapp/json.do");
-    pointAt(bussineDataService::sharedDataServicee(), QStringLiteral("http://127.0.0.1:1/mapp/json.do"));
-    ApplicationWindow::shared().show();
+    ASSERT_NO_FATAL_FAILURE(setUpSharePage(bussineDataService::sharedDataService()));
   }
 
   void TearDown() override {
-    clearWindow();
-    QCoreApplication::processEvents();
-    restoreServers();
-    ShareService::setCurrent(nullptr);
-    AppDelegate::shareMyApplication().setIsShare(false);
+    tearDownSharePage();
     AppDelegate::shareMyApplication().setTabBarVC(nullptr);
-    Keychain::useMemoryStore(false);
-    resetWindow();
   }
 
   // n rows {"<n>0":"<n>"} of a "heyuelist".
@@ -83,10 +70,10 @@ class ContractVCTest : public StandInServerTest {
   }
 
   void showTabs() {
-    auto *tabs = new ChildTabBarController();
-    tabs->setViewControllers({new ChildNavigationController(new ViewController())});
-    AppDelegate::shareMyApplication().setTabBarVC(tabs);
-    ViewController::setRootViewController(tabs);
+    auto *frame = new ChildTabBarController();
+    frame->setViewControllers({new ChildNavigationController(new ViewController())});
+    AppDelegate::shareMyApplication().setTabBarVC(frame);
+    ViewController::setRootViewController(frame);
   }
 
   static NavigationController *firstTab() {
@@ -118,19 +105,6 @@ class ContractVCTest : public StandInServerTest {
     }));
     return page;
   }
-
-  static QVariantMap report(const char *status, const char *plat) {
-    return {{"useId", "U2001"},     {"authKey", deviceKey()}, {"clientKey", "ios"},
-            {"productId", "P3001"}, {"sharedStatus", status}, {"sharePlat", plat}};
-  }
-
-  QVariantMap sentReport(int index) const {
-    QVariantMap body = sentBody(index);
-    body.remove(QStringLiteral("@class"));
-    return body;
-  }
-
-  ShareServiceStandIn share;
 };
 
 TEST_F(ContractVCTest, EachButtonSharesTheOfferAndReportsItsTagOnTheMainDispatcher) {

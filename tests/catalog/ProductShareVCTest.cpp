@@ -25,7 +25,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestHome.h"
-#include "tests/support/shell/StandInServerTest.h"
+#include "tests/support/shell/SharePageTest.h"
 #include "tools/TitleBar.h"
 
 namespace {
@@ -34,39 +34,17 @@ namespace {
 // in the holder, the page made by name and pushed on the selected tab, the
 // stand-in share service answering its shares and the stand-in server, on
 // the second dispatcher only, its reports.
-class ProductShareVCTest : public StandInServerTest {
+class ProductShareVCTest : public SharePageTest {
  protected:
   void SetUp() override {
-    useFreshAppDataDir();
     registerCatalogScreens();
-    Keychain::useMemoryStore(true);
-    ShareService::setCurrent(&share);
-    AppDelegate::shareMyApplication().setIsShare(false);
-    ASSERT_NO_FATAL_FAILURE(startServer());
-    pointAt(bussineDataService::sharedDataServicee(), server.baseUrl() + "mapp/json.do");
-    pointAt(bussineDataService::sharedDataService(), QStringLiteral("http://127.0.0.1:1/mapp/json.do"));
-    ApplicationWindow::shared().show();
-    showTabs();
-  }
-
-  void showTabs() {
-    tabs = new TabBarController();
-    tabNav = new NavigationController(new ViewController());
-    tabNav->setNavigationBarHidden(true);
-    tabs->setViewControllers({tabNav});
-    tabs->setSelectedIndex(0);
-    ViewController::setRootViewController(tabs);
+    ASSERT_NO_FATAL_FAILURE(setUpSharePage(bussineDataService::sharedDataServicee()));
+    showOneTab();
   }
 
   void TearDown() override {
-    clearWindow();
-    QCoreApplication::processEvents();
-    restoreServers();
-    ShareService::setCurrent(nullptr);
-    AppDelegate::shareMyApplication().setIsShare(false);
+    tearDownSharePage();
     ProDuctShareManager::shareInstance().setProductShareDta({});
-    Keychain::useMemoryStore(false);
-    resetWindow();
   }
 
   static QVariantMap productLink() {
@@ -85,29 +63,9 @@ class ProductShareVCTest : public StandInServerTest {
   // What the link handler does: fills the holder, then pushes the page.
   ProductShareVC *openProduct(const QVariantMap &pairs) {
     ProDuctShareManager::shareInstance().setProductShareDta(pairs);
-    auto *page = qobject_cast<ProductShareVC *>(ScreenRegistry::create(QStringLiteral("ProductShareVC")));
-    EXPECT_NE(page, nullptr);
-    if (page == nullptr) return nullptr;
-    page->setHidesBottomBarWhenPushed(true);
-    tabNav->pushViewController(page, false);
-    EXPECT_TRUE(QTest::qWaitFor([page] { return page->isAppeared(); }));
-    return page;
+    return pushShown(
+        qobject_cast<ProductShareVC *>(ScreenRegistry::create(QStringLiteral("ProductShareVC"))));
   }
-
-  static QVariantMap report(const char *status, const char *plat) {
-    return {{"useId", "U2001"},     {"authKey", deviceKey()}, {"clientKey", "ios"},
-            {"productId", "P3001"}, {"sharedStatus", status}, {"sharePlat", plat}};
-  }
-
-  QVariantMap sentReport(int index) const {
-    QVariantMap body = sentBody(index);
-    body.remove(QStringLiteral("@class"));
-    return body;
-  }
-
-  ShareServiceStandIn share;
-  QPointer<TabBarController> tabs;
-  QPointer<NavigationController> tabNav;
 };
 
 TEST_F(ProductShareVCTest, EachButtonSharesTheProductAndReportsOnTheSecondDispatcher) {
@@ -264,7 +222,7 @@ TEST_F(ProductShareVCTest, ScreenshotsOfTheProductSharePage) {
   for (const QSize screen : {QSize(320, 480), QSize(375, 667)}) {
     SCOPED_TRACE(screen.width());
     ApplicationWindow::setScreenSize(screen);
-    showTabs();
+    showOneTab();
     ProductShareVC *page = openProduct(productLink());
     ASSERT_NE(page, nullptr);
     const double w = screen.width();
