@@ -6,6 +6,7 @@
 #include "orders/ChoosePhoneNumVC.h"
 #include "orders/CommitVC.h"
 #include "orders/NewChooseAddressVC.h"
+#include "orders/NewOldChooseVC.h"
 #include "orders/SIMPackageChooseVC.h"
 #include "orders/SendOrderVC.h"
 #include "shell/ScreenRegistry.h"
@@ -52,4 +53,5 @@ void registerOrderScreens() {
     return form;
   });
   ScreenRegistry::registerScreen(QStringLiteral("SendOrderVC"), [] { return new SendOrderVC(); });
+  ScreenRegistry::registerScreen(QStringLiteral("NewOldChooseVC"), [] { return new NewOldChooseVC(); });
 }

@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QPointer>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "orders/NewOldChooseVC.h"
+#include "orders/OrderScreens.h"
+#include "platform/Clock.h"
+#include "platform/Config.h"
+#include "platform/ui/ApplicationWindow.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/WebView.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/ShellScreens.h"
+#include "shell/ShowWebVC.h"
+#include "shell/UrlParser.h"
+#include "tests/support/Screenshots.h"
+#include "tests/support/TestHome.h"
+#include "tests/support/shell/StandInServerTest.h"
+#include "tools/TitleBar.h"
+
+namespace {
+
+// The first tab of a two-tab frame, its root a plain screen, with the in-app
+// browser and the order screens made by name as the application makes them,
+// the two web pages on the stand-in server (shown full screen), and a day
+// after the date rule's switch day.
+class NewOldChooseVCTest : public StandInServerTest {
+ protected:
+  void SetUp() override {
+    useFreshAppDataDir();
+    Clock::setVirtual(true);
+    Clock::setNow(QDateTime(QDate(2016, 3, 1), QTime(10, 0)));
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    Config &config = Config::shared();
+    config.set("server/main_production", server.baseUrl());
+    config.set("web/shop_base_url", server.baseUrl() + "wap");
+    config.set("web/national_shop_url", server.baseUrl());  // a trailing "/" is dropped
+    config.set("web/fullscreen_pages", oldPage() + " " + newPage());
+    registerShellScreens();
+    registerOrderScreens();
+    ApplicationWindow::shared().show();
+    makeTabs();
+  }
+
+  void TearDown() override {
+    clearWindow();
+    Config::shared().reload();
+    Clock::setNow(std::nullopt);
+    Clock::setVirtual(false);
+    resetWindow();
+  }
+
+  QString oldPage() const { return server.baseUrl() + "wap/emalloldorder/choicemobile.do"; }
+  QString newPage() const { return server.baseUrl() + "mobilegoodsdetail/591509115054.html"; }
+
+  void makeTabs() {
+    tabs = new TabBarController();
+    home = new ViewController();
+    nav = new NavigationController(home);
+    nav->setNavigationBarHidden(true);
+    tabs->setViewControllers({nav, new NavigationController(new ViewController())});
+    ViewController::setRootViewController(tabs);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return tabs->tabBar()->isVisible(); }));
+  }
+
+  bool tabBarShows() const { return tabs->tabBar()->isVisible(); }
+
+  // The page on top of the stack, once it shows.
+  NewOldChooseVC *shownPage() {
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] {
+          auto *page = qobject_cast<NewOldChooseVC *>(nav->topViewController());
+          return page != nullptr && page->view()->isVisible();
+        },
+        kWaitMs));
+    return qobject_cast<NewOldChooseVC *>(nav->topViewController());
+  }
+
+  // As a link of the home page opens it.
+  NewOldChooseVC *openFromRouter() {
+    UrlParser::gotoNewVCWithUrl_VC(server.baseUrl() + "wap/act.do?from=home&iphone6sISAppShow=1", home);
+    return shownPage();
+  }
+
+  // As the marker link of an activity page in the in-app browser opens it.
+  NewOldChooseVC *openFromBrowser() {
+    auto *browser = qobject_cast<ShowWebVC *>(ScreenRegistry::create(
+        "ShowWebVC", {{ScreenRegistry::kUrlStrArgument, server.baseUrl() + "wap/markers.html"}}));
+    EXPECT_NE(browser, nullptr);
+    if (browser == nullptr) return nullptr;
+    nav->pushViewController(browser, false);
+    if (!waitForPath(browser, "/wap/markers.html")) return nullptr;
+    browser->webView()->evaluateJavaScript("document.getElementById('iphone6s').click()");
+    return shownPage();
+  }
+
+  // Until the browser shows the document of that path.
+  static bool waitForPath(ShowWebVC *browser, const QString &path) {
+    // Answers may come after a try is over: they write into a shared text.
+    auto shown = std::make_shared<QString>();
+    return QTest::qWaitFor(
+        [&] {
+          browser->webView()->evaluateJavaScript(
+              "location.pathname", browser, [shown](const QVariant &value) { *shown = value.toString(); });
+          QTest::qWait(50);
+          return *shown == path && !browser->webView()->isLoading();
+        },
+        kWaitMs);
+  }
+
+  static View *onKeyWindow(int tag) { return viewWithTag(&ApplicationWindow::keyWindow(), tag); }
+
+  TabBarController *tabs = nullptr;
+  ViewController *home = nullptr;
+  NavigationController *nav = nullptr;
+};
+
+TEST_F(NewOldChooseVCTest, OpensFromARouterLinkAndFromTheBrowsersMarker) {
+  const struct {
+    const char *name;
+    std::function<NewOldChooseVC *()> open;
+  } openers[] = {
+      {"router link", [this] { return openFromRouter(); }},
+      {"browser marker", [this] { return openFromBrowser(); }},
+  };
+  for (const auto &opener : openers) {
+    SCOPED_TRACE(opener.name);
+    NewOldChooseVC *page = opener.open();
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(tabBarShows());
+
+    TitleBar *bar = page->titleBar();
+    EXPECT_EQ(bar->frame(), QRectF(0, 20, 375, 44));
+    EXPECT_EQ(qobject_cast<Label *>(bar->viewWithTag(TitleBar::kTitleTag))->text(), "手机预约");
+    EXPECT_TRUE(bar->isShowHome());
+    EXPECT_FALSE(bar->isShowSearch());
+    EXPECT_TRUE(bar->viewWithTag(TitleBar::kReturnTag)->isVisible());
+
+    EXPECT_EQ(page->pictureView()->frame(), QRectF(0, 64, 375, 667 - 64));
+    EXPECT_FALSE(page->pictureView()->image().isNull());
+    EXPECT_FALSE(page->pictureView()->userInteractionEnabled());
+    EXPECT_EQ(page->oldUserButton()->frame(), QRectF(30, 667 - 70, 120, 30));
+    EXPECT_EQ(page->oldUserButton()->currentTitle(), "老用户办理");
+    EXPECT_EQ(page->newUserButton()->frame(), QRectF(170, 667 - 70, 120, 30));
+    EXPECT_EQ(page->newUserButton()->currentTitle(), "新用户办理");
+
+    nav->popToRootViewControllerAnimated(false);
+    EXPECT_TRUE(tabBarShows());
+  }
+}
+
+// Each button opens the in-app browser full screen on its page; back from
+// the browser the page shows again without the tab bar, and its return
+// button brings the tab bar back on the first screen.
+TEST_F(NewOldChooseVCTest, ButtonsOpenTheirPagesInTheBrowser) {
+  const struct {
+    const char *name;
+    std::function<Button *(NewOldChooseVC *)> button;
+    QString address;
+    QString path;
+  } rows[] = {
+      {"existing customer", &NewOldChooseVC::oldUserButton, oldPage(), "/wap/emalloldorder/choicemobile.do"},
+      {"new customer", &NewOldChooseVC::newUserButton, newPage(), "/mobilegoodsdetail/591509115054.html"},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    NewOldChooseVC *page = openFromRouter();
+    ASSERT_NE(page, nullptr);
+    // A touch-down is enough: the finger is still on the button.
+    QTest::mousePress(row.button(page), Qt::LeftButton);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return qobject_cast<ShowWebVC *>(nav->topViewController()); }, kWaitMs));
+    auto *browser = qobject_cast<ShowWebVC *>(nav->topViewController());
+    EXPECT_EQ(browser->urlStr(), row.address);
+    ASSERT_TRUE(waitForPath(browser, row.path));
+    EXPECT_FALSE(tabBarShows());
+    QTest::mouseRelease(row.button(page), Qt::LeftButton);
+
+    nav->popViewControllerAnimated(false);
+    EXPECT_EQ(nav->topViewController(), page);
+    EXPECT_FALSE(tabBarShows());
+
+    tap(page->titleBar()->viewWithTag(TitleBar::kReturnTag));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return nav->topViewController() == home; }, kWaitMs));
+    EXPECT_TRUE(tabBarShows());
+  }
+}
+
+TEST_F(NewOldChooseVCTest, AddressesFollowTheSettings) {
+  Config &config = Config::shared();
+  config.set("web/shop_base_url", "http://mall.test/branch");
+  config.set("web/national_shop_url", "https://shop.test//");
+  EXPECT_EQ(NewOldChooseVC::oldUserAddress(), "http://mall.test/branch/emalloldorder/choicemobile.do");
+  EXPECT_EQ(NewOldChooseVC::newUserAddress(), "https://shop.test/mobilegoodsdetail/591509115054.html");
+}
+
+TEST_F(NewOldChooseVCTest, NewCustomerPageIsPushedWithoutHidingTheBottomBar) {
+  NewOldChooseVC *page = openFromRouter();
+  ASSERT_NE(page, nullptr);
+  page->setHidesBottomBarWhenPushed(true);
+  page->newClick();
+  EXPECT_FALSE(page->hidesBottomBarWhenPushed());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return qobject_cast<ShowWebVC *>(nav->topViewController()); }, kWaitMs));
+}
+
+// The title bar's two buttons, a screen away from the first one: both go
+// back to the first screen; only the return button shows the tab bar itself.
+TEST_F(NewOldChooseVCTest, TitleBarGoesBackToTheFirstScreen) {
+  const struct {
+    const char *name;
+    void (NewOldChooseVC::*action)();
+  } rows[] = {{"return", &NewOldChooseVC::backAction}, {"home", &NewOldChooseVC::homeAction}};
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    auto *between = new ViewController();
+    nav->pushViewController(between, false);
+    UrlParser::gotoNewVCWithUrl_VC("http://h/?iphone6sISAppShow=1", between);
+    QPointer<NewOldChooseVC> page = shownPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(tabBarShows());
+    (page->*row.action)();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, kWaitMs));
+    EXPECT_EQ(nav->topViewController(), home);
+    EXPECT_TRUE(tabBarShows());
+  }
+}
+
+// The phone-number pop-up comes on the key window, growing to full size,
+// and either of its buttons takes it away once it has shrunk.
+TEST_F(NewOldChooseVCTest, PhoneNumberPopUpComesAndGoes) {
+  NewOldChooseVC *page = openFromRouter();
+  ASSERT_NE(page, nullptr);
+  for (const QString &title : {QStringLiteral("确定"), QStringLiteral("取消")}) {
+    SCOPED_TRACE(title.toStdString());
+    page->showPop();
+    QPointer<View> dim = onKeyWindow(NewOldChooseVC::kPopDimTag);
+    QPointer<View> panel = onKeyWindow(NewOldChooseVC::kPopPanelTag);
+    ASSERT_NE(dim, nullptr);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(dim->frame(), QRectF(0, 0, 375, 667));
+    EXPECT_DOUBLE_EQ(dim->alpha(), 0.5);
+    EXPECT_EQ(dim->backgroundColor(), QColor(Qt::black));
+    EXPECT_EQ(panel->frame(), QRectF(40, 200, 375 - 80, 100));
+    EXPECT_DOUBLE_EQ(panel->cornerRadius(), 5);
+    EXPECT_TRUE(panel->transform().isIdentity());  // grown, animations being instant
+
+    auto *field = panel->findChild<TextField *>();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->frame(), QRectF(10, 5, 375 - 80 - 20, 44));
+    EXPECT_EQ(field->placeholder(), "请输入手机号码");
+    Button *chosen = nullptr;
+    QStringList titles;
+    for (Button *button : panel->findChildren<Button *>(Qt::FindDirectChildrenOnly)) {
+      titles << button->currentTitle();
+      EXPECT_EQ(button->frame().size(), QSizeF(100, 33));
+      EXPECT_EQ(button->frame().y(), 60);
+      if (button->currentTitle() == title) chosen = button;
+    }
+    EXPECT_EQ(titles, (QStringList{"确定", "取消"}));
+    ASSERT_NE(chosen, nullptr);
+    field->setText("13800000000");
+
+    QTest::mousePress(chosen, Qt::LeftButton);
+    // The views stay until the shrinking has ended.
+    EXPECT_FALSE(dim.isNull());
+    EXPECT_FALSE(panel.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dim.isNull() && panel.isNull(); }, kWaitMs));
+    EXPECT_EQ(onKeyWindow(NewOldChooseVC::kPopDimTag), nullptr);
+  }
+  page->hidePop();  // nothing shown: nothing to take away
+  EXPECT_EQ(nav->topViewController(), page);
+}
+
+TEST_F(NewOldChooseVCTest, Screenshots) {
+  for (const QSize size : {QSize(320, 480), QSize(375, 667)}) {
+    SCOPED_TRACE(size.width());
+    ApplicationWindow::setScreenSize(size);
+    makeTabs();
+    NewOldChooseVC *page = openFromRouter();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->newUserButton()->frame(), QRectF(170, size.height() - 70, 120, 30));
+    const QString folder = screenshotFolder();
+    const QString suffix = QStringLiteral("%1x%2.png").arg(size.width()).arg(size.height());
+    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(folder + "/phone-reservation-" + suffix));
+    page->showPop();
+    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(folder + "/phone-reservation-pop-" + suffix));
+    page->hidePop();
+    EXPECT_TRUE(QTest::qWaitFor([] { return onKeyWindow(NewOldChooseVC::kPopPanelTag) == nullptr; }));
+  }
+}
+
+}  // namespace
