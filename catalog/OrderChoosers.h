@@ -25,6 +25,9 @@ class OrderChoosers {
     // The product's module and the cities offered.
     std::function<ViewController *(const QString &moduleId, const QVariantList &cities, Chosen chosen)>
         broadband;
+    // The same for the first form of the broadband chooser, which the older detail page opens.
+    std::function<ViewController *(const QString &moduleId, const QVariantList &cities, Chosen chosen)>
+        firstBroadband;
   };
 
   // A later install replaces the earlier makers; an empty Makers removes them.

@@ -1,6 +1,7 @@
 #include "orders/OrderScreens.h"
 
 #include "catalog/OrderChoosers.h"
+#include "orders/ChooseAddressVC.h"
 #include "orders/ChooseAreaVC.h"
 #include "orders/ChoosePackageVC.h"
 #include "orders/ChoosePhoneNumVC.h"
@@ -40,6 +41,14 @@ void registerOrderScreens() {
     chooser->setBlock(std::move(chosen));
     return chooser;
   };
+  makers.firstBroadband = [](const QString &moduleId, const QVariantList &cities,
+                             OrderChoosers::Chosen chosen) -> ViewController * {
+    auto *chooser = new ChooseAddressVC();
+    chooser->setModuleId(moduleId);
+    chooser->setCardOrderKeyValuelist(cities);
+    chooser->setBlock(std::move(chosen));
+    return chooser;
+  };
   OrderChoosers::install(std::move(makers));
 
   ScreenRegistry::registerScreen(QStringLiteral("ChooseAreaVC"), [](const QVariantMap &arguments) {
@@ -54,4 +63,5 @@ void registerOrderScreens() {
   });
   ScreenRegistry::registerScreen(QStringLiteral("SendOrderVC"), [] { return new SendOrderVC(); });
   ScreenRegistry::registerScreen(QStringLiteral("NewOldChooseVC"), [] { return new NewOldChooseVC(); });
+  ScreenRegistry::registerScreen(QStringLiteral("ChooseAddressVC"), [] { return new ChooseAddressVC(); });
 }
