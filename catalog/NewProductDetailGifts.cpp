@@ -127,7 +127,8 @@ QList<View *> NewProductDetailVC::blocksBelowGifts() const {
   QList<View *> blocks;
   for (View *block : {colourRow_.data(), secondOptionRow_.data(), wayRow_.data(), numberRow_.data(),
                       evaluateBlock_.data(), pullHint_.data(), insuranceRow_.data(), recommendBlock_.data(),
-                      broadbandRow_.data(), simPackageRow_.data(), static_cast<View *>(webView_.data())}) {
+                      broadbandRow_.data(), simPackageRow_.data(), static_cast<View *>(webView_.data()),
+                      static_cast<View *>(newOldUserView_.data())}) {
     if (block != nullptr) blocks.append(block);
   }
   return blocks;

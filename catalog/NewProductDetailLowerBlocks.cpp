@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Transform.h"
 #include "platform/ui/WebView.h"
 #include "protocol/ReplyValues.h"
@@ -210,4 +211,35 @@ void NewProductDetailVC::webContentHeightChanged(double height) {
   offset_Y_ += height - frame.height();
   webView_->setFrame(QRectF(frame.x(), frame.y(), frame.width(), height));
   setContentHeight();
+}
+
+// ---- the broadband user form ----
+
+void NewProductDetailVC::initNewOrOldFitterView(int productDetailType) {
+  offset_Y_ += 10;
+  auto *form =
+      new NewOldUserFiitterView(QRectF(5, offset_Y_, view()->frame().width() - 10, 265), productDetailType);
+  form->setTag(kNewOldUserTag);
+  form->setBackgroundColor(Qt::white);
+  form->setDelegate(this);
+  newOldUserView_ = form;
+  mainScroll_->addSubview(form);
+  offset_Y_ += form->frame().height() - 10;
+}
+
+void NewProductDetailVC::didClickGetIdentityBtn(Button * /*sender*/) {}
+
+void NewProductDetailVC::didClickSureIdentityBtn(Button * /*sender*/) {}
+
+void NewProductDetailVC::segmentAction(SegmentedControl *sender) {
+  const int index = sender != nullptr ? sender->selectedSegmentIndex() : -1;
+  if (index != 0 && index != 1) return;
+  const double shift = index == 0 ? 44 : -44;
+  for (View *block : {evaluateBlock_.data(), recommendBlock_.data(), pullHint_.data()}) {
+    if (block == nullptr) continue;
+    const QRectF frame = block->frame();
+    block->setFrame(frame.translated(0, shift));
+  }
+  const QSizeF content = mainScroll_->contentSize();
+  mainScroll_->setContentSize(QSizeF(content.width(), content.height() + shift));
 }

@@ -8,7 +8,6 @@
 
 #include "catalog/EvaluateModel.h"
 #include "catalog/ProductModule.h"
-#include "platform/Log.h"
 #include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -124,6 +123,8 @@ View *NewProductDetailVC::blockWithTag(int tag) const {
       return pullHint_;
     case kWebViewTag:
       return webView_;
+    case kNewOldUserTag:
+      return newOldUserView_;
     case kZoomTag:
       return zoomView_;
     default:
@@ -321,8 +322,7 @@ void NewProductDetailVC::initDetailWithData(const QVariantMap &reply) {
   if (moduleId_ == QStringLiteral("1021")) {
     if (!numberRow_)
       initViewWithPropetryDict_withPropetryOrOptions(propertyRecord("号码", "请选择号码"), kNumberRowTag);
-    // The new or old broadband user form of this module is not built yet.
-    Log::info(QStringLiteral("NewProductDetailVC: new or old broadband user form not built yet"));
+    initNewOrOldFitterView(1021);
   }
 
   initEvaluateView();

@@ -13,6 +13,7 @@
 
 #include "catalog/EvaluateCell.h"
 #include "catalog/MayYouLikeView.h"
+#include "catalog/NewOldUserFiitterView.h"
 #include "catalog/OrderChoosers.h"
 #include "platform/ui/ScrollViewDelegate.h"
 #include "platform/ui/TableViewDataSource.h"
@@ -46,6 +47,7 @@ class NewProductDetailVC : public PushedScreen,
                            public TableViewDelegate,
                            public MyHeaderDelegate,
                            public MayYouLikeViewDelegate,
+                           public NewOldUserFiitterViewDelegate,
                            public WebViewDelegate {
   Q_OBJECT
 
@@ -156,6 +158,8 @@ class NewProductDetailVC : public PushedScreen,
   void initEvaluateView();
   void initMayYouLikeView();
   void initPullForMoreView();
+  // The broadband user form of module 1021, below the option rows.
+  void initNewOrOldFitterView(int productDetailType);
   void moveAnimationWithDirection_duration(int direction, double seconds);
 
   // Pictures.
@@ -215,6 +219,13 @@ class NewProductDetailVC : public PushedScreen,
   // The main scroll view.
   void scrollViewDidScroll(ScrollView &scrollView) override;
   void scrollViewWillBeginDragging(ScrollView &scrollView) override;
+
+  // The broadband user form: the identity-code buttons ask for nothing here;
+  // a change of segments moves the evaluation, recommendation and hint
+  // blocks down (index 0) or up (index 1) by one segment row.
+  void didClickGetIdentityBtn(Button *sender) override;
+  void didClickSureIdentityBtn(Button *sender) override;
+  void segmentAction(SegmentedControl *sender) override;
 
   // Recommendation tiles.
   void mayYouLikeView_didSelectWithClickUrl(MayYouLikeView &view, const QString &clickUrl) override;
@@ -311,6 +322,7 @@ class NewProductDetailVC : public PushedScreen,
   QPointer<View> evaluateBlock_;
   QPointer<View> recommendBlock_;
   QPointer<View> pullHint_;
+  QPointer<NewOldUserFiitterView> newOldUserView_;
   QPointer<WebView> webView_;
   QPointer<View> zoomView_;
   QPointer<ImageView> zoomImage_;

@@ -403,16 +403,13 @@ TEST_F(ProductDetailTest, NumberRowOfAPhoneComesUnderTheWayRowAndGoes) {
   }
 }
 
-TEST_F(ProductDetailTest, Module1021HasOneNumberRowAndLacksTheBroadbandUserFormSoFar) {
-  LogCapture log;
+TEST_F(ProductDetailTest, Module1021HasOneNumberRowAndTheBroadbandUserForm) {
   NewProductDetailVC *page =
       openDetail(detailReply("1021", {{"simDetail", simDetail({simPackage("A"), simPackage("B")})}}));
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(viewsTagged(page->view(), Tag::kNumberRowTag), 1);
-  // The new or old broadband user form is a view still to come: the block is
-  // missing and the page says so.
-  EXPECT_EQ(page->blockWithTag(Tag::kNewOldUserTag), nullptr);
-  EXPECT_TRUE(log.lines.filter("new or old broadband user form not built yet").size() == 1);
+  EXPECT_EQ(viewsTagged(page->view(), Tag::kNewOldUserTag), 1);
+  EXPECT_NE(page->blockWithTag(Tag::kNewOldUserTag), nullptr);
 }
 
 TEST_F(ProductDetailTest, EvaluationBlockSummaryAndRetry) {
