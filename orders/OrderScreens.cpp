@@ -3,6 +3,7 @@
 #include "catalog/OrderChoosers.h"
 #include "orders/ChooseAddressVC.h"
 #include "orders/ChooseAreaVC.h"
+#include "orders/ChooseNumVC.h"
 #include "orders/ChoosePackageVC.h"
 #include "orders/ChoosePhoneNumVC.h"
 #include "orders/CommitVC.h"
@@ -63,5 +64,12 @@ void registerOrderScreens() {
   });
   ScreenRegistry::registerScreen(QStringLiteral("SendOrderVC"), [] { return new SendOrderVC(); });
   ScreenRegistry::registerScreen(QStringLiteral("NewOldChooseVC"), [] { return new NewOldChooseVC(); });
+  // Nothing opens the one-a-row number list; by name it is reached all the same.
+  ScreenRegistry::registerScreen(QStringLiteral("ChooseNumVC"), [](const QVariantMap &arguments) {
+    auto *chooser = new ChooseNumVC();
+    const QVariantMap params = arguments.value(QString::fromLatin1(ScreenRegistry::kParamsArgument)).toMap();
+    chooser->setProductID(params.value(QStringLiteral("productId")).toString());
+    return chooser;
+  });
   ScreenRegistry::registerScreen(QStringLiteral("ChooseAddressVC"), [] { return new ChooseAddressVC(); });
 }
