@@ -20,8 +20,8 @@ const QColor kNewOldOrange(255, 128, 0);
 // The pop-up's panel starts from, and shrinks back to, this scale.
 const Transform kNewOldPopFolded = Transform::makeScale(1.0 / 300, 1.0 / 270);
 
-QString newOldAddress(const QString &hostKey, const QString &fallbackHost, const QString &path) {
-  QString host = Config::shared().value(hostKey, fallbackHost);
+QString newOldAddress(const QString &hostKey, const QString &path) {
+  QString host = Config::shared().value(hostKey);
   while (host.endsWith(u'/')) host.chop(1);
   return host + path;
 }
@@ -41,12 +41,11 @@ NewOldChooseVC::NewOldChooseVC(QObject *parent) : PushedScreen(parent) {}
 NewOldChooseVC::~NewOldChooseVC() = default;
 
 QString NewOldChooseVC::oldUserAddress() {
-  return newOldAddress(QStringLiteral("web/shop_base_url"), QStringLiteral("http://127.0.0.1:8642/wap"),
-                       QStringLiteral("/emalloldorder/choicemobile.do"));
+  return newOldAddress(QStringLiteral("web/shop_base_url"), QStringLiteral("/emalloldorder/choicemobile.do"));
 }
 
 QString NewOldChooseVC::newUserAddress() {
-  return newOldAddress(QStringLiteral("web/national_shop_url"), QStringLiteral("http://127.0.0.1:8642"),
+  return newOldAddress(QStringLiteral("web/national_shop_url"),
                        QStringLiteral("/mobilegoodsdetail/591509115054.html"));
 }
 

@@ -199,6 +199,11 @@ TEST_F(NewOldChooseVCTest, ButtonsOpenTheirPagesInTheBrowser) {
 
 TEST_F(NewOldChooseVCTest, AddressesFollowTheSettings) {
   Config &config = Config::shared();
+  // As delivered, both pages are shown full screen.
+  config.reload();
+  EXPECT_TRUE(ShowWebVC::isFullScreenPage(NewOldChooseVC::oldUserAddress()));
+  EXPECT_TRUE(ShowWebVC::isFullScreenPage(NewOldChooseVC::newUserAddress()));
+
   config.set("web/shop_base_url", "http://mall.test/branch");
   config.set("web/national_shop_url", "https://shop.test//");
   EXPECT_EQ(NewOldChooseVC::oldUserAddress(), "http://mall.test/branch/emalloldorder/choicemobile.do");
