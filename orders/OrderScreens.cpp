@@ -9,8 +9,10 @@
 #include "orders/CommitVC.h"
 #include "orders/NewChooseAddressVC.h"
 #include "orders/NewOldChooseVC.h"
+#include "orders/PackVC.h"
 #include "orders/SIMPackageChooseVC.h"
 #include "orders/SendOrderVC.h"
+#include "orders/TimeVC.h"
 #include "shell/ScreenRegistry.h"
 
 void registerOrderScreens() {
@@ -72,4 +74,7 @@ void registerOrderScreens() {
     return chooser;
   });
   ScreenRegistry::registerScreen(QStringLiteral("ChooseAddressVC"), [] { return new ChooseAddressVC(); });
+  // Nothing opens the package and period lists; by name they are reached all the same.
+  ScreenRegistry::registerScreen(QStringLiteral("PackVC"), [] { return new PackVC(); });
+  ScreenRegistry::registerScreen(QStringLiteral("TimeVC"), [] { return new TimeVC(); });
 }
