@@ -20,6 +20,9 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/WebView.h"
+#include "shell/AppDelegate.h"
+#include "shell/ChildNavigationController.h"
+#include "shell/ChildTabBarController.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/ShellScreens.h"
 #include "shell/ShowWebVC.h"
@@ -195,6 +198,36 @@ TEST_F(NewOldChooseVCTest, ButtonsOpenTheirPagesInTheBrowser) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return nav->topViewController() == home; }, kWaitMs));
     EXPECT_TRUE(tabBarShows());
   }
+}
+
+// A push notification with "opentype" "1" opens the page on the tools tab
+// of the application's tab frame; its return button goes back to that
+// tab's first screen with the tab bar.
+TEST_F(NewOldChooseVCTest, PushNotificationOpensItOnTheToolsTab) {
+  auto *frame = new ChildTabBarController();
+  QList<ViewController *> stacks;
+  for (int i = 0; i < 4; ++i) stacks << new ChildNavigationController(new ViewController());
+  frame->setViewControllers(stacks);
+  AppDelegate &app = AppDelegate::shareMyApplication();
+  app.setTabBarVC(frame);
+  ViewController::setRootViewController(frame);
+  auto *tools = qobject_cast<NavigationController *>(stacks.last());
+
+  app.application_didReceiveRemoteNotification({{"opentype", "1"}});
+  EXPECT_EQ(frame->selectedIndex(), 3);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        auto *page = qobject_cast<NewOldChooseVC *>(tools->topViewController());
+        return page != nullptr && page->view()->isVisible();
+      },
+      kWaitMs));
+  auto *page = qobject_cast<NewOldChooseVC *>(tools->topViewController());
+  EXPECT_FALSE(frame->tabBar()->isVisible());
+  EXPECT_EQ(page->titleBar()->frame(), QRectF(0, 20, 375, 44));
+
+  tap(page->titleBar()->viewWithTag(TitleBar::kReturnTag));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return tools->viewControllers().size() == 1; }, kWaitMs));
+  EXPECT_TRUE(frame->tabBar()->isVisible());
 }
 
 TEST_F(NewOldChooseVCTest, AddressesFollowTheSettings) {
