@@ -168,12 +168,7 @@ void ChooseAddressVC::chooseAddress(const QVariantMap &address) {
   request.insert(QStringLiteral("addrId"), areaCode);
   request.insert(QStringLiteral("moduleId"), moduleId_);
 
-  QVariantMap &shared = passParams::sharePassParams().params();
-  shared.insert(QStringLiteral("countryCode"), QVariantMap{{QStringLiteral("areaName"), QString("")},
-                                                           {QStringLiteral("areaCode"), QString("")}});
-  shared.insert(QStringLiteral("cityCode"), QVariantMap{{QStringLiteral("resAreaCode"), resAreaCode_},
-                                                        {QStringLiteral("areaName"), areaName},
-                                                        {QStringLiteral("areaCode"), areaCode}});
+  passParams::sharePassParams().keepBroadbandAddress(resAreaCode_, areaName, areaCode);
   returnDict_.insert(QStringLiteral("areaName"), areaName);
   forgetPackage();
 

@@ -234,12 +234,7 @@ void NewChooseAddressVC::chooseAddress(const QVariantMap &address) {
   packageRequest_.insert(QStringLiteral("addrId"), areaCode);
   packageRequest_.insert(QStringLiteral("moduleId"), moduleId_);
 
-  QVariantMap &shared = passParams::sharePassParams().params();
-  shared.insert(QStringLiteral("countryCode"), QVariantMap{{QStringLiteral("areaName"), QString("")},
-                                                           {QStringLiteral("areaCode"), QString("")}});
-  shared.insert(QStringLiteral("cityCode"), QVariantMap{{QStringLiteral("resAreaCode"), resAreaCode_},
-                                                        {QStringLiteral("areaName"), areaName},
-                                                        {QStringLiteral("areaCode"), areaCode}});
+  passParams::sharePassParams().keepBroadbandAddress(resAreaCode_, areaName, areaCode);
   returnDict_.insert(QStringLiteral("areaName"), areaName);
   forgetPackage();
 

@@ -5,3 +5,12 @@ passParams &passParams::sharePassParams() {
   static passParams holder;
   return holder;
 }
+
+void passParams::keepBroadbandAddress(const QString &resAreaCode, const QString &areaName,
+                                      const QString &areaCode) {
+  params_.insert(QStringLiteral("countryCode"), QVariantMap{{QStringLiteral("areaName"), QString("")},
+                                                            {QStringLiteral("areaCode"), QString("")}});
+  params_.insert(QStringLiteral("cityCode"), QVariantMap{{QStringLiteral("resAreaCode"), resAreaCode},
+                                                         {QStringLiteral("areaName"), areaName},
+                                                         {QStringLiteral("areaCode"), areaCode}});
+}

@@ -16,6 +16,10 @@ class passParams {
   const QVariantMap &params() const { return params_; }
   void setParams(const QVariantMap &params) { params_ = params; }
 
+  // What the broadband choosers write for a picked address: the address as
+  // "cityCode" (with the city's "resAreaCode") and an empty "countryCode".
+  void keepBroadbandAddress(const QString &resAreaCode, const QString &areaName, const QString &areaCode);
+
  private:
   passParams() = default;
 
