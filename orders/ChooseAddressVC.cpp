@@ -1,5 +1,6 @@
 #include "orders/ChooseAddressVC.h"
 
+#include "orders/BroadbandChoice.h"
 #include "orders/passParams.h"
 #include "platform/Log.h"
 #include "platform/ui/ApplicationWindow.h"
@@ -180,9 +181,7 @@ void ChooseAddressVC::chooseAddress(const QVariantMap &address) {
 // ---- package ----
 
 void ChooseAddressVC::forgetPackage() {
-  // The package and its ids belong to the address they were offered at.
-  returnDict_.remove(QStringLiteral("broadBandPkg"));
-  returnDict_.remove(QStringLiteral("broadbrand"));
+  BroadbandChoice::forgetPackage(returnDict_);
   broadBandPkg_.clear();
   packageLabel_->setText(QString(""));
   submitBtn_->setEnabled(false);
@@ -198,13 +197,7 @@ void ChooseAddressVC::packageReply(const QVariantMap &reply) {
     return;
   }
   broadBandPkg_ = ReplyValues::mapEntriesIn(packages);
-  returnDict_.insert(
-      QStringLiteral("broadbrand"),
-      QVariantMap{{QStringLiteral("bssAddr_Id"), broadband.value(QStringLiteral("addrId"))},
-                  {QStringLiteral("usertype_Id"), broadband.value(QStringLiteral("usertypeId"))},
-                  {QStringLiteral("bssproduct_Id"), broadband.value(QStringLiteral("bssProductId"))},
-                  {QStringLiteral("aLType_Id"), broadband.value(QStringLiteral("alTypeId"))},
-                  {QStringLiteral("bssBandFlag"), QStringLiteral("1")}});
+  returnDict_.insert(QStringLiteral("broadbrand"), BroadbandChoice::orderIds(broadband));
   if (broadBandPkg_.isEmpty()) {
     ShowProgressHUDwithMessage(QStringLiteral("没有匹配套餐"));
     return;

@@ -4,6 +4,7 @@
 #include <QSignalBlocker>
 #include <QStringList>
 
+#include "orders/BroadbandChoice.h"
 #include "orders/passParams.h"
 #include "platform/Log.h"
 #include "platform/ui/ApplicationWindow.h"
@@ -251,9 +252,7 @@ void NewChooseAddressVC::chooseAddress(const QVariantMap &address) {
 // ---- package ----
 
 void NewChooseAddressVC::forgetPackage() {
-  // The package and its ids belong to the address they were offered at.
-  returnDict_.remove(QStringLiteral("broadBandPkg"));
-  returnDict_.remove(QStringLiteral("broadbrand"));
+  BroadbandChoice::forgetPackage(returnDict_);
   broadBandPkg_.clear();
   packageLabel_->setText(QString(""));
   packageList_->setHidden(true);
@@ -277,13 +276,7 @@ void NewChooseAddressVC::packageReply(const QVariantMap &result) {
     return;
   }
   broadBandPkg_ = ReplyValues::mapEntriesIn(packages);
-  returnDict_.insert(
-      QStringLiteral("broadbrand"),
-      QVariantMap{{QStringLiteral("bssAddr_Id"), broadband.value(QStringLiteral("addrId"))},
-                  {QStringLiteral("usertype_Id"), broadband.value(QStringLiteral("usertypeId"))},
-                  {QStringLiteral("bssproduct_Id"), broadband.value(QStringLiteral("bssProductId"))},
-                  {QStringLiteral("aLType_Id"), broadband.value(QStringLiteral("alTypeId"))},
-                  {QStringLiteral("bssBandFlag"), QStringLiteral("1")}});
+  returnDict_.insert(QStringLiteral("broadbrand"), BroadbandChoice::orderIds(broadband));
   if (broadBandPkg_.isEmpty()) {
     packageList_->setHidden(true);
     ShowProgressHUDwithMessage(QStringLiteral("没有匹配套餐"));
