@@ -6,7 +6,6 @@
 #include <QVariantMap>
 #include <vector>
 
-#include "devserver/ProductCatalogue.h"
 #include "orders/ChooseNumCell.h"
 #include "orders/ChooseNumVC.h"
 #include "orders/NumberManager.h"
@@ -22,10 +21,9 @@
 #include "platform/ui/PickerWheel.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/TableView.h"
-#include "tests/support/FingerOnWindow.h"
+#include "tests/orders/NumberChooserTest.h"
 #include "tests/support/RegisteredScreenChecks.h"
 #include "tests/support/Screenshots.h"
-#include "tests/support/shell/ScreenStackTest.h"
 #include "tools/QVRCommonPickerView.h"
 #include "tools/TitleBar.h"
 
@@ -40,11 +38,8 @@ QVariantMap numListEntry(const QString &digits, const QVariant &price = QStringL
   return entry;
 }
 
-class ChooseNumVCTest : public ScreenStackTest, public FingerOnWindow {
+class ChooseNumVCTest : public NumberChooserTest<ChooseNumVC> {
  protected:
-  QWindow *window() override { return ApplicationWindow::shared().windowHandle(); }
-  using ScreenStackTest::tap;
-
   void SetUp() override {
     ScreenStackTest::SetUp();
     registerOrderScreens();
@@ -59,25 +54,6 @@ class ChooseNumVCTest : public ScreenStackTest, public FingerOnWindow {
     ScreenStackTest::TearDown();
   }
 
-  static QString phoneProduct() {
-    const devserver::ProductCatalogue catalogue;
-    for (const auto &product : catalogue.products())
-      if (product.moduleId == "1001") return product.productId;
-    return {};
-  }
-  static devserver::ReplyOverride page(const QVariant &numbers, const QVariant &areas = QVariant(),
-                                       const QVariant &types = QVariant()) {
-    QVariantMap body;
-    if (numbers.isValid()) body.insert("phoneNumObject", numbers);
-    if (areas.isValid()) body.insert("areas", areas);
-    if (types.isValid()) body.insert("types", types);
-    return answer("0000", "ok", body);
-  }
-
-  int sent() const { return static_cast<int>(server.requests().size()); }
-  QVariantMap lastBody() const { return sentBody(sent() - 1); }
-  QString lastSent(const char *key) const { return lastBody().value(QString::fromLatin1(key)).toString(); }
-
   // Pushed as an opener would push it, its first answer in (`answers` in all).
   ChooseNumVC *openList(int answers = 1) {
     const int before = sent();
@@ -91,22 +67,6 @@ class ChooseNumVCTest : public ScreenStackTest, public FingerOnWindow {
     return list;
   }
 
-  void loadMore(ChooseNumVC *list) {
-    const int before = sent();
-    list->footer()->beginRefreshing();
-    EXPECT_TRUE(waitForAnswers(before + 1));
-  }
-  void search(ChooseNumVC *list, const QString &digits) {
-    const int before = sent();
-    TitleBar *bar = list->titleBar();
-    if (!bar->isSearching()) tap(bar->viewWithTag(TitleBar::kSearchTag));
-    TextField *field = bar->searchTxt();
-    field->setText(QString());
-    tap(field);
-    QTest::keyClicks(QApplication::focusWidget(), digits);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_TRUE(waitForAnswers(before + 1));
-  }
   // Opens the sheet of a bottom button; turns the wheel to `row` when asked
   // (-1: where it opened), then confirms or cancels and waits for the new list.
   void useSheet(ChooseNumVC *list, Button *button, bool confirm, int row = -1) {
@@ -137,8 +97,6 @@ class ChooseNumVCTest : public ScreenStackTest, public FingerOnWindow {
     }
     return drawn;
   }
-
-  QList<QVariantMap> handed;
 };
 
 TEST_F(ChooseNumVCTest, EachAppearanceForgetsTheNumberAndAsksTheFirstPage) {

@@ -7,7 +7,6 @@
 #include <QVariantMap>
 #include <vector>
 
-#include "devserver/ProductCatalogue.h"
 #include "orders/ChoosePhoneNumVC.h"
 #include "platform/Config.h"
 #include "platform/Paths.h"
@@ -18,9 +17,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/TableView.h"
-#include "tests/support/FingerOnWindow.h"
+#include "tests/orders/NumberChooserTest.h"
 #include "tests/support/Screenshots.h"
-#include "tests/support/shell/ScreenStackTest.h"
 #include "tools/FilterView.h"
 #include "tools/TitleBar.h"
 
@@ -42,34 +40,13 @@ QVariantList chooserNumbers(int count, int first = 0) {
   return list;
 }
 
-class ChoosePhoneNumTest : public ScreenStackTest, public FingerOnWindow {
+class ChoosePhoneNumTest : public NumberChooserTest<ChoosePhoneNumVC> {
  protected:
-  QWindow *window() override { return ApplicationWindow::shared().windowHandle(); }
-  using ScreenStackTest::tap;
-
-  static QString phoneProduct() {
-    const devserver::ProductCatalogue catalogue;
-    for (const auto &product : catalogue.products())
-      if (product.moduleId == "1001") return product.productId;
-    return {};
-  }
-  static devserver::ReplyOverride page(const QVariant &phoneNumbers, const QVariant &areas = QVariant(),
-                                       const QVariant &types = QVariant()) {
-    QVariantMap body;
-    if (phoneNumbers.isValid()) body.insert("phoneNumObject", phoneNumbers);
-    if (areas.isValid()) body.insert("areas", areas);
-    if (types.isValid()) body.insert("types", types);
-    return answer("0000", "ok", body);
-  }
   static void storeAreaFile(const QByteArray &content) {
     QFile file(Paths::inDocuments("AreaList"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(content);
   }
-
-  int sent() const { return static_cast<int>(server.requests().size()); }
-  QVariantMap lastBody() const { return sentBody(sent() - 1); }
-  QString lastSent(const char *key) const { return lastBody().value(QString::fromLatin1(key)).toString(); }
 
   // Pushed as the detail page pushes it; waits for the first answer when one is asked.
   ChoosePhoneNumVC *openChooser(const QVariantMap &params, bool asks = true) {
@@ -87,22 +64,6 @@ class ChoosePhoneNumTest : public ScreenStackTest, public FingerOnWindow {
   }
   ChoosePhoneNumVC *openForPhone() { return openChooser({{"productId", phoneProduct()}}); }
 
-  void loadMore(ChoosePhoneNumVC *chooser) {
-    const int before = sent();
-    chooser->footer()->beginRefreshing();
-    EXPECT_TRUE(waitForAnswers(before + 1));
-  }
-  void search(ChoosePhoneNumVC *chooser, const QString &digits) {
-    const int before = sent();
-    TitleBar *bar = chooser->titleBar();
-    if (!bar->isSearching()) tap(bar->viewWithTag(TitleBar::kSearchTag));
-    TextField *field = bar->searchTxt();
-    field->setText(QString());
-    tap(field);
-    QTest::keyClicks(QApplication::focusWidget(), digits);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_TRUE(waitForAnswers(before + 1));
-  }
   // Opens the sheet of the bottom bar button and taps row `row` of it where it shows.
   void chooseInSheet(ChoosePhoneNumVC *chooser, Button *filter, int row) {
     const int before = sent();
@@ -143,8 +104,6 @@ class ChoosePhoneNumTest : public ScreenStackTest, public FingerOnWindow {
       digits << entry.toMap().value("phoneNum").toString();
     return digits;
   }
-
-  QList<QVariantMap> handed;
 };
 
 TEST_F(ChoosePhoneNumTest, FirstVisitAsksWithoutAnAreaAndKeepsTheAreas) {
