@@ -34,6 +34,9 @@ const QString kNoProduct = QStringLiteral("没有找到产品信息！");
 QString server(const QString &path) { return FixtureStore::serverPlaceholder() + path; }
 QString picture(const QString &name) { return server(QStringLiteral("img/") + name); }
 
+// The phone accident insurance agreement, for the phones that offer it.
+QString insuranceAgreement() { return server(QStringLiteral("wap/yiwaibao.html")); }
+
 Reply failure(const QString &message) { return {ProductDetails::failureCode(), message, QJsonValue::Null}; }
 
 // Product ids name files of the details folder, so only plain ones count.
@@ -351,6 +354,12 @@ std::optional<ProductDetails::Reply> ProductDetails::detail(const QVariantMap &r
   if (body.value(QStringLiteral("productDetail")).isObject()) {
     QJsonObject detail = body.value(QStringLiteral("productDetail")).toObject();
     detail[QStringLiteral("evaluateResult")] = summaryOf(productId);
+    // The one picture of the older detail page: the first of the list, unless
+    // the body names its own.
+    if (!detail.contains(QStringLiteral("imgURL"))) {
+      const QJsonArray images = detail.value(QStringLiteral("imgURLs")).toArray();
+      detail[QStringLiteral("imgURL")] = images.isEmpty() ? QJsonValue(QJsonValue::Null) : images.first();
+    }
     body[QStringLiteral("productDetail")] = detail;
   }
   return Reply{QStringLiteral("0000"), QStringLiteral("成功"), body};
@@ -487,6 +496,9 @@ QJsonObject ProductDetails::generatedBody(const Product &product, const QString 
       {QStringLiteral("allDetailUrl"),
        server(QStringLiteral("emallorder/productDetail/%1.html").arg(product.productId))},
       {QStringLiteral("productUrl"), shareLinkOf(product, baseUrl)},
+      {QStringLiteral("yiWaiBaoLink"), moduleId == kPhones || moduleId == kContracts
+                                           ? QJsonValue(insuranceAgreement())
+                                           : QJsonValue(QJsonValue::Null)},
   };
   return {{QStringLiteral("moduleId"), fusion ? kFusion : moduleId},
           {QStringLiteral("productDetail"), detail},

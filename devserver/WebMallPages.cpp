@@ -99,6 +99,8 @@ QList<WebMallPages::Route> WebMallPages::routes() const {
       {"/+wap/+(?:zt/.+|flow/+index\\.html|recharge/+index\\.html|qlmsproduct\\.do)",
        file(QStringLiteral("markers.html"))},
       {"/+wap/+plain\\.html", file(QStringLiteral("plain.html"))},
+      // The phone accident insurance agreement ("yiWaiBaoLink" of the phone details).
+      {"/+wap/+yiwaibao\\.html", file(QStringLiteral("yiwaibao.html"))},
       // The partner platform's pages of the key mode: where a sign-in sends the
       // agent back to, and the key page of the key-mode home page's button.
       {"/+partner/+return", file(QStringLiteral("partner-return.html"))},

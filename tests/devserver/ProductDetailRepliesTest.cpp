@@ -156,6 +156,11 @@ TEST_F(ProductDetailRepliesTest, EachDetailShapeComesWithWhatItsModuleNeeds) {
          EXPECT_EQ(body["productDetail"]["gifts"].toArray().size(), 3);
          EXPECT_EQ(body["giftOrInstruction"], "赠品");
          EXPECT_EQ(body["productDetail"]["imgURLs"].toArray().size(), 4);
+         // Insured phones, one size and colour left without a premium.
+         EXPECT_TRUE(body["productDetail"]["yiWaiBaoLink"].toString().endsWith("/wap/yiwaibao.html"));
+         QStringList premiums;
+         for (const QJsonValue &sku : skus) premiums.append(sku["ginsengPremium"].toString("none"));
+         EXPECT_EQ(premiums, QStringList({"59", "59", "none", "59"}));
        }},
       {"hand-made contract with one SKU and gifts without a description", "10231", "1001", "1001", "phone",
        [](const QJsonObject &body) {
@@ -187,6 +192,42 @@ TEST_F(ProductDetailRepliesTest, EachDetailShapeComesWithWhatItsModuleNeeds) {
        [](const QJsonObject &body) {
          EXPECT_EQ(body["productDetail"]["name"], "");
          EXPECT_TRUE(body["productDetail"]["imgURLs"].isNull());
+         EXPECT_TRUE(body["productDetail"]["imgURL"].isNull());
+       }},
+      {"hand-made accessory without options, its one gift without a description", "20006", "1005", "1005",
+       "phone",
+       [](const QJsonObject &body) {
+         EXPECT_TRUE(body["phoneDetail"]["propertyList"].toArray().isEmpty());
+         const QJsonArray skus = body["phoneDetail"]["skuList"].toArray();
+         ASSERT_EQ(skus.size(), 1);
+         EXPECT_TRUE(skus[0]["propertyList"].toArray().isEmpty());
+         EXPECT_TRUE(skus[0]["ginsengPremium"].isNull());
+         EXPECT_EQ(body["productDetail"]["gifts"], QJsonArray({QJsonObject{{"giftDetail", ""}}}));
+         EXPECT_EQ(body["productDetail"]["discountPrice"], "99.00");
+         EXPECT_EQ(body["productDetail"]["sailPrice"], "129.00");
+         EXPECT_FALSE(body["productDetail"].toObject().contains("yiWaiBaoLink"));
+         // One recommendation comes without a picture.
+         const QJsonArray liked = body["productDetail"]["maybeYourLiker"].toArray();
+         ASSERT_EQ(liked.size(), 3);
+         EXPECT_TRUE(liked[1]["maybeYourLikerImgUrl"].isNull());
+       }},
+      {"hand-made phone without options", "20007", "1004", "1004", "phone",
+       [](const QJsonObject &body) {
+         EXPECT_TRUE(body["phoneDetail"]["propertyList"].toArray().isEmpty());
+         const QJsonArray skus = body["phoneDetail"]["skuList"].toArray();
+         ASSERT_EQ(skus.size(), 1);
+         EXPECT_EQ(skus[0]["skuId"], "2000701");
+         EXPECT_EQ(skus[0]["inventory"], "5");
+         EXPECT_EQ(skus[0]["discountPrice"], "1499.50");
+         EXPECT_EQ(skus[0]["ginsengPremium"], "59");
+         EXPECT_FALSE(body["productDetail"]["yiWaiBaoLink"].toString().isEmpty());
+       }},
+      {"hand-made broadband alone", "20008", "1011", "1011", "net",
+       [](const QJsonObject &body) {
+         EXPECT_EQ(body["productDetail"]["sailPrice"], "50.00");
+         EXPECT_EQ(body["netDetail"]["skuId"], "2000801");
+         EXPECT_EQ(body["netDetail"]["cardOrderKeyValuelist"].toArray().size(), 2);
+         EXPECT_FALSE(body["netDetail"].toObject().contains("propertyList"));
        }},
       {"catalogue phone", phone.productId, "1004", "1004", "phone",
        [&](const QJsonObject &body) {
@@ -237,6 +278,13 @@ TEST_F(ProductDetailRepliesTest, EachDetailShapeComesWithWhatItsModuleNeeds) {
     EXPECT_EQ(body.value("simDetail").isObject(), options.contains("sim"));
     EXPECT_EQ(body.value("netDetail").isObject(), options.contains("net"));
     EXPECT_TRUE(body.value("moduleDetail")["deliveryList"].isArray());
+    // Every product shows one picture on the older detail page: its first.
+    const QJsonObject detail = body.value("productDetail").toObject();
+    if (!detail.isEmpty()) {
+      EXPECT_TRUE(detail.contains("imgURL"));
+      const QJsonArray images = detail.value("imgURLs").toArray();
+      EXPECT_EQ(detail.value("imgURL"), images.isEmpty() ? QJsonValue(QJsonValue::Null) : images.first());
+    }
     c.check(body);
   }
 }
@@ -258,6 +306,11 @@ TEST_F(ProductDetailRepliesTest, EveryCatalogueProductHasAConsistentDetail) {
     const QJsonArray images = detail.value("imgURLs").toArray();
     ASSERT_FALSE(images.isEmpty());
     EXPECT_EQ(images.first(), server.baseUrl() + "img/" + product.picture);
+    EXPECT_EQ(detail.value("imgURL"), images.first());
+    // Phones, bare or on contract, offer the accident insurance.
+    const bool insured = product.moduleId == "1004" || product.moduleId == "1001";
+    EXPECT_EQ(detail.value("yiWaiBaoLink").toString(), insured ? server.baseUrl() + "wap/yiwaibao.html" : "");
+    EXPECT_TRUE(detail.contains("yiWaiBaoLink"));
     variants.insert(images.size() == 1 ? "one picture" : "several pictures");
     EXPECT_EQ(detail.value("allDetailUrl"),
               server.baseUrl() + "emallorder/productDetail/" + product.productId + ".html");

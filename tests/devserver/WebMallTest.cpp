@@ -214,6 +214,7 @@ TEST_F(WebMallTest, EveryMallPageIsSelfContainedHtml) {
       "/wap/qlmsproduct.do?name=n&img=x&shareurl=y",
       "/wap/plain.html",
       "/wap/plain.html?page=2",
+      "/wap/yiwaibao.html",  // the phones' accident insurance agreement
       "/mobilegoodsdetail/591509115054.html",
       "/wap/emalloldorder/choicemobile.do",
       "/wap-test/emalloldorder/choicemobile.do",
