@@ -30,18 +30,6 @@ const QString kChooseNumAreaTitle = QStringLiteral("选择地区");
 const QString kChooseNumTypeTitle = QStringLiteral("选择靓号");
 const QColor kChooseNumOrange(255, 128, 0);
 
-// The sheets' rows: the position as code, the name as shown.
-QList<DataDictionary_back_cart_item> chooseNumRows(const QStringList &names) {
-  QList<DataDictionary_back_cart_item> rows;
-  for (int i = 0; i < names.size(); ++i) {
-    DataDictionary_back_cart_item row;
-    row.setITEM_CODE(QString::number(i));
-    row.setITEM_NAME(names.at(i));
-    rows.append(row);
-  }
-  return rows;
-}
-
 // Name and code of each entry of a reply list, index for index; an entry
 // without a name cannot be shown and is left out with its code.
 void chooseNumReadPairs(const QVariant &list, const char *nameKey, const char *codeKey, QStringList &names,
@@ -276,7 +264,7 @@ void ChooseNumVC::chooseArea() {
   const QStringList names = areasData_;
   const QStringList codes = areasID_;
   sheet_ = new QVRCommonPickerView(
-      kChooseNumAreaTitle, false, chooseNumRows(names), 1, QString(),
+      kChooseNumAreaTitle, false, DataDictionary_back_cart_item::rowsNumbered(names), 1, QString(),
       [self] {
         if (!self) return;
         self->btnArea_->setTitle(kChooseNumAreaTitle);
@@ -297,7 +285,7 @@ void ChooseNumVC::chooseType() {
   const QStringList names = typesData_;
   const QStringList ids = typesIdData_;
   sheet_ = new QVRCommonPickerView(
-      kChooseNumTypeTitle, false, chooseNumRows(names), 1, QString(),
+      kChooseNumTypeTitle, false, DataDictionary_back_cart_item::rowsNumbered(names), 1, QString(),
       [self] {
         if (!self) return;
         self->btnType_->setTitle(kChooseNumTypeTitle);

@@ -313,28 +313,14 @@ void ChoosePackageVC::navTabStrip_itemDidSelectWithIndex(NavTabStrip & /*strip*/
 
 // ---- pickers ----
 
-namespace {
-
-QList<DataDictionary_back_cart_item> choosePackageRows(const QStringList &names) {
-  QList<DataDictionary_back_cart_item> rows;
-  for (int i = 0; i < names.size(); ++i) {
-    DataDictionary_back_cart_item row;
-    row.setITEM_CODE(QString::number(i));
-    row.setITEM_NAME(names.at(i));
-    rows.append(row);
-  }
-  return rows;
-}
-
-}  // namespace
-
 void ChoosePackageVC::choosePackage() {
   // Nothing offered: no sheet to choose from.
   if (packStyleData_.isEmpty()) return;
   packageRow_->setEnabled(false);
   QPointer<ChoosePackageVC> self(this);
   sheet_ = new QVRCommonPickerView(
-      QStringLiteral("选择套餐"), false, choosePackageRows(packStyleData_), -1, QString(),
+      QStringLiteral("选择套餐"), false, DataDictionary_back_cart_item::rowsNumbered(packStyleData_), -1,
+      QString(),
       [self] {
         if (self) self->packageRow_->setEnabled(true);
       },
@@ -367,7 +353,8 @@ void ChoosePackageVC::chooseTimeStyle() {
   periodRow_->setEnabled(false);
   QPointer<ChoosePackageVC> self(this);
   sheet_ = new QVRCommonPickerView(
-      QStringLiteral("选择期限"), false, choosePackageRows(periodData_), -1, QString(),
+      QStringLiteral("选择期限"), false, DataDictionary_back_cart_item::rowsNumbered(periodData_), -1,
+      QString(),
       [self] {
         if (!self) return;
         self->refresh();

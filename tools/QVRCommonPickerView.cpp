@@ -49,6 +49,17 @@ DataDictionary_back_cart_item DataDictionary_back_cart_item::initWithDataItem(co
   return row;
 }
 
+QList<DataDictionary_back_cart_item> DataDictionary_back_cart_item::rowsNumbered(const QStringList &names) {
+  QList<DataDictionary_back_cart_item> rows;
+  for (int i = 0; i < names.size(); ++i) {
+    DataDictionary_back_cart_item row;
+    row.setITEM_CODE(QString::number(i));
+    row.setITEM_NAME(names.at(i));
+    rows.append(row);
+  }
+  return rows;
+}
+
 QVRCommonPickerView::QVRCommonPickerView(const QString &title, bool includeAll,
                                          const QList<DataDictionary_back_cart_item> &rows,
                                          qint64 selectedIndexPath, const QString &firstRow,

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <functional>
 
@@ -23,6 +24,8 @@ class DataDictionary_back_cart_item {
   // From "ITEM_CODE", "ITEM_NAME" and "ITEM_URL"; a missing key leaves its
   // string absent (null).
   static DataDictionary_back_cart_item initWithDataItem(const QVariantMap &item);
+  // A row for each name, its position as the code.
+  static QList<DataDictionary_back_cart_item> rowsNumbered(const QStringList &names);
 
   QString ITEM_CODE() const { return code_; }
   void setITEM_CODE(const QString &code) { code_ = code; }

@@ -17,14 +17,7 @@
 namespace {
 
 QList<DataDictionary_back_cart_item> rowsNamed(const QStringList &names) {
-  QList<DataDictionary_back_cart_item> rows;
-  for (int i = 0; i < names.size(); ++i) {
-    DataDictionary_back_cart_item row;
-    row.setITEM_CODE(QString::number(i));
-    row.setITEM_NAME(names.at(i));
-    rows.append(row);
-  }
-  return rows;
+  return DataDictionary_back_cart_item::rowsNumbered(names);
 }
 
 const QStringList kPeriods = {QStringLiteral("12个月"), QStringLiteral("24个月"), QStringLiteral("36个月")};
