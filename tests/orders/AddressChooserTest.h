@@ -16,10 +16,9 @@
 #include "platform/ui/TableViewCell.h"
 #include "tests/support/shell/ScreenStackTest.h"
 
-// The broadband address chooser pushed as the product detail page pushes it,
-// its city picked from the drop-down list and addresses typed as the input
-// method hands them over, answered by the stand-in server.
-class AddressChooserTest : public ScreenStackTest {
+// What both broadband choosers' tests start from: no address kept for the
+// order form, the window active for typing, the stand-in server's cities.
+class BroadbandChooserTest : public ScreenStackTest {
  protected:
   void SetUp() override {
     ScreenStackTest::SetUp();
@@ -34,8 +33,43 @@ class AddressChooserTest : public ScreenStackTest {
     ScreenStackTest::TearDown();
   }
 
-  static IndexPath rowAt(int row) { return IndexPath::indexPathForRow_inSection(row, 0); }
   static QVariantList cities() { return devserver::ChooserReplies::broadbandCities().toVariantList(); }
+  int requestCount() const { return static_cast<int>(server.requests().size()); }
+  static QVariantMap bodyOf(const devserver::RecordedRequest &request) {
+    return request.envelope.value(QStringLiteral("body")).toMap();
+  }
+  // The `key` of every row, as text.
+  static QStringList valuesOf(const QVariantList &rows, const QString &key) {
+    QStringList values;
+    for (const QVariant &row : rows) values << row.toMap().value(key).toString();
+    return values;
+  }
+
+  // A package reply offering `packages` at address "A1".
+  static QVariantMap offerBody(const QVariant &packages) {
+    QVariantMap broadband{{"addrId", "A1"}, {"usertypeId", "1"}, {"bssProductId", "B1"}, {"alTypeId", "2"}};
+    broadband.insert("broadBandPkg", packages);
+    return {{"broadbandPackage", broadband}};
+  }
+  // The ids of that offer as the chooser's result carries them.
+  static QVariantMap offerIds() {
+    return {{"bssAddr_Id", "A1"},
+            {"usertype_Id", "1"},
+            {"bssproduct_Id", "B1"},
+            {"aLType_Id", "2"},
+            {"bssBandFlag", "1"}};
+  }
+
+  // What the chooser handed back.
+  QList<QVariantMap> results;
+};
+
+// The broadband address chooser pushed as the product detail page pushes it,
+// its city picked from the drop-down list and addresses typed as the input
+// method hands them over, answered by the stand-in server.
+class AddressChooserTest : public BroadbandChooserTest {
+ protected:
+  static IndexPath rowAt(int row) { return IndexPath::indexPathForRow_inSection(row, 0); }
 
   // Made and pushed as the product detail page does.
   NewChooseAddressVC *openChooser() {
@@ -61,8 +95,6 @@ class AddressChooserTest : public ScreenStackTest {
     ASSERT_EQ(page->resAreaCode(), cities().at(index).toMap().value("resAreaCode").toString());
   }
 
-  int requestCount() const { return static_cast<int>(server.requests().size()); }
-
   void focusField() {
     if (Responder::firstResponderView() != page->addressField()) tap(page->addressField());
     ASSERT_EQ(focusedTag(), NewChooseAddressVC::kAddressFieldTag);
@@ -82,5 +114,4 @@ class AddressChooserTest : public ScreenStackTest {
   }
 
   QPointer<NewChooseAddressVC> page;
-  QList<QVariantMap> results;
 };

@@ -20,6 +20,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
+#include "tests/orders/AddressChooserTest.h"
 #include "tests/support/RegisteredScreenChecks.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/shell/ScreenStackTest.h"
@@ -37,25 +38,18 @@ const QString kStreet = QStringLiteral("五四路");
 // The first-form broadband chooser made as the older detail page makes it
 // and pushed, answered by the stand-in server; the agent picks the city in
 // the combo box, types through the input method and picks from the sheets.
-class ChooseAddressVCTest : public ScreenStackTest {
+class ChooseAddressVCTest : public BroadbandChooserTest {
  protected:
   void SetUp() override {
-    ScreenStackTest::SetUp();
+    BroadbandChooserTest::SetUp();
     registerOrderScreens();
-    passParams::sharePassParams().setParams({});
-    // Typed text reaches the field only in the active window.
-    ApplicationWindow::shared().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&ApplicationWindow::shared()));
   }
   void TearDown() override {
     for (QVRCommonPickerView *sheet : ApplicationWindow::shared().findChildren<QVRCommonPickerView *>())
       delete sheet;
-    passParams::sharePassParams().setParams({});
     OrderChoosers::install({});
-    ScreenStackTest::TearDown();
+    BroadbandChooserTest::TearDown();
   }
-
-  static QVariantList cities() { return devserver::ChooserReplies::broadbandCities().toVariantList(); }
 
   ChooseAddressVC *openChooser() {
     ViewController *made = OrderChoosers::makers().firstBroadband(
@@ -102,8 +96,6 @@ class ChooseAddressVCTest : public ScreenStackTest {
     ASSERT_TRUE(waitForAnswers(before + 1));
   }
 
-  int requestCount() const { return static_cast<int>(server.requests().size()); }
-
   static QVRCommonPickerView *shownSheet() {
     for (QVRCommonPickerView *sheet : ApplicationWindow::shared().findChildren<QVRCommonPickerView *>())
       if (sheet->isVisible()) return sheet;
@@ -118,11 +110,6 @@ class ChooseAddressVCTest : public ScreenStackTest {
     QStringList codes;
     for (const DataDictionary_back_cart_item &row : sheet->pickerViewDatasource()) codes << row.ITEM_CODE();
     return codes;
-  }
-  static QStringList valuesOf(const QVariantList &rows, const QString &key) {
-    QStringList values;
-    for (const QVariant &row : rows) values << row.toMap().value(key).toString();
-    return values;
   }
 
   // A finger turns the shown sheet's wheel to `row` and confirms.
@@ -159,9 +146,6 @@ class ChooseAddressVCTest : public ScreenStackTest {
     ASSERT_NE(shownSheet(), nullptr);
   }
 
-  static QVariantMap bodyOf(const devserver::RecordedRequest &request) {
-    return request.envelope.value(QStringLiteral("body")).toMap();
-  }
   QVariantMap lastBody(const QString &code) const {
     QVariantMap body;
     for (const devserver::RecordedRequest &request : server.requests())
@@ -177,7 +161,6 @@ class ChooseAddressVCTest : public ScreenStackTest {
   }
 
   QPointer<ChooseAddressVC> page;
-  QList<QVariantMap> results;
 };
 
 TEST_F(ChooseAddressVCTest, OpensWithTheCitiesAndNothingToConfirm) {
@@ -357,17 +340,6 @@ TEST_F(ChooseAddressVCTest, PickingAnAddressSharesItAndAsksForItsPackages) {
 }
 
 TEST_F(ChooseAddressVCTest, PackageRepliesWithoutPackagesOfferNothing) {
-  const QVariantMap ids{{"addrId", "A1"}, {"usertypeId", "1"}, {"bssProductId", "B1"}, {"alTypeId", "2"}};
-  const auto offer = [&ids](const QVariant &packages) {
-    QVariantMap broadband = ids;
-    broadband.insert("broadBandPkg", packages);
-    return QVariantMap{{"broadbandPackage", broadband}};
-  };
-  const QVariantMap givenIds{{"bssAddr_Id", "A1"},
-                             {"usertype_Id", "1"},
-                             {"bssproduct_Id", "B1"},
-                             {"aLType_Id", "2"},
-                             {"bssBandFlag", "1"}};
   const QVariantMap package{{"packDesc", "100M光宽带"}, {"packCode", "BB100"}};
   struct Case {
     const char *name;
@@ -379,10 +351,10 @@ TEST_F(ChooseAddressVCTest, PackageRepliesWithoutPackagesOfferNothing) {
   const std::vector<Case> cases = {
       {"null offer", {{"broadbandPackage", jsonNull()}}, {}, QVariant(), {}},
       {"no offer", {}, {}, QVariant(), {}},
-      {"null list", offer(jsonNull()), {"没有匹配套餐"}, QVariant(), {}},
-      {"empty list", offer(QVariantList{}), {"没有匹配套餐"}, givenIds, {}},
-      {"list without packages", offer(QVariantList{"x"}), {"没有匹配套餐"}, givenIds, {}},
-      {"one package", offer(QVariantList{package}), {}, givenIds, {"100M光宽带"}},
+      {"null list", offerBody(jsonNull()), {"没有匹配套餐"}, QVariant(), {}},
+      {"empty list", offerBody(QVariantList{}), {"没有匹配套餐"}, offerIds(), {}},
+      {"list without packages", offerBody(QVariantList{"x"}), {"没有匹配套餐"}, offerIds(), {}},
+      {"one package", offerBody(QVariantList{package}), {}, offerIds(), {"100M光宽带"}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

@@ -30,9 +30,6 @@ class NewChooseAddressTest : public AddressChooserTest {
       if (request.bizCode == code) found << request;
     return found;
   }
-  static QVariantMap bodyOf(const devserver::RecordedRequest &request) {
-    return request.envelope.value(QStringLiteral("body")).toMap();
-  }
   static bool carriesNoValue(const QVariantMap &body, const QString &key) {
     const QVariant value = body.value(key);
     return !value.isValid() || value.isNull();
@@ -52,11 +49,6 @@ class NewChooseAddressTest : public AddressChooserTest {
       texts << (cell ? cell->textLabel()->text() : QString());
     }
     return texts;
-  }
-  static QStringList names(const QVariantList &rows, const QString &key) {
-    QStringList list;
-    for (const QVariant &row : rows) list << row.toMap().value(key).toString();
-    return list;
   }
 
   // A row of the shown list, tapped through the window.
@@ -146,7 +138,7 @@ TEST_F(NewChooseAddressTest, EachEditAsksForTheAddressesOfTheChosenCity) {
   EXPECT_TRUE(page->addressList()->isVisible());
   EXPECT_TRUE(page->packageList()->isHidden());
   const QStringList shown = rowTexts(page->addressList());
-  EXPECT_EQ(shown, names(page->addrs(), "areaName"));
+  EXPECT_EQ(shown, valuesOf(page->addrs(), "areaName"));
   for (const QString &address : shown)
     EXPECT_TRUE(address.startsWith(kFuzhou + "鼓楼区五四路")) << address.toStdString();
   EXPECT_TRUE(overlayTexts().isEmpty());
@@ -173,7 +165,7 @@ TEST_F(NewChooseAddressTest, TypingBeforeACityWarnsAndAsksWithoutTheCity) {
   // The whole branch is searched.
   ASSERT_FALSE(page->addrs().isEmpty());
   EXPECT_TRUE(page->addressList()->isVisible());
-  for (const QString &address : names(page->addrs(), "areaName")) EXPECT_TRUE(address.contains("A座"));
+  for (const QString &address : valuesOf(page->addrs(), "areaName")) EXPECT_TRUE(address.contains("A座"));
 
   // Without a city the address carries no "resAreaCode", and the package
   // request goes without the city.
@@ -224,7 +216,7 @@ TEST_F(NewChooseAddressTest, ChoosingAnAddressSharesItAndAsksForItsPackages) {
   EXPECT_EQ(body.value("moduleId"), "1011");
 
   // The offer shows as the server sent it, with the address's ids.
-  EXPECT_EQ(rowTexts(page->packageList()), names(page->broadBandPkg(), "packDesc"));
+  EXPECT_EQ(rowTexts(page->packageList()), valuesOf(page->broadBandPkg(), "packDesc"));
   EXPECT_EQ(page->returnDict().value("broadbrand").toMap(),
             (QVariantMap{{"bssAddr_Id", address.value("areaCode")},
                          {"usertype_Id", "1"},
@@ -276,17 +268,6 @@ TEST_F(NewChooseAddressTest, ChoosingAPackageCompletesTheResult) {
 }
 
 TEST_F(NewChooseAddressTest, PackageRepliesWithoutPackagesLeaveNothingToConfirm) {
-  const QVariantMap ids{{"addrId", "A1"}, {"usertypeId", "1"}, {"bssProductId", "B1"}, {"alTypeId", "2"}};
-  const auto offer = [&ids](const QVariant &packages) {
-    QVariantMap broadband = ids;
-    broadband.insert("broadBandPkg", packages);
-    return QVariantMap{{"broadbandPackage", broadband}};
-  };
-  const QVariantMap givenIds{{"bssAddr_Id", "A1"},
-                             {"usertype_Id", "1"},
-                             {"bssproduct_Id", "B1"},
-                             {"aLType_Id", "2"},
-                             {"bssBandFlag", "1"}};
   struct Case {
     const char *name;
     QVariantMap body;
@@ -294,9 +275,9 @@ TEST_F(NewChooseAddressTest, PackageRepliesWithoutPackagesLeaveNothingToConfirm)
     QVariant broadbrand;  // invalid: not set
   };
   const std::vector<Case> cases = {
-      {"empty list", offer(QVariantList{}), {"没有匹配套餐"}, givenIds},
-      {"null list", offer(jsonNull()), {"没有匹配套餐"}, QVariant()},
-      {"list without packages", offer(QVariantList{"x", jsonNull()}), {"没有匹配套餐"}, givenIds},
+      {"empty list", offerBody(QVariantList{}), {"没有匹配套餐"}, offerIds()},
+      {"null list", offerBody(jsonNull()), {"没有匹配套餐"}, QVariant()},
+      {"list without packages", offerBody(QVariantList{"x", jsonNull()}), {"没有匹配套餐"}, offerIds()},
       {"null offer", {{"broadbandPackage", jsonNull()}}, {}, QVariant()},
       {"no offer", {}, {}, QVariant()},
   };
@@ -358,9 +339,9 @@ TEST_F(NewChooseAddressTest, ALateAnswerToAnEarlierTextIsDropped) {
       [&log] { return log.lines.filter(QStringLiteral("\"bussineCode\":\"qm0029\"")).size() == 2; },
       kWaitMs));
   ASSERT_FALSE(page->addrs().isEmpty());
-  for (const QString &address : names(page->addrs(), "areaName"))
+  for (const QString &address : valuesOf(page->addrs(), "areaName"))
     EXPECT_TRUE(address.contains("五四")) << address.toStdString();
-  EXPECT_EQ(rowTexts(page->addressList()), names(page->addrs(), "areaName"));
+  EXPECT_EQ(rowTexts(page->addressList()), valuesOf(page->addrs(), "areaName"));
   EXPECT_TRUE(page->addressList()->isVisible());
 }
 
