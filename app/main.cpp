@@ -8,16 +8,15 @@
 #include "account/AccountScreens.h"
 #include "app/LaunchFigures.h"
 #include "app/LaunchHandOver.h"
+#include "app/NamedScreenLaunch.h"
 #include "catalog/CatalogScreens.h"
 #include "orders/OrderScreens.h"
 #include "platform/InstanceChannel.h"
-#include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/ChatAppPayPanel.h"
 #include "platform/ui/ControlGallery.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/SharePlatformPanel.h"
 #include "platform/ui/ShareSheetPresenter.h"
@@ -28,7 +27,6 @@
 #include "shell/ScreenRegistry.h"
 #include "shell/ShellScreens.h"
 #include "shell/WindowRequestPresenter.h"
-#include "tools/ScreenFrame.h"
 #include "tools/ToolsGallery.h"
 
 namespace {
@@ -85,20 +83,6 @@ class SettledWindow : public QObject {
   QElapsedTimer sinceDrawn_;
 };
 
-// Pushes the registered screen onto the selected tab's stack; an unknown
-// name or no tab frame (the guide pages) is named in the log.
-void pushNamedScreen(const QString &name) {
-  ChildTabBarController *tabs = AppDelegate::shareMyApplication().tabBarVC();
-  ViewController *from = tabs ? tabs->selectedViewController() : nullptr;
-  if (auto *navigation = qobject_cast<NavigationController *>(from)) from = navigation->topViewController();
-  if (!from) {
-    Log::info(QStringLiteral("--screen %1: no tab frame to push it on").arg(name));
-    return;
-  }
-  if (ViewController *screen = ScreenRegistry::create(name))
-    pushScreen(*from, screen, {.hidesBottomBar = true});
-}
-
 }  // namespace
 
 int main(int argc, char *argv[]) {
@@ -126,13 +110,11 @@ int main(int argc, char *argv[]) {
       QStringLiteral("figures"),
       QStringLiteral("Print the launch figures: time to the first painted frame, and resident memory once "
                      "the window has settled (with --screenshot)."));
-  const QCommandLineOption screenOption(
-      QStringLiteral("screen"),
-      QStringLiteral("Push the screen registered under this name onto the selected tab once the window shows "
-                     "(for screens that no other screen opens)."),
-      QStringLiteral("NAME"));
+  const QCommandLineOption screenOption = NamedScreenLaunch::screenOption();
+  const QCommandLineOption screenParamsOption = NamedScreenLaunch::paramsOption();
   parser.addOptions({sizeOption, screenshotOption, homeOption, galleryOption, tabOption, figuresOption,
-                     screenOption, LaunchHandOver::openUrlOption(), LaunchHandOver::pushOption()});
+                     screenOption, screenParamsOption, LaunchHandOver::openUrlOption(),
+                     LaunchHandOver::pushOption()});
 
   // A link or payload for the salesapp that runs on this data folder goes to
   // it before this process makes a window.
@@ -172,7 +154,12 @@ int main(int argc, char *argv[]) {
   }
   if (parser.isSet(screenOption)) {
     const QString name = parser.value(screenOption);
-    QObject::connect(&window, &ApplicationWindow::firstPainted, &app, [name] { pushNamedScreen(name); });
+    QVariantMap arguments;
+    if (parser.isSet(screenParamsOption))
+      arguments.insert(ScreenRegistry::kParamsArgument,
+                       NamedScreenLaunch::paramsOf(parser.value(screenParamsOption)));
+    QObject::connect(&window, &ApplicationWindow::firstPainted, &app,
+                     [name, arguments] { NamedScreenLaunch::push(name, arguments); });
   }
   if (parser.isSet(screenshotOption)) {
     const QString file = parser.value(screenshotOption);

@@ -6,6 +6,7 @@
 #include "account/AccountScreens.h"
 #include "account/MyQlmrVC.h"
 #include "account/SettingVC.h"
+#include "app/NamedScreenLaunch.h"
 #include "catalog/CatalogScreens.h"
 #include "catalog/NewMainSearchVC.h"
 #include "devserver/DevServer.h"
@@ -27,6 +28,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/ChildTabBarController.h"
 #include "shell/MainVC.h"
+#include "shell/ScreenRegistry.h"
 #include "shell/TextDeclareViewController.h"
 
 namespace {
@@ -140,6 +142,39 @@ TEST_F(ApplicationLaunchTest, OnlyTheHomeTabLoadsAndOnlyItAsksTheServer) {
               QRectF(0, 0, AppDelegate::sharePhoneWidth(), AppDelegate::sharePhoneHeight() - 49));
     EXPECT_FALSE(rootOfTab(2)->isViewLoaded());
   }
+}
+
+// --screen with --screen-params: the registered screen is made with the pairs
+// as its params and comes on top of the selected tab, hiding the tab bar;
+// before the tab frame stands nothing is made.
+TEST_F(ApplicationLaunchTest, ANamedScreenComesOnTheSelectedTabWithItsParams) {
+  QList<QVariantMap> made;
+  ScreenRegistry::registerScreen("ParamsProbeVC", [&made](const QVariantMap &arguments) {
+    made.append(arguments);
+    return new ViewController();
+  });
+  const QVariantMap arguments{{ScreenRegistry::kParamsArgument,
+                               NamedScreenLaunch::paramsOf("productId=10245&title=%E6%89%8B%E6%9C%BA")}};
+
+  EXPECT_EQ(NamedScreenLaunch::push("ParamsProbeVC", arguments), nullptr);
+  EXPECT_TRUE(made.isEmpty());
+
+  OutsideServiceLog::clear();
+  Clock::setNow(QDateTime(QDate(2016, 3, 1), QTime(10, 0)));
+  UserDefaults::standard().setObject(QStringLiteral("NO"), QStringLiteral("isFirst"));
+  ASSERT_TRUE(app().application_didFinishLaunchingWithOptions({}));
+  app().tabBarVC()->setSelectedIndex(3);
+  ViewController *screen = NamedScreenLaunch::push("ParamsProbeVC", arguments);
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(made.size(), 1);
+  EXPECT_EQ(made.first(), (QVariantMap{{"params", QVariantMap{{"productId", "10245"}, {"title", "手机"}}}}));
+  auto *tab = qobject_cast<NavigationController *>(app().tabBarVC()->selectedViewController());
+  ASSERT_NE(tab, nullptr);
+  EXPECT_EQ(tab->topViewController(), screen);
+  EXPECT_EQ(tab->viewControllers().size(), 2);
+  EXPECT_TRUE(screen->hidesBottomBarWhenPushed());
+  EXPECT_TRUE(launchSettled());
+  ScreenRegistry::unregisterScreen("ParamsProbeVC");
 }
 
 }  // namespace

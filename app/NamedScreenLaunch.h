@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QCommandLineOption>
+#include <QString>
+#include <QVariantMap>
+
+class ViewController;
+
+// --screen NAME and --screen-params "k=v&...": a registered screen that no
+// other screen opens, pushed onto the selected tab once the window shows,
+// made with the pairs as its "params" (ScreenRegistry::kParamsArgument).
+class NamedScreenLaunch {
+ public:
+  static QCommandLineOption screenOption();
+  static QCommandLineOption paramsOption();
+
+  // The pairs of "k=v&...", keys and values URL-decoded ("+" a space, percent
+  // escapes UTF-8). A piece without "=" is skipped; the value runs to the end
+  // of the piece; a later key replaces an earlier one.
+  static QVariantMap paramsOf(const QString &pairs);
+
+  // Pushes the screen registered under `name`, made with `arguments`, onto the
+  // top screen of the selected tab and returns it. Nothing for an unknown name,
+  // or without a tab frame (the guide pages), which the log tells.
+  static ViewController *push(const QString &name, const QVariantMap &arguments);
+};
