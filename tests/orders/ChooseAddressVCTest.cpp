@@ -112,6 +112,17 @@ class ChooseAddressVCTest : public BroadbandChooserTest {
     return codes;
   }
 
+  // The shown sheet offers `offered` (no sheet when that is empty) and is cancelled.
+  void expectSheetOffering(const QStringList &offered) {
+    QVRCommonPickerView *sheet = shownSheet();
+    EXPECT_EQ(sheet != nullptr, !offered.isEmpty());
+    if (sheet != nullptr) {
+      EXPECT_EQ(sheetNames(sheet), offered);
+      tap(sheet->btnItemDismiss());
+    }
+    EXPECT_TRUE(QTest::qWaitFor([] { return shownSheet() == nullptr; }));
+  }
+
   // A finger turns the shown sheet's wheel to `row` and confirms.
   static void confirmSheet(int row) {
     QVRCommonPickerView *sheet = shownSheet();
@@ -287,13 +298,7 @@ TEST_F(ChooseAddressVCTest, AddressRepliesWithoutAddressesSayNothingWasFound) {
     chooseCity(0);
     search(kStreet);
     EXPECT_EQ(overlayTexts(), c.overlays);
-    QVRCommonPickerView *sheet = shownSheet();
-    EXPECT_EQ(sheet != nullptr, !c.offered.isEmpty());
-    if (sheet != nullptr) {
-      EXPECT_EQ(sheetNames(sheet), c.offered);
-      tap(sheet->btnItemDismiss());
-    }
-    EXPECT_TRUE(QTest::qWaitFor([] { return shownSheet() == nullptr; }));
+    expectSheetOffering(c.offered);
     closePages();
   }
 }
@@ -363,13 +368,7 @@ TEST_F(ChooseAddressVCTest, PackageRepliesWithoutPackagesOfferNothing) {
     pickAddress(0);
     EXPECT_EQ(overlayTexts(), c.overlays);
     EXPECT_EQ(page->returnDict().value("broadbrand"), c.broadbrand);
-    QVRCommonPickerView *sheet = shownSheet();
-    EXPECT_EQ(sheet != nullptr, !c.offered.isEmpty());
-    if (sheet != nullptr) {
-      EXPECT_EQ(sheetNames(sheet), c.offered);
-      tap(sheet->btnItemDismiss());
-    }
-    EXPECT_TRUE(QTest::qWaitFor([] { return shownSheet() == nullptr; }));
+    expectSheetOffering(c.offered);
     EXPECT_FALSE(page->submitBtn()->isEnabled());
     closePages();
     server.clearRequests();

@@ -293,13 +293,8 @@ TEST_F(ChooseNumVCTest, AFailureOffersToRetryTheSameRequest) {
     server.setOverride("qm0025", answer("0010", c.message));
     loadMore(list);
     const QVariantMap failed = lastBody();
-    ASSERT_TRUE(QTest::qWaitFor([] { return AlertView::visibleAlertWithTag(ChooseNumVC::kRetryAlertTag); }));
-    AlertView *alert = AlertView::visibleAlertWithTag(ChooseNumVC::kRetryAlertTag);
-    EXPECT_EQ(alert->title(), "提示");
-    EXPECT_EQ(alert->message(), c.shown);
-    ASSERT_EQ(alert->numberOfButtons(), 2);
-    EXPECT_EQ(alert->buttonTitleAtIndex(0), "取消");
-    EXPECT_EQ(alert->buttonTitleAtIndex(1), "重试");
+    AlertView *alert = retryAlert(c.shown);
+    ASSERT_NE(alert, nullptr);
     EXPECT_EQ(list->dataArray().size(), count);
     EXPECT_FALSE(list->footer()->isRefreshing());
 

@@ -344,14 +344,8 @@ TEST_F(ChoosePhoneNumTest, AFailedPageKeepsTheNumbersAndRetryAsksTheSamePage) {
     const QString asked = chooser->requestParamsDict().value("pageIndex").toString();
     server.setOverride("qm0025", answer("0010", c.message));
     loadMore(chooser);
-    ASSERT_TRUE(
-        QTest::qWaitFor([] { return AlertView::visibleAlertWithTag(ChoosePhoneNumVC::kRetryAlertTag); }));
-    AlertView *alert = AlertView::visibleAlertWithTag(ChoosePhoneNumVC::kRetryAlertTag);
-    EXPECT_EQ(alert->title(), "提示");
-    EXPECT_EQ(alert->message(), c.shown);
-    ASSERT_EQ(alert->numberOfButtons(), 2);
-    EXPECT_EQ(alert->buttonTitleAtIndex(0), "取消");
-    EXPECT_EQ(alert->buttonTitleAtIndex(1), "重试");
+    AlertView *alert = retryAlert(c.shown);
+    ASSERT_NE(alert, nullptr);
     EXPECT_EQ(chooser->phoneNumbers().size(), count);
     EXPECT_FALSE(chooser->footer()->isRefreshing());
 

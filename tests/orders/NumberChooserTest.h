@@ -7,6 +7,7 @@
 #include <QVariantMap>
 
 #include "devserver/ProductCatalogue.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/RefreshFooter.h"
 #include "tests/support/FingerOnWindow.h"
@@ -56,6 +57,23 @@ class NumberChooserTest : public ScreenStackTest, public FingerOnWindow {
     QTest::keyClicks(QApplication::focusWidget(), digits);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_TRUE(waitForAnswers(before + 1));
+  }
+
+  // The alert a failed page brings up, once it shows: "提示", the message,
+  // and "取消" beside "重试". Null when none came up.
+  static AlertView *retryAlert(const QString &message) {
+    AlertView *alert = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&alert] {
+      alert = AlertView::visibleAlertWithTag(Screen::kRetryAlertTag);
+      return alert != nullptr;
+    }));
+    if (alert == nullptr) return nullptr;
+    EXPECT_EQ(alert->title(), "提示");
+    EXPECT_EQ(alert->message(), message);
+    QStringList buttons;
+    for (int i = 0; i < alert->numberOfButtons(); ++i) buttons << alert->buttonTitleAtIndex(i);
+    EXPECT_EQ(buttons, (QStringList{"取消", "重试"}));
+    return alert;
   }
 
   // What the screen handed to its opener.
