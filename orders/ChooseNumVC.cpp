@@ -1,12 +1,12 @@
 #include "orders/ChooseNumVC.h"
 
 #include "orders/ChooseNumCell.h"
+#include "orders/NumberListViews.h"
 #include "orders/NumberManager.h"
 #include "platform/Reachability.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ApplicationWindow.h"
-#include "platform/ui/AttributedString.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -58,32 +58,22 @@ void ChooseNumVC::loadView() {
 
   titleBar_ = addTitleBar(root, this, QStringLiteral("选择号码"), true, true, 1);
 
-  // The list ends where the bottom bar starts, so its last row is never under it.
-  numberTable_ = new TableView(QRectF(0, kTitleBarBottom, width, height - kTitleBarBottom - kBottomBarHeight),
-                               TableViewStyle::Plain);
+  numberTable_ = NumberListViews::makeList(width, height, kBottomBarHeight, kRowHeight, this, this);
   numberTable_->setBackgroundColor(Qt::white);
   numberTable_->setSeparatorStyle(TableViewSeparatorStyle::SingleLine);
   numberTable_->setTableHeaderView(new View(QRectF()));
   numberTable_->setTableFooterView(new View(QRectF()));
-  numberTable_->setRowHeight(kRowHeight);
-  numberTable_->setDataSource(this);
-  numberTable_->setDelegate(this);
   root->addSubview(numberTable_);
   footer_ = RefreshFooter::attach(numberTable_, this, [this] { footerRereshing(); });
 
   buildBottomBar(width, height);
 
-  topButton_ = new Button(QRectF(width - 59, height - 100, 44, 44));
-  topButton_->setImage(Image::named(QStringLiteral("btn_list_top_n")));
-  topButton_->setImage(Image::named(QStringLiteral("btn_list_top_p")), Button::Highlighted);
+  topButton_ = NumberListViews::addTopButton(root, QRectF(width - 59, height - 100, 44, 44));
   connect(topButton_, &Button::touchUpInside, this, &ChooseNumVC::scrollToTop);
-  root->addSubview(topButton_);
 }
 
 void ChooseNumVC::buildBottomBar(double width, double height) {
-  auto *bar = new View(QRectF(0, height - kBottomBarHeight, width, kBottomBarHeight));
-  bar->setBackgroundColor(Qt::white);
-  view()->addSubview(bar);
+  View *bar = NumberListViews::addBottomBar(view(), width, height, kBottomBarHeight);
 
   const double half = width / 2;
   auto makeButton = [bar](const QRectF &frame, const QString &title) {
@@ -232,10 +222,7 @@ void ChooseNumVC::requestFailed(const QVariantMap &result) {
   const QVariant message = result.value(QStringLiteral("MSG"));
   const QString text =
       ReplyValues::isNothing(message) ? QStringLiteral("获取数据失败！") : ReplyValues::textOf(message);
-  auto *alert =
-      new AlertView(QStringLiteral("提示"), text, this, QStringLiteral("取消"), {QStringLiteral("重试")});
-  alert->setTag(kRetryAlertTag);
-  alert->show();
+  NumberListViews::showRetryAlert(this, text, kRetryAlertTag);
 }
 
 void ChooseNumVC::alertView_clickedButtonAtIndex(AlertView &alert, int buttonIndex) {
@@ -332,17 +319,7 @@ TableViewCell *ChooseNumVC::tableView_cellForRowAtIndexPath(TableView &tableView
 
   Label *label = cell->numLable();
   label->setTextColor(ticked ? kChooseNumOrange : QColor(Qt::black));
-  const qsizetype at = searchedText_.isEmpty() ? -1 : number.indexOf(searchedText_);
-  if (at < 0) {
-    label->setText(number);
-    return cell;
-  }
-  TextAttributes orange;
-  orange.foregroundColor = kChooseNumOrange;
-  AttributedString text(number.left(at));
-  text.append(number.mid(at, searchedText_.size()), orange);
-  text.append(number.mid(at + searchedText_.size()));
-  label->setAttributedText(text);
+  NumberListViews::showNumber(label, number, searchedText_, kChooseNumOrange);
   return cell;
 }
 

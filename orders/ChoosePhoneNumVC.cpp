@@ -5,13 +5,13 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 
+#include "orders/NumberListViews.h"
 #include "platform/Paths.h"
 #include "platform/Reachability.h"
 #include "platform/UserDefaults.h"
 #include "platform/services/Geocoder.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ApplicationWindow.h"
-#include "platform/ui/AttributedString.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -97,30 +97,21 @@ void ChoosePhoneNumVC::loadView() {
 
   titleBar_ = addTitleBar(root, this, QStringLiteral("选择号码"), true, true, 1);
 
-  numberTable_ = new TableView(QRectF(0, kTitleBarBottom, width, height - kTitleBarBottom - kBottomBarHeight),
-                               TableViewStyle::Plain);
+  numberTable_ = NumberListViews::makeList(width, height, kBottomBarHeight, kRowHeight, this, this);
   numberTable_->setTag(kTableTag);
   numberTable_->setBackgroundColor(ComponentsFactory::createColorByHex(QStringLiteral("#eeeeee")));
   numberTable_->setSeparatorStyle(TableViewSeparatorStyle::None);
-  numberTable_->setRowHeight(kRowHeight);
-  numberTable_->setDataSource(this);
-  numberTable_->setDelegate(this);
   root->addSubview(numberTable_);
   footer_ = RefreshFooter::attach(numberTable_, this, [this] { getPhoneNumbers(); });
 
   buildBottomBar(width, height);
 
-  topButton_ = new Button(QRectF(width - 60, height - 100, 44, 44));
-  topButton_->setImage(Image::named(QStringLiteral("btn_list_top_n")));
-  topButton_->setImage(Image::named(QStringLiteral("btn_list_top_p")), Button::Highlighted);
+  topButton_ = NumberListViews::addTopButton(root, QRectF(width - 60, height - 100, 44, 44));
   connect(topButton_, &Button::touchUpInside, this, &ChoosePhoneNumVC::scrollToTop);
-  root->addSubview(topButton_);
 }
 
 void ChoosePhoneNumVC::buildBottomBar(double width, double height) {
-  auto *bar = new View(QRectF(0, height - kBottomBarHeight, width, kBottomBarHeight));
-  bar->setBackgroundColor(Qt::white);
-  view()->addSubview(bar);
+  View *bar = NumberListViews::addBottomBar(view(), width, height, kBottomBarHeight);
 
   const double half = (width - 1) / 2;
   auto makeButton = [this, bar](const QRectF &frame, const QString &title, int tag) {
@@ -283,10 +274,7 @@ void ChoosePhoneNumVC::requestFailed(const QVariantMap &result) {
   const QVariant message = result.value(QStringLiteral("MSG"));
   const QString text =
       ReplyValues::isNothing(message) ? QStringLiteral("获取数据失败！") : message.toString();
-  auto *alert =
-      new AlertView(QStringLiteral("提示"), text, this, QStringLiteral("取消"), {QStringLiteral("重试")});
-  alert->setTag(kRetryAlertTag);
-  alert->show();
+  NumberListViews::showRetryAlert(this, text, kRetryAlertTag);
 }
 
 void ChoosePhoneNumVC::cancelTimeOutAndLinkError() { endFooterLoading(); }
@@ -383,18 +371,8 @@ void ChoosePhoneNumVC::fillSide(PhoneNumPairCell &cell, PhoneNumPairCell::Side s
   cell.setNumberIndex(side, index);
   cell.setSideHidden(side, false);
   const QString number = phoneNumbers_.value(index).toMap().value(QStringLiteral("phoneNum")).toString();
-  Label *label = cell.label(side);
-  const qsizetype at = isSearch_ ? number.indexOf(searchKey_) : -1;
-  if (at < 0) {
-    label->setText(number);
-    return;
-  }
-  TextAttributes orange;
-  orange.foregroundColor = kChoosePhoneNumOrange;
-  AttributedString text(number.left(at));
-  text.append(number.mid(at, searchKey_.size()), orange);
-  text.append(number.mid(at + searchKey_.size()));
-  label->setAttributedText(text);
+  NumberListViews::showNumber(cell.label(side), number, isSearch_ ? searchKey_ : QString(),
+                              kChoosePhoneNumOrange);
 }
 
 void ChoosePhoneNumVC::btnClicked(Button *sender) {
