@@ -275,19 +275,8 @@ TEST_F(ChooseNumVCTest, ASheetShowsTheNamesAndPreselectsTheSecond) {
 }
 
 TEST_F(ChooseNumVCTest, AFailureOffersToRetryTheSameRequest) {
-  struct Case {
-    const char *name;
-    QVariant message;
-    QString shown;
-    QString button;
-    bool asksAgain;
-  };
-  const std::vector<Case> cases = {
-      {"retry", QStringLiteral("号码资源繁忙"), "号码资源繁忙", "重试", true},
-      {"null message, cancel", jsonNull(), "获取数据失败！", "取消", false},
-  };
   ChooseNumVC *list = openList();
-  for (const Case &c : cases) {
+  for (const RetryCase &c : retryCases()) {
     SCOPED_TRACE(c.name);
     const qsizetype count = list->dataArray().size();
     server.setOverride("qm0025", answer("0010", c.message));

@@ -326,19 +326,8 @@ TEST_F(ChoosePhoneNumTest, AFilterStartsAgainAtPageOneAndFiltersCombine) {
 }
 
 TEST_F(ChoosePhoneNumTest, AFailedPageKeepsTheNumbersAndRetryAsksTheSamePage) {
-  struct Case {
-    const char *name;
-    QVariant message;
-    QString shown;
-    QString button;
-    bool asksAgain;
-  };
-  const std::vector<Case> cases = {
-      {"retry", QStringLiteral("号码资源繁忙"), "号码资源繁忙", "重试", true},
-      {"no message, cancel", jsonNull(), "获取数据失败！", "取消", false},
-  };
   ChoosePhoneNumVC *chooser = openForPhone();
-  for (const Case &c : cases) {
+  for (const RetryCase &c : retryCases()) {
     SCOPED_TRACE(c.name);
     const int count = static_cast<int>(chooser->phoneNumbers().size());
     const QString asked = chooser->requestParamsDict().value("pageIndex").toString();

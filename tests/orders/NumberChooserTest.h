@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QVariantMap>
+#include <vector>
 
 #include "devserver/ProductCatalogue.h"
 #include "platform/ui/AlertView.h"
@@ -57,6 +58,19 @@ class NumberChooserTest : public ScreenStackTest, public FingerOnWindow {
     QTest::keyClicks(QApplication::focusWidget(), digits);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_TRUE(waitForAnswers(before + 1));
+  }
+
+  // A failed page, and the alert button the agent then taps.
+  struct RetryCase {
+    const char *name;
+    QVariant message;  // the reply's
+    QString shown;     // the alert's
+    QString button;
+    bool asksAgain;
+  };
+  static std::vector<RetryCase> retryCases() {
+    return {{"retry", QStringLiteral("号码资源繁忙"), "号码资源繁忙", "重试", true},
+            {"null message, cancel", jsonNull(), "获取数据失败！", "取消", false}};
   }
 
   // The alert a failed page brings up, once it shows: "提示", the message,
