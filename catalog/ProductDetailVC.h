@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QColor>
+#include <QImage>
+#include <QMap>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -8,19 +11,20 @@
 #include <optional>
 
 #include "catalog/MayYouLikeView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/IndexPath.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 #include "protocol/HttpBackDelegate.h"
+#include "tools/CrossLineLable.h"
+#include "tools/InsetsLabel.h"
 #include "tools/ScreenFrame.h"
 
-class Button;
-class CrossLineLable;
-class ImageView;
-class InsetsLabel;
-class Label;
-class ScrollView;
-class TableView;
+class TableViewCell;
 class TitleBar;
 class ViewController;
 
@@ -159,6 +163,17 @@ class ProductDetailVC : public PushedScreen,
   void yiWaiBaoClicked(Button *box);
   void checkXieYi();
   void BuyProduct();
+  // Shows the agent's choice on a section 1 row's cell, or "未选择" in grey
+  // while the row has none: the table rebuilds its cells on every reload.
+  void showOptionChoice(TableViewCell &cell, const QString &propertyName) const;
+  // What the option rows show and what the order will cost, for the tests.
+  const QString &style() const { return style_; }
+  const QString &cardNum() const { return cardNum_; }
+  bool selectedYiWaibao() const { return selectedYiWaibao_; }
+  bool phoneHavaChoosedPackage() const { return phoneHavaChoosedPackage_; }
+  bool isAlreadyHaveNum() const { return isAlreadyHaveNum_; }
+  const QString &ginsengPremium() const { return ginsengPremium_; }
+  const QVariantMap &netInfoDict() const { return netInfoDict_; }
   // ==== end of option choice and order ====
 
  protected:
@@ -218,6 +233,38 @@ class ProductDetailVC : public PushedScreen,
   QVariantMap netInfoDict_;
   QPointer<ViewController> choosePhoneNumVC_;
   QPointer<ViewController> choosePackageVC_;
+  // A section 1 row's detail text by its "propertyName", and whether it is a
+  // choice (blue) rather than the grey "未选择".
+  struct OptionShown {
+    QString text;
+    bool chosen = false;
+  };
+  QMap<QString, OptionShown> optionShown_;
+
+  int optionRowNamed(const QString &propertyName) const;
+  // The "propertyValueId"s chosen so far.
+  QStringList chosenCodes() const;
+  void showOption(const QString &propertyName, const QString &text, bool chosen = true);
+  void setOptionTouches(const QString &propertyName, bool enabled);
+  void reloadOptionRows();
+  void showValueSheet(const QVariantMap &property);
+  void valueChosen(const QVariantMap &property, const QString &name, const QString &code);
+  void showPremiumOf(const QVariantMap &sku);
+  void showWaySheet();
+  void showSimPackageSheet();
+  void openContractChooser(bool throughWay);
+  void contractChosen(const QVariantMap &package, bool throughWay);
+  void openNumberChooser();
+  void numberChosen(const QVariantMap &number);
+  void openBroadbandChooser();
+  void broadbandChosen(const QVariantMap &choice);
+  void showDiscountPrice(const QString &amount);
+  // The insurance premium when the box is ticked, otherwise nothing.
+  QString tickedPremium() const;
+  // The order check of the module: the text of the first thing missing, or
+  // an empty text.
+  QString orderRefusal() const;
+  void writeOrderPrice();
   // ==== end of option choice and order state ====
 
   TitleBar *titleBar_ = nullptr;
