@@ -5,6 +5,7 @@
 #include "catalog/NewProductDetailVC.h"
 #include "catalog/PackManager.h"
 #include "catalog/ProductModule.h"
+#include "catalog/SkuMatch.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -182,16 +183,7 @@ void NewProductDetailVC::chooseValue(QPointer<Button> &chosen, Button *touched) 
 }
 
 QVariantList NewProductDetailVC::SelectProductsByPropetrys(const QStringList &ids) const {
-  QVariantList left = skuList_;
-  for (const QString &id : ids) {
-    left.removeIf([&id](const QVariant &sku) {
-      const QList<QVariantMap> values = mapsIn(sku.toMap().value(QStringLiteral("propertyList")));
-      return std::none_of(values.begin(), values.end(), [&id](const QVariantMap &value) {
-        return textOf(value.value(QStringLiteral("propertyId"))) == id;
-      });
-    });
-  }
-  return left;
+  return SkuMatch::skusWithValues(skuList_, ids);
 }
 
 void NewProductDetailVC::makeSureProductByPropetrys() {
