@@ -76,7 +76,8 @@ void ProductDetailVC::initBuyBtn() {
   auto *bar = new View(QRectF(0, AppDelegate::sharePhoneHeight() - kBuyBarHeight, width, kBuyBarHeight));
   bar->setBackgroundColor(Qt::white);
   view()->addSubview(bar);
-  submitBtn_ = new Button(QRectF(7, 8, 306, 33));
+  // 306 wide on a 320-point screen, as wide less the margins on others.
+  submitBtn_ = new Button(QRectF(7, 8, width - 14, 33));
   submitBtn_->setBackgroundImage(MQT::resizedImage(QStringLiteral("bnt_content_primary_n.png")));
   submitBtn_->setTitle(QStringLiteral("立即购买"));
   submitBtn_->setTitleColor(Qt::white);
@@ -311,7 +312,10 @@ void ProductDetailVC::initProductDescView() {
 
 void ProductDetailVC::initPriceViewAndShareView() {
   if (discountPrice_) return;
-  auto *block = new View(QRectF(0, offsetY_, AppDelegate::sharePhoneWidth(), kOlderDetailPriceBlock));
+  const double width = AppDelegate::sharePhoneWidth();
+  // The share button keeps to the right edge on screens wider than 320 points.
+  const double right = width - 320;
+  auto *block = new View(QRectF(0, offsetY_, width, kOlderDetailPriceBlock));
   block->setBackgroundColor(Qt::white);
 
   discountPrice_ = new Label(QRectF(10, 10, 160, 20));
@@ -328,11 +332,11 @@ void ProductDetailVC::initPriceViewAndShareView() {
   ifHaveView_->setImage(Image::named(QStringLiteral("lable_content_sku_y")));
   block->addSubview(ifHaveView_);
 
-  auto *divider = new ImageView(QRectF(240, 5, 1, 50));
+  auto *divider = new ImageView(QRectF(240 + right, 5, 1, 50));
   divider->setImage(Image::named(QStringLiteral("list_nav_line_s")));
   block->addSubview(divider);
 
-  shareButton_ = new Button(QRectF(237, 0, 83, 60));
+  shareButton_ = new Button(QRectF(237 + right, 0, 83, 60));
   shareButton_->setImage(Image::named(QStringLiteral("btn_share_n")));
   shareButton_->setImage(Image::named(QStringLiteral("btn_share_p")), Button::Highlighted);
   shareButton_->setImageEdgeInsets(EdgeInsets{-10, 15, 10, -15});

@@ -109,7 +109,8 @@ View *ProductDetailVC::giftsHeader() {
     auto *opener = new Button(headerView_->bounds());
     connect(opener, &Button::touchUpInside, this, &ProductDetailVC::showDataCell);
     headerView_->addSubview(opener);
-    headImgView_ = new ImageView(QRectF(290, 20, 13, 8));
+    // The arrow keeps to the right edge on screens wider than 320 points.
+    headImgView_ = new ImageView(QRectF(width - 30, 20, 13, 8));
     headerView_->addSubview(headImgView_);
   }
   headImgView_->setImage(Image::named(isShow_ ? QStringLiteral("btn_content_up_n.png")

@@ -13,6 +13,7 @@
 #include "shell/UrlParser.h"
 #include "tests/catalog/OlderDetailFixture.h"
 #include "tests/support/Screenshots.h"
+#include "tools/TitleBar.h"
 
 namespace {
 
@@ -47,6 +48,32 @@ TEST_F(OlderDetailTest, RequestCarriesTheIdsUpToTheFirstMissing) {
       }
     }
     EXPECT_EQ(page->requestDict(), c.sent);
+    closePages();
+  }
+}
+
+TEST_F(OlderDetailTest, FixedFrameAtEachWidth) {
+  for (const QSize screen : {QSize(320, 568), QSize(375, 667)}) {
+    SCOPED_TRACE(screen.width());
+    ApplicationWindow::setScreenSize(screen);
+    makeStack();
+    ProductDetailVC *page = openDetail(detailReply("1010"));
+    ASSERT_NE(page, nullptr);
+    const double width = screen.width();
+    EXPECT_EQ(viewWithTag(page->view(), ProductDetailVC::kMainScrollTag), page->mainScrollView());
+    EXPECT_EQ(page->mainScrollView()->frame(), QRectF(0, 64, width, screen.height()));
+    EXPECT_TRUE(page->titleBar()->isShowHome());
+    EXPECT_FALSE(page->titleBar()->isShowSearch());
+    EXPECT_EQ(page->titleBar()->titlePos(), 2);
+    const auto titles = page->titleBar()->findChildren<Label *>();
+    EXPECT_TRUE(std::any_of(titles.begin(), titles.end(), [](Label *l) { return l->text() == "商品详情"; }));
+    EXPECT_EQ(page->submitBtn()->frame(), QRectF(7, 8, width - 14, 33));
+    EXPECT_EQ(page->submitBtn()->titleForState(Button::Normal), "立即购买");
+    EXPECT_FALSE(page->submitBtn()->isEnabled());
+    EXPECT_EQ(page->descLabel()->frame(), QRectF(0, 190, width, 58));
+    EXPECT_EQ(page->shareButton()->frame(), QRectF(width - 83, 0, 83, 60));
+    EXPECT_EQ(page->shareButton()->titleForState(Button::Normal), "分享");
+    EXPECT_EQ(page->dataTable()->frame().topLeft(), QPointF(0, 190 + 58 + 65));
     closePages();
   }
 }
@@ -292,14 +319,10 @@ TEST_F(OlderDetailPictureTest, ADownloadIsCachedAsFetchedAndAFailureCachesNothin
   ASSERT_TRUE(QTest::qWaitFor([page] { return !page->productImgView()->image().isNull(); }, kWaitMs));
   QFile cached(ImageCache::cachedImagePath(address));
   ASSERT_TRUE(cached.open(QIODevice::ReadOnly));
-  QFile served(QStringLiteral(":/fixtures/img/p10231.png"));
-  if (served.open(QIODevice::ReadOnly)) {
-    EXPECT_EQ(cached.readAll(), served.readAll());
-  } else {
-    // The bytes decode to the picture as the server has it, not a shrunk copy.
-    const QImage kept = QImage::fromData(cached.readAll());
-    EXPECT_GT(kept.width(), 100);
-  }
+  // The bytes as the server sent them, not a copy made for the display.
+  QFile served(devserver::DevServer::defaultFixturesDir() + QStringLiteral("/img/p10231.png"));
+  ASSERT_TRUE(served.open(QIODevice::ReadOnly));
+  EXPECT_EQ(cached.readAll(), served.readAll());
   closePages();
 
   const QString missing = picture("no-such-picture.png");
