@@ -14,7 +14,8 @@ class ViewController;
 // with these keys:
 //   "params" (kParamsArgument), a QVariantMap of text values:
 //       "ProductsListVC" and "NewProductDetailVC" take it through setParams
-//       (the query pairs of the link that opened them).
+//       (the query pairs of the link that opened them); so does
+//       "ProductDetailVC" ("productId", "developId").
 //   "urlStr" (kUrlStrArgument), a QString:
 //       "ShowWebVC" takes it through setUrlStr (the address to show).
 //   "isCG" (kIsCGArgument), a QString:
