@@ -21,6 +21,13 @@ namespace {
 
 IndexPath item(int index) { return IndexPath::indexPathForItem_inSection(index, 0); }
 
+// Counts the replies the dispatcher hands it.
+struct ReplyProbe : HttpBackDelegate {
+  void requestDidFinished(const QVariantMap &) override { ++answers; }
+  void requestFailed(const QVariantMap &) override { ++answers; }
+  int answers = 0;
+};
+
 class MayYouLikeVCTest : public ScreenStackTest, public FingerOnWindow {
  protected:
   void SetUp() override {
@@ -231,10 +238,13 @@ TEST_F(MayYouLikeVCTest, OpenedForAProductItShowsThatProductsRecommendations) {
   ASSERT_TRUE(server.waitForRequests(1, kWaitMs));
   closePages();
   EXPECT_TRUE(gone.isNull());
+  // The reply goes to whoever the dispatcher serves by then.
+  ReplyProbe probe;
+  bussineDataService::sharedDataService().setTarget(&probe);
   server.releaseHeld();
-  EXPECT_TRUE(QTest::qWaitFor([] { return !requestRunning(); }, kWaitMs));
-  QCoreApplication::processEvents();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return probe.answers == 1; }, kWaitMs));
   EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+  bussineDataService::sharedDataService().setTarget(nullptr);
 }
 
 TEST_F(MayYouLikeVCTest, Screenshots) {
