@@ -21,6 +21,7 @@
 #include "tests/shell/NamedScreen.h"
 #include "tests/support/FingerOnWindow.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/WindowOverlays.h"
 #include "tests/support/shell/ScreenStackTest.h"
 #include "tools/QVRCommonPickerView.h"
@@ -834,6 +835,39 @@ TEST_F(ProductDetailVCChoiceTest, StandInPhoneHandsTheOrderFormAnExactPrice) {
   order = buy(page);
   ASSERT_TRUE(order);
   EXPECT_TRUE(order->value("vixDrennicFlag").isNull());
+}
+
+// ---- how the chosen rows look ----
+
+TEST_F(ProductDetailVCChoiceTest, ScreenshotsOfChosenRows) {
+  for (const QSize screen : {QSize(320, 568), QSize(375, 667)}) {
+    ApplicationWindow::setScreenSize(screen);
+    makeStack();
+    const QString base =
+        QStringLiteral("%1/older-detail-chosen-%2").arg(screenshotFolder()).arg(screen.width());
+    ProductDetailVC *page = openPage(phoneReply(
+        "1004", colourAndMemory(),
+        {choiceSku("S1", {"101", "201"}, "5", "2999", "59"), choiceSku("S2", {"102", "201"}, "20", "1")},
+        {{"gifts", QVariantList{QVariantMap{{"giftDetail", "原装耳机"}}}}}));
+    ASSERT_NE(page, nullptr);
+    ASSERT_NO_FATAL_FAILURE(choose(page, "颜色", 0));
+    ASSERT_NO_FATAL_FAILURE(tapRow(page, "内存"));
+    ASSERT_NE(shownSheet(), nullptr);
+    QTest::qWait(100);
+    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(base + QStringLiteral("-sheet.png")));
+    ASSERT_NO_FATAL_FAILURE(confirmSheet(0));
+    ASSERT_NO_FATAL_FAILURE(chooseContractWay(page, package("2999")));
+    ASSERT_NO_FATAL_FAILURE(chooseThrough(page, "号码", number("50")));
+    page->yiWaiBaoClicked(nullptr);
+    page->dataTable()->reloadSections_withRowAnimation({ProductDetailVC::kInsuranceSection},
+                                                       TableViewRowAnimation::None);
+    takeNotices();
+    ScrollView *scroll = page->mainScrollView();
+    scroll->setContentOffset(QPointF(0, scroll->maximumContentOffset().y()));
+    QTest::qWait(100);
+    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(base + QStringLiteral("-rows.png")));
+    closePages();
+  }
 }
 
 }  // namespace
