@@ -2,7 +2,6 @@
 
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
-#include "tools/ComponentsFactory.h"
 
 PropertyCell::PropertyCell(TableViewCellStyle style, const QString &reuseIdentifier, QWidget *parent)
     : TableViewCell(TableViewCellStyle::Value1, reuseIdentifier, parent) {
@@ -13,7 +12,6 @@ PropertyCell::PropertyCell(TableViewCellStyle style, const QString &reuseIdentif
   setBackgroundView(white);
   textLabel()->setFont(Font::systemFont(15));
   textLabel()->setNumberOfLines(0);
-  textLabel()->setTextColor(ComponentsFactory::createColorByHex(QStringLiteral("#4a4a4a")));
   detailTextLabel()->setFont(Font::systemFont(15));
 }
 

@@ -201,6 +201,7 @@ TEST_F(OlderDetailTest, GiftsOpenAndClose) {
   const auto arrowIs = [&](const char *name) {
     return page->headImgView()->image().bitmap() == Image::named(QString::fromLatin1(name)).bitmap();
   };
+  ASSERT_NE(Image::named("btn_content_up_n.png").bitmap(), Image::named("btn_content_down_n.png").bitmap());
   EXPECT_TRUE(arrowIs("btn_content_up_n.png"));
   QWidget *header = page->headImgView()->parentWidget();
   ASSERT_NE(header, nullptr);
