@@ -18,6 +18,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "tests/catalog/OlderDetailFixture.h"
 #include "tests/shell/NamedScreen.h"
 #include "tests/support/FingerOnWindow.h"
 #include "tests/support/LogCapture.h"
@@ -27,6 +28,8 @@
 #include "tools/QVRCommonPickerView.h"
 
 namespace {
+
+using namespace olderdetail;
 
 // Stands in for an order chooser: keeps what the page gave it and answers
 // when the test chooses, closing itself first as the choosers do.
@@ -55,34 +58,15 @@ class ArgumentsScreen : public NamedScreen {
   QVariantMap arguments;
 };
 
-QVariantMap choiceProperty(const QString &name, const QStringList &ids) {
-  QVariantList values;
-  for (const QString &id : ids)
-    values << QVariantMap{{"propertyValue", QStringLiteral("值") + id}, {"propertyValueId", id}};
-  return {{"propertyName", name}, {"propertyValueList", values}};
-}
-
-// A SKU of these value ids; no premium key when `premium` is nothing.
-QVariantMap choiceSku(const QString &id, const QStringList &valueIds, const char *inventory,
-                      const char *discount, std::optional<QVariant> premium = std::nullopt) {
-  QVariantList made;
-  for (const QString &valueId : valueIds) made << QVariantMap{{"propertyId", valueId}};
-  QVariantMap sku{
-      {"skuId", id}, {"propertyList", made}, {"inventory", inventory}, {"discountPrice", discount}};
-  if (premium) sku.insert("ginsengPremium", *premium);
-  return sku;
-}
-
 // Colours 101, 102 and memories 201, 202.
 QVariantList colourAndMemory() {
-  return {choiceProperty("颜色", {"101", "102"}), choiceProperty("内存", {"201", "202"})};
+  return {valueList("颜色", {"101", "102"}), valueList("内存", {"201", "202"})};
 }
 
-class ProductDetailVCChoiceTest : public ScreenStackTest, public FingerOnWindow {
+class ProductDetailVCChoiceTest : public OlderDetailTest {
  protected:
   void SetUp() override {
-    registerCatalogScreens();
-    ScreenStackTest::SetUp();
+    OlderDetailTest::SetUp();
     OrderChoosers::Makers makers;
     makers.contractPackage = [this](const QVariantMap &attributes, OrderChoosers::Chosen chosen) {
       return made("ChoosePackageVC", attributes, {}, std::move(chosen));
@@ -107,10 +91,8 @@ class ProductDetailVCChoiceTest : public ScreenStackTest, public FingerOnWindow 
     OrderChoosers::install({});
     for (const char *name : {"CommitVC", "ProductEvaluationVC", "ShowWebVC"})
       ScreenRegistry::unregisterScreen(QString::fromLatin1(name));
-    ScreenStackTest::TearDown();
+    OlderDetailTest::TearDown();
   }
-  QWindow *window() override { return ApplicationWindow::shared().windowHandle(); }
-  using ScreenStackTest::tap;
 
   ViewController *made(const char *name, const QVariantMap &inputs, const QVariantList &list,
                        OrderChoosers::Chosen chosen) {
@@ -127,28 +109,15 @@ class ProductDetailVCChoiceTest : public ScreenStackTest, public FingerOnWindow 
     return screen != nullptr && screen->objectName() == QLatin1String(name) ? screen : nullptr;
   }
 
-  QVariantMap product(const QVariantMap &extra = {}) const {
-    QVariantMap record{{"name", "Veltra 测试机"},
-                       {"desc", ""},
-                       {"imgURL", jsonNull()},
-                       {"discountPrice", "2999"},
-                       {"sailPrice", "2999"},
-                       {"gifts", QVariantList()},
-                       {"maybeYourLiker", QVariantList()},
-                       {"evaluateResult", QVariantMap{{"evaluateCount", "8"}, {"evaluateNiceCount", "7"}}},
-                       {"allDetailUrl", jsonNull()},
-                       {"productUrl", ""},
-                       {"yiWaiBaoLink", server.baseUrl() + QStringLiteral("wap/yiwaibao.html")}};
-    for (auto it = extra.begin(); it != extra.end(); ++it) record.insert(it.key(), it.value());
-    return record;
-  }
+  // The fixture's product, its prices 2999 and its picture left out.
   QVariantMap reply(const QString &module, const QVariantMap &details,
                     const QVariantMap &productExtra = {}) const {
-    QVariantMap body{{"moduleId", module},        {"productDetail", product(productExtra)},
-                     {"phoneDetail", jsonNull()}, {"simDetail", jsonNull()},
-                     {"netDetail", jsonNull()},   {"giftOrInstruction", jsonNull()}};
-    for (auto it = details.begin(); it != details.end(); ++it) body.insert(it.key(), it.value());
-    return body;
+    QVariantMap record = product();
+    record.insert("imgURL", jsonNull());
+    record.insert("discountPrice", "2999");
+    record.insert("sailPrice", "2999");
+    for (auto it = productExtra.begin(); it != productExtra.end(); ++it) record.insert(it.key(), it.value());
+    return detailReply(module, details, record);
   }
   QVariantMap phoneReply(const QString &module, const QVariantList &properties, const QVariantList &skus,
                          const QVariantMap &productExtra = {}) const {
@@ -156,15 +125,12 @@ class ProductDetailVCChoiceTest : public ScreenStackTest, public FingerOnWindow 
                  productExtra);
   }
 
-  // Opens the page by name, answered with `body` (or by the stand-in's own
-  // detail when there is none), and waits until it is built.
+  // Opens the page by name, answered with `body`, or by the stand-in's own
+  // detail when there is none, and waits until it is built.
   ProductDetailVC *openPage(const std::optional<QVariantMap> &body,
                             const QVariantMap &params = {{"productId", "10245"}}) {
-    if (body) {
-      server.setOverride("qm0011", answer("0000", "ok", *body));
-    } else {
-      server.clearOverrides();
-    }
+    if (body) return openDetail(*body, params);
+    server.clearOverrides();
     const int before = static_cast<int>(server.requests().size());
     auto *page = qobject_cast<ProductDetailVC *>(
         ScreenRegistry::create("ProductDetailVC", {{ScreenRegistry::kParamsArgument, params}}));
@@ -196,9 +162,6 @@ class ProductDetailVCChoiceTest : public ScreenStackTest, public FingerOnWindow 
     for (const QVariant &row : page->propertyDictList())
       names << row.toMap().value("propertyName").toString();
     return names;
-  }
-  static TableViewCell *cellAt(ProductDetailVC *page, int section, int row) {
-    return page->dataTable()->cellForRowAtIndexPath(IndexPath::indexPathForRow_inSection(row, section));
   }
   static TableViewCell *optionCell(ProductDetailVC *page, const QString &name) {
     const int row = rowNamed(page, name);
@@ -327,8 +290,8 @@ TEST_F(ProductDetailVCChoiceTest, BothValuesMatchOneSkuWhoseStockSetsTheBadgeAnd
     SCOPED_TRACE(c.inventory);
     ProductDetailVC *page = openPage(
         phoneReply("1004", colourAndMemory(),
-                   {choiceSku("S1", {"101", "201"}, c.inventory, "2899.5"),
-                    choiceSku("S2", {"102", "201"}, "9", "1"), choiceSku("S3", {"101", "202"}, "9", "1")}));
+                   {skuRecord("S1", {"101", "201"}, c.inventory, "2899.5"),
+                    skuRecord("S2", {"102", "201"}, "9", "1"), skuRecord("S3", {"101", "202"}, "9", "1")}));
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(optionNames(page), QStringList({"颜色", "内存", "方式"}));
     EXPECT_FALSE(page->submitBtn()->isEnabled());
@@ -356,7 +319,7 @@ TEST_F(ProductDetailVCChoiceTest, BothValuesMatchOneSkuWhoseStockSetsTheBadgeAnd
 TEST_F(ProductDetailVCChoiceTest, ValuesThatNoSkuCarriesClearTheSku) {
   ProductDetailVC *page = openPage(phoneReply(
       "1004", colourAndMemory(),
-      {choiceSku("S1", {"101", "201"}, "20", "2899"), choiceSku("", {"102", "202"}, "20", "2899")}));
+      {skuRecord("S1", {"101", "201"}, "20", "2899"), skuRecord("", {"102", "202"}, "20", "2899")}));
   ASSERT_NE(page, nullptr);
   ASSERT_NO_FATAL_FAILURE(choose(page, "颜色", 0));
   ASSERT_NO_FATAL_FAILURE(choose(page, "内存", 1));
@@ -374,8 +337,8 @@ TEST_F(ProductDetailVCChoiceTest, ValuesThatNoSkuCarriesClearTheSku) {
 }
 
 TEST_F(ProductDetailVCChoiceTest, AValueChosenAgainChangesNothing) {
-  ProductDetailVC *page = openPage(
-      phoneReply("1005", {choiceProperty("颜色", {"101", "102"})}, {choiceSku("S1", {"101"}, "0", "5")}));
+  ProductDetailVC *page =
+      openPage(phoneReply("1005", {valueList("颜色", {"101", "102"})}, {skuRecord("S1", {"101"}, "0", "5")}));
   ASSERT_NE(page, nullptr);
   ASSERT_NO_FATAL_FAILURE(choose(page, "颜色", 0));
   EXPECT_EQ(takeNotices(), QStringList{"该商品暂时缺货"});
@@ -386,8 +349,8 @@ TEST_F(ProductDetailVCChoiceTest, AValueChosenAgainChangesNothing) {
 }
 
 TEST_F(ProductDetailVCChoiceTest, CancellingASheetGivesTheRowItsTouchesBack) {
-  ProductDetailVC *page = openPage(
-      phoneReply("1005", {choiceProperty("颜色", {"101", "102"})}, {choiceSku("S1", {"101"}, "9", "5")}));
+  ProductDetailVC *page =
+      openPage(phoneReply("1005", {valueList("颜色", {"101", "102"})}, {skuRecord("S1", {"101"}, "9", "5")}));
   ASSERT_NE(page, nullptr);
   ASSERT_NO_FATAL_FAILURE(tapRow(page, "颜色"));
   QVRCommonPickerView *sheet = shownSheet();
@@ -411,7 +374,7 @@ TEST_F(ProductDetailVCChoiceTest, CancellingASheetGivesTheRowItsTouchesBack) {
 TEST_F(ProductDetailVCChoiceTest, ContractRowWantsEveryValueAndANewColourAsksForANewPackage) {
   ProductDetailVC *page = openPage(phoneReply(
       "1001", colourAndMemory(),
-      {choiceSku("S1", {"101", "201"}, "20", "2999"), choiceSku("S2", {"102", "201"}, "20", "3099")}));
+      {skuRecord("S1", {"101", "201"}, "20", "2999"), skuRecord("S2", {"102", "201"}, "20", "3099")}));
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(optionNames(page), QStringList({"颜色", "内存", "合约", "号码"}));
 
@@ -462,7 +425,7 @@ TEST_F(ProductDetailVCChoiceTest, ContractRowWantsEveryValueAndANewColourAsksFor
 
 TEST_F(ProductDetailVCChoiceTest, AContractChooserWithoutAProductIdGetsTheFirstPairsOnly) {
   ProductDetailVC *page =
-      openPage(phoneReply("1001", {}, {choiceSku("S1", {}, "20", "2999")}), QVariantMap{{"developId", "7"}});
+      openPage(phoneReply("1001", {}, {skuRecord("S1", {}, "20", "2999")}), QVariantMap{{"developId", "7"}});
   ASSERT_NE(page, nullptr);
   EXPECT_TRUE(page->submitBtn()->isEnabled());
   ASSERT_NO_FATAL_FAILURE(tapRow(page, "合约"));
@@ -477,8 +440,8 @@ TEST_F(ProductDetailVCChoiceTest, AContractChooserWithoutAProductIdGetsTheFirstP
 // ---- the phone's way of buying ----
 
 TEST_F(ProductDetailVCChoiceTest, ContractWayAddsTheNumberRowAndBarePhoneTakesItAway) {
-  ProductDetailVC *page = openPage(
-      phoneReply("1004", {choiceProperty("颜色", {"101"})}, {choiceSku("S1", {"101"}, "20", "1499.5")}));
+  ProductDetailVC *page =
+      openPage(phoneReply("1004", {valueList("颜色", {"101"})}, {skuRecord("S1", {"101"}, "20", "1499.5")}));
   ASSERT_NE(page, nullptr);
   ASSERT_NO_FATAL_FAILURE(tapRow(page, "方式"));
   EXPECT_EQ(takeNotices(), QStringList{"请先选择商品属性"});
@@ -533,7 +496,7 @@ TEST_F(ProductDetailVCChoiceTest, ContractWayWithoutASkuIsOutOfStock) {
 // A phone without properties has no colour to choose: the bare phone is
 // bought at once.
 TEST_F(ProductDetailVCChoiceTest, PhoneWithoutPropertiesIsBoughtBare) {
-  ProductDetailVC *page = openPage(phoneReply("1004", {}, {choiceSku("S7", {}, "5", "1499.50", "59")}));
+  ProductDetailVC *page = openPage(phoneReply("1004", {}, {skuRecord("S7", {}, "5", "1499.50", "59")}));
   ASSERT_NE(page, nullptr);
   EXPECT_TRUE(page->submitBtn()->isEnabled());
   ASSERT_NO_FATAL_FAILURE(choose(page, "方式", 0));
@@ -630,14 +593,14 @@ TEST_F(ProductDetailVCChoiceTest, EachModuleRefusesWhatIsMissing) {
     QStringList chosen;  // rows whose first value is chosen before buying
     const char *refusal;
   };
-  const QVariantList skus{choiceSku("S1", {"101", "201"}, "20", "10"), choiceSku("S2", {"101"}, "20", "10")};
+  const QVariantList skus{skuRecord("S1", {"101", "201"}, "20", "10"), skuRecord("S2", {"101"}, "20", "10")};
   const Case cases[] = {
       {"contract colour", phoneReply("1001", colourAndMemory(), skus), {}, "请选择颜色"},
       {"contract memory", phoneReply("1001", colourAndMemory(), skus), {"颜色"}, "请选择内存"},
       {"contract package", phoneReply("1001", colourAndMemory(), skus), {"颜色", "内存"}, "请选择合约"},
       {"phone colour", phoneReply("1004", colourAndMemory(), skus), {"内存"}, "请选择颜色"},
-      {"phone way", phoneReply("1004", {choiceProperty("内存", {"201"})}, skus), {"内存"}, "请选择方式"},
-      {"accessory colour", phoneReply("1005", {choiceProperty("颜色", {"101"})}, skus), {}, "请选择颜色"},
+      {"phone way", phoneReply("1004", {valueList("内存", {"201"})}, skus), {"内存"}, "请选择方式"},
+      {"accessory colour", phoneReply("1005", {valueList("颜色", {"101"})}, skus), {}, "请选择颜色"},
       {"card package", reply("1002", {{"simDetail", QVariantMap()}}), {}, "请选择套餐"},
       {"broadband", reply("1011", {{"netDetail", QVariantMap()}}), {}, "请选择地址和套餐"},
   };
@@ -664,7 +627,7 @@ TEST_F(ProductDetailVCChoiceTest, AccessoryAndOtherModulesPassWithTheirOwnPrice)
     std::optional<QString> price;
   };
   const Case cases[] = {
-      {"1005", phoneReply("1005", {}, {choiceSku("A1", {}, "25", "99.00", "9")}),
+      {"1005", phoneReply("1005", {}, {skuRecord("A1", {}, "25", "99.00", "9")}),
        QStringLiteral("99.000000")},
       {"1010", reply("1010", {}), std::nullopt},
   };
@@ -682,7 +645,7 @@ TEST_F(ProductDetailVCChoiceTest, AccessoryAndOtherModulesPassWithTheirOwnPrice)
     EXPECT_EQ(order.value("Price"), c.price ? QVariant(*c.price) : QVariant());
     EXPECT_FALSE(order.contains("vixDrennicFlag"));
     EXPECT_TRUE(order.value("cardNum").isNull());
-    EXPECT_EQ(order.value("productName"), QVariant("Veltra 测试机"));
+    EXPECT_EQ(order.value("productName"), QVariant("华为 Mate 7"));
     closePages();
   }
 }
@@ -691,8 +654,8 @@ TEST_F(ProductDetailVCChoiceTest, AccessoryAndOtherModulesPassWithTheirOwnPrice)
 
 TEST_F(ProductDetailVCChoiceTest, PremiumRowTicksIntoThePriceAndGoesWithASkuWithoutOne) {
   ProductDetailVC *page = openPage(phoneReply(
-      "1001", {choiceProperty("颜色", {"101", "102"})},
-      {choiceSku("S1", {"101"}, "20", "2999", "59"), choiceSku("S2", {"102"}, "20", "2999", "null")}));
+      "1001", {valueList("颜色", {"101", "102"})},
+      {skuRecord("S1", {"101"}, "20", "2999", "59"), skuRecord("S2", {"102"}, "20", "2999", "null")}));
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->dataTable()->numberOfRowsInSection(ProductDetailVC::kInsuranceSection), 0);
   ASSERT_NO_FATAL_FAILURE(choose(page, "颜色", 0));
@@ -744,8 +707,8 @@ TEST_F(ProductDetailVCChoiceTest, PremiumRowTicksIntoThePriceAndGoesWithASkuWith
 // The row made again for another SKU's premium keeps the agent's tick.
 TEST_F(ProductDetailVCChoiceTest, PremiumRowMadeAgainShowsTheTick) {
   ProductDetailVC *page = openPage(phoneReply(
-      "1004", {choiceProperty("颜色", {"101", "102"})},
-      {choiceSku("S1", {"101"}, "20", "1000", "59"), choiceSku("S2", {"102"}, "20", "2000", "99")}));
+      "1004", {valueList("颜色", {"101", "102"})},
+      {skuRecord("S1", {"101"}, "20", "1000", "59"), skuRecord("S2", {"102"}, "20", "2000", "99")}));
   ASSERT_NE(page, nullptr);
   ASSERT_NO_FATAL_FAILURE(choose(page, "颜色", 0));
   page->yiWaiBaoClicked(nullptr);
@@ -777,7 +740,7 @@ TEST_F(ProductDetailVCChoiceTest, EvaluationRowOpensTheEvaluationsByName) {
 }
 
 TEST_F(ProductDetailVCChoiceTest, AChooserAnsweringAfterThePageWentChangesNothing) {
-  ProductDetailVC *page = openPage(phoneReply("1001", {}, {choiceSku("S1", {}, "20", "2999")}));
+  ProductDetailVC *page = openPage(phoneReply("1001", {}, {skuRecord("S1", {}, "20", "2999")}));
   ASSERT_NE(page, nullptr);
   ASSERT_NO_FATAL_FAILURE(tapRow(page, "号码"));
   ASSERT_NE(chooserOnTop(), nullptr);
@@ -847,7 +810,7 @@ TEST_F(ProductDetailVCChoiceTest, ScreenshotsOfChosenRows) {
         QStringLiteral("%1/older-detail-chosen-%2").arg(screenshotFolder()).arg(screen.width());
     ProductDetailVC *page = openPage(phoneReply(
         "1004", colourAndMemory(),
-        {choiceSku("S1", {"101", "201"}, "5", "2999", "59"), choiceSku("S2", {"102", "201"}, "20", "1")},
+        {skuRecord("S1", {"101", "201"}, "5", "2999", "59"), skuRecord("S2", {"102", "201"}, "20", "1")},
         {{"gifts", QVariantList{QVariantMap{{"giftDetail", "原装耳机"}}}}}));
     ASSERT_NE(page, nullptr);
     ASSERT_NO_FATAL_FAILURE(choose(page, "颜色", 0));
