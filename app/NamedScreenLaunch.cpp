@@ -20,8 +20,8 @@ QString urlDecoded(QString text) {
 
 QCommandLineOption NamedScreenLaunch::screenOption() {
   return {QStringLiteral("screen"),
-          QStringLiteral("Push the screen registered under this name onto the selected tab once the window "
-                         "shows (for screens that no other screen opens)."),
+          QStringLiteral("Push the screen registered under this name onto the selected tab once the launch's "
+                         "requests are answered (for screens that no other screen opens)."),
           QStringLiteral("NAME")};
 }
 

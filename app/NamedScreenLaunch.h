@@ -7,8 +7,9 @@
 class ViewController;
 
 // --screen NAME and --screen-params "k=v&...": a registered screen that no
-// other screen opens, pushed onto the selected tab once the window shows,
-// made with the pairs as its "params" (ScreenRegistry::kParamsArgument).
+// other screen opens, pushed onto the selected tab once the launch's requests
+// are answered, made with the pairs as its "params"
+// (ScreenRegistry::kParamsArgument).
 class NamedScreenLaunch {
  public:
   static QCommandLineOption screenOption();

@@ -152,21 +152,30 @@ int main(int argc, char *argv[]) {
         tabs->setSelectedIndex(tab);
     });
   }
+  // The named screen comes once the home page's launch requests are
+  // answered: the dispatcher answers one screen at a time, the latest asking.
+  SettledWindow *launchSettled = nullptr;
   if (parser.isSet(screenOption)) {
     const QString name = parser.value(screenOption);
     QVariantMap arguments;
     if (parser.isSet(screenParamsOption))
       arguments.insert(ScreenRegistry::kParamsArgument,
                        NamedScreenLaunch::paramsOf(parser.value(screenParamsOption)));
-    QObject::connect(&window, &ApplicationWindow::firstPainted, &app,
+    launchSettled = new SettledWindow(window, &app);
+    QObject::connect(&window, &ApplicationWindow::firstPainted, launchSettled, &SettledWindow::start);
+    QObject::connect(launchSettled, &SettledWindow::settled, &app,
                      [name, arguments] { NamedScreenLaunch::push(name, arguments); });
   }
   if (parser.isSet(screenshotOption)) {
     const QString file = parser.value(screenshotOption);
     // The first screen fills itself from the server (the home page's modules
-    // and their pictures): the picture waits until that is over.
+    // and their pictures), and so does a named screen after it: the picture
+    // waits until that is over.
     auto *settled = new SettledWindow(window, &app);
-    QObject::connect(&window, &ApplicationWindow::firstPainted, settled, &SettledWindow::start);
+    if (launchSettled)
+      QObject::connect(launchSettled, &SettledWindow::settled, settled, &SettledWindow::start);
+    else
+      QObject::connect(&window, &ApplicationWindow::firstPainted, settled, &SettledWindow::start);
     QObject::connect(settled, &SettledWindow::settled, &app, [&window, &err, &out, file, figures] {
       if (figures) {
         out << "resident memory once settled: " << LaunchFigures::residentKb() << " kB, web engine helpers "
