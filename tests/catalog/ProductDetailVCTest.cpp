@@ -13,6 +13,7 @@
 #include "shell/UrlParser.h"
 #include "tests/catalog/OlderDetailFixture.h"
 #include "tests/support/Screenshots.h"
+#include "tools/QVRCommonPickerView.h"
 #include "tools/TitleBar.h"
 
 namespace {
@@ -540,10 +541,26 @@ TEST_F(OlderDetailTest, Screenshots) {
       ASSERT_NE(page, nullptr);
       (void)QTest::qWaitFor([page] { return !page->productImgView()->image().isNull(); }, kWaitMs);
       if (shot.insurance) {
-        // The insurance row as a SKU with a premium brings it.
-        page->setShowYiWaibao(true);
-        page->dataTable()->reloadSections_withRowAnimation({Section::kInsuranceSection},
-                                                           TableViewRowAnimation::None);
+        // The first colour and memory choose the SKU with a premium, which
+        // brings the insurance row.
+        for (int row : {0, 1}) {
+          ASSERT_NO_FATAL_FAILURE(tapRow(page, Section::kOptionSection, row));
+          QVRCommonPickerView *sheet = nullptr;
+          ASSERT_TRUE(QTest::qWaitFor([&] {
+            for (QVRCommonPickerView *shown :
+                 ApplicationWindow::shared().findChildren<QVRCommonPickerView *>())
+              if (shown->isVisible()) sheet = shown;
+            return sheet != nullptr;
+          }));
+          const QPointer<QVRCommonPickerView> gone(sheet);
+          tap(sheet->btnItemMakeSure());
+          ASSERT_TRUE(QTest::qWaitFor([gone] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return gone.isNull();
+          }));
+        }
+        ASSERT_EQ(page->dataTable()->numberOfRowsInSection(Section::kInsuranceSection), 1);
+        ProgressHUD::hideAllHUDsForView(&ApplicationWindow::shared(), false);
       }
       page->mainScrollView()->setContentOffset(QPointF(0, 0));
       QTest::qWait(50);
