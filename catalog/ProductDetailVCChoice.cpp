@@ -174,10 +174,13 @@ void ProductDetailVC::valueChosen(const QVariantMap &property, const QString &na
   showOption(propertyName, name);
   selectedPropetryDict_.insert(propertyName, code);
 
-  // The premium first, so that the matched SKU's price shows with its own.
+  // The premium first, so that the matched SKU's price shows with its own. A
+  // premium belongs to its SKU: with no SKU matched there is none to offer.
   const QVariantList found = SelectProductsByPropetrys(chosenCodes());
   if (found.size() == 1 && !choiceText(found.first().toMap(), "skuId").isEmpty())
     showPremiumOf(found.first().toMap());
+  else if (found.size() <= 1)
+    showPremiumOf({});
   matchChosenSku();
 
   if (propertyName == QStringLiteral("颜色")) sendData_.insert(QStringLiteral("colorProp"), name);

@@ -704,6 +704,24 @@ TEST_F(ProductDetailVCChoiceTest, PremiumRowTicksIntoThePriceAndGoesWithASkuWith
   EXPECT_TRUE(order->value("vixDrennicFlag").isNull());
 }
 
+// Values that no SKU carries leave no premium behind.
+TEST_F(ProductDetailVCChoiceTest, PremiumGoesWhenNoSkuMatches) {
+  ProductDetailVC *page = openPage(phoneReply(
+      "1004", colourAndMemory(), {skuRecord("S1", {"101", "201"}, "20", "2899", "59")}));
+  ASSERT_NE(page, nullptr);
+  ASSERT_NO_FATAL_FAILURE(choose(page, "颜色", 0));
+  ASSERT_NO_FATAL_FAILURE(choose(page, "内存", 0));
+  ASSERT_EQ(page->dataTable()->numberOfRowsInSection(ProductDetailVC::kInsuranceSection), 1);
+  page->yiWaiBaoClicked(nullptr);
+  ASSERT_TRUE(page->selectedYiWaibao());
+  takeNotices();
+
+  ASSERT_NO_FATAL_FAILURE(choose(page, "内存", 1));
+  EXPECT_EQ(takeNotices(), QStringList{"没有匹配的商品"});
+  EXPECT_EQ(page->dataTable()->numberOfRowsInSection(ProductDetailVC::kInsuranceSection), 0);
+  EXPECT_FALSE(page->selectedYiWaibao());
+}
+
 // The row made again for another SKU's premium keeps the agent's tick.
 TEST_F(ProductDetailVCChoiceTest, PremiumRowMadeAgainShowsTheTick) {
   ProductDetailVC *page = openPage(phoneReply(
