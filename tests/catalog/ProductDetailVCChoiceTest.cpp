@@ -22,6 +22,7 @@
 #include "tests/shell/NamedScreen.h"
 #include "tests/support/FingerOnWindow.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/PickerSheets.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/WindowOverlays.h"
 #include "tests/support/shell/ScreenStackTest.h"
@@ -195,34 +196,9 @@ class ProductDetailVCChoiceTest : public OlderDetailTest {
     tapInPage(page, cell);
   }
 
-  static QVRCommonPickerView *shownSheet() {
-    for (QVRCommonPickerView *sheet : ApplicationWindow::shared().findChildren<QVRCommonPickerView *>())
-      if (sheet->isVisible()) return sheet;
-    return nullptr;
-  }
-  static QStringList sheetNames(QVRCommonPickerView *sheet) {
-    QStringList names;
-    for (const DataDictionary_back_cart_item &row : sheet->pickerViewDatasource()) names << row.ITEM_NAME();
-    return names;
-  }
-  // A finger turns the shown sheet's wheel to `row` and confirms.
-  static void confirmSheet(int row) {
-    QVRCommonPickerView *sheet = shownSheet();
-    ASSERT_NE(sheet, nullptr);
-    if (row != sheet->selectedIndex()) {
-      PickerWheel *wheel = sheet->mainPickerView();
-      const double rowHeight = wheel->rowSizeForComponent(0).height();
-      const int steps = row - static_cast<int>(sheet->selectedIndex());
-      tapIn(wheel, QPointF(wheel->width() / 2.0, wheel->height() / 2.0 + steps * rowHeight));
-      ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->selectedIndex() == row; }));
-    }
-    const QPointer<QVRCommonPickerView> gone(sheet);
-    tap(sheet->btnItemMakeSure());
-    ASSERT_TRUE(QTest::qWaitFor([gone] {
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-      return gone.isNull();
-    }));
-  }
+  static QVRCommonPickerView *shownSheet() { return PickerSheets::shown(); }
+  static QStringList sheetNames(QVRCommonPickerView *sheet) { return PickerSheets::names(sheet); }
+  static void confirmSheet(int row) { PickerSheets::confirm(row); }
   // Taps the row and confirms row `index` of its sheet.
   void choose(ProductDetailVC *page, const QString &name, int index) {
     ASSERT_NO_FATAL_FAILURE(tapRow(page, name));

@@ -22,6 +22,7 @@
 #include "platform/ui/TextField.h"
 #include "tests/orders/AddressChooserTest.h"
 #include "tests/support/RegisteredScreenChecks.h"
+#include "tests/support/PickerSheets.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/shell/ScreenStackTest.h"
 #include "tools/ComBoxView.h"
@@ -96,21 +97,9 @@ class ChooseAddressVCTest : public BroadbandChooserTest {
     ASSERT_TRUE(waitForAnswers(before + 1));
   }
 
-  static QVRCommonPickerView *shownSheet() {
-    for (QVRCommonPickerView *sheet : ApplicationWindow::shared().findChildren<QVRCommonPickerView *>())
-      if (sheet->isVisible()) return sheet;
-    return nullptr;
-  }
-  static QStringList sheetNames(QVRCommonPickerView *sheet) {
-    QStringList names;
-    for (const DataDictionary_back_cart_item &row : sheet->pickerViewDatasource()) names << row.ITEM_NAME();
-    return names;
-  }
-  static QStringList sheetCodes(QVRCommonPickerView *sheet) {
-    QStringList codes;
-    for (const DataDictionary_back_cart_item &row : sheet->pickerViewDatasource()) codes << row.ITEM_CODE();
-    return codes;
-  }
+  static QVRCommonPickerView *shownSheet() { return PickerSheets::shown(); }
+  static QStringList sheetNames(QVRCommonPickerView *sheet) { return PickerSheets::names(sheet); }
+  static QStringList sheetCodes(QVRCommonPickerView *sheet) { return PickerSheets::codes(sheet); }
 
   // The shown sheet offers `offered` (no sheet when that is empty) and is cancelled.
   void expectSheetOffering(const QStringList &offered) {
@@ -123,24 +112,7 @@ class ChooseAddressVCTest : public BroadbandChooserTest {
     EXPECT_TRUE(QTest::qWaitFor([] { return shownSheet() == nullptr; }));
   }
 
-  // A finger turns the shown sheet's wheel to `row` and confirms.
-  static void confirmSheet(int row) {
-    QVRCommonPickerView *sheet = shownSheet();
-    ASSERT_NE(sheet, nullptr);
-    if (row != sheet->selectedIndex()) {
-      PickerWheel *wheel = sheet->mainPickerView();
-      const double rowHeight = wheel->rowSizeForComponent(0).height();
-      const int steps = row - static_cast<int>(sheet->selectedIndex());
-      tapIn(wheel, QPointF(wheel->width() / 2.0, wheel->height() / 2.0 + steps * rowHeight));
-      ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->selectedIndex() == row; }));
-    }
-    const QPointer<QVRCommonPickerView> gone(sheet);
-    tap(sheet->btnItemMakeSure());
-    ASSERT_TRUE(QTest::qWaitFor([gone] {
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-      return gone.isNull();
-    }));
-  }
+  static void confirmSheet(int row) { PickerSheets::confirm(row); }
   // Picks address `row` from the sheet and waits for its packages.
   void pickAddress(int row) {
     const int before = requestCount();
