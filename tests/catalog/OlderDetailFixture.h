@@ -107,6 +107,11 @@ class OlderDetailTest : public ScreenStackTest, public FingerOnWindow {
   ProductDetailVC *openWith(const devserver::ReplyOverride &override,
                             const QVariantMap &params = {{"productId", "10245"}}) {
     server.setOverride("qm0011", override);
+    return pushByName(params);
+  }
+  // Pushes the page made by name with the params and waits until its detail
+  // request is answered.
+  ProductDetailVC *pushByName(const QVariantMap &params) {
     const int before = static_cast<int>(server.requests().size());
     auto *page = qobject_cast<ProductDetailVC *>(
         ScreenRegistry::create("ProductDetailVC", {{ScreenRegistry::kParamsArgument, params}}));

@@ -132,14 +132,8 @@ class ProductDetailVCChoiceTest : public OlderDetailTest {
                             const QVariantMap &params = {{"productId", "10245"}}) {
     if (body) return openDetail(*body, params);
     server.clearOverrides();
-    const int before = static_cast<int>(server.requests().size());
-    auto *page = qobject_cast<ProductDetailVC *>(
-        ScreenRegistry::create("ProductDetailVC", {{ScreenRegistry::kParamsArgument, params}}));
-    EXPECT_NE(page, nullptr);
+    ProductDetailVC *page = pushByName(params);
     if (page == nullptr) return nullptr;
-    page->setHidesBottomBarWhenPushed(true);
-    nav->pushViewController(page, false);
-    EXPECT_TRUE(waitForAnswers(before + 1));
     EXPECT_TRUE(QTest::qWaitFor([page] { return page->dataTable() != nullptr; }, kWaitMs));
     takeNotices();
     return page;
