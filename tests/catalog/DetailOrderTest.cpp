@@ -9,30 +9,13 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
 #include "tests/catalog/ProductDetailFixture.h"
+#include "tests/catalog/StandInChooser.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Screenshots.h"
 
 namespace {
 
 using namespace detailtest;
-
-// Stands in for an order chooser: keeps what the page gave it and answers
-// when the test chooses, closing itself first as the choosers do.
-class StandInChooser : public NamedScreen {
- public:
-  StandInChooser(const QString &name, QVariantMap inputs, QVariantList list, OrderChoosers::Chosen chosen)
-      : NamedScreen(name), inputs(std::move(inputs)), list(std::move(list)), chosen(std::move(chosen)) {}
-
-  void choose(const QVariantMap &choice) {
-    const OrderChoosers::Chosen answer = chosen;
-    if (NavigationController *stack = navigationController()) stack->popViewControllerAnimated(false);
-    answer(choice);
-  }
-
-  QVariantMap inputs;
-  QVariantList list;
-  OrderChoosers::Chosen chosen;
-};
 
 class DetailOrderTest : public ProductDetailTest {
  protected:

@@ -19,6 +19,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "tests/catalog/OlderDetailFixture.h"
+#include "tests/catalog/StandInChooser.h"
 #include "tests/shell/NamedScreen.h"
 #include "tests/support/FingerOnWindow.h"
 #include "tests/support/LogCapture.h"
@@ -31,25 +32,6 @@
 namespace {
 
 using namespace olderdetail;
-
-// Stands in for an order chooser: keeps what the page gave it and answers
-// when the test chooses, closing itself first as the choosers do.
-class OlderStandInChooser : public NamedScreen {
- public:
-  OlderStandInChooser(const QString &name, QVariantMap inputs, QVariantList list,
-                      OrderChoosers::Chosen chosen)
-      : NamedScreen(name), inputs(std::move(inputs)), list(std::move(list)), chosen(std::move(chosen)) {}
-
-  void choose(const QVariantMap &choice) {
-    const OrderChoosers::Chosen answer = chosen;
-    if (NavigationController *stack = navigationController()) stack->popViewControllerAnimated(false);
-    answer(choice);
-  }
-
-  QVariantMap inputs;
-  QVariantList list;
-  OrderChoosers::Chosen chosen;
-};
 
 // A screen made by name, with the arguments it was made with.
 class ArgumentsScreen : public NamedScreen {
@@ -97,12 +79,12 @@ class ProductDetailVCChoiceTest : public OlderDetailTest {
 
   ViewController *made(const char *name, const QVariantMap &inputs, const QVariantList &list,
                        OrderChoosers::Chosen chosen) {
-    auto *chooser = new OlderStandInChooser(QString::fromLatin1(name), inputs, list, std::move(chosen));
+    auto *chooser = new StandInChooser(QString::fromLatin1(name), inputs, list, std::move(chosen));
     chooser->setHidesBottomBarWhenPushed(true);
     chooser_ = chooser;
     return chooser;
   }
-  OlderStandInChooser *chooserOnTop() const {
+  StandInChooser *chooserOnTop() const {
     return nav->topViewController() == chooser_.data() ? chooser_.data() : nullptr;
   }
   ArgumentsScreen *screenOnTop(const char *name) const {
@@ -235,7 +217,7 @@ class ProductDetailVCChoiceTest : public OlderDetailTest {
     return {{"phoneNum", "18612345678"}, {"phoneNumPrice", price}};
   }
 
-  QPointer<OlderStandInChooser> chooser_;
+  QPointer<StandInChooser> chooser_;
 };
 
 const QColor kBlue(0, 0, 255);
