@@ -62,6 +62,9 @@ std::optional<AccountBook::Outcome> AccountBook::answer(const QString &bizCode, 
   auto carries = [&body](const char *key) { return !body.value(QLatin1String(key)).isNull(); };
   if (bizCode == QLatin1String("c0007") && carries("phoneNumber")) return sendCode(body);
   if (bizCode == QLatin1String("c0006") && carries("serverCode")) return registerAgent(body);
+  // A registration that does not send the code's token back: the typed code
+  // must be the one sent to the number.
+  if (bizCode == QLatin1String("c0006") && carries("phoneNumber")) return registerByTypedCode(body);
   if (bizCode == QLatin1String("qm0037") && carries("serverCode")) return recoverPassword(body);
   if (bizCode == QLatin1String("qm0040") && carries("menuName")) return checkRight(body, knownSession);
   return std::nullopt;
@@ -123,11 +126,24 @@ std::optional<AccountBook::Outcome> AccountBook::codeFailure(const QVariantMap &
 
 AccountBook::Outcome AccountBook::registerAgent(const QVariantMap &body) {
   if (auto refused = codeFailure(body)) return *refused;
+  return addAgent(body, {text(body, "serverCode")});
+}
+
+AccountBook::Outcome AccountBook::registerByTypedCode(const QVariantMap &body) {
+  const QString phone = text(body, "phoneNumber");
+  const QStringList tokens = phoneOfCode_.keys(phone);
+  if (tokens.isEmpty()) return refusal("2005", QStringLiteral("请先获取手机验证码"));
+  if (text(body, "identifyCode") != smsCode_) return refusal("2007", QStringLiteral("验证码错误"));
+  if (text(body, "passWord").isEmpty()) return refusal("2008", QStringLiteral("密码不能为空"));
+  return addAgent(body, tokens);
+}
+
+AccountBook::Outcome AccountBook::addAgent(const QVariantMap &body, const QStringList &usedTokens) {
   const QString phone = text(body, "phoneNumber");
   if (byPhone(phone)) return refusal("2003", QStringLiteral("该手机号码已注册"));
   const Account account{phone, text(body, "passWord"), phone, QString::number(nextUserId_++), QString()};
   accounts_.append(account);
-  phoneOfCode_.remove(text(body, "serverCode"));
+  for (const QString &token : usedTokens) phoneOfCode_.remove(token);
   return {kBookSuccess, QStringLiteral("注册成功"),
           QJsonObject{{QStringLiteral("userId"), account.userId},
                       {QStringLiteral("userCode"), account.userCode}}};

@@ -21,8 +21,9 @@ namespace devserver {
 // kKeyUpgradeSession).
 //
 // Requests it does not decide (a sign-in with neither; a code request without
-// a number; a registration, recovery or rights check without its code or
-// menu; every other business code) are left to the fixtures.
+// a number; a registration without its code token or number; a recovery or
+// rights check without its code or menu; every other business code) are left
+// to the fixtures.
 class AccountBook {
  public:
   // What the book answers: the reply header's code and message, and the body
@@ -60,6 +61,10 @@ class AccountBook {
   static Outcome keySignIn(const QVariantMap &params);
   Outcome sendCode(const QVariantMap &body);
   Outcome registerAgent(const QVariantMap &body);
+  // The same without the token: the typed code against the one sent to the number.
+  Outcome registerByTypedCode(const QVariantMap &body);
+  // A new agent of the body's number and password; the codes sent for it are used up.
+  Outcome addAgent(const QVariantMap &body, const QStringList &usedTokens);
   Outcome recoverPassword(const QVariantMap &body);
   Outcome checkRight(const QVariantMap &body, const SessionCheck &knownSession) const;
   // The failure of a request whose code or numbers do not fit, if any.

@@ -102,6 +102,36 @@ TEST_F(AccountBookTest, ANewAgentRegistersWithTheSmsCodeAndSignsIn) {
   EXPECT_EQ(message(withCode("c0006", "13900001111", token, "246810", "pw123456")), "请先获取手机验证码");
 }
 
+TEST_F(AccountBookTest, ARegistrationWithoutTheTokenNeedsTheCodeSentToItsNumber) {
+  const auto registration = [this](const QString &phone, const QString &typed, const QString &password) {
+    return send("c0006", {{"phoneNumber", phone},
+                          {"identifyCode", typed},
+                          {"passWord", password},
+                          {"userType", "1"},
+                          {"recommendCode", ""}});
+  };
+  ASSERT_FALSE(codeFor("13900002222", QString()).isEmpty());
+
+  const struct {
+    const char *name;
+    QString phone, typed, password, message;
+  } refusals[] = {
+      {"no code sent to the number", "13900003333", "246810", "pw123456", "请先获取手机验证码"},
+      {"a wrong code", "13900002222", "111111", "pw123456", "验证码错误"},
+      {"no password", "13900002222", "246810", "", "密码不能为空"},
+  };
+  for (const auto &r : refusals) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(message(registration(r.phone, r.typed, r.password)), r.message);
+  }
+  const QJsonObject done = registration("13900002222", "246810", "pw123456");
+  EXPECT_EQ(code(done), "0000");
+  EXPECT_EQ(done.value("body").toObject().value("userCode"), "13900002222");
+  EXPECT_EQ(code(signIn("13900002222", "pw123456")), "0000");
+  // The code is used up.
+  EXPECT_EQ(message(registration("13900002222", "246810", "pw123456")), "请先获取手机验证码");
+}
+
 TEST_F(AccountBookTest, RecoveryChangesThePasswordOfAKnownNumberOnly) {
   EXPECT_EQ(message(send("c0007", {{"requestType", "1"}, {"phoneNumber", "13911112222"}})),
             "该手机号码未注册");
