@@ -36,7 +36,8 @@ AccountBook::AccountBook(const QJsonObject &fixture)
                       account.value(QStringLiteral("passWord")).toString(),
                       account.value(QStringLiteral("phoneNumber")).toString(),
                       account.value(QStringLiteral("userId")).toString(),
-                      account.value(QStringLiteral("qq")).toString()});
+                      account.value(QStringLiteral("qq")).toString(),
+                      account.value(QStringLiteral("brokerageInfo")).toObject()});
   }
   const QJsonObject rights = fixture.value(QStringLiteral("rights")).toObject();
   for (const QJsonValue &menu : rights.value(QStringLiteral("granted")).toArray()) {
@@ -67,6 +68,7 @@ std::optional<AccountBook::Outcome> AccountBook::answer(const QString &bizCode, 
   if (bizCode == QLatin1String("c0006") && carries("phoneNumber")) return registerByTypedCode(body);
   if (bizCode == QLatin1String("qm0037") && carries("serverCode")) return recoverPassword(body);
   if (bizCode == QLatin1String("qm0040") && carries("menuName")) return checkRight(body, knownSession);
+  if (bizCode == QLatin1String("c0008") && carries("userId")) return earnings(body);
   return std::nullopt;
 }
 
@@ -156,6 +158,20 @@ AccountBook::Outcome AccountBook::recoverPassword(const QVariantMap &body) {
   account->passWord = text(body, "passWord");
   phoneOfCode_.remove(text(body, "serverCode"));
   return {kBookSuccess, QStringLiteral("密码修改成功"), QJsonObject{}};
+}
+
+AccountBook::Outcome AccountBook::earnings(const QVariantMap &body) const {
+  const QString userId = text(body, "userId");
+  for (const Account &account : accounts_) {
+    if (account.userId != userId) continue;
+    const QJsonObject nothingYet{{QStringLiteral("abledwithdrawcash"), QStringLiteral("0.00")},
+                                 {QStringLiteral("sumBrokerage"), QStringLiteral("0.00")},
+                                 {QStringLiteral("exceptBrokerage"), QStringLiteral("0")}};
+    return {kBookSuccess, QStringLiteral("成功"),
+            QJsonObject{{QStringLiteral("brokerageInfo"),
+                         account.brokerageInfo.isEmpty() ? nothingYet : account.brokerageInfo}}};
+  }
+  return refusal("2011", QStringLiteral("用户不存在"));
 }
 
 AccountBook::Outcome AccountBook::checkRight(const QVariantMap &body,

@@ -39,7 +39,8 @@ class AccountBook {
   // the download address of a newer version in the message.
   static constexpr const char *kKeyUpgradeSession = "KEY-UPGRADE";
 
-  // fixture: {"smsCode", "accounts": [{"userCode", "passWord", "phoneNumber", "userId", "qq"}],
+  // fixture: {"smsCode", "accounts": [{"userCode", "passWord", "phoneNumber", "userId", "qq",
+  //                                    "brokerageInfo"}],
   //           "rights": {"granted": [menu names], "marketingMethods"}}
   explicit AccountBook(const QJsonObject &fixture);
 
@@ -53,6 +54,8 @@ class AccountBook {
     QString phoneNumber;
     QString userId;
     QString qq;
+    // What "c0008" answers for the agent; none: nothing earned yet.
+    QJsonObject brokerageInfo;
   };
 
   Outcome signIn(const QVariantMap &body);
@@ -66,6 +69,8 @@ class AccountBook {
   // A new agent of the body's number and password; the codes sent for it are used up.
   Outcome addAgent(const QVariantMap &body, const QStringList &usedTokens);
   Outcome recoverPassword(const QVariantMap &body);
+  // The earnings of the agent with the body's "userId".
+  Outcome earnings(const QVariantMap &body) const;
   Outcome checkRight(const QVariantMap &body, const SessionCheck &knownSession) const;
   // The failure of a request whose code or numbers do not fit, if any.
   std::optional<Outcome> codeFailure(const QVariantMap &body) const;

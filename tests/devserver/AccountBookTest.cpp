@@ -170,3 +170,24 @@ TEST_F(AccountBookTest, RightsAreGrantedToASignedInAgentForTheGrantedMenus) {
                 .value("respCode"),
             1);
 }
+
+TEST_F(AccountBookTest, EarningsAreTheAgentsOwnByUserId) {
+  const QJsonObject known = send("c0008", {{"userId", "10023"}});
+  EXPECT_EQ(code(known), "0000");
+  EXPECT_EQ(known.value("body").toObject().value("brokerageInfo").toObject(),
+            (QJsonObject{{"abledwithdrawcash", "356.50"}, {"sumBrokerage", "2890.00"}, {"exceptBrokerage", "68"}}));
+
+  // A new agent has earned nothing yet.
+  const QString token = codeFor("13900003333", "0");
+  const QString userId = withCode("c0006", "13900003333", token, "246810", "pw123456")
+                             .value("body")
+                             .toObject()
+                             .value("userId")
+                             .toString();
+  EXPECT_EQ(send("c0008", {{"userId", userId}}).value("body").toObject().value("brokerageInfo").toObject(),
+            (QJsonObject{{"abledwithdrawcash", "0.00"}, {"sumBrokerage", "0.00"}, {"exceptBrokerage", "0"}}));
+
+  const QJsonObject unknown = send("c0008", {{"userId", "99999"}});
+  EXPECT_EQ(code(unknown), "2011");
+  EXPECT_EQ(message(unknown), "用户不存在");
+}
