@@ -16,6 +16,8 @@ namespace devserver {
 // of a signed-in agent. It starts from the fixture file accounts/book.json and
 // keeps its changes in memory for as long as the server runs.
 //
+// The full-screen sign-in ("c0003") takes the same accounts and passwords.
+//
 // A sign-in without credentials but with the partner's link pairs in
 // "expand" → "params" is the key mode's: their "session_id" decides (see
 // kKeyUpgradeSession).

@@ -82,6 +82,10 @@ QList<WebMallPages::Route> WebMallPages::routes() const {
       {"/+qlmapp_web/+userSettingqlm/+toJoinOrg", file(QStringLiteral("joinorg.html"))},
       // The page the mine tab shows after a sign-in ("loadUrl" of the sign-in reply).
       {"/+qlmapp_web/+mine/+index\\.html", file(QStringLiteral("mine.html"))},
+      // The agent's administration page ("adminUrl" of the full-screen sign-in).
+      {"/+qlmapp_web/+admin/+index\\.html", file(QStringLiteral("admin.html"))},
+      // The o2o site's user page.
+      {"/+user/+userpage/*", file(QStringLiteral("userpage.html"))},
       {"/+(?:wap/+)?emall(?:card)?order/"
        "+(choiceTreaty\\.do|choiceTreatyDetail\\.do|choicebroadBandDetail\\.do|"
        "numbCardDetail\\.do)",

@@ -15,7 +15,8 @@ namespace devserver {
 
 // The stand-in's web site: the web entry that sends the browser on with the
 // session as the mall's cookie, and the pages of the fixtures' web folder
-// (the mall's goods, joining an organisation, product pages, the full-screen
+// (the mall's goods, joining an organisation, the agent's administration
+// page, the o2o site's user page, product pages, the full-screen
 // phone choice pages, the payment gateway's page of an order, the completion
 // page of an order, the network-access agreement, the partner platform's
 // return and key pages of the key mode, and link pages for browser tests).

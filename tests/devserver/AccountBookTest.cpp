@@ -76,6 +76,33 @@ TEST_F(AccountBookTest, OnlyTheStandInAccountSignsIn) {
   }
 }
 
+TEST_F(AccountBookTest, TheFullScreenSignInTakesTheSameAgentsAndGivesTheAdministrationPage) {
+  struct Case {
+    const char *name;
+    QString user, password, code;
+  };
+  const Case cases[] = {
+      {"by account", "gz_zhangxm", "Kelvarn2015", "0000"},
+      {"by phone number", "13800138000", "Kelvarn2015", "0000"},
+      {"a wrong password", "gz_zhangxm", "kelvarn2015", "2001"},
+      {"an unknown account", "nobody", "Kelvarn2015", "2001"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const QJsonObject reply =
+        send("c0003", {{"expand", QJsonValue::Null}, {"userCode", c.user}, {"passWd", c.password}, {"type", "1"}});
+    EXPECT_EQ(code(reply), c.code);
+    if (c.code == "0000") {
+      const QJsonObject body = reply.value("body").toObject();
+      EXPECT_EQ(body.value("userCode"), "gz_zhangxm");
+      EXPECT_EQ(body.value("adminUrl"), server.baseUrl() + "qlmapp_web/admin/index.html");
+    } else {
+      EXPECT_EQ(message(reply), "账号或密码错误");
+      EXPECT_TRUE(reply.value("body").isNull());
+    }
+  }
+}
+
 TEST_F(AccountBookTest, ANewAgentRegistersWithTheSmsCodeAndSignsIn) {
   EXPECT_EQ(message(send("c0007", {{"requestType", "0"}, {"phoneNumber", "13800138000"}})),
             "该手机号码已注册");

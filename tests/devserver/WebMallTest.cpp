@@ -221,6 +221,8 @@ TEST_F(WebMallTest, EveryMallPageIsSelfContainedHtml) {
       "//wap-test//emalloldorder//choicemobile.do",
       "/partner/return",  // the key mode's partner pages
       "/partner/key",
+      "/qlmapp_web/admin/index.html",  // the full-screen sign-in's administration page
+      "/user/userpage/",               // the o2o site's user page
   };
   for (const std::string &path : paths) {
     SCOPED_TRACE(path);
