@@ -3,6 +3,7 @@
 #include "account/FansVC.h"
 #include "account/GetBackPassWordVC.h"
 #include "account/MyQlmrVC.h"
+#include "account/RegdistVC.h"
 #include "account/RegisterVC.h"
 #include "account/SettingVC.h"
 #include "account/ZorvikLogin.h"
@@ -13,6 +14,7 @@ void registerAccountScreens() {
   ScreenRegistry::registerScreen(QStringLiteral("MyQlmrVC"), [] { return new MyQlmrVC(); });
   ScreenRegistry::registerScreen(QStringLiteral("SettingVC"), [] { return new SettingVC(); });
   ScreenRegistry::registerScreen(QStringLiteral("RegisterVC"), [] { return new RegisterVC(); });
+  ScreenRegistry::registerScreen(QStringLiteral("RegdistVC"), [] { return new RegdistVC(); });
   ScreenRegistry::registerScreen(QStringLiteral("GetBackPassWordVC"), [] { return new GetBackPassWordVC(); });
   ScreenRegistry::registerScreen(QStringLiteral("ZorvikLogin"), [](const QVariantMap &arguments) {
     const auto argument = [&arguments](const char *key) { return arguments.value(QString::fromLatin1(key)); };

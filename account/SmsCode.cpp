@@ -16,6 +16,7 @@
 #include "tools/UIImage+MQT.h"
 
 const QString SmsCode::kIdleTitle = QStringLiteral("发送验证码");
+const QString SmsCode::kCountingTitle = QStringLiteral("%1秒后重发");
 
 namespace {
 constexpr double kFormFont = 17;
@@ -37,7 +38,7 @@ void SmsCode::requestCode(Button &button, const QString &number, const QString &
   bussineDataService &service = bussineDataService::sharedDataService();
   service.setTarget(target);
   service.checkNum({{QStringLiteral("requestType"), requestType}, {QStringLiteral("phoneNumber"), number}});
-  start(&button);
+  start(&button, kCountingTitle, kIdleTitle, showReady);
 }
 
 bool SmsCode::passes(std::initializer_list<FormCheck> checks,
@@ -45,7 +46,7 @@ bool SmsCode::passes(std::initializer_list<FormCheck> checks,
   for (const FormCheck &check : checks) {
     if (!check.failed) continue;
     show(QString::fromUtf8(check.text));
-    check.field->becomeFirstResponder();
+    if (check.field != nullptr) check.field->becomeFirstResponder();
     return false;
   }
   return true;
@@ -56,16 +57,22 @@ void SmsCode::showWaiting(Button &button) {
   button.setTitleColor(ComponentsFactory::createColorByHex(QStringLiteral("#666666")));
 }
 
-void SmsCode::start(Button *button) {
+void SmsCode::showReady(Button &button) {
+  button.setTitleColor(Qt::white);
+  button.setBackgroundImage(MQT::resizedImage(QStringLiteral("btn_login_yzm")));
+}
+
+void SmsCode::start(Button *button, const QString &countingTitle, const QString &idleTitle,
+                    const std::function<void(Button &)> &whenIdle) {
   const std::shared_ptr<DispatchTimerSource> source = DispatchTimerSource::timerWithInterval(1000);
   // Taken here, on the main thread, and read only there: the handler runs on
   // the global queue and may outlive the button.
   const QPointer<Button> shown(button);
   // The source keeps itself alive while it runs; the handler only cancels it.
   const std::weak_ptr<DispatchTimerSource> self = source;
-  source->setEventHandler([shown, self, counter = kSeconds]() mutable {
+  source->setEventHandler([shown, self, countingTitle, idleTitle, whenIdle, counter = kSeconds]() mutable {
     if (counter >= 1) {
-      const QString title = QStringLiteral("%1秒后重发").arg(counter % 60, 2, 10, QLatin1Char('0'));
+      const QString title = countingTitle.arg(counter % 60, 2, 10, QLatin1Char('0'));
       Dispatch::async_main(nullptr, [shown, title] {
         if (!shown) return;
         shown->setTitle(title);
@@ -75,11 +82,10 @@ void SmsCode::start(Button *button) {
       return;
     }
     if (const std::shared_ptr<DispatchTimerSource> running = self.lock()) running->cancel();
-    Dispatch::async_main(nullptr, [shown] {
+    Dispatch::async_main(nullptr, [shown, idleTitle, whenIdle] {
       if (!shown) return;
-      shown->setTitleColor(Qt::white);
-      shown->setBackgroundImage(MQT::resizedImage(QStringLiteral("btn_login_yzm")));
-      shown->setTitle(kIdleTitle);
+      if (whenIdle) whenIdle(*shown);
+      shown->setTitle(idleTitle);
       shown->setUserInteractionEnabled(true);
     });
   });

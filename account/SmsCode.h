@@ -23,7 +23,8 @@ class View;
 class SmsCode {
  public:
   static constexpr int kSeconds = 59;
-  static const QString kIdleTitle;  // "发送验证码"
+  static const QString kIdleTitle;      // "发送验证码"
+  static const QString kCountingTitle;  // "%1秒后重发"
 
   // A custom button titled "发送验证码" in 14 points, white on the stretchable
   // "btn_login_yzm" ("btn_login_yzm_p" while pressed).
@@ -36,7 +37,8 @@ class SmsCode {
                           HttpBackDelegate *target);
 
   // One check of a form: when it failed, its text is shown and its field
-  // takes the focus. The first failed check of the list stops the form.
+  // (if it names one) takes the focus. The first failed check of the list
+  // stops the form.
   struct FormCheck {
     bool failed;
     const char *text;
@@ -45,13 +47,19 @@ class SmsCode {
   static bool passes(std::initializer_list<FormCheck> checks,
                      const std::function<void(const QString &)> &show);
 
-  // The grey look given at the tap, before the request goes out.
+  // The grey look given at the tap, before the request goes out, and the
+  // white-on-orange look the countdown's end gives back.
   static void showWaiting(Button &button);
+  static void showReady(Button &button);
 
-  // Starts the countdown. Nothing stops it: it runs to its end also when the
-  // page closes (the reply and its failure do not shorten it). The button is
-  // held weakly, so a page or button that is gone hears nothing.
-  static void start(Button *button);
+  // Starts the countdown: the button reads `countingTitle` with the seconds
+  // left as %1 (two digits, 59 down to 01) and takes no taps, then reads
+  // `idleTitle` again, takes taps and gets `whenIdle`, 59 seconds after the
+  // start. Nothing stops it: it runs to its end also when the page closes
+  // (the reply and its failure do not shorten it). The button is held
+  // weakly, so a page or button that is gone hears nothing.
+  static void start(Button *button, const QString &countingTitle, const QString &idleTitle,
+                    const std::function<void(Button &)> &whenIdle = {});
 
   // A code reply's "phoneNumber" and "phoneCode", where there and not JSON
   // null, become the dictionary's "serverPhone" and "serverCode". The code is
