@@ -2,6 +2,7 @@
 
 #include "catalog/ContractVC.h"
 #include "catalog/MayYouLikeFiller.h"
+#include "catalog/MainSearchVC.h"
 #include "catalog/MayYouLikeVC.h"
 #include "catalog/NewMainSearchVC.h"
 #include "catalog/NewProductDetailVC.h"
@@ -9,6 +10,7 @@
 #include "catalog/ProductEvaluationVC.h"
 #include "catalog/ProductShareVC.h"
 #include "catalog/ProductsListVC.h"
+#include "catalog/ProductsVC.h"
 #include "protocol/ReplyValues.h"
 #include "shell/ScreenRegistry.h"
 
@@ -17,6 +19,12 @@ void registerCatalogScreens() {
   ScreenRegistry::registerScreen(QStringLiteral("ProductShareVC"), [] { return new ProductShareVC(); });
   ScreenRegistry::registerScreen(QStringLiteral("ProductsListVC"), [](const QVariantMap &arguments) {
     auto *list = new ProductsListVC();
+    list->setParams(arguments.value(QString::fromLatin1(ScreenRegistry::kParamsArgument)).toMap());
+    return list;
+  });
+  ScreenRegistry::registerScreen(QStringLiteral("MainSearchVC"), [] { return new MainSearchVC(); });
+  ScreenRegistry::registerScreen(QStringLiteral("ProductsVC"), [](const QVariantMap &arguments) {
+    auto *list = new ProductsVC();
     list->setParams(arguments.value(QString::fromLatin1(ScreenRegistry::kParamsArgument)).toMap());
     return list;
   });

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "catalog/SearchHistoryFile.h"
+#include "catalog/SearchPageParts.h"
 #include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -25,31 +26,10 @@
 
 namespace {
 
-constexpr double kFooterHeight = 40;
-// The platform's plain orange (red 1, green 0.5).
-const QColor kSearchOrange(255, 127, 0);
-
-QVariant jsonNull() { return QVariant::fromValue(nullptr); }
-
 QVariantMap historyGroup() {
   return {{QStringLiteral("groupName"), SearchTypeBar::historyGroupName()},
           {QStringLiteral("groupLogo"), QStringLiteral("icon_search_history_search_n")},
           {QStringLiteral("groupLogo_On"), QStringLiteral("icon_search_history_search_p")}};
-}
-
-// What the product list asks the server for a search key.
-QVariantMap resultsParams(const QString &key) {
-  return {{QStringLiteral("expand"), jsonNull()},
-          {QStringLiteral("filter"), jsonNull()},
-          {QStringLiteral("searchKey"), key},
-          {QStringLiteral("moduleId"), jsonNull()},
-          {QStringLiteral("developId"), jsonNull()},
-          {QStringLiteral("sortType"), jsonNull()},
-          {QStringLiteral("pageIndex"), QStringLiteral("1")},
-          {QStringLiteral("pageCount"), QStringLiteral("20")},
-          {QStringLiteral("needType"), QStringLiteral("1")},
-          {QStringLiteral("speciseId"), jsonNull()},
-          {QStringLiteral("requestType"), jsonNull()}};
 }
 
 int today() { return bussineDataService::sharedDataService().getLoctionTime().toInt(); }
@@ -77,13 +57,8 @@ void NewMainSearchVC::initTitleBar(bool tabRoot) {
 
 void NewMainSearchVC::initSearchBar(bool tabRoot) {
   const double width = AppDelegate::sharePhoneWidth();
-  searchBar_ = new SearchBar(QRectF(tabRoot ? 20 : 40, kStatusBarHeight, width - 40, kTitleBarHeight));
-  searchBar_->setPlaceholder(QStringLiteral("请输入搜索关键字"));
-  searchBar_->setTag(kSearchBarTag);
-  searchBar_->setBackgroundColor(kSearchOrange);
-  // The bar's own grey background would hide the orange.
-  delete searchBar_->backgroundView();
-  searchBar_->setDelegate(this);
+  searchBar_ = SearchPageParts::newOrangeSearchBar(
+      QRectF(tabRoot ? 20 : 40, kStatusBarHeight, width - 40, kTitleBarHeight), this);
   view()->addSubview(searchBar_);
 }
 
@@ -104,13 +79,9 @@ void NewMainSearchVC::initColumns() {
   tableView_->setDelegate(this);
   view()->addSubview(tableView_);
 
-  clearFooter_ = new View(QRectF(0, 0, column.width(), kFooterHeight));
-  clearFooter_->setBackgroundColor(Qt::white);
-  clearFooter_->setCornerRadius(5);
-  clearButton_ = new Button(QRectF(10, 5, column.width() - 20, 30), clearFooter_);
-  clearButton_->setBackgroundColor(kSearchOrange);
-  clearButton_->setTitle(QStringLiteral("清空搜索纪录"));
-  clearButton_->setTitleColor(Qt::white);
+  Button *clear = nullptr;
+  clearFooter_ = SearchPageParts::newClearHistoryFooter(column.width(), &clear);
+  clearButton_ = clear;
   connect(clearButton_, &Button::touchUpInside, this, &NewMainSearchVC::clearSearchHistroy);
   clearFooter_->setHidden(true);
   tableView_->setTableFooterView(clearFooter_);
@@ -215,21 +186,15 @@ void NewMainSearchVC::clearSearchHistroy() {
 }
 
 void NewMainSearchVC::searchBarTextDidBeginEditing(SearchBar &searchBar) {
-  searchBar.setShowsCancelButton_animated(true, true);
-  if (Button *cancel = searchBar.cancelButton()) {
-    cancel->setTitleColor(Qt::white, Button::Normal);
-    cancel->setTitleColor(Qt::white, Button::Highlighted);
-  }
+  SearchPageParts::showWhiteCancelButton(searchBar);
 }
 
 void NewMainSearchVC::searchBarTextDidEndEditing(SearchBar &searchBar) {
-  searchBar.setShowsCancelButton_animated(false, true);
+  SearchPageParts::hideCancelButton(searchBar);
 }
 
 void NewMainSearchVC::searchBarCancelButtonClicked(SearchBar &searchBar) {
-  searchBar.setText(QString());
-  searchBar.setShowsCancelButton_animated(false, false);
-  searchBar.resignFirstResponder();
+  SearchPageParts::cancelEditing(searchBar);
 }
 
 void NewMainSearchVC::searchBarSearchButtonClicked(SearchBar &searchBar) {
@@ -248,7 +213,7 @@ void NewMainSearchVC::searchAction(const QString &text) {
   if (navigation == nullptr) return;
   ViewController *results =
       ScreenRegistry::create(QStringLiteral("ProductsListVC"),
-                             {{QString::fromLatin1(ScreenRegistry::kParamsArgument), resultsParams(text)}});
+                             {{QString::fromLatin1(ScreenRegistry::kParamsArgument), SearchPageParts::productListParams(text)}});
   if (results != nullptr) navigation->pushViewController(results, true);
 }
 
