@@ -181,8 +181,8 @@ void RegdistVC::sendRegistration() {
 }
 
 void RegdistVC::tap() {
-  for (TextField *input : {phoneNum_.data(), checkNum_.data(), secreatNum_.data(), sureSecreatNum_.data(),
-                           people_.data()}) {
+  for (TextField *input :
+       {phoneNum_.data(), checkNum_.data(), secreatNum_.data(), sureSecreatNum_.data(), people_.data()}) {
     if (input != nullptr) input->resignFirstResponder();
   }
 }
@@ -203,7 +203,8 @@ void RegdistVC::requestDidFinished(const QVariantMap &result) {
     // The code itself ("phoneCode") stays with the server.
     const QVariantMap reply = bussineDataService::sharedDataService().rspInfo().toMap();
     phoneNumber_.reset();
-    if (SmsCode::hasValue(reply, key("phoneNumber"))) phoneNumber_ = reply.value(key("phoneNumber")).toString();
+    if (SmsCode::hasValue(reply, key("phoneNumber")))
+      phoneNumber_ = reply.value(key("phoneNumber")).toString();
   } else if (code == registerMessage::getBizCode()) {
     ShowProgressHUDwithMessage(QStringLiteral("恭喜您注册成功！"));
     // The number that registered, whatever the field says by now.

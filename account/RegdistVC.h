@@ -85,8 +85,6 @@ class RegdistVC : public PushedScreen,
   TextField *addFieldRow(double y, const QString &placeholder);
   void addCodeButtonAndStrength();
   void addRegisterBlock();
-  // The first of the registration's checks that fails, if any.
-  std::optional<QString> registrationProblem() const;
   // Sends registRequ() with the page as the dispatcher's target.
   void sendRegistration();
 

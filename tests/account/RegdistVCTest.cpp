@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QPointer>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <optional>
 #include <vector>
@@ -85,7 +85,8 @@ TEST_F(RegdistVCTest, RegistrationChecksStopAtTheFirstFailure) {
       {"ten digits", kNumber.left(10), kSentCode, six, six, kNumber, "请输入有效的手机号！"},
       {"twelve digits", kNumber + "0", kSentCode, six, six, kNumber, "请输入有效的手机号！"},
       {"no code asked for", kNumber, kSentCode, six, six, "", "输入的手机验证码无效！"},
-      {"number changed after the reply", kOtherNumber, kSentCode, six, six, kNumber, "输入的手机验证码无效！"},
+      {"number changed after the reply", kOtherNumber, kSentCode, six, six, kNumber,
+       "输入的手机验证码无效！"},
       {"six characters", kNumber, kSentCode, six, six, kNumber, ""},
       {"twenty characters", kNumber, kSentCode, twenty, twenty, kNumber, ""},
   };
@@ -268,7 +269,8 @@ TEST_F(RegdistVCTest, RegistrationWithTheSentCodeStoresTheNumberThatRegistered) 
   LogCapture log;
   QPointer<RegdistVC> page = openPage();
   askForCode(page);
-  const QString token = bussineDataService::sharedDataService().rspInfo().toMap().value("phoneCode").toString();
+  const QString token =
+      bussineDataService::sharedDataService().rspInfo().toMap().value("phoneCode").toString();
   ASSERT_FALSE(token.isEmpty());
   fill(page, kNumber, kSentCode, kPassword, kPassword);
   // The registration waits at the server while the agent edits the number.
@@ -352,8 +354,8 @@ TEST_F(RegdistVCTest, AFailedRegistrationOffersToSendTheSameParametersAgain) {
 
 TEST_F(RegdistVCTest, ATapOnThePageOrTheReturnKeyEndsEditing) {
   RegdistVC *page = openPage();
-  for (TextField *field : {page->phoneNum(), page->checkNum(), page->secreatNum(), page->sureSecreatNum(),
-                           page->people()}) {
+  for (TextField *field :
+       {page->phoneNum(), page->checkNum(), page->secreatNum(), page->sureSecreatNum(), page->people()}) {
     SCOPED_TRACE(field->placeholder().toStdString());
     field->becomeFirstResponder();
     EXPECT_TRUE(field->isEditing());
