@@ -2,10 +2,13 @@
 
 #include "account/FansVC.h"
 #include "account/GetBackPassWordVC.h"
+#include "account/LoginVC.h"
 #include "account/MyQlmrVC.h"
 #include "account/RegdistVC.h"
 #include "account/RegisterVC.h"
 #include "account/SettingVC.h"
+#include "account/UserInfoVC.h"
+#include "account/WebLoginVC.h"
 #include "account/ZorvikLogin.h"
 #include "account/ZvFirstPageVC.h"
 #include "shell/ScreenRegistry.h"
@@ -28,6 +31,9 @@ void registerAccountScreens() {
     }
     return login;
   });
+  ScreenRegistry::registerScreen(QStringLiteral("LoginVC"), [] { return new LoginVC(); });
+  ScreenRegistry::registerScreen(QStringLiteral("WebLoginVC"), [] { return new WebLoginVC(); });
+  ScreenRegistry::registerScreen(QStringLiteral("UserInfoVC"), [] { return new UserInfoVC(); });
   ScreenRegistry::registerScreen(QStringLiteral("ZvFirstPageVC"), [] { return new ZvFirstPageVC(); });
   ScreenRegistry::registerScreen(QStringLiteral("FansVC"), [](const QVariantMap &arguments) {
     auto *fans = new FansVC();

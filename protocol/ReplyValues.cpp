@@ -1,6 +1,7 @@
 #include "protocol/ReplyValues.h"
 
 #include <QRegularExpression>
+#include <QUrl>
 #include <algorithm>
 #include <cmath>
 
@@ -14,6 +15,15 @@ bool isJsonNull(const QVariant &value) { return value.typeId() == QMetaType::Nul
 QString textOf(const QVariant &value) {
   if (isNothing(value) || isMap(value) || isList(value)) return QString();
   return value.toString();
+}
+
+QString webAddressOf(const QVariant &value) {
+  if (value.typeId() != QMetaType::QString) return QString();
+  const QString text = value.toString();
+  const QUrl url(text);
+  const QString scheme = url.scheme().toLower();
+  const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
+  return url.isValid() && web && !url.host().isEmpty() ? text : QString();
 }
 
 QList<QVariantMap> mapsIn(const QVariant &list) {

@@ -19,6 +19,9 @@ bool isNothing(const QVariant &value);
 bool isJsonNull(const QVariant &value);
 // The value as text; nothing, a map or a list give the empty text.
 QString textOf(const QVariant &value);
+// The value when it is the text of a web address (http or https, with a
+// host): the one kind of address that is opened in a web page; else "".
+QString webAddressOf(const QVariant &value);
 // The maps of a list, the other entries skipped; nothing for a non-list.
 QList<QVariantMap> mapsIn(const QVariant &list);
 // The same, kept as a list of variants.

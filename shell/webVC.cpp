@@ -5,7 +5,6 @@
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WebView.h"
@@ -14,14 +13,6 @@
 #include "tools/ScreenFrame.h"
 
 namespace {
-
-Button *webVCBarButton(const QString &image, const QString &highlightedImage) {
-  auto *button = new Button(QRectF(0, 8, 28, 28));
-  button->setImage(Image::named(image), Button::Normal);
-  button->setImage(Image::named(highlightedImage), Button::Highlighted);
-  button->setTitleColor(Qt::black);
-  return button;
-}
 
 // The address with what may not stand in an address percent-escaped as
 // UTF-8 ("中文", spaces); reserved characters and escapes already made stay.
@@ -49,11 +40,11 @@ void webVC::loadView() {
 
 void webVC::viewDidLoad() {
   ViewController::viewDidLoad();
-  Button *backButton = webVCBarButton(QStringLiteral("back.png"), QStringLiteral("back-on.png"));
+  Button *backButton = newBarImageButton(QStringLiteral("back.png"), QStringLiteral("back-on.png"));
   backButton->addTarget(
       Button::Event::TouchUpInside, [this] { back(); }, this);
   navigationItem().setLeftBarButtonItem(backButton);
-  Button *homeButton = webVCBarButton(QStringLiteral("home.png"), QStringLiteral("home-on.png"));
+  Button *homeButton = newBarImageButton(QStringLiteral("home.png"), QStringLiteral("home-on.png"));
   homeButton->addTarget(
       Button::Event::TouchUpInside, [this] { backHome(); }, this);
   navigationItem().setRightBarButtonItem(homeButton);

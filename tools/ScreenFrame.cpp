@@ -3,6 +3,8 @@
 #include "platform/Log.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/ui/ApplicationWindow.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 #include "tools/TitleBar.h"
@@ -21,6 +23,14 @@ TitleBar *addTitleBar(View *parent, TitleBarDelegate *target, const QString &tit
   bar->setTarget(target);
   parent->addSubview(bar);
   return bar;
+}
+
+Button *newBarImageButton(const QString &image, const QString &highlightedImage) {
+  auto *button = new Button(QRectF(0, 8, 28, 28));
+  button->setImage(Image::named(image), Button::Normal);
+  button->setImage(Image::named(highlightedImage), Button::Highlighted);
+  button->setTitleColor(Qt::black);
+  return button;
 }
 
 void pushScreen(ViewController &from, ViewController *screen, const PushOptions &options) {

@@ -7,6 +7,7 @@
 #include "platform/ui/ViewController.h"
 #include "tools/TitleBarDelegate.h"
 
+class Button;
 class TitleBar;
 class View;
 
@@ -31,6 +32,10 @@ inline constexpr double kTabBarHeight = TabBar::kHeight;
 // label as it is. The flags are those of the TitleBar constructor.
 TitleBar *addTitleBar(View *parent, TitleBarDelegate *target, const QString &title, bool showHome,
                       bool showSearch, int titlePos);
+
+// A 28-point square button with a picture and its pressed look, at (0, 8):
+// the navigation bar's left or right button of the screens that set one.
+Button *newBarImageButton(const QString &image, const QString &highlightedImage);
 
 // How pushScreen pushes a screen.
 struct PushOptions {

@@ -4,6 +4,7 @@
 // pictures of whole pixels, and a registry so that each area of the
 // application keeps its drawings in a file of its own.
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPen>
@@ -19,6 +20,8 @@ using Drawing = std::function<void(QPainter &)>;  // draws in points
 // Writes NAME.png, NAME@2x.png and NAME@3x.png of a drawing of that many points.
 void writeAllDensities(const QString &folder, const QString &name, QSizeF points, const Drawing &draw);
 QPen linePen(const QColor &color, double width);
+// The drawings' typeface (Noto Sans CJK SC) at a size in pixels.
+QFont artworkFont(double pixels, bool bold, bool italic = false);
 // A picture of whole pixels filled with the background, and saving it under
 // its name (".jpg" names as JPEG).
 QImage newPicture(QSize pixels, const QColor &background);

@@ -109,6 +109,14 @@ std::vector<std::vector<bool>> squareCodeModules(int modules, quint32 seed) {
   return dark;
 }
 
+QFont artworkFont(double pixels, bool bold, bool italic) {
+  QFont font(QStringLiteral("Noto Sans CJK SC"));
+  font.setPixelSize(qRound(pixels));
+  font.setBold(bold);
+  font.setItalic(italic);
+  return font;
+}
+
 }  // namespace artwork
 
 namespace {
@@ -411,14 +419,6 @@ void drawMoreDots(QPainter &p, const QColor &disc) {
   for (const QPointF &dot :
        {QPointF(12.5, 12.5), QPointF(22.5, 12.5), QPointF(12.5, 22.5), QPointF(22.5, 22.5)})
     p.drawEllipse(dot, 3, 3);
-}
-
-QFont artworkFont(double pixels, bool bold, bool italic = false) {
-  QFont font(QStringLiteral("Noto Sans CJK SC"));
-  font.setPixelSize(qRound(pixels));
-  font.setBold(bold);
-  font.setItalic(italic);
-  return font;
 }
 
 // The mid-year sale strip above the tab bar; its right end stays plain, as

@@ -72,4 +72,29 @@ TEST(ReplyValuesTest, JsonNullIsNothingButAbsentIsNotJsonNull) {
   EXPECT_TRUE(isNothing(reply.value("absent")));
 }
 
+TEST(ReplyValuesTest, OnlyTheTextOfAnHttpOrHttpsAddressWithAHostIsAWebAddress) {
+  const struct {
+    QVariant value;
+    QString address;  // "" when it is none
+  } cases[] = {
+      {"http://127.0.0.1:8642/qlmapp_web/admin/index.html",
+       "http://127.0.0.1:8642/qlmapp_web/admin/index.html"},
+      {"HTTPS://admin.example.cn/a?b=c", "HTTPS://admin.example.cn/a?b=c"},
+      {"javascript:alert(1)", ""},
+      {"file:///etc/passwd", ""},
+      {"ftp://example.cn/x", ""},
+      {"http://", ""},
+      {"/qlmapp_web/admin/index.html", ""},
+      {"", ""},
+      {QVariant::fromValue(nullptr), ""},
+      {QVariant(), ""},
+      {42, ""},
+      {QVariantList{"http://example.cn/"}, ""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.value.toString().toStdString());
+    EXPECT_EQ(webAddressOf(c.value), c.address);
+  }
+}
+
 }  // namespace

@@ -34,6 +34,7 @@
 #include "tests/shell/NamedScreen.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/WebPageScripts.h"
 #include "tools/TitleBar.h"
 
 namespace {
@@ -155,14 +156,7 @@ class WebPagesTest : public ::testing::Test {
   }
 
   static QVariant evaluate(WebView *web, const QString &script) {
-    QVariant result;
-    bool done = false;
-    web->evaluateJavaScript(script, web, [&](const QVariant &value) {
-      result = value;
-      done = true;
-    });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, kWaitMs)) << script.toStdString();
-    return result;
+    return evaluateInPage(web, script, kWaitMs);
   }
   // A finger on the middle of the page's element: a navigation it starts
   // counts as the user's, and so stays in the history.

@@ -1,0 +1,3 @@
+#include "account/SystemSetVC.h"
+
+SystemSetVC::SystemSetVC(QObject *parent) : ViewController(parent) {}

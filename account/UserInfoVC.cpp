@@ -1,0 +1,3 @@
+#include "account/UserInfoVC.h"
+
+UserInfoVC::UserInfoVC(QObject *parent) : PushedScreen(parent) {}
