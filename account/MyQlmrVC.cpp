@@ -3,12 +3,16 @@
 #include <QJsonDocument>
 
 #include "account/LoginSuccessView.h"
+#include "account/MyPrivilegeView.h"
 #include "account/SettingVC.h"
+#include "account/UserInfoView.h"
+#include "account/WealthView.h"
 #include "platform/Keychain.h"
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ApplicationWindow.h"
+#include "platform/ui/GestureRecognizers.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ScrollView.h"
@@ -32,6 +36,11 @@ const QString kMineSignedOutTitle = QStringLiteral("Quelmara用户登录");
 const QString kMineSignedInTitle = QStringLiteral("我的");
 constexpr int kMinePages = 5;
 constexpr int kMineLoginPage = 4;
+constexpr int kInfoPage = 0;
+constexpr int kWealthPage = 1;
+constexpr int kPrivilegePage = 3;
+constexpr int kDirectionShut = 0;
+constexpr int kDirectionOpen = 2;
 
 }  // namespace
 
@@ -112,7 +121,7 @@ void MyQlmrVC::viewDidAppear(bool animated) {
                                 panel->PassTextField()->setText(*password);
                             });
   }
-  if (sideBarShowing_) moveAnimationWithDirection_duration(0, MoveAnimationDuration_);
+  if (sideBarShowing_) moveAnimationWithDirection_duration(kDirectionShut, MoveAnimationDuration_);
 }
 
 void MyQlmrVC::showLoginView() {
@@ -128,18 +137,124 @@ void MyQlmrVC::showLoginView() {
 }
 
 void MyQlmrVC::showUserInfoView() {
-  const double width = AppDelegate::sharePhoneWidth();
   if (!userInfoView_) {
-    ViewController *page = ScreenRegistry::create(QStringLiteral("UserInfoView"));
-    if (page == nullptr) return;
-    // The page's controller goes with its view, which the content keeps.
-    View *pageView = page->view();
-    pageView->setFrame(QRectF(0, 0, width, AppDelegate::sharePhoneHeight() - kTitleBarBottom));
-    contentView_->addSubview(pageView);
-    userInfoView_ = pageView;
+    userInfoView_ = new UserInfoView(pageFrame(kInfoPage));
+    userInfoView_->setOverlayHost(mainView_);
+    contentView_->addSubview(userInfoView_);
   }
-  setTitleText(QStringLiteral("我的信息"));
-  contentView_->setContentOffset_animated(QPointF(0, 0), false);
+  userInfoView_->loadUserInfo();
+  showPage(kInfoPage, QStringLiteral("我的信息"));
+}
+
+void MyQlmrVC::showWealthView() {
+  if (!wealthView_) {
+    wealthView_ = new WealthView(pageFrame(kWealthPage));
+    wealthView_->setOverlayHost(mainView_);
+    contentView_->addSubview(wealthView_);
+  }
+  wealthView_->loadWealthInfo();
+  showPage(kWealthPage, QStringLiteral("我的财富"));
+}
+
+void MyQlmrVC::showPrivilegeView() {
+  if (!myPrivilegeView_) {
+    myPrivilegeView_ = new MyPrivilegeView(pageFrame(kPrivilegePage));
+    contentView_->addSubview(myPrivilegeView_);
+  }
+  showPage(kPrivilegePage, QStringLiteral("我的特权"));
+}
+
+void MyQlmrVC::showPage(int slot, const QString &title) {
+  setTitleText(title);
+  contentView_->setContentOffset_animated(QPointF(slot * AppDelegate::sharePhoneWidth(), 0), false);
+}
+
+void MyQlmrVC::loginSuccess(const QVariantList &dataSources) {
+  if (!sideBar_) {
+    // Down to the tab bar, not under it: the tab frame shows its tabs' views
+    // above the bar only, and the logout button at the menu's foot has to
+    // stay in sight.
+    sideBar_ = new SideBar(QRectF(0, kStatusBarHeight, SideBar::kWidth,
+                                  AppDelegate::sharePhoneHeight() - kStatusBarHeight - kTabBarHeight));
+    sideBar_->setDelegate(this);
+    view()->addSubview(sideBar_);
+    sideBar_->stackUnder(mainView_);
+    // Where the tab bar slides away the tab frame itself shows: in the
+    // menu's foot colour, the menu seems to reach the screen's foot.
+    if (TabBarController *tabs = tabBarController())
+      tabs->view()->setBackgroundColor(ComponentsFactory::createColorByHex(QStringLiteral("#353535")));
+  }
+  sideBar_->setDataSources(dataSources);
+  sideBar_->setCustomName(UserDefaults::standard().stringForKey(QStringLiteral("UserName")));
+  titleBar_->setLeftIsHiden(false);
+  showUserInfoView();
+  if (!panGes_) {
+    panGes_ = new PanGestureRecognizer(
+        [this](GestureRecognizer &pan) { handelPan(static_cast<PanGestureRecognizer &>(pan)); }, this);
+    view()->addGestureRecognizer(panGes_);
+  }
+  moveAnimationWithDirection_duration(kDirectionOpen, MoveAnimationDuration_);
+}
+
+void MyQlmrVC::handelPan(PanGestureRecognizer &pan) {
+  switch (pan.state()) {
+    case GestureRecognizer::State::Changed: {
+      const double t = pan.translationInView(view()).x() + currentTranslate_;
+      if (t <= 0 || t >= kSideBarWidth) return;
+      const Transform moved = Transform::makeTranslation(t, 0);
+      if (mainView_) mainView_->setTransform(moved);
+      if (TabBarController *tabs = tabBarController()) tabs->tabBar()->setTransform(moved);
+      shadeView_->setAlpha(t / kSideBarWidth * kShadeOpenAlpha);
+      return;
+    }
+    case GestureRecognizer::State::Ended: {
+      currentTranslate_ = mainView_ ? mainView_->transform().tx() : 0;
+      const double m = ContentMinOffset_;
+      const bool open = sideBarShowing_ ? currentTranslate_ >= m : currentTranslate_ > m;
+      moveAnimationWithDirection_duration(open ? kDirectionOpen : kDirectionShut, MoveAnimationDuration_);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void MyQlmrVC::sideBar_didSelectAtIndex(SideBar & /*sideBar*/, qint64 index) {
+  switch (index) {
+    case kInfoPage:
+      openSignedInPage(&MyQlmrVC::showUserInfoView);
+      return;
+    case kWealthPage:
+      openSignedInPage(&MyQlmrVC::showWealthView);
+      return;
+    case 2:
+      moveAnimationWithDirection_duration(kDirectionShut, 0);
+      if (TabBarController *tabs = tabBarController()) tabs->setSelectedIndex(0);
+      return;
+    case kPrivilegePage:
+      openSignedInPage(&MyQlmrVC::showPrivilegeView);
+      return;
+    default:
+      return;
+  }
+}
+
+void MyQlmrVC::openSignedInPage(void (MyQlmrVC::*show)()) {
+  if (bussineDataService::sharedDataService().HasLogIn()) {
+    (this->*show)();
+  } else {
+    ShowProgressHUDwithMessage(QStringLiteral("请先登录！"));
+    showLoginView();
+  }
+  moveAnimationWithDirection_duration(kDirectionShut, MoveAnimationDuration_);
+}
+
+void MyQlmrVC::userDidLogout() {
+  moveAnimationWithDirection_duration(kDirectionShut, MoveAnimationDuration_);
+  if (panGes_) view()->removeGestureRecognizer(panGes_);
+  panGes_ = nullptr;
+  showLoginView();
+  titleBar_->setLeftIsHiden(true);
 }
 
 void MyQlmrVC::loginSuccessReture(const QString &loadUrl) {
@@ -179,7 +294,7 @@ void MyQlmrVC::homeAction() {
 
 void MyQlmrVC::backAction() {
   if (bussineDataService::sharedDataService().HasLogIn()) {
-    moveAnimationWithDirection_duration(sideBarShowing_ ? 0 : 2, MoveAnimationDuration_);
+    moveAnimationWithDirection_duration(sideBarShowing_ ? kDirectionShut : kDirectionOpen, MoveAnimationDuration_);
   }
   logoutUser();
 }
@@ -190,7 +305,7 @@ void MyQlmrVC::moveAnimationWithDirection_duration(int direction, double seconds
   View::animateWithDuration_animations_completion(
       seconds,
       [&] {
-        if (direction == 2) {
+        if (direction == kDirectionOpen) {
           const Transform open = Transform::makeTranslation(kSideBarWidth, 0);
           if (mainView_) mainView_->setTransform(open);
           if (tabBar) {
@@ -200,7 +315,7 @@ void MyQlmrVC::moveAnimationWithDirection_duration(int direction, double seconds
           shadeView_->setAlpha(kShadeOpenAlpha);
           shadeView_->setUserInteractionEnabled(true);
           contentView_->setUserInteractionEnabled(false);
-        } else if (direction == 0) {
+        } else if (direction == kDirectionShut) {
           if (mainView_) mainView_->setTransform(Transform::identity());
           if (tabBar) {
             tabBar->setTransform(Transform::identity());
@@ -213,7 +328,7 @@ void MyQlmrVC::moveAnimationWithDirection_duration(int direction, double seconds
       },
       [self = QPointer<MyQlmrVC>(this), direction](bool) {
         if (!self) return;
-        self->sideBarShowing_ = direction != 0;
+        self->sideBarShowing_ = direction != kDirectionShut;
         self->currentTranslate_ = self->mainView_ ? self->mainView_->transform().tx() : 0;
       });
 }
@@ -269,6 +384,11 @@ void MyQlmrVC::ShowProgressHUDwithMessage(const QString &text) {
 }
 
 void MyQlmrVC::setTitleText(const QString &title) { titleBar_->setTitle(title); }
+
+QRectF MyQlmrVC::pageFrame(int slot) {
+  const double width = AppDelegate::sharePhoneWidth();
+  return {slot * width, 0, width, AppDelegate::sharePhoneHeight() - kTitleBarBottom};
+}
 
 void MyQlmrVC::removeLoginSuccessView() {
   if (!loginSuccessView_) return;

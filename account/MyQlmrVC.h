@@ -6,6 +6,11 @@
 
 #include "account/LoginSuccessView.h"
 #include "account/LoginView.h"
+#include "account/MyPrivilegeView.h"
+#include "account/SideBar.h"
+#include "account/UserInfoView.h"
+#include "account/WealthView.h"
+#include "platform/ui/GestureRecognizers.h"
 #include "platform/ui/AlertViewDelegate.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
@@ -28,6 +33,7 @@ class TitleBar;
 class MyQlmrVC : public ViewController,
                  public TitleBarDelegate,
                  public LoginViewDelegate,
+                 public SideBarDelegate,
                  public HttpBackDelegate,
                  public AlertViewDelegate {
   Q_OBJECT
@@ -49,8 +55,12 @@ class MyQlmrVC : public ViewController,
   LoginView *loginView() const { return loginView_; }
   // nullptr while the agent is not signed in.
   LoginSuccessView *loginSuccessView() const { return loginSuccessView_; }
-  // The side menu's information page; nullptr until it is first shown.
-  View *userInfoView() const { return userInfoView_; }
+  // The side menu and its pages; nullptr until first used.
+  SideBar *sideBar() const { return sideBar_; }
+  UserInfoView *userInfoView() const { return userInfoView_; }
+  WealthView *wealthView() const { return wealthView_; }
+  MyPrivilegeView *myPrivilegeView() const { return myPrivilegeView_; }
+  PanGestureRecognizer *panGes() const { return panGes_; }
   double currentTranslate() const { return currentTranslate_; }
   bool sideBarShowing() const { return sideBarShowing_; }
   int ContentMinOffset() const { return ContentMinOffset_; }
@@ -59,10 +69,16 @@ class MyQlmrVC : public ViewController,
   void layoutV();
   // Makes the login panel once and pages to it.
   void showLoginView();
-  // The side menu's information page, made by name on its first showing.
+  // The side menu's pages, each made on its first showing and kept; the
+  // information and earnings pages ask the server again each time.
   void showUserInfoView();
+  void showWealthView();
+  void showPrivilegeView();
   // Direction 2 slides the main view and the tab bar open, 0 shut.
   void moveAnimationWithDirection_duration(int direction, double seconds);
+  // Drags the main view along with the finger between shut and open, and
+  // lets it snap to the nearer end when the finger lifts.
+  void handelPan(PanGestureRecognizer &pan);
   void logoutUser();
   // After the server confirmed the logout.
   void userLogout();
@@ -70,9 +86,16 @@ class MyQlmrVC : public ViewController,
   void ShowProgressHUDwithMessage(const QString &text);
 
   // Login panel.
+  // Sets up the side menu with its rows, shows the information page and
+  // opens the menu.
+  void loginSuccess(const QVariantList &dataSources) override;
   void loginSuccessReture(const QString &loadUrl) override;
   void didClickedRegister() override;
   void didClickedGetBackPassWord() override;
+
+  // Side menu.
+  void sideBar_didSelectAtIndex(SideBar &sideBar, qint64 index) override;
+  void userDidLogout() override;
 
   // Title bar.
   bool respondsToBackAction() const override { return true; }
@@ -93,6 +116,12 @@ class MyQlmrVC : public ViewController,
  private:
   void setTitleText(const QString &title);
   void removeLoginSuccessView();
+  // Pages to the side menu's page at `slot` under `title`.
+  void showPage(int slot, const QString &title);
+  // Rows 0, 1 and 3: the page once signed in, else the login panel.
+  void openSignedInPage(void (MyQlmrVC::*show)());
+  // The page slot's frame in the content.
+  static QRectF pageFrame(int slot);
 
   QPointer<View> mainView_;
   TitleBar *titleBar_ = nullptr;
@@ -100,7 +129,11 @@ class MyQlmrVC : public ViewController,
   QPointer<View> shadeView_;
   QPointer<LoginView> loginView_;
   QPointer<LoginSuccessView> loginSuccessView_;
-  QPointer<View> userInfoView_;
+  QPointer<SideBar> sideBar_;
+  QPointer<UserInfoView> userInfoView_;
+  QPointer<WealthView> wealthView_;
+  QPointer<MyPrivilegeView> myPrivilegeView_;
+  QPointer<PanGestureRecognizer> panGes_;
   double currentTranslate_ = 0;
   bool sideBarShowing_ = false;
   int ContentMinOffset_ = 150;

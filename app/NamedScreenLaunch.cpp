@@ -2,6 +2,7 @@
 
 #include <QUrl>
 
+#include "account/MyQlmrVC.h"
 #include "platform/Log.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/AppDelegate.h"
@@ -41,6 +42,10 @@ QVariantMap NamedScreenLaunch::paramsOf(const QString &pairs) {
 }
 
 ViewController *NamedScreenLaunch::push(const QString &name, const QVariantMap &arguments) {
+  if (name == QLatin1String(kSideBarName)) {
+    openSideBar();
+    return nullptr;
+  }
   ChildTabBarController *tabs = AppDelegate::shareMyApplication().tabBarVC();
   ViewController *from = tabs ? tabs->selectedViewController() : nullptr;
   if (auto *navigation = qobject_cast<NavigationController *>(from)) from = navigation->topViewController();
@@ -51,4 +56,24 @@ ViewController *NamedScreenLaunch::push(const QString &name, const QVariantMap &
   ViewController *screen = ScreenRegistry::create(name, arguments);
   if (screen) pushScreen(*from, screen, {.hidesBottomBar = true});
   return screen;
+}
+
+bool NamedScreenLaunch::openSideBar() {
+  ChildTabBarController *tabs = AppDelegate::shareMyApplication().tabBarVC();
+  if (!tabs) {
+    Log::info(QStringLiteral("--screen %1: no tab frame to open it in").arg(QLatin1String(kSideBarName)));
+    return false;
+  }
+  constexpr int kMineTab = 2;
+  tabs->setSelectedIndex(kMineTab);
+  ViewController *root = tabs->selectedViewController();
+  if (auto *navigation = qobject_cast<NavigationController *>(root)) root = navigation->viewControllers().value(0);
+  auto *mine = qobject_cast<MyQlmrVC *>(root);
+  if (!mine) return false;
+  QVariantList rows;
+  for (const char *name : {"我的信息", "我的财富", "返回首页", "我的特权"}) {
+    rows.append(QVariantMap{{QStringLiteral("menuName"), QString::fromUtf8(name)}});
+  }
+  mine->loginSuccess(rows);
+  return true;
 }

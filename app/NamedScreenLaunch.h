@@ -24,4 +24,12 @@ class NamedScreenLaunch {
   // top screen of the selected tab and returns it. Nothing for an unknown name,
   // or without a tab frame (the guide pages), which the log tells.
   static ViewController *push(const QString &name, const QVariantMap &arguments);
+
+  // The name under which the launch opens the mine tab's side menu instead of
+  // pushing a screen: no screen of the application opens it.
+  static constexpr const char *kSideBarName = "SideBar";
+  // Selects the mine tab and sets its side menu up with the four rows
+  // (information, earnings, back home, privileges), open. False without a
+  // tab frame.
+  static bool openSideBar();
 };

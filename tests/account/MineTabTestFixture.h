@@ -55,7 +55,7 @@ class MineTabTest : public StandInServerTest {
   void TearDown() override {
     clearWindow();
     QCoreApplication::processEvents();
-    for (const char *name : {"RegisterVC", "GetBackPassWordVC", "UserInfoView"}) {
+    for (const char *name : {"RegisterVC", "GetBackPassWordVC"}) {
       ScreenRegistry::unregisterScreen(QString::fromLatin1(name));
     }
     registerAccountScreens();

@@ -7,12 +7,14 @@
 #include "account/LoginView.h"
 #include "account/MyQlmrVC.h"
 #include "account/SettingVC.h"
+#include "account/UserInfoView.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBar.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/WebView.h"
 #include "protocol/bussineDataService.h"
@@ -303,11 +305,8 @@ TEST_F(MyQlmrVCTest, PanelButtonsAndTheBarOpenTheirPages) {
 }
 
 TEST_F(MyQlmrVCTest, MainServerSignInShowsTheInformationPageAndTheMenuSlides) {
-  ScreenRegistry::registerScreen("UserInfoView", [] {
-    auto *page = new ViewController();
-    page->setObjectName("UserInfoView");
-    return page;
-  });
+  // The information page asks the main server.
+  bussineDataService::sharedDataService().setServersUrl(server.baseUrl() + "mapp/json.do");
   answerLogoutWithSuccess();
   bussineDataService::sharedDataService().setHasLogIn(true);
   // With a session the appearance leaves the page's title alone.
@@ -315,6 +314,9 @@ TEST_F(MyQlmrVCTest, MainServerSignInShowsTheInformationPageAndTheMenuSlides) {
   MyQlmrVC *tab = openMineTab();
   EXPECT_EQ(tab->loginView(), nullptr);
   ASSERT_NE(tab->userInfoView(), nullptr);
+  ASSERT_TRUE(waitForAnswers(1));
+  EXPECT_EQ(businessCodes(), QStringList{"c0005"});
+  EXPECT_EQ(tab->userInfoView()->mytable()->numberOfSections(), 3);
   EXPECT_EQ(tab->userInfoView()->frame(), QRectF(0, 0, 375, 667 - 64));
   EXPECT_EQ(tab->userInfoView()->parentWidget(), tab->contentView()->contentView());
   EXPECT_EQ(tab->contentView()->contentOffset(), QPointF(0, 0));
@@ -329,9 +331,9 @@ TEST_F(MyQlmrVCTest, MainServerSignInShowsTheInformationPageAndTheMenuSlides) {
   EXPECT_FALSE(tabs->tabBar()->userInteractionEnabled());
   EXPECT_TRUE(QTest::qWaitFor([&] { return tab->sideBarShowing(); }));
   EXPECT_EQ(tab->currentTranslate(), 260);
-  ASSERT_TRUE(waitForAnswers(1));
-  EXPECT_EQ(businessCodes(), QStringList{"q0015"});
-  EXPECT_EQ(sentBody(0).value("sessionId"), "S-5");
+  ASSERT_TRUE(waitForAnswers(2));
+  EXPECT_EQ(businessCodes(), (QStringList{"c0005", "q0015"}));
+  EXPECT_EQ(sentBody(1).value("sessionId"), "S-5");
 
   // Coming back closes it.
   comeBackToMineTab();

@@ -178,3 +178,29 @@ TEST_F(ApplicationLaunchTest, ANamedScreenComesOnTheSelectedTabWithItsParams) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ApplicationLaunchTest, TheSideMenuNameOpensTheMineTabsMenuWithItsFourRows) {
+  EXPECT_FALSE(NamedScreenLaunch::openSideBar());  // no tab frame yet
+
+  OutsideServiceLog::clear();
+  Clock::setNow(QDateTime(QDate(2016, 3, 1), QTime(10, 0)));
+  UserDefaults::standard().setObject(QStringLiteral("NO"), QStringLiteral("isFirst"));
+  UserDefaults::standard().setObject(QStringLiteral("gz_zhangxm"), QStringLiteral("UserName"));
+  ASSERT_TRUE(app().application_didFinishLaunchingWithOptions({}));
+  EXPECT_EQ(NamedScreenLaunch::push(NamedScreenLaunch::kSideBarName, {}), nullptr);
+
+  EXPECT_EQ(app().tabBarVC()->selectedIndex(), 2);
+  auto *mine = qobject_cast<MyQlmrVC *>(rootOfTab(2));
+  ASSERT_NE(mine, nullptr);
+  ASSERT_NE(mine->sideBar(), nullptr);
+  QStringList rows;
+  for (const QVariant &row : mine->sideBar()->dataSources()) rows << row.toMap().value("menuName").toString();
+  EXPECT_EQ(rows, (QStringList{"我的信息", "我的财富", "返回首页", "我的特权"}));
+  EXPECT_EQ(mine->sideBar()->customName(), "gz_zhangxm");
+  EXPECT_TRUE(QTest::qWaitFor([mine] { return mine->sideBarShowing(); }));
+  EXPECT_TRUE(launchSettled());
+}
+
+}  // namespace
