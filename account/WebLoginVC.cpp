@@ -11,7 +11,7 @@
 #include "tools/ComponentsFactory.h"
 #include "tools/ScreenFrame.h"
 
-WebLoginVC::WebLoginVC(QObject *parent) : ViewController(parent) {}
+WebLoginVC::WebLoginVC(QObject *parent) : NavigationBarScreen(parent) {}
 
 WebView *WebLoginVC::webView() const { return webView_; }
 

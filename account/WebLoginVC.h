@@ -5,12 +5,13 @@
 
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WebViewDelegate.h"
+#include "tools/ScreenFrame.h"
 
 class WebView;
 
 // The web site's user page in a web view; each page that loads is asked to
 // hide its own header. The site's host is the one of [web] o2o_site_url.
-class WebLoginVC : public ViewController, public WebViewDelegate {
+class WebLoginVC : public NavigationBarScreen, public WebViewDelegate {
   Q_OBJECT
 
  public:

@@ -23,7 +23,7 @@ QUrl webVCEscaped(const QString &address) {
 }  // namespace
 
 webVC::webVC(const QString &address, const QString &title, const QString &type, QObject *parent)
-    : ViewController(parent), Url_(address), TStr_(title), webType_(type) {}
+    : NavigationBarScreen(parent), Url_(address), TStr_(title), webType_(type) {}
 
 webVC *webVC::initwithStr_title_withType(const QString &address, const QString &title, const QString &type) {
   return new webVC(address, title, type);

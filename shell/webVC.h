@@ -5,13 +5,14 @@
 
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WebViewDelegate.h"
+#include "tools/ScreenFrame.h"
 
 class WebView;
 
 // A web page under the navigation bar, with back and home buttons in the
 // bar. The back button walks the page's history first; once none is left it
 // leaves: one screen back for type "0", to the root for any other type.
-class webVC : public ViewController, public WebViewDelegate {
+class webVC : public NavigationBarScreen, public WebViewDelegate {
   Q_OBJECT
 
  public:

@@ -56,3 +56,19 @@ void PushedScreen::backAction() {
 void PushedScreen::homeAction() {
   if (NavigationController *nav = navigationController()) nav->popToRootViewControllerAnimated(true);
 }
+
+void NavigationBarScreen::viewWillAppear(bool animated) {
+  ViewController::viewWillAppear(animated);
+  NavigationController *nav = navigationController();
+  if (nav == nullptr) return;
+  if (!barHiddenBefore_) barHiddenBefore_ = nav->isNavigationBarHidden();
+  nav->setNavigationBarHidden(false);
+}
+
+void NavigationBarScreen::viewWillDisappear(bool animated) {
+  ViewController::viewWillDisappear(animated);
+  NavigationController *nav = navigationController();
+  if (nav == nullptr || !barHiddenBefore_) return;
+  nav->setNavigationBarHidden(*barHiddenBefore_);
+  barHiddenBefore_.reset();
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/TabBar.h"
@@ -64,4 +65,22 @@ class PushedScreen : public ViewController, public TitleBarDelegate {
 
   void backAction() override;
   void homeAction() override;
+};
+
+// A screen whose controls sit in the platform's navigation bar (its title
+// and bar buttons): the stack shows its bar while the screen is on top and
+// hides it again, as it was, when the screen goes, so that the screens
+// below keep their own title bars.
+class NavigationBarScreen : public ViewController {
+  Q_OBJECT
+
+ public:
+  using ViewController::ViewController;
+
+ protected:
+  void viewWillAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
+
+ private:
+  std::optional<bool> barHiddenBefore_;
 };

@@ -18,6 +18,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "protocol/bussineDataService.h"
@@ -283,6 +284,12 @@ TEST_F(LoginVCTest, SuccessStoresWhatWasSentAndOpensTheAdministrationPage) {
     EXPECT_EQ(admin->TStr(), "Quelmara");
     EXPECT_EQ(admin->webType(), "1");
     EXPECT_EQ(nav->viewControllers().size(), 3);  // above the login page
+    // Its buttons are in the platform's bar, shown while the page is on top.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return admin->isAppeared(); }));
+    EXPECT_FALSE(nav->isNavigationBarHidden());
+    QTest::mouseClick(nav->navigationBar()->rightButton(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return nav->topViewController() == home; }));
+    EXPECT_TRUE(nav->isNavigationBarHidden());
 
     // The password stays in the keychain and out of the log.
     QFile defaultsFile(defaults.filePath());

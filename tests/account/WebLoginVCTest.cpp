@@ -67,9 +67,10 @@ TEST_F(WebLoginVCTest, ShowsTheUserPageWithoutItsHeaderAndLeavesByTheBarsButton)
     SCOPED_TRACE(size.width());
     ApplicationWindow::setScreenSize(size);
     makeStack();
-    nav->setNavigationBarHidden(false);
     auto *page = open<WebLoginVC>(QStringLiteral("WebLoginVC"));
     ASSERT_NE(page, nullptr);
+    // Its title and button are in the platform's bar, shown while it is on top.
+    EXPECT_FALSE(nav->isNavigationBarHidden());
     EXPECT_EQ(nav->navigationBar()->title(), "Quelmara");
     EXPECT_EQ(page->view()->backgroundColor(), QColor(0xF4, 0xF4, 0xF4));
     WebView *web = page->webView();
@@ -89,6 +90,7 @@ TEST_F(WebLoginVCTest, ShowsTheUserPageWithoutItsHeaderAndLeavesByTheBarsButton)
     ASSERT_NE(back, nullptr);
     QTest::mouseClick(back, Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return nav->topViewController() == home; }));
+    EXPECT_TRUE(nav->isNavigationBarHidden());
   }
 }
 
