@@ -1,8 +1,8 @@
 #include "catalog/ProductsListVC.h"
 
+#include "catalog/ProductListRequest.h"
 #include "catalog/ProductModule.h"
 #include "platform/Log.h"
-#include "platform/Reachability.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/Button.h"
@@ -31,7 +31,6 @@ namespace {
 constexpr double kSortBarHeight = 44;
 constexpr double kLayoutButtonWidth = 40;
 constexpr double kRowHeight = 95;
-constexpr int kListHudMs = 1000;
 const char *const kGridCellId = "CustomCell_td";
 const char *const kRowCellId = "CustomCell_tr";
 
@@ -204,14 +203,7 @@ void ProductsListVC::keepClearOfTabBar() {
 
 // ---- requests ----
 
-void ProductsListVC::sendWebRequest() {
-  bussineDataService &service = bussineDataService::sharedDataService();
-  service.setTarget(this);
-  service.getProducts(webRequestDict_);
-  // Without a network the dispatcher sends nothing and nobody answers: the
-  // footer must not spin for ever.
-  if (!Reachability::isReachable()) endFooterLoading();
-}
+void ProductsListVC::sendWebRequest() { ProductListRequest::send(this, webRequestDict_, footer_); }
 
 void ProductsListVC::getNextPage() { sendWebRequest(); }
 
@@ -248,28 +240,18 @@ void ProductsListVC::appendPage(const QVariantMap &reply) {
 }
 
 void ProductsListVC::requestFailed(const QVariantMap &result) {
-  ProgressHUD::hideHUDForView(AppDelegate::shareMyApplication().window(), true);
-  if (result.value(QStringLiteral("bussineCode")).toString() == ProductsMessage::getBizCode()) {
-    const QVariant message = result.value(QStringLiteral("MSG"));
-    ShowProgressHUDwithMessage(ReplyValues::isNothing(message) ? QStringLiteral("请求数据失败！")
-                                                               : message.toString());
-  }
-  endFooterLoading();
+  ProductListRequest::showFailure(result, footer_);
 }
 
 void ProductsListVC::cancelTimeOutAndLinkError() { endFooterLoading(); }
 
-void ProductsListVC::ShowProgressHUDwithMessage(const QString &text) {
-  ProgressHUD::showText(&ApplicationWindow::keyWindow(), text, kListHudMs);
-}
+void ProductsListVC::ShowProgressHUDwithMessage(const QString &text) { ProductListRequest::showNote(text); }
 
 void ProductsListVC::showEmptyPicture() {
   if (noContentImageView_) noContentImageView_->setHidden(!productsList_.isEmpty());
 }
 
-void ProductsListVC::endFooterLoading() {
-  if (footer_ && footer_->isRefreshing()) footer_->endRefreshing();
-}
+void ProductsListVC::endFooterLoading() { ProductListRequest::endLoading(footer_); }
 
 // ---- queries ----
 

@@ -1,7 +1,7 @@
 #include "catalog/ProductsVC.h"
 
+#include "catalog/ProductListRequest.h"
 #include "catalog/ProductModule.h"
-#include "platform/Reachability.h"
 #include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -18,7 +18,6 @@
 namespace {
 
 constexpr double kBottomBarHeight = 44;
-constexpr int kHudMs = 1000;
 // The system's orange and black of the bottom bar's titles.
 const QColor kChosenOrange(255, 128, 0);
 const QColor kPlainBlack(Qt::black);
@@ -126,14 +125,7 @@ void ProductsVC::viewDidLoad() {
   sendRequest();
 }
 
-void ProductsVC::sendRequest() {
-  bussineDataService &service = bussineDataService::sharedDataService();
-  service.setTarget(this);
-  service.getProducts(requestDict_);
-  // Without a network nothing goes out and nobody answers: the footer must
-  // not spin for ever.
-  if (!Reachability::isReachable()) endFooterLoading();
-}
+void ProductsVC::sendRequest() { ProductListRequest::send(this, requestDict_, footer_); }
 
 void ProductsVC::footerRereshing() {
   requestDict_.insert(key("pageIndex"), QString::number(pageIndex_));
@@ -183,25 +175,13 @@ void ProductsVC::appendPage(const QVariantMap &reply) {
   endFooterLoading();
 }
 
-void ProductsVC::requestFailed(const QVariantMap &result) {
-  ProgressHUD::hideHUDForView(AppDelegate::shareMyApplication().window(), true);
-  if (result.value(key("bussineCode")).toString() == ProductsMessage::getBizCode()) {
-    const QVariant message = result.value(key("MSG"));
-    ShowProgressHUDwithMessage(ReplyValues::isNothing(message) ? QStringLiteral("请求数据失败！")
-                                                               : message.toString());
-  }
-  endFooterLoading();
-}
+void ProductsVC::requestFailed(const QVariantMap &result) { ProductListRequest::showFailure(result, footer_); }
 
 void ProductsVC::cancelTimeOutAndLinkError() { endFooterLoading(); }
 
-void ProductsVC::endFooterLoading() {
-  if (footer_ && footer_->isRefreshing()) footer_->endRefreshing();
-}
+void ProductsVC::endFooterLoading() { ProductListRequest::endLoading(footer_); }
 
-void ProductsVC::ShowProgressHUDwithMessage(const QString &text) {
-  ProgressHUD::showText(&ApplicationWindow::keyWindow(), text, kHudMs);
-}
+void ProductsVC::ShowProgressHUDwithMessage(const QString &text) { ProductListRequest::showNote(text); }
 
 // ---- sorting and narrowing ----
 

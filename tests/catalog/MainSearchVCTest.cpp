@@ -19,6 +19,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "protocol/requests/ProductsMessage.h"
 #include "tests/support/AlertSummaries.h"
+#include "tests/catalog/SearchTyping.h"
 #include "tests/support/FingerOnWindow.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/shell/ScreenStackTest.h"
@@ -50,20 +51,7 @@ class MainSearchVCTest : public ScreenStackTest {
     return page;
   }
 
-  // Types the key into the search bar and presses the keyboard's search key.
-  void searchFor(const QString &key) {
-    tap(page->searchBar()->textField());
-    ASSERT_TRUE(page->searchBar()->isFirstResponder());
-    QWidget *focus = QApplication::focusWidget();
-    QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(focus, Qt::Key_Backspace);
-    // Chinese comes from the input method, committed whole.
-    QInputMethodEvent input;
-    input.setCommitString(key);
-    QCoreApplication::sendEvent(focus, &input);
-    ASSERT_EQ(page->searchBar()->text(), key);
-    QTest::keyClick(focus, Qt::Key_Return);
-  }
+  void searchFor(const QString &key) { typeAndSearch(page->searchBar(), key); }
 
   // The product list on top, if the page opened one; back to the page after.
   ProductsVC *openedList() {
@@ -237,7 +225,8 @@ TEST_F(MainSearchVCTest, EditingShowsAWhiteCancelThatEmptiesTheText) {
   EXPECT_EQ(bar->cancelButton()->titleColorForState(Button::Highlighted), QColor(Qt::white));
   QTest::keyClicks(QApplication::focusWidget(), "abc");
   EXPECT_EQ(bar->text(), "abc");
-  page->searchBarCancelButtonClicked(*bar);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bar->cancelButton()->alpha() == 1; }, kWaitMs));
+  tap(bar->cancelButton());
   EXPECT_EQ(bar->text(), QString());
   EXPECT_FALSE(bar->showsCancelButton());
   EXPECT_FALSE(bar->isFirstResponder());
@@ -301,7 +290,7 @@ TEST_F(MainSearchVCTest, Screenshots) {
     SearchHistoryFile::write({"华为 Mate 8", "iPhone 6s", "小米", "合约机 4G"});
     openPage();
     tap(page->searchBar()->textField());
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->searchBar()->cancelButton()->alpha() == 1; }, kWaitMs));
     EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(
         folder + QStringLiteral("/older-search-history-%1.png").arg(width)));
     closePages();

@@ -29,6 +29,7 @@
 #include "tests/shell/NamedScreen.h"
 #include "tests/support/FingerOnWindow.h"
 #include "tests/support/Screenshots.h"
+#include "tests/catalog/ProductListFixture.h"
 #include "tests/support/shell/ScreenStackTest.h"
 #include "tools/CrossLineLable.h"
 #include "tools/InsetsLabel.h"
@@ -40,82 +41,16 @@ using Side = ProductGridCell::Side;
 
 const QColor kOrange(255, 128, 0);
 
-class ProductsListTest : public ScreenStackTest, public FingerOnWindow {
+class ProductsListTest : public ProductListFixture, public FingerOnWindow {
  protected:
-  void SetUp() override {
-    registerCatalogScreens();
-    ScreenRegistry::registerScreen(QStringLiteral("NewProductDetailVC"),
-                                   [] { return new NamedScreen(QStringLiteral("NewProductDetailVC")); });
-    ScreenStackTest::SetUp();
-    // The launch makes the picture cache's folder.
-    ASSERT_TRUE(QDir().mkpath(ImageCache::cacheDirectoryPath(ImageCache::folderName())));
-  }
-
   QWindow *window() override { return ApplicationWindow::shared().windowHandle(); }
   using ScreenStackTest::tap;
   static IndexPath rowAt(int row) { return IndexPath::indexPathForRow_inSection(row, 0); }
 
-  QString picture(const QString &name) const { return server.baseUrl() + QStringLiteral("img/") + name; }
-
-  // A product of the list reply; its picture is one the stand-in serves.
-  QVariantMap product(int number, const QString &module = QStringLiteral("1004"),
-                      const QString &image = QStringLiteral("p10231.png")) const {
-    return {{"productId", QString::number(number)},
-            {"name", QStringLiteral("手机 %1").arg(number)},
-            {"imgURL", picture(image)},
-            {"desc", QStringLiteral("说明 %1").arg(number)},
-            {"sellCount", "10"},
-            {"sailPrice", QStringLiteral("%1.00").arg(1000 + number)},
-            {"discountPrice", QStringLiteral("%1.00").arg(900 + number)},
-            {"contractPrice", "800.00"},
-            {"clickUrl",
-             server.baseUrl() + QStringLiteral("emallorder/choiceTreatyDetail.do?productId=%1&moduleId=%2")
-                                    .arg(number)
-                                    .arg(module)},
-            {"moduleId", module}};
-  }
-  QVariantList products(int first, int count) const {
-    QVariantList list;
-    for (int i = first; i < first + count; ++i) list << product(i);
-    return list;
-  }
-  static QVariantList categories() {
-    return {QVariantMap{{"id", ""}, {"name", "全部"}}, QVariantMap{{"id", "7"}, {"name", "华为"}},
-            QVariantMap{{"id", "9"}, {"name", "苹果"}}};
-  }
-  static devserver::ReplyOverride page(const QVariantList &items, const QVariant &types = QVariant()) {
-    QVariantMap body{{"dataList", items}};
-    if (types.isValid()) body.insert("productType", QVariantMap{{"typeList", types}});
-    return answer("0000", "ok", body);
-  }
-
-  // Opens the list page as the router does and waits for its first answer.
   ProductsListVC *openList(const QVariantMap &params, const devserver::ReplyOverride &firstPage) {
-    server.setOverride("qm0010", firstPage);
-    const int before = static_cast<int>(server.requests().size());
-    auto *list = qobject_cast<ProductsListVC *>(
-        ScreenRegistry::create("ProductsListVC", {{ScreenRegistry::kParamsArgument, params}}));
-    EXPECT_NE(list, nullptr);
-    if (list == nullptr) return nullptr;
-    nav->pushViewController(list, false);
-    EXPECT_TRUE(QTest::qWaitFor([list] { return list->view()->isVisible(); }));
-    EXPECT_TRUE(waitForAnswers(before + 1));
-    return list;
+    return openListNamed<ProductsListVC>(QStringLiteral("ProductsListVC"), params, firstPage);
   }
-  QVariantMap lastBody() const { return sentBody(static_cast<int>(server.requests().size()) - 1); }
-  QString lastSent(const char *key) const { return lastBody().value(QString::fromLatin1(key)).toString(); }
-
-  // Pulls the load-more footer (as a tap on its line) and waits for the answer.
-  void loadMore(ProductsListVC *list) {
-    const int before = static_cast<int>(server.requests().size());
-    list->footer()->beginRefreshing();
-    EXPECT_TRUE(waitForAnswers(before + 1));
-  }
-  void tapAndWait(QWidget *control) {
-    const int before = static_cast<int>(server.requests().size());
-    tap(control);
-    EXPECT_TRUE(waitForAnswers(before + 1));
-  }
+  void loadMore(ProductsListVC *list) { ProductListFixture::loadMore(list->footer()); }
   static QStringList names(const ProductsListVC *list) {
     QStringList shown;
     for (const ProductModel &p : list->productsList()) shown << p.name;
@@ -201,18 +136,7 @@ TEST_F(ProductsListTest, PagesAppendAndAnEmptyOrFailedPageKeepsTheList) {
   EXPECT_EQ(list->webRequestDict().value("pageIndex"), "3");
   EXPECT_FALSE(list->footer()->isRefreshing());
 
-  struct Case {
-    const char *name;
-    devserver::ReplyOverride reply;
-    QString shown;
-  };
-  const std::vector<Case> cases = {
-      {"empty page", page({}), "没有更多商品了"},
-      {"no list at all", answer("0000", "ok", {}), "没有更多商品了"},
-      {"server refuses", answer("5001", "系统繁忙"), "系统繁忙"},
-      {"refusal without text", answer("5001", jsonNull()), "请求数据失败！"},
-  };
-  for (const Case &c : cases) {
+  for (const PageOutcome &c : pagesWithoutProducts()) {
     SCOPED_TRACE(c.name);
     ProgressHUD::hideAllHUDsForView(&ApplicationWindow::shared(), false);
     server.setOverride("qm0010", c.reply);

@@ -19,6 +19,7 @@
 #include "tests/shell/NamedScreen.h"
 #include "tests/support/PickerSheets.h"
 #include "tests/support/Screenshots.h"
+#include "tests/catalog/ProductListFixture.h"
 #include "tests/support/shell/ScreenStackTest.h"
 #include "tools/TitleBar.h"
 
@@ -29,20 +30,11 @@ const QColor kBlack(Qt::black);
 
 // The older product list, opened as the older search page opens it, against
 // the stand-in server.
-class ProductsVCTest : public ScreenStackTest {
+class ProductsVCTest : public ProductListFixture {
  protected:
-  void SetUp() override {
-    registerCatalogScreens();
-    ScreenRegistry::registerScreen(QStringLiteral("NewProductDetailVC"), [this](const QVariantMap &arguments) {
-      detailParams = arguments.value(ScreenRegistry::kParamsArgument).toMap();
-      return new NamedScreen(QStringLiteral("NewProductDetailVC"));
-    });
-    ScreenStackTest::SetUp();
-    ASSERT_TRUE(QDir().mkpath(ImageCache::cacheDirectoryPath(ImageCache::folderName())));
-  }
   void TearDown() override {
     Reachability::setOverride(std::nullopt);
-    ScreenStackTest::TearDown();
+    ProductListFixture::TearDown();
   }
 
   static QVariantMap fromSearch(const QString &key) {
@@ -51,59 +43,10 @@ class ProductsVCTest : public ScreenStackTest {
             {"developId", null}, {"sortType", null},  {"pageIndex", "1"},  {"pageCount", "20"},
             {"needType", "1"},   {"speciseId", null}, {"requestType", null}};
   }
-  QVariantMap product(int number) const {
-    return {{"productId", QString::number(number)},
-            {"name", QStringLiteral("手机 %1").arg(number)},
-            {"imgURL", server.baseUrl() + QStringLiteral("img/p10231.png")},
-            {"desc", number % 2 ? QVariant(QStringLiteral("说明 %1").arg(number)) : jsonNull()},
-            {"sellCount", "10"},
-            {"sailPrice", QStringLiteral("%1.00").arg(1000 + number)},
-            {"discountPrice", QStringLiteral("%1.00").arg(900 + number)},
-            {"contractPrice", "800.00"},
-            {"clickUrl", server.baseUrl() +
-                             QStringLiteral("emallorder/choiceTreatyDetail.do?productId=%1&moduleId=1004").arg(number)},
-            {"moduleId", "1004"}};
-  }
-  QVariantList products(int first, int count) const {
-    QVariantList list;
-    for (int i = first; i < first + count; ++i) list << product(i);
-    return list;
-  }
-  static QVariantList categories() {
-    return {QVariantMap{{"id", "7"}, {"name", "华为"}}, QVariantMap{{"id", "9"}, {"name", "苹果"}}};
-  }
-  static devserver::ReplyOverride page(const QVariantList &items, const QVariant &types = QVariant()) {
-    QVariantMap body{{"dataList", items}};
-    if (types.isValid()) body.insert("productType", QVariantMap{{"typeList", types}});
-    return answer("0000", "ok", body);
-  }
-
-  // Pushes the list and waits for the answer to its first request.
   ProductsVC *openList(const QVariantMap &params, const devserver::ReplyOverride &firstPage) {
-    server.setOverride("qm0010", firstPage);
-    const int before = static_cast<int>(server.requests().size());
-    auto *list = qobject_cast<ProductsVC *>(
-        ScreenRegistry::create("ProductsVC", {{ScreenRegistry::kParamsArgument, params}}));
-    EXPECT_NE(list, nullptr);
-    if (list == nullptr) return nullptr;
-    nav->pushViewController(list, false);
-    EXPECT_TRUE(QTest::qWaitFor([list] { return list->view()->isVisible(); }));
-    EXPECT_TRUE(waitForAnswers(before + 1));
-    return list;
+    return openListNamed<ProductsVC>(QStringLiteral("ProductsVC"), params, firstPage);
   }
-  QVariantMap lastBody() const { return sentBody(static_cast<int>(server.requests().size()) - 1); }
-  QVariant lastSent(const char *key) const { return lastBody().value(QString::fromLatin1(key)); }
-
-  void loadMore(ProductsVC *list) {
-    const int before = static_cast<int>(server.requests().size());
-    list->footer()->beginRefreshing();
-    EXPECT_TRUE(waitForAnswers(before + 1));
-  }
-  void tapAndWait(QWidget *control) {
-    const int before = static_cast<int>(server.requests().size());
-    tap(control);
-    EXPECT_TRUE(waitForAnswers(before + 1));
-  }
+  void loadMore(ProductsVC *list) { ProductListFixture::loadMore(list->footer()); }
   // Opens the bar button's picker and confirms `row`; waits for the request it sends.
   void choose(ProductsVC *list, int button, int row) {
     tap(list->btnList().at(button));
@@ -128,8 +71,6 @@ class ProductsVCTest : public ScreenStackTest {
       return gone.isNull();
     }));
   }
-
-  QVariantMap detailParams;
 };
 
 TEST_F(ProductsVCTest, FirstRequestFollowsTheEntry) {
@@ -149,7 +90,11 @@ TEST_F(ProductsVCTest, FirstRequestFollowsTheEntry) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    ProductsVC *list = openList(c.params, page(products(1, 3)));
+    QVariantList items = products(1, 3);
+    QVariantMap nullDesc = items[1].toMap();
+    nullDesc["desc"] = null;
+    items[1] = nullDesc;
+    ProductsVC *list = openList(c.params, page(items));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(qobject_cast<Label *>(list->titleBar()->viewWithTag(TitleBar::kTitleTag))->text(), "商品列表");
     EXPECT_EQ(list->moduleId(), c.moduleId);
@@ -224,19 +169,7 @@ TEST_F(ProductsVCTest, PagesAppendAndAnEmptyOrFailedPageAsksForTheSamePageAgain)
   EXPECT_EQ(list->requestDict().value("pageIndex"), "3");
   EXPECT_FALSE(list->footer()->isRefreshing());
 
-  struct Case {
-    const char *name;
-    devserver::ReplyOverride reply;
-    QString shown;
-  };
-  const std::vector<Case> cases = {
-      {"empty page", page({}), "没有更多商品了"},
-      {"null list", answer("0000", "ok", {{"dataList", jsonNull()}}), "没有更多商品了"},
-      {"no list at all", answer("0000", "ok", {}), "没有更多商品了"},
-      {"server refuses", answer("5001", "系统繁忙"), "系统繁忙"},
-      {"refusal without text", answer("5001", jsonNull()), "请求数据失败！"},
-  };
-  for (const Case &c : cases) {
+  for (const PageOutcome &c : pagesWithoutProducts()) {
     SCOPED_TRACE(c.name);
     ProgressHUD::hideAllHUDsForView(&ApplicationWindow::shared(), false);
     server.setOverride("qm0010", c.reply);
@@ -332,10 +265,10 @@ TEST_F(ProductsVCTest, CategoryPickerNarrowsByBrandOrSpeciesAndCombinesWithTheOr
     QVRCommonPickerView *sheet = PickerSheets::shown();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->titleLabel()->text(), "按分类排序");
-    EXPECT_EQ(PickerSheets::names(sheet), (QStringList{"按分类排序", "华为", "苹果"}));
-    EXPECT_EQ(PickerSheets::codes(sheet), (QStringList{"", "7", "9"}));
+    EXPECT_EQ(PickerSheets::names(sheet), (QStringList{"按分类排序", "全部", "华为", "苹果"}));
+    EXPECT_EQ(PickerSheets::codes(sheet), (QStringList{"", "", "7", "9"}));
     const int before = static_cast<int>(server.requests().size());
-    ASSERT_NO_FATAL_FAILURE(PickerSheets::confirm(2));
+    ASSERT_NO_FATAL_FAILURE(PickerSheets::confirm(3));
     ASSERT_TRUE(waitForAnswers(before + 1));
     EXPECT_EQ(lastSent(c.key.toLatin1()), "9");
     EXPECT_EQ(lastSent(c.other.toLatin1()), "");
@@ -376,7 +309,7 @@ TEST_F(ProductsVCTest, CategoryPickerKeepsTheRowsOfItsFirstOpening) {
   server.releaseHeld();
   ASSERT_TRUE(QTest::qWaitFor([list] { return list->dataSources().size() == 5; }, kWaitMs));
   ASSERT_TRUE(list->typeList().has_value());
-  EXPECT_EQ(list->typeList()->size(), 2);
+  EXPECT_EQ(list->typeList()->size(), 3);
   tap(button(list, ProductsVC::kCategoryButton));
   ASSERT_NE(PickerSheets::shown(), nullptr);
   EXPECT_EQ(PickerSheets::names(PickerSheets::shown()), QStringList{"按分类排序"});
@@ -394,7 +327,7 @@ TEST_F(ProductsVCTest, ALateReplyReachesNothingOnceThePageHasLeft) {
   ASSERT_TRUE(server.waitForRequests(before + 1, kWaitMs));
   EXPECT_EQ(bussineDataService::sharedDataService().target(), list);
 
-  // A page pushed over the list leaves it the target; leaving the stack does not.
+  // Popped, the list is no longer the target: the reply finds nobody.
   const QPointer<ProductsVC> gone(list);
   nav->popToRootViewControllerAnimated(false);
   EXPECT_NE(bussineDataService::sharedDataService().target(), static_cast<HttpBackDelegate *>(list));

@@ -31,6 +31,7 @@
 #include "protocol/bussineDataService.h"
 #include "shell/ScreenRegistry.h"
 #include "tests/shell/NamedScreen.h"
+#include "tests/catalog/SearchTyping.h"
 #include "tests/support/FingerOnWindow.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/WindowOverlays.h"
@@ -145,20 +146,7 @@ class SearchPageTest : public StandInServerTest {
     return names;
   }
 
-  // Types the key into the search bar and presses the keyboard's search key.
-  void searchFor(const QString &key) {
-    tap(page->searchBar()->textField());
-    ASSERT_TRUE(page->searchBar()->isFirstResponder());
-    QWidget *focus = QApplication::focusWidget();
-    QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(focus, Qt::Key_Backspace);
-    // Chinese comes from the input method, committed whole.
-    QInputMethodEvent input;
-    input.setCommitString(key);
-    QCoreApplication::sendEvent(focus, &input);
-    ASSERT_EQ(page->searchBar()->text(), key);
-    QTest::keyClick(focus, Qt::Key_Return);
-  }
+  void searchFor(const QString &key) { typeAndSearch(page->searchBar(), key); }
   // Back from the product list to the page.
   void returnToPage() {
     navigation->popToRootViewControllerAnimated(false);
