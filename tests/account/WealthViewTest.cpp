@@ -29,6 +29,18 @@ class WealthViewTest : public SideMenuTest {
     for (ProgressHUD *hud : ProgressHUD::allHUDsForView(mine->mainView())) texts << hud->labelText();
     return texts;
   }
+  // The page shown without an id, then filled by one request for the
+  // stand-in's agent: nothing is on its way afterwards. (A first showing
+  // asks twice, and the second answer could land on a later request's turn.)
+  WealthView *showWealthFilled() {
+    WealthView *page = showWealth();
+    UserDefaults::standard().setObject("10023", "userId");
+    page->loadWealthInfo();
+    EXPECT_TRUE(waitForAnswers(1));
+    EXPECT_TRUE(QTest::qWaitFor([page] { return figures(page) == QStringList{"356.50", "2890.00", "68%"}; }));
+    server.clearRequests();
+    return page;
+  }
   static QStringList figures(WealthView *page) {
     return {page->availableMoney()->text(), page->WealthMoney()->text(), page->overNum()->text()};
   }
@@ -47,9 +59,10 @@ TEST_F(WealthViewTest, TheFirstShowingAsksTwiceForTheStoredUserId) {
     QStringList asked;
     QStringList shown;
   } cases[] = {
-      {"the stand-in's agent", "10023", {"c0008", "c0008"}, {"356.50", "2890.00", "68%"}},
       {"an empty id", "", {}, {"", "", ""}},
       {"no id", std::nullopt, {}, {"", "", ""}},
+      // Last: the second answer may still be on its way when the case ends.
+      {"the stand-in's agent", "10023", {"c0008", "c0008"}, {"356.50", "2890.00", "68%"}},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -88,15 +101,11 @@ TEST_F(WealthViewTest, AValueThatIsNullOrMissingKeepsItsLabel) {
       {"brokerage as text", "brokerageInfo", {"356.50", "2890.00", "68%"}},
       {"no brokerage", QVariant(), {"356.50", "2890.00", "68%"}},
   };
-  UserDefaults::standard().setObject("10023", "userId");
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
+    useFreshAppDataDir();
     server.clearOverrides();
-    WealthView *page = showWealth();
-    ASSERT_TRUE(waitForAnswers(2));
-    ASSERT_EQ(figures(page), (QStringList{"356.50", "2890.00", "68%"}));
-
-    server.clearRequests();
+    WealthView *page = showWealthFilled();
     server.setOverride("c0008", answer("0000", "成功", earnings(c.brokerageInfo)));
     page->loadWealthInfo();
     ASSERT_TRUE(waitForAnswers(1));
@@ -146,9 +155,7 @@ TEST_F(WealthViewTest, AFailureShowsItsMessageOverTheMainView) {
       {"null message", jsonNull(), "获取财富信息失败！"},
       {"no message", QVariant(), "获取财富信息失败！"},
   };
-  UserDefaults::standard().setObject("10023", "userId");
-  WealthView *page = showWealth();
-  ASSERT_TRUE(waitForAnswers(2));
+  WealthView *page = showWealthFilled();
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     server.clearRequests();
