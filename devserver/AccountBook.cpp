@@ -60,7 +60,12 @@ std::optional<AccountBook::Outcome> AccountBook::answer(const QString &bizCode, 
     return signIn(body);
   }
   // The full-screen sign-in: the same agents; the fixture gives its page.
-  if (bizCode == QLatin1String("c0003")) return signIn(body);
+  // One with neither account nor password is left to the fixture, as above.
+  if (bizCode == QLatin1String("c0003")) {
+    if (body.value(QStringLiteral("userCode")).isNull() && body.value(QStringLiteral("passWd")).isNull())
+      return std::nullopt;
+    return signIn(body);
+  }
   // A request without what the book decides on is left to the fixture.
   auto carries = [&body](const char *key) { return !body.value(QLatin1String(key)).isNull(); };
   if (bizCode == QLatin1String("c0007") && carries("phoneNumber")) return sendCode(body);
