@@ -185,9 +185,9 @@ void ProductsVC::ShowProgressHUDwithMessage(const QString &text) { ProductListRe
 
 // ---- sorting and narrowing ----
 
-void ProductsVC::sortByPrice(Button *sender) {
+void ProductsVC::sortByPrice(Button * /*sender*/) {
   requestDict_.insert(key("sortType"), QStringLiteral("3"));
-  if (sender != nullptr) sender->setTitleColor(kChosenOrange);
+  btnList_.at(kPriceButton)->setTitleColor(kChosenOrange);
   Button *sales = btnList_.at(kSalesButton);
   sales->setTitleColor(kPlainBlack);
   sales->setTitle(kSalesTitle);
