@@ -13,7 +13,8 @@ namespace {
 // Passwords, session and device keys, SMS codes, bank-card numbers, the
 // SIM card's ICCID and IMSI, the customer's and the receiver's name, ID
 // number, phone numbers and address, the invoice title and the order's
-// remark, as the request tables and the order's blocks name them;
+// remark and the IMEI of an insured phone, as the request tables and the
+// order's blocks name them;
 // "UUID" and "session_id" are the device key and the partner's session of a
 // key-mode sign-in. "areaName" is either a delivery area or the address being
 // typed into the broadband search: a key cannot tell the two apart.
@@ -26,7 +27,7 @@ const QSet<QString> &secretKeys() {
         "cDCardId",     "cardNo",       "UUID",        "session_id",  "certName",   "customerNm",
         "certifId",     "iccid",        "imsi",        "phoneNum",    "receiveTel", "receiverPhoneNum",
         "custPhoneNum", "mainNumber",   "phoneNumber", "phoneNo",     "phone",      "svcNum",
-        "addrInfo",     "areaName",     "userName",    "invoiceInfo", "remark",
+        "addrInfo",     "areaName",     "userName",    "invoiceInfo", "remark",     "phoneImeiNum",
     };
     QSet<QString> lowered;
     for (const QString &name : names) lowered.insert(name.toLower());

@@ -34,7 +34,7 @@ TEST(LogTest, SecretKeysAreMaskedThroughNestedData) {
       {"phoneNo", true},      {"phone", true},      {"svcNum", true},
       {"addrInfo", true},     {"areaName", true},   {"userName", true},
       {"invoiceInfo", true},  {"remark", true},     {"remarksText", false},
-      {"cityName", false},
+      {"cityName", false},    {"phoneImeiNum", true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.key);
