@@ -70,6 +70,10 @@ QList<ReplyAreas::Area> ReplyAreas::areas() {
       replacingArea([this](const QString &bizCode, const QVariantMap &request) {
         return orders_.answer(bizCode, request);
       }),
+      // Phone insurances get codes of their own, or the reason they are refused.
+      replacingArea([this](const QString &bizCode, const QVariantMap &request) {
+        return insurances_.answer(bizCode, request);
+      }),
       // On-site orders show how far their opening has come.
       replacingArea(&OpeningReplies::answer),
       // The agent's messages.
