@@ -50,10 +50,17 @@ bool isNull(const QVariant &value) { return value.typeId() == QMetaType::Nullptr
 
 QVariant redactedValue(const QVariant &value, const QStringList &alsoHidden);
 
+// A {"name": caption, "value": ...} pair (an order's details) says what its
+// value is only through the caption: the value goes with the hidden name.
+bool isNamedValue(const QVariantMap &map, const QString &key) {
+  return key == QLatin1String("value") && map.contains(QStringLiteral("name"));
+}
+
 QVariantMap redactedMap(const QVariantMap &map, const QStringList &alsoHidden) {
   QVariantMap out;
   for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
-    const bool hidden = Log::isSecretKey(it.key()) || alsoHidden.contains(it.key(), Qt::CaseInsensitive);
+    const bool hidden = Log::isSecretKey(it.key()) || alsoHidden.contains(it.key(), Qt::CaseInsensitive) ||
+                        isNamedValue(map, it.key());
     if (hidden && it.value().isValid() && !isNull(it.value())) {
       out.insert(it.key(), Log::mask());
     } else {

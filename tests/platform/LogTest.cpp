@@ -52,6 +52,21 @@ TEST(LogTest, SecretKeysAreMaskedThroughNestedData) {
   }
 }
 
+TEST(LogTest, TheValueOfANamedPairIsHiddenWithItsName) {
+  // An order's details as the order search answers them.
+  const QVariantMap data{
+      {"orderCode", "QL201510110015"},
+      {"details", QVariantList{QVariantMap{{"name", "收货人:"}, {"value", "李小华"}},
+                               QVariantMap{{"name", "收件人手机:"}, {"value", kNull}},
+                               QVariantMap{{"value", "no caption"}, {"key", "k"}}}}};
+  const QVariantMap expected{
+      {"orderCode", "QL201510110015"},
+      {"details", QVariantList{QVariantMap{{"name", Log::mask()}, {"value", Log::mask()}},
+                               QVariantMap{{"name", Log::mask()}, {"value", kNull}},
+                               QVariantMap{{"value", "no caption"}, {"key", "k"}}}}};
+  EXPECT_EQ(Log::redacted(data), QVariant(expected));
+}
+
 TEST(LogTest, NullStaysNullAndCallerKeysAreHiddenWhole) {
   const QVariantMap data{{"passWd", kNull},
                          {"expand", QVariantMap{{"params", QVariantMap{{"k", "v"}}}}},
