@@ -13,9 +13,9 @@ InsuranceReplies::InsuranceReplies() : day_(QDate::currentDate().toString(QStrin
 
 std::optional<GeneratedReply> InsuranceReplies::answer(const QString &code, const QVariantMap &request) {
   if (code != bizCode() || request.isEmpty()) return std::nullopt;
-  for (const QString &field : {QStringLiteral("custName"), QStringLiteral("custPhoneNum"),
-                               QStringLiteral("custCertNum"), QStringLiteral("phoneBrand"),
-                               QStringLiteral("phoneModel"), QStringLiteral("phoneImeiNum")}) {
+  for (const QString &field :
+       {QStringLiteral("custName"), QStringLiteral("custPhoneNum"), QStringLiteral("custCertNum"),
+        QStringLiteral("phoneBrand"), QStringLiteral("phoneModel"), QStringLiteral("phoneImeiNum")}) {
     if (textField(request, field).value_or(QString()).isEmpty())
       return GeneratedReply{failureCode(), missingFieldMessage(), QJsonValue::Null};
   }

@@ -7,6 +7,8 @@
 #include "orders/ChoosePackageVC.h"
 #include "orders/ChoosePhoneNumVC.h"
 #include "orders/CommitVC.h"
+#include "orders/InsuranceShowVC.h"
+#include "orders/InsuranceVC.h"
 #include "orders/NewChooseAddressVC.h"
 #include "orders/NewOldChooseVC.h"
 #include "orders/PackVC.h"
@@ -77,4 +79,21 @@ void registerOrderScreens() {
   // Nothing opens the package and period lists; by name they are reached all the same.
   ScreenRegistry::registerScreen(QStringLiteral("PackVC"), [] { return new PackVC(); });
   ScreenRegistry::registerScreen(QStringLiteral("TimeVC"), [] { return new TimeVC(); });
+  // Nothing opens the phone insurance; by name it is reached all the same. The
+  // order page takes the form's six texts from its parameters.
+  ScreenRegistry::registerScreen(QStringLiteral("InsuranceVC"), [] { return new InsuranceVC(); });
+  ScreenRegistry::registerScreen(QStringLiteral("InsuranceShowVC"), [](const QVariantMap &arguments) {
+    const QVariantMap params = arguments.value(QString::fromLatin1(ScreenRegistry::kParamsArgument)).toMap();
+    const auto text = [&params](const char *name) {
+      return params.value(QString::fromLatin1(name)).toString();
+    };
+    auto *page = new InsuranceShowVC();
+    page->setUserName(text("userName"));
+    page->setUserPhoneNum(text("userPhoneNum"));
+    page->setCertNum(text("certNum"));
+    page->setPhoneName(text("phoneName"));
+    page->setImeiNub(text("imeiNub"));
+    page->setPhoneType(text("phoneType"));
+    return page;
+  });
 }

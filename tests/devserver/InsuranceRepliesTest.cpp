@@ -27,9 +27,8 @@ class InsuranceRepliesTest : public ::testing::Test {
 
   // The body as the insurance page writes it.
   static QJsonObject order() {
-    return {{"expand", QJsonValue::Null},   {"custName", "张三"},
-            {"custPhoneNum", "13800000000"}, {"custCertNum", "350102199001011234"},
-            {"phoneBrand", "联想"},          {"phoneModel", "K3"},
+    return {{"expand", QJsonValue::Null},          {"custName", "张三"},   {"custPhoneNum", "13800000000"},
+            {"custCertNum", "350102199001011234"}, {"phoneBrand", "联想"}, {"phoneModel", "K3"},
             {"phoneImeiNum", "861234567890123"}};
   }
 
