@@ -63,7 +63,7 @@ void readFormBody(RecordedRequest &record, const httplib::ContentReader &readCon
   record.form = FormEncoding::parse(record.rawBody);
 }
 
-QJsonObject replyObject(const QString &respCode, const QString &respMsg, const QString &identityId,
+QJsonObject replyObject(const QString &respCode, const QJsonValue &respMsg, const QString &identityId,
                         const QJsonValue &body) {
   QJsonObject header{{QStringLiteral("respCode"), respCode},
                      {QStringLiteral("respMsg"), respMsg},
@@ -317,7 +317,8 @@ Answer DevServer::Impl::businessReply(const RecordedRequest &record, bool zlibWr
                      .toString());
     }
     body = FixtureStore::withServerAddress(body, currentBaseUrl());
-    reply = replyObject(respCode, respMsg, identityId, body);
+    reply = replyObject(respCode, made.nullMessage ? QJsonValue(QJsonValue::Null) : QJsonValue(respMsg),
+                        identityId, body);
   }
   const QString code =
       reply.value(QStringLiteral("header")).toObject().value(QStringLiteral("respCode")).toString();

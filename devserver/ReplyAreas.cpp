@@ -11,6 +11,7 @@
 #include "devserver/OnSiteCardReplies.h"
 #include "devserver/OnSiteOrderReplies.h"
 #include "devserver/OpeningReplies.h"
+#include "devserver/OrderSearchReplies.h"
 
 namespace devserver {
 namespace {
@@ -76,6 +77,8 @@ QList<ReplyAreas::Area> ReplyAreas::areas() {
       }),
       // On-site orders show how far their opening has come.
       replacingArea(&OpeningReplies::answer),
+      // Orders looked up by code, receiver's phone or ID number in the fixture's book.
+      &OrderSearchReplies::answer,
       // The agent's messages.
       replacingArea(&MessageCenterReplies::answer),
       // The on-site orders the agent searches.

@@ -13,6 +13,8 @@ struct GeneratedReply {
   QString respCode;
   QString respMsg;
   QJsonValue body;
+  // The header's message goes as JSON null, whatever respMsg holds.
+  bool nullMessage = false;
 };
 
 // FNV-1a of the text's UTF-16 units: a seed that is the same on every run.

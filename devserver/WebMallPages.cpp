@@ -103,6 +103,10 @@ QList<WebMallPages::Route> WebMallPages::routes() const {
       {"/+wap/+(?:zt/.+|flow/+index\\.html|recharge/+index\\.html|qlmsproduct\\.do)",
        file(QStringLiteral("markers.html"))},
       {"/+wap/+plain\\.html", file(QStringLiteral("plain.html"))},
+      // The pages an order's details link to ("qm0021").
+      {"/+wap/+order-cert\\.html", file(QStringLiteral("order-cert.html"))},
+      {"/+wap/+order-logistics\\.html", file(QStringLiteral("order-logistics.html"))},
+      {"/+wap/+order-agreement\\.html", file(QStringLiteral("order-agreement.html"))},
       // The phone accident insurance agreement ("yiWaiBaoLink" of the phone details).
       {"/+wap/+yiwaibao\\.html", file(QStringLiteral("yiwaibao.html"))},
       // The partner platform's pages of the key mode: where a sign-in sends the

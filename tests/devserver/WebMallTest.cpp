@@ -223,6 +223,9 @@ TEST_F(WebMallTest, EveryMallPageIsSelfContainedHtml) {
       "/partner/key",
       "/qlmapp_web/admin/index.html",  // the full-screen sign-in's administration page
       "/user/userpage/",               // the o2o site's user page
+      "/wap/order-cert.html?orderCode=QL201510110015",  // the links of an order's details
+      "/wap/order-logistics.html?orderCode=QL201510110015",
+      "/wap/order-agreement.html?orderCode=QL201510110015",
   };
   for (const std::string &path : paths) {
     SCOPED_TRACE(path);
