@@ -46,6 +46,9 @@ class AccountBook {
   //           "rights": {"granted": [menu names], "marketingMethods"}}
   explicit AccountBook(const QJsonObject &fixture);
 
+  // The SMS code the stand-in "sends" for every code request.
+  QString smsCode() const { return smsCode_; }
+
   std::optional<Outcome> answer(const QString &bizCode, const QVariantMap &body,
                                 const SessionCheck &knownSession);
 

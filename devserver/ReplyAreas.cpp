@@ -44,6 +44,7 @@ ReplyAreas::ReplyAreas(const QString &fixturesDir, AccountBook::SessionCheck kno
       accounts_(accountBookOf(fixturesDir)),
       details_(catalogue_, fixturesDir),
       choosers_([this](const QString &productId) { return details_.productOf(productId); }),
+      bankPay_(accounts_.smsCode()),
       areas_(areas()) {}
 
 // The areas in the order they are asked; a new area adds its line here.
@@ -74,6 +75,10 @@ QList<ReplyAreas::Area> ReplyAreas::areas() {
       // Phone insurances get codes of their own, or the reason they are refused.
       replacingArea([this](const QString &bizCode, const QVariantMap &request) {
         return insurances_.answer(bizCode, request);
+      }),
+      // Bank-card payments check the SMS code; scan-to-pay shows a QR picture.
+      replacingArea([this](const QString &bizCode, const QVariantMap &request) {
+        return bankPay_.answer(bizCode, request);
       }),
       // On-site orders show how far their opening has come.
       replacingArea(&OpeningReplies::answer),

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "devserver/AccountBook.h"
+#include "devserver/BankPayReplies.h"
 #include "devserver/InsuranceReplies.h"
 #include "devserver/ChooserReplies.h"
 #include "devserver/OrderReplies.h"
@@ -58,6 +59,7 @@ class ReplyAreas {
   const ProductCatalogue catalogue_;
   ProductDetails details_;  // keeps posted evaluations
   const ChooserReplies choosers_;
+  const BankPayReplies bankPay_;  // answers with the account book's SMS code
   OrderReplies orders_;  // counts the orders made and keeps the payment outcome
   InsuranceReplies insurances_;  // counts the insurance orders taken
   const QList<Area> areas_;
