@@ -11,6 +11,7 @@
 #include "app/NamedScreenLaunch.h"
 #include "catalog/CatalogScreens.h"
 #include "orders/OrderScreens.h"
+#include "orders/OrdersGallery.h"
 #include "platform/InstanceChannel.h"
 #include "platform/Paths.h"
 #include "platform/ui/Application.h"
@@ -189,6 +190,7 @@ int main(int argc, char *argv[]) {
   }
   if (parser.isSet(galleryOption)) {
     ToolsGallery::addSections();
+    OrdersGallery::addSections();
     ViewController::setRootViewController(new ControlGallery());
     window.show();
     return Application::exec();

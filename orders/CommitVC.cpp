@@ -1,12 +1,16 @@
 #include "orders/CommitVC.h"
 
+#include <QCryptographicHash>
 #include <QMap>
 #include <QUrl>
+#include <algorithm>
 #include <utility>
 
+#include "catalog/DecimalAmount.h"
 #include "catalog/PackManager.h"
 #include "catalog/ProductModule.h"
 #include "orders/CommitView.h"
+#include "orders/TextAlertView.h"
 #include "orders/passParams.h"
 #include "platform/Config.h"
 #include "platform/Log.h"
@@ -28,6 +32,7 @@
 #include "protocol/requests/UploadPhotoMessage.h"
 #include "protocol/requests/WeChatPayMessage.h"
 #include "shell/ScreenRegistry.h"
+#include "shell/ShowWebImageVC.h"
 #include "shell/ShowWebVC.h"
 #include "tools/ComponentsFactory.h"
 #include "tools/KXBottomPopSelctView.h"
@@ -45,6 +50,12 @@ const QString kCommitOrderClass = QStringLiteral("com.tkrz.app.mapp.model.req.QM
 const QString kCommitPayResultNotification = QStringLiteral("resultNotification");
 const QString kCommitEnvelopePath = QStringLiteral("/mapp/json.do");
 
+const QString kCommitPayKeySetting = QStringLiteral("chatapp/pay_key");
+const QString kCommitCodeSent = QStringLiteral("00");
+const QString kCommitCodeConfirmed = QStringLiteral("05");
+const QString kCommitPaid = QStringLiteral("00");
+constexpr int kCommitNoteMs = 2500;
+
 QVariant commitNull() { return QVariant::fromValue(nullptr); }
 
 // A value of the hand-over as it is; absent becomes null.
@@ -57,6 +68,33 @@ QVariant commitHandOverValue(const QVariantMap &handOver, const QString &key) {
 QVariant commitTextOrEmpty(const QVariantMap &entries, const QString &key) {
   const auto it = entries.constFind(key);
   return it == entries.constEnd() || !it->isValid() ? QVariant(QString("")) : *it;
+}
+
+// Text order in which digit runs count as numbers: "k2" before "k10".
+bool commitNumericLess(const QString &a, const QString &b) {
+  qsizetype i = 0;
+  qsizetype j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (a.at(i).isDigit() && b.at(j).isDigit()) {
+      qsizetype endA = i;
+      qsizetype endB = j;
+      while (endA < a.size() && a.at(endA).isDigit()) ++endA;
+      while (endB < b.size() && b.at(endB).isDigit()) ++endB;
+      QStringView runA = QStringView(a).mid(i, endA - i);
+      QStringView runB = QStringView(b).mid(j, endB - j);
+      while (runA.size() > 1 && runA.front() == u'0') runA = runA.mid(1);
+      while (runB.size() > 1 && runB.front() == u'0') runB = runB.mid(1);
+      if (runA.size() != runB.size()) return runA.size() < runB.size();
+      if (const int order = runA.compare(runB); order != 0) return order < 0;
+      i = endA;
+      j = endB;
+      continue;
+    }
+    if (a.at(i) != b.at(j)) return a.at(i) < b.at(j);
+    ++i;
+    ++j;
+  }
+  return a.size() - i < b.size() - j;
 }
 
 }  // namespace
@@ -145,10 +183,15 @@ void CommitVC::showProtocal(const QVariantMap &nameAndCodeRemark) {
               QString(), false, false);
 }
 
-QString CommitVC::protocolAddress(const QString &name, const QString &codeRemark) const {
+QString CommitVC::mainServerBase() const {
   QString base = bussineDataService::sharedDataService().serversUrl();
   const qsizetype envelope = base.indexOf(kCommitEnvelopePath);
   if (envelope >= 0) base.truncate(envelope);
+  return base;
+}
+
+QString CommitVC::protocolAddress(const QString &name, const QString &codeRemark) const {
+  const QString base = mainServerBase();
   const QVariantMap order = productInfo();
   const auto field = [&order](const char *key) {
     return encodeURL(textOf(order.value(QString::fromLatin1(key))));
@@ -173,6 +216,10 @@ QString CommitVC::completionPageAddress(const QString &orderCode) {
   return Config::shared().value(QStringLiteral("web/mall_base_url")) +
          QStringLiteral("emallcardorder/completion.do?payType=2&orderCode=%1&orderTitle=选号卡")
              .arg(encodeURL(orderCode));
+}
+
+QString CommitVC::scanCodePageAddress(const QString &orderCode) const {
+  return QStringLiteral("%1/emallcardorder/wxScanCode.do?orderCode=%2").arg(mainServerBase(), encodeURL(orderCode));
 }
 
 void CommitVC::commitRequestData(const QVariantMap &form) {
@@ -246,6 +293,9 @@ void CommitVC::createOrder_payOnWhatType(const QVariantMap &form, const QString 
   mYpayType_ = payType;
   const QVariantMap body = createOrderBody(form, payType);
   const QVariantMap typed = form.value(QStringLiteral("productInfo")).toMap();
+  // Money stays decimal: a float would turn 1999.99 into 1999.989990.
+  bankPayFields_.insert(QStringLiteral("txnAmt"),
+                        DecimalAmount::of(productInfo().value(QStringLiteral("Price"))).text());
   bankPayFields_.insert(QStringLiteral("certifTp"), QStringLiteral("01"));
   bankPayFields_.insert(QStringLiteral("certifId"), typed.value(QStringLiteral("certNum")));
   bankPayFields_.insert(QStringLiteral("customerNm"), typed.value(QStringLiteral("certName")));
@@ -266,9 +316,12 @@ void CommitVC::requestDidFinished(const QVariantMap &result) {
     uploadPhotoFinished(result);
   } else if (code == PaymentUrlMessage::getBizCode()) {
     paymentUrlFinished(result);
-  } else if (code == ComfirmBankPayMessage::getBizCode() || code == BankPayMessage::getBizCode() ||
-             code == WeChatPayMessage::getBizCode()) {
-    // The bank-card dialog's replies; it is not opened from this form.
+  } else if (code == ComfirmBankPayMessage::getBizCode()) {
+    bankPayIdentifyFinished();
+  } else if (code == BankPayMessage::getBizCode()) {
+    bankPayFinished();
+  } else if (code == WeChatPayMessage::getBizCode()) {
+    weChatPayFinished();
   } else if (code == AliPayMessage::getBizCode()) {
     // The result query carries "type"; the pay request does not.
     if (bussineDataService::sharedDataService().sendDataDic().contains(QStringLiteral("type"))) {
@@ -282,7 +335,9 @@ void CommitVC::requestDidFinished(const QVariantMap &result) {
 void CommitVC::requestFailed(const QVariantMap &result) {
   ProgressHUD::hideHUDForView(&ApplicationWindow::keyWindow(), true);
   const QVariant message = result.value(QStringLiteral("MSG"));
-  if (result.value(QStringLiteral("bussineCode")).toString() == CreateOrderMessage::getBizCode()) {
+  const QString code = result.value(QStringLiteral("bussineCode")).toString();
+  if (code == ComfirmBankPayMessage::getBizCode() || code == BankPayMessage::getBizCode()) bankPayRequestFailed();
+  if (code == CreateOrderMessage::getBizCode()) {
     showNotice(isNothing(message) ? QStringLiteral("提交订单失败！") : textOf(message));
     return;
   }
@@ -302,6 +357,8 @@ void CommitVC::createOrderFinished() {
     askPaymentAddress(reply);
   } else if (mYpayType_ == CommitView::kPayOnline) {
     askChatAppPay(orderCode);
+  } else if (mYpayType_ == kPayByBankCard) {
+    showBankCardDialog();
   }
 }
 
@@ -315,11 +372,11 @@ void CommitVC::askPaymentAddress(const QVariantMap &orderReply) {
 }
 
 void CommitVC::paymentUrlFinished(const QVariantMap &result) {
-  const QString address = textOf(result.value(QStringLiteral("paymentUrl"))).trimmed();
+  const QString text = textOf(result.value(QStringLiteral("paymentUrl"))).trimmed();
   // Only a web address is opened: the text comes from the network.
-  const QString scheme = QUrl(address).scheme().toLower();
-  if (address.isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-    if (!address.isEmpty()) Log::info(QStringLiteral("CommitVC: the payment address is not a web address"));
+  const QString address = ReplyValues::webAddressOf(text);
+  if (address.isEmpty()) {
+    if (!text.isEmpty()) Log::info(QStringLiteral("CommitVC: the payment address is not a web address"));
     showNotice(QStringLiteral("请求支付失败，请重新提交订单"));
     return;
   }
@@ -403,6 +460,127 @@ void CommitVC::uploadPhotoFinished(const QVariantMap &result) {
   } else {
     photoIds_ = QStringLiteral("%1|%2").arg(photoIds_, id);
   }
+}
+
+// ---- the bank-card dialog ----
+
+TextAlertView *CommitVC::alertView() const { return alertView_; }
+
+void CommitVC::showBankCardDialog() {
+  const QPointer<CommitVC> self(this);
+  alertView_ = &TextAlertView::showAlertViewWithTitle_detail_canleButtonTitle_okButtonTitle_callBlock(
+      QString(), QString(), QStringLiteral("取消"), QStringLiteral("确定"),
+      [self](int index, const QVariantMap &entries) {
+        if (self != nullptr) self->bankCardDialogTapped(index, entries);
+      });
+}
+
+void CommitVC::bankCardDialogTapped(int index, const QVariantMap &entries) {
+  const QString card = entries.value(QStringLiteral("card")).toString();
+  const QString phone = entries.value(QStringLiteral("phone")).toString();
+  bussineDataService &service = bussineDataService::sharedDataService();
+  if (index == TextAlertView::kGetCodeIndex) {
+    sendType_ = kRequestingCode;
+    if (!TextAlertView::looksLikeCard(card)) {
+      showNotice(QStringLiteral("请检查银行卡号输入是否正确"));
+    } else if (!TextAlertView::looksLikePhone(phone)) {
+      showNotice(QStringLiteral("请检查手机号输入是否正确"));
+    } else {
+      bankPayFields_.insert(QStringLiteral("phoneNo"), phone);
+      bankPayFields_.insert(QStringLiteral("accNo"), card);
+      service.setTarget(this);
+      service.comfirmBankPayIdentify({{QStringLiteral("type"), kRequestingCode}, {QStringLiteral("phoneNo"), phone}});
+    }
+  } else if (index == TextAlertView::kCancelIndex) {
+    if (alertView_ != nullptr) alertView_->dismiss();
+    alertView_ = nullptr;
+  } else if (index == TextAlertView::kConfirmIndex) {
+    if (!isGetIndentify_) {
+      ProgressHUD::showText(&ApplicationWindow::keyWindow(), QStringLiteral("请先获取验证码"), kCommitNoteMs);
+      return;
+    }
+    // The dialog lies above the request overlay: a second tap must not pay twice.
+    if (bankPayUnderWay_) return;
+    bankPayUnderWay_ = true;
+    sendType_ = kConfirmingCode;
+    service.setTarget(this);
+    service.comfirmBankPayIdentify({{QStringLiteral("type"), kConfirmingCode},
+                                    {QStringLiteral("code"), entries.value(QStringLiteral("identify"))},
+                                    {QStringLiteral("phoneNo"), phone}});
+  }
+}
+
+void CommitVC::bankPayIdentifyFinished() {
+  const QString respCode = textOf(bussineDataService::sharedDataService().rspInfo().toMap().value(
+      QStringLiteral("respCode")));
+  if (sendType_ == kRequestingCode) {
+    isGetIndentify_ = respCode == kCommitCodeSent;
+    showNotice(isGetIndentify_ ? QStringLiteral("已请求验证码") : QStringLiteral("验证码请求失败"));
+  } else if (sendType_ == kConfirmingCode) {
+    if (respCode != kCommitCodeConfirmed) {
+      bankPayUnderWay_ = false;
+      showNotice(QStringLiteral("验证失败,请重试"));
+      return;
+    }
+    bussineDataService &service = bussineDataService::sharedDataService();
+    service.setTarget(this);
+    QVariantMap sent;
+    for (const char *key : {"orderId", "accNo", "phoneNo"})
+      sent.insert(QString::fromLatin1(key), bankPayFields_.value(QString::fromLatin1(key)));
+    service.commitBankPay(sent);
+  }
+}
+
+void CommitVC::bankPayFinished() {
+  bankPayUnderWay_ = false;
+  const QVariantMap reply = bussineDataService::sharedDataService().rspInfo().toMap();
+  if (textOf(reply.value(QStringLiteral("respCode"))) != kCommitPaid) {
+    showNotice(textOf(reply.value(QStringLiteral("respMsg"))));
+    return;
+  }
+  if (alertView_ != nullptr) alertView_->dismiss();
+  alertView_ = nullptr;
+  pushWebPage(completionPageAddress(textOf(bankPayFields_.value(QStringLiteral("orderId")))), QString(), false,
+              true);
+}
+
+void CommitVC::bankPayRequestFailed() { bankPayUnderWay_ = false; }
+
+// ---- payment pieces no pay way reaches ----
+
+void CommitVC::weChatPayFinished() {
+  const QVariantMap reply = bussineDataService::sharedDataService().rspInfo().toMap();
+  if (textOf(reply.value(QStringLiteral("respCode"))) != kCommitPaid) {
+    showNotice(textOf(reply.value(QStringLiteral("respMsg"))));
+    return;
+  }
+  NavigationController *nav = navigationController();
+  if (nav == nullptr) return;
+  auto *page = new ShowWebImageVC();
+  page->setImageUrl(textOf(reply.value(QStringLiteral("resultUrl"))));
+  nav->pushViewController(page, true);
+}
+
+void CommitVC::actionSheet_clickedButtonAtIndex(int buttonIndex) {
+  if (buttonIndex == 0) {
+    askPaymentAddress(onlineSendDict_);
+  } else if (buttonIndex == 1) {
+    pushWebPage(scanCodePageAddress(textOf(bankPayFields_.value(QStringLiteral("orderId")))), QString(), false,
+                true);
+  }
+}
+
+QString CommitVC::createMd5Sign(const QVariantMap &fields) {
+  QStringList keys = fields.keys();
+  std::sort(keys.begin(), keys.end(), commitNumericLess);
+  QString text;
+  for (const QString &key : std::as_const(keys)) {
+    const QString value = textOf(fields.value(key));
+    if (value.isEmpty() || key == QLatin1String("sign") || key == QLatin1String("key")) continue;
+    text += QStringLiteral("%1=%2&").arg(key, value);
+  }
+  text += QStringLiteral("key=") + Config::shared().value(kCommitPayKeySetting);
+  return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
 }
 
 // ---- pages ----

@@ -10,6 +10,7 @@
 #include "tools/ScreenFrame.h"
 
 class CommitView;
+class TextAlertView;
 class TitleBar;
 
 // "提交订单": the order form for the product the detail page handed over,
@@ -17,6 +18,11 @@ class TitleBar;
 // delivery the mall's completion page; online either the web payment page
 // whose address the server gives for the order, or the chat app, after
 // whose return the server is asked for the payment state.
+//
+// An order created to be paid by bank card ("3") is paid in the bank-card
+// dialog: the server sends an SMS code to the card's phone, confirms the
+// typed code and then charges the card. The form itself offers no such pay
+// way.
 //
 // The screen stays under the pages it pushes; committing again creates a
 // new order.
@@ -29,6 +35,11 @@ class CommitVC : public PushedScreen, public CommitDelegate, public HttpBackDele
   // Online pay choices (wxOrAli()).
   static inline const QString kWebPayment = QStringLiteral("0");
   static inline const QString kChatAppPayment = QStringLiteral("1");
+  // The pay type of an order paid in the bank-card dialog.
+  static inline const QString kPayByBankCard = QStringLiteral("3");
+  // sendType(): what the last SMS-code request of the dialog asked.
+  static inline const QString kRequestingCode = QStringLiteral("1");
+  static inline const QString kConfirmingCode = QStringLiteral("2");
 
   // Hides the bottom tab bar while shown.
   explicit CommitVC(QObject *parent = nullptr);
@@ -45,8 +56,15 @@ class CommitVC : public PushedScreen, public CommitDelegate, public HttpBackDele
   QString mYpayType() const { return mYpayType_; }
   QString wxOrAli() const { return wxOrAli_; }
   const QVariantMap &onlineSendDict() const { return onlineSendDict_; }
-  // The bank-card payment fields noted for each order.
+  // The bank-card payment fields noted for each order: "txnAmt" (the price
+  // with six decimals), "certifTp", "certifId", "customerNm", "bindId",
+  // "orderId", and from the dialog "phoneNo" and "accNo". Only "orderId",
+  // "accNo" and "phoneNo" are sent.
   const QVariantMap &bankPayFields() const { return bankPayFields_; }
+  QString sendType() const { return sendType_; }
+  bool isGetIndentify() const { return isGetIndentify_; }
+  // The bank-card dialog while this screen shows it.
+  TextAlertView *alertView() const;
 
   // Creates the order from the checked form with the pay type ("1" online,
   // "2" on delivery).
@@ -64,6 +82,16 @@ class CommitVC : public PushedScreen, public CommitDelegate, public HttpBackDele
   static QString encodeURL(const QString &text);
   // The mall's completion page for an order paid on delivery.
   static QString completionPageAddress(const QString &orderCode);
+  // The main server's scan-to-pay page of an order.
+  QString scanCodePageAddress(const QString &orderCode) const;
+
+  // The pay choice sheet's answer: 0 the web payment of the last created
+  // order, 1 its scan-to-pay page.
+  void actionSheet_clickedButtonAtIndex(int buttonIndex);
+  // The signature of pay fields: the non-empty pairs but "sign" and "key" in
+  // key order (numbers in keys compared as numbers) as "k=v&", then
+  // "key=" and the merchant's pay key, as upper-case hexadecimal MD5.
+  static QString createMd5Sign(const QVariantMap &fields);
 
   // The chat app is back: asks the server for the state of the payment made
   // from this screen.
@@ -99,6 +127,13 @@ class CommitVC : public PushedScreen, public CommitDelegate, public HttpBackDele
   void uploadPhotoFinished(const QVariantMap &result);
   void chatAppPayFinished();
   void payResultFinished();
+  void showBankCardDialog();
+  void bankCardDialogTapped(int index, const QVariantMap &entries);
+  void bankPayIdentifyFinished();
+  void bankPayFinished();
+  void weChatPayFinished();
+  void bankPayRequestFailed();
+  QString mainServerBase() const;
   void askPaymentAddress(const QVariantMap &orderReply);
   void askChatAppPay(const QString &orderCode);
   void pushWebPage(const QString &address, const QString &title, bool payment, bool returnsOnePage);
@@ -116,6 +151,11 @@ class CommitVC : public PushedScreen, public CommitDelegate, public HttpBackDele
   // app is back; empty when none is.
   QString chatAppOrderCode_;
   bool observesPayResult_ = false;
+  QString sendType_;
+  bool isGetIndentify_ = false;
+  // A typed code is being confirmed, or the card charged: "确定" waits.
+  bool bankPayUnderWay_ = false;
+  QPointer<TextAlertView> alertView_;
 
   TitleBar *titleBar_ = nullptr;
   QPointer<CommitView> commitView_;

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "orders/OrdersGallery.h"
+#include "orders/TextAlertView.h"
+#include "platform/Clock.h"
+#include "platform/ui/ApplicationWindow.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ControlGallery.h"
+#include "platform/ui/TextField.h"
+#include "tests/support/Screenshots.h"
+
+namespace {
+
+// The bank-card dialog in the gallery, counting down, at the phone widths.
+TEST(OrdersGalleryTest, ShowsTheBankCardDialogCountingDown) {
+  View::setAnimationsInstant(true);
+  Clock::setVirtual(true);
+  const QSize original = ApplicationWindow::screenSize();
+  OrdersGallery::addSections();
+  for (const int width : {320, 375}) {
+    SCOPED_TRACE(width);
+    ApplicationWindow::setScreenSize(QSize(width, 667));
+    auto *gallery = new ControlGallery();  // goes with its view
+    View *view = gallery->view();
+    Clock::advance(2000);
+    const QList<TextAlertView *> dialogs = view->findChildren<TextAlertView *>();
+    ASSERT_EQ(dialogs.size(), 1);
+    TextAlertView *dialog = dialogs.first();
+    EXPECT_EQ(dialog->button(TextAlertView::kGetCodeButtonTag)->currentTitle(), "57秒后重发");
+    EXPECT_EQ(dialog->panel()->frame().width(), width - 10);
+    auto *section = qobject_cast<View *>(dialog->parentWidget());
+    ASSERT_NE(section, nullptr);
+    EXPECT_GE(section->frame().height(), dialog->panel()->frame().bottom());
+    EXPECT_TRUE(section->renderImage().save(screenshotFolder() +
+                                            QStringLiteral("/gallery-bank-card-dialog-%1.png").arg(width)));
+    delete view;
+    Clock::advance(60000);  // the countdown of a gone button stops
+  }
+  ApplicationWindow::setScreenSize(original);
+  Clock::setVirtual(false);
+  View::setAnimationsInstant(false);
+}
+
+}  // namespace
