@@ -306,13 +306,13 @@ TEST_F(BankCardPayTest, TheRightCodePaysOnceHowEverOftenConfirmIsTappedAndOpensT
   nav->popViewControllerAnimated(false);
   form->createOrder_payOnWhatType(typedForm(), CommitVC::kPayByBankCard);
   ASSERT_TRUE(QTest::qWaitFor([form] { return form->alertView() != nullptr; }, kWaitMs));
-  server.setOverride("qm0050", answer("0009", "SessionID过期"));
+  server.setOverride("qm0050", answer("0010", "系统繁忙"));
   server.clearRequests();
   typeIn(201, kCardPhone);
   typeIn(202, kSentCode);
   tapDialog(TextAlertView::kConfirmButtonTag);
   ASSERT_TRUE(answered(1));
-  takeAlertTexts();
+  EXPECT_EQ(takeAlertTexts(), QStringList{"系统繁忙"});
   server.clearOverrides();
   tapDialog(TextAlertView::kConfirmButtonTag);
   ASSERT_NE(webPageOnTop(), nullptr);
