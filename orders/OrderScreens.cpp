@@ -4,6 +4,7 @@
 #include "orders/ChooseAddressVC.h"
 #include "orders/ChooseAreaVC.h"
 #include "orders/ChooseNumVC.h"
+#include "orders/ChooseOrderVC.h"
 #include "orders/ChoosePackageVC.h"
 #include "orders/ChoosePhoneNumVC.h"
 #include "orders/CommitVC.h"
@@ -13,6 +14,7 @@
 #include "orders/NewOldChooseVC.h"
 #include "orders/PackVC.h"
 #include "orders/SIMPackageChooseVC.h"
+#include "orders/SeachedTermVC.h"
 #include "orders/SendOrderVC.h"
 #include "orders/TimeVC.h"
 #include "shell/ScreenRegistry.h"
@@ -79,6 +81,10 @@ void registerOrderScreens() {
   // Nothing opens the package and period lists; by name they are reached all the same.
   ScreenRegistry::registerScreen(QStringLiteral("PackVC"), [] { return new PackVC(); });
   ScreenRegistry::registerScreen(QStringLiteral("TimeVC"), [] { return new TimeVC(); });
+  // The link router opens the order search form for "qry" links.
+  ScreenRegistry::registerScreen(QStringLiteral("SeachedTermVC"), [] { return new SeachedTermVC(); });
+  // Nothing opens the order list; by name it is reached all the same.
+  ScreenRegistry::registerScreen(QStringLiteral("ChooseOrderVC"), [] { return new ChooseOrderVC(); });
   // Nothing opens the phone insurance; by name it is reached all the same. The
   // order page takes the form's six texts from its parameters.
   ScreenRegistry::registerScreen(QStringLiteral("InsuranceVC"), [] { return new InsuranceVC(); });
