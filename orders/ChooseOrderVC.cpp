@@ -5,7 +5,6 @@
 #include "platform/Log.h"
 #include "platform/ui/Label.h"
 #include "protocol/ReplyValues.h"
-#include "platform/ScreenMetrics.h"
 #include "tools/ScreenFrame.h"
 
 namespace {
@@ -28,11 +27,13 @@ QString ChooseOrderVC::pathForResource_ofType(const QString &name, const QString
 }
 
 void ChooseOrderVC::loadView() {
-  tableView_ = new TableView(QRectF(0, 0, ScreenMetrics::width(), ScreenMetrics::height()), TableViewStyle::Plain);
+  setView(newScreenRoot());
+  // The list fills the screen below the status bar's strip.
+  View *root = view();
+  tableView_ = new TableView(QRectF(0, kStatusBarHeight, root->width(), root->height() - kStatusBarHeight),
+                             TableViewStyle::Plain);
   tableView_->setBackgroundColor(Qt::white);
-  // The list starts under the status bar, as a full-screen table does.
-  tableView_->setContentInset({kStatusBarHeight, 0, 0, 0});
-  setView(tableView_);
+  root->addSubview(tableView_);
 }
 
 void ChooseOrderVC::viewDidLoad() {
