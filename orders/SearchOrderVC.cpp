@@ -34,16 +34,14 @@ void SearchOrderVC::viewDidLoad() {
   mytable_->setDelegate(this);
   root->addSubview(mytable_);
 
-  sendDic_ = {{QStringLiteral("orderCode"), orderCode_},
-              {QStringLiteral("receiverPhoneNum"), receiverPhoneNum_},
-              {QStringLiteral("certNum"), certNum_},
+  // A term never set goes as the empty text.
+  const auto term = [](const QString &text) { return text.isNull() ? QString("") : text; };
+  sendDic_ = {{QStringLiteral("orderCode"), term(orderCode_)},
+              {QStringLiteral("receiverPhoneNum"), term(receiverPhoneNum_)},
+              {QStringLiteral("certNum"), term(certNum_)},
               {QStringLiteral("orderStatus"), QString("")},
               {QStringLiteral("pageIndex"), QStringLiteral("1")},
               {QStringLiteral("pageCount"), QStringLiteral("20")}};
-  // A term left empty goes as the empty text.
-  for (auto it = sendDic_.begin(); it != sendDic_.end(); ++it) {
-    if (it->toString().isNull()) *it = QString("");
-  }
   sendSearch();
 }
 
