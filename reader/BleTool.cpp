@@ -154,6 +154,33 @@ void BleTool::discovered(const BleDiscovery &discovery) {
 }
 
 bool BleTool::connectBt(const QString &uuid) {
+  ++connectsRunning_;
+  const bool result = connectAndHandshake(uuid);
+  --connectsRunning_;
+  if (connectsRunning_ == 0) runStepsAfterConnect();
+  return result;
+}
+
+void BleTool::afterConnectReturns(std::function<void()> step) {
+  if (!step) return;
+  if (connectsRunning_ == 0) {
+    step();
+    return;
+  }
+  afterConnect_.append(std::move(step));
+}
+
+void BleTool::runStepsAfterConnect() {
+  std::weak_ptr<char> alive = alive_;
+  while (!afterConnect_.isEmpty()) {
+    const std::function<void()> step = afterConnect_.takeFirst();
+    step();
+    // A step may close the screen that owns this driver.
+    if (alive.expired()) return;
+  }
+}
+
+bool BleTool::connectAndHandshake(const QString &uuid) {
   CommandGuard guard(*this);
   if (guard.refused()) return false;
   stopWait();

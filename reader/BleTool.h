@@ -5,6 +5,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -51,6 +52,13 @@ class BleTool : public BleCentralDelegate {
   // Connects to a device of the last scan and runs the handshake; true once
   // the reader proved itself (the delegate has heard YES by then).
   bool connectBt(const QString &uuid);
+  // Runs `step` once the running connectBt has finished and the driver is
+  // free again (before connectBt hands its result back), or at once when no
+  // connectBt runs. The delegate hears YES from inside connectBt, while its
+  // wait still holds the driver: a read started right there, or from an event
+  // merely posted from there, would be refused as busy. Steps run in the
+  // order given; none runs once the driver is gone.
+  void afterConnectReturns(std::function<void()> step);
   // Whether the current reader's link is up. Any thread: off the main thread
   // it answers what the main thread last saw of the link.
   bool connectStatus();
@@ -96,6 +104,9 @@ class BleTool : public BleCentralDelegate {
   void valueUpdated(const QString &identifier, const QString &characteristic, const QByteArray &value,
                     const QString &error) override;
 
+  bool connectAndHandshake(const QString &uuid);
+  void runStepsAfterConnect();
+
   int sendValue(const QByteArray &frame);
   int sendCommand(char command, const QByteArray &data);
   // Sends a frame and waits for its reply. False when the frame could not go
@@ -129,6 +140,8 @@ class BleTool : public BleCentralDelegate {
   Clock::AlarmId handshakeStart_ = 0;
   Clock::AlarmId timeoutTimer_ = 0;
   bool commandRunning_ = false;
+  int connectsRunning_ = 0;
+  QList<std::function<void()>> afterConnect_;
 
   bool connFlag_ = false;
   // The link state as the main thread last saw it, for connectStatus elsewhere.

@@ -166,6 +166,58 @@ TEST_F(BleToolTest, ConnectingPassesTheHandshakeAndReportsBeforeItReturns) {
   }
 }
 
+TEST_F(BleToolTest, AStepAskedForDuringConnectingRunsOnceTheDriverIsFree) {
+  // Heard from inside connectBt: a read started right there is refused, the
+  // same read as a step after the connection goes through.
+  bool readInside = true;
+  QVariantMap readAfter;
+  bool returned = false;
+  std::optional<bool> returnedWhenStepRan;
+  callback.also = [&](bool connected) {
+    if (!connected) return;
+    readInside = !tool->readIDCardS().isEmpty();
+    tool->afterConnectReturns([&] {
+      returnedWhenStepRan = returned;
+      readAfter = tool->readIDCardS();
+    });
+  };
+  EXPECT_TRUE(scanAndConnect());
+  returned = true;
+  EXPECT_FALSE(readInside);
+  EXPECT_EQ(returnedWhenStepRan, false);
+  EXPECT_FALSE(readAfter.isEmpty());
+
+  // With no connection running, a step runs at once; steps keep their order.
+  QStringList order;
+  tool->afterConnectReturns([&] { order << "first"; });
+  tool->afterConnectReturns([&] { order << "second"; });
+  EXPECT_EQ(order, QStringList({"first", "second"}));
+}
+
+TEST_F(BleToolTest, AStepAskedForWhenAConnectionFailsRunsAfterItToo) {
+  reader->handshake = SimulatedReader::Handshake::Wrong;
+  int ran = 0;
+  callback.also = [&](bool connected) {
+    if (!connected) tool->afterConnectReturns([&] { ++ran; });
+  };
+  EXPECT_FALSE(scanAndConnect());
+  EXPECT_EQ(ran, 1);
+}
+
+TEST_F(BleToolTest, NoStepRunsOnceAStepClosedTheDriver) {
+  int ran = 0;
+  callback.also = [&](bool connected) {
+    if (!connected) return;
+    tool->afterConnectReturns([&] { tool.reset(); });
+    tool->afterConnectReturns([&] { ++ran; });
+  };
+  tool->ScanDeiceList(2.0);
+  BleTool *raw = tool.get();
+  EXPECT_TRUE(raw->connectBt(reader->identifier));
+  EXPECT_EQ(tool, nullptr);
+  EXPECT_EQ(ran, 0);
+}
+
 TEST_F(BleToolTest, AReaderThatFailsToProveItselfIsDisconnected) {
   struct Case {
     const char *name;
