@@ -17,6 +17,8 @@
 #include "reader/ReaderLinkIds.h"
 #include "reader/ReaderSettings.h"
 #include "reader/SimCodec.h"
+#include "reader/XmlPackage.h"
+#include "reader/XmlResolve2.h"
 
 namespace {
 
@@ -675,4 +677,14 @@ int BleTool::WriteMsgCenter_withNumberIndex(const QString &number, quint8 index)
     waitTimeForSeconds(kSimSeconds);
   }
   return WriteMSGCenterValue_;
+}
+
+// ---- XML records ----
+
+std::optional<QVariantMap> BleTool::ParseNSStringToNSDictionary(const QString &xml) {
+  return XmlResolve2().getObject_xmlData(QStringLiteral("Result"), xml.toUtf8());
+}
+
+std::optional<QString> BleTool::ParseNSDictionaryToString(const QVariantMap &dictionary) {
+  return XmlPackage().objctPackage_objectName(dictionary, QStringLiteral("Result"));
 }

@@ -83,6 +83,10 @@ class BleTool : public BleCentralDelegate {
   // Writes the SMS-centre number (11 digits) to the given record.
   int WriteMsgCenter_withNumberIndex(const QString &number, quint8 index);
 
+  // The first "Result" record of an XML text, and a dictionary written as one.
+  std::optional<QVariantMap> ParseNSStringToNSDictionary(const QString &xml);
+  std::optional<QString> ParseNSDictionaryToString(const QVariantMap &dictionary);
+
   // Why the last command failed; emptied by every send.
   const QString &errDescString() const { return errDescString_; }
 

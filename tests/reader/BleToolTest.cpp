@@ -747,3 +747,12 @@ TEST_F(PhotoDecodingTest, AServiceThatDoesNotAnswerInTimeIsAFailure) {
   EXPECT_TRUE(result.value("DecPicData").toByteArray().isEmpty());
   EXPECT_EQ(server.requests().size(), 1);
 }
+
+TEST_F(BleToolTest, ReadsAndWritesAResultRecordAsXml) {
+  const QVariantMap record{{"name", "Tom & Jerry"}, {"code", "1"}};
+  const std::optional<QString> xml = tool->ParseNSDictionaryToString(record);
+  ASSERT_TRUE(xml);
+  EXPECT_EQ(*xml, "<Result><code>1</code><name>Tom &amp; Jerry</name></Result>");
+  EXPECT_EQ(tool->ParseNSStringToNSDictionary(*xml), record);
+  EXPECT_EQ(tool->ParseNSStringToNSDictionary("<Other><a>1</a></Other>"), std::nullopt);
+}

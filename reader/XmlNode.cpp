@@ -1,0 +1,52 @@
+#include "reader/XmlNode.h"
+
+#include <libxml/tree.h>
+
+namespace {
+
+bool isXmlName(const QString &name) {
+  if (name.isEmpty()) return false;
+  const QByteArray utf8 = name.toUtf8();
+  return xmlValidateName(reinterpret_cast<const xmlChar *>(utf8.constData()), 0) == 0;
+}
+
+}  // namespace
+
+void XmlNode::addChildNode(std::shared_ptr<XmlNode> node) {
+  if (!node) return;
+  isLast = false;
+  list.append(std::move(node));
+}
+
+void XmlNode::addChildByMap(const QVariantMap &map) {
+  for (auto it = map.cbegin(); it != map.cend(); ++it) {
+    auto child = std::make_shared<XmlNode>(it.key());
+    if (it.value().typeId() == QMetaType::QVariantMap) {
+      child->addChildByMap(it.value().toMap());
+    } else {
+      child->nodeValue = it.value().toString();
+      child->isLast = true;
+    }
+    addChildNode(std::move(child));
+  }
+}
+
+std::optional<QString> XmlNode::getXmlString() const {
+  QString xmlString;
+  if (!getNodeStr_string(*this, xmlString)) return std::nullopt;
+  return xmlString;
+}
+
+bool XmlNode::getNodeStr_string(const XmlNode &node, QString &string) {
+  if (!isXmlName(node.nodeName)) return false;
+  string += u'<' + node.nodeName + u'>';
+  if (node.isLast) {
+    string += node.nodeValue.toHtmlEscaped().replace(u'\'', QStringLiteral("&apos;"));
+  } else {
+    for (const auto &child : node.list) {
+      if (!getNodeStr_string(*child, string)) return false;
+    }
+  }
+  string += QStringLiteral("</") + node.nodeName + u'>';
+  return true;
+}
