@@ -103,6 +103,8 @@ QList<WebMallPages::Route> WebMallPages::routes() const {
       {"/+wap/+(?:zt/.+|flow/+index\\.html|recharge/+index\\.html|qlmsproduct\\.do)",
        file(QStringLiteral("markers.html"))},
       {"/+wap/+plain\\.html", file(QStringLiteral("plain.html"))},
+      // The quick order of SIM products, filled with the customer read from the ID card.
+      {"/+showProSimDetForApp\\.do", file(QStringLiteral("simorder.html"))},
       // The pages an order's details link to ("qm0021").
       {"/+wap/+order-cert\\.html", file(QStringLiteral("order-cert.html"))},
       {"/+wap/+order-logistics\\.html", file(QStringLiteral("order-logistics.html"))},

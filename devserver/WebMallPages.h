@@ -18,7 +18,7 @@ namespace devserver {
 // (the mall's goods, joining an organisation, the agent's administration
 // page, the o2o site's user page, product pages, the full-screen
 // phone choice pages, the payment gateway's page of an order, the completion
-// page of an order, the network-access agreement, the partner platform's
+// page of an order, the quick SIM order page, the network-access agreement, the partner platform's
 // return and key pages of the key mode, and link pages for browser tests).
 // Each page has "{{server}}/" replaced by the server's own address.
 class WebMallPages {

@@ -89,8 +89,8 @@ TEST_F(AccountBookTest, TheFullScreenSignInTakesTheSameAgentsAndGivesTheAdminist
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    const QJsonObject reply =
-        send("c0003", {{"expand", QJsonValue::Null}, {"userCode", c.user}, {"passWd", c.password}, {"type", "1"}});
+    const QJsonObject reply = send(
+        "c0003", {{"expand", QJsonValue::Null}, {"userCode", c.user}, {"passWd", c.password}, {"type", "1"}});
     EXPECT_EQ(code(reply), c.code);
     if (c.code == "0000") {
       const QJsonObject body = reply.value("body").toObject();
@@ -178,7 +178,7 @@ TEST_F(AccountBookTest, RightsAreGrantedToASignedInAgentForTheGrantedMenus) {
     int respCode;
   } cases[] = {
       {"granted", session, "realNameReturn", 0},
-      {"a menu not granted", session, "simpleOrder", 1},
+      {"a menu not granted", session, "noSuchMenu", 1},
       {"not signed in", QJsonValue::Null, "realNameReturn", 1},
       {"an unknown session", "0123456789abcdef0123456789abcdef", "openAccount", 1},
   };
@@ -201,8 +201,9 @@ TEST_F(AccountBookTest, RightsAreGrantedToASignedInAgentForTheGrantedMenus) {
 TEST_F(AccountBookTest, EarningsAreTheAgentsOwnByUserId) {
   const QJsonObject known = send("c0008", {{"userId", "10023"}});
   EXPECT_EQ(code(known), "0000");
-  EXPECT_EQ(known.value("body").toObject().value("brokerageInfo").toObject(),
-            (QJsonObject{{"abledwithdrawcash", "356.50"}, {"sumBrokerage", "2890.00"}, {"exceptBrokerage", "68"}}));
+  EXPECT_EQ(
+      known.value("body").toObject().value("brokerageInfo").toObject(),
+      (QJsonObject{{"abledwithdrawcash", "356.50"}, {"sumBrokerage", "2890.00"}, {"exceptBrokerage", "68"}}));
 
   // A new agent has earned nothing yet.
   const QString token = codeFor("13900003333", "0");

@@ -221,11 +221,12 @@ TEST_F(WebMallTest, EveryMallPageIsSelfContainedHtml) {
       "//wap-test//emalloldorder//choicemobile.do",
       "/partner/return",  // the key mode's partner pages
       "/partner/key",
-      "/qlmapp_web/admin/index.html",  // the full-screen sign-in's administration page
-      "/user/userpage/",               // the o2o site's user page
+      "/qlmapp_web/admin/index.html",                   // the full-screen sign-in's administration page
+      "/user/userpage/",                                // the o2o site's user page
       "/wap/order-cert.html?orderCode=QL201510110015",  // the links of an order's details
       "/wap/order-logistics.html?orderCode=QL201510110015",
       "/wap/order-agreement.html?orderCode=QL201510110015",
+      "//showProSimDetForApp.do?server_type=0&developId=QD4401060023",  // the quick SIM order
   };
   for (const std::string &path : paths) {
     SCOPED_TRACE(path);
@@ -303,6 +304,18 @@ TEST_F(WebMallTest, TheLinkPagesHoldTheIdsThatBrowserTestsClick) {
       {"plain", base + "wap/plain.html"},
   };
   EXPECT_EQ(linksById(get("/wap/markers.html")->body), markers);
+
+  // The quick SIM order: the reads, a marker in the middle, the completion;
+  // the other origin's read is put in by the page's script.
+  EXPECT_EQ(linksById(get("/showProSimDetForApp.do?server_type=0&developId=x")->body),
+            (QMap<QString, QString>{
+                {"read-a", base + "showProSimDetForApp.do?read=a"},
+                {"read-b", base + "showProSimDetForApp.do?read=b"},
+                {"other-read", "#"},
+                {"middle-a", base + "wap/plain.html?mode=a&page=2"},
+                {"completion", base + "wap/emallcardorder/completion.do?payType=1&orderCode=M20151215001"},
+                {"plain", base + "wap/plain.html"},
+            }));
 
   const std::string plain = get("/wap//plain.html")->body;
   EXPECT_EQ(linksById(plain), (QMap<QString, QString>{{"next", "/wap/plain.html?page=2"}}));
