@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMutex>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -82,6 +83,44 @@ class BleTool : public BleCentralDelegate {
   int WriteSIMCardwithIMSI1_andIMSI2(const QByteArray &imsi1, const QByteArray &imsi2 = QByteArray());
   // Writes the SMS-centre number (11 digits) to the given record.
   int WriteMsgCenter_withNumberIndex(const QString &number, quint8 index);
+
+  // ---- administration of the reader ----
+  // The reader's identity {"major", "minor", "mac"}; empty texts when no whole,
+  // checked reply came within 2 seconds.
+  QVariantMap getID();
+  // {"errCode": 0 or -1, "errDesc", "mac"}.
+  QVariantMap getMac();
+  QString getBtMac();
+  QString getMajorID();
+  QString getMinorID();
+  // 24 random bytes of the reader: {"resultFlag": 0 or -1, "errorMsg",
+  // "resultNbr": hexadecimal text}.
+  QVariantMap getRandomNbr();
+  // Keeps the key for the identifier changes and returns the reader's random
+  // bytes; nothing without a key or without an answer.
+  std::optional<QByteArray> getRandomData(const QByteArray &key);
+  // Gives the reader a new 16-byte key: {"resultFlag": 0 when the reader
+  // confirmed, else -1, "errorMsg"}. Any other length is refused unsent.
+  QVariantMap updateKey(const QByteArray &key);
+  // Change the reader's identifiers; false at once while no key is kept.
+  bool modifyMajorId_withRandnum(quint16 majorId, const QByteArray &randnum);
+  bool modifyMinorId_withRandnum(quint16 minorId, const QByteArray &randnum);
+  // Tells the reader the phone's system version (the given one when above 0).
+  void DefineOSVersion(float version);
+  // Sets the reader's data interval (17 to 200) for 20-byte data; true when
+  // the reader accepted it.
+  bool CustomDatainterval(int interval);
+  void CustomDatainterval_andDatalengthOnce(int interval, int dataLength);
+  static QString FrameworkVersion();
+  static QString getFactoryName();
+  // Upper-case hexadecimal MD5 of the text's UTF-8 bytes.
+  static QString md5(const QString &text);
+  // Hexadecimal text (blanks and angle brackets ignored) to bytes; nothing
+  // for an odd length or a character that is not a hexadecimal digit.
+  static std::optional<QByteArray> stringToByte(const QString &text);
+
+  QByteArray encriptKey() const;
+  void setEncriptKey(const QByteArray &key);
 
   // The first "Result" record of an XML text, and a dictionary written as one.
   std::optional<QVariantMap> ParseNSStringToNSDictionary(const QString &xml);
@@ -171,5 +210,9 @@ class BleTool : public BleCentralDelegate {
   // The reader's identity and the outcomes of its administration replies.
   QString MajorID_, MinorID_, MAC_;
   QByteArray RandNum_;
+  mutable QMutex encriptKeyLock_;
+  QByteArray encriptKey_;
+  bool identityCommand(double seconds);
+  bool modifyId(char command, quint16 id, const QByteArray &randnum, bool &confirmed);
   bool updateKeyResult_ = false, modifyMajor_ = false, modifyMinor_ = false, CustomSendInterval_ = false;
 };

@@ -162,12 +162,51 @@ std::optional<QByteArray> SimulatedReader::answerCommand(quint8 sequence, char c
         replyData = bytes({0});
       }
       break;
+    case 'W':
+    case 'X':
+    case 'Z':
+    case 'U':
+    case 'V':
+    case 'e':
+    case '\\':
+      replyData = answerAdministration(command, data);
+      break;
     default:
       // The stop frame and everything else go unanswered.
       return std::nullopt;
   }
   if (!replyData) return std::nullopt;
   return Command::encode(sequence, command, *replyData);
+}
+
+std::optional<QByteArray> SimulatedReader::answerAdministration(char command, const QByteArray &data) {
+  auto be16 = [](quint16 value) { return bytes({value >> 8, value & 0xFF}); };
+  switch (command) {
+    case 'W':
+      return be16(majorId) + be16(minorId) + mac;
+    case 'X':
+      return randomBlock;
+    case 'Z':
+      // The key and its own first 8 bytes again.
+      if (data.size() != 24 || data.mid(16) != data.left(8)) return bytes({1});
+      key = data.left(16);
+      return bytes({0});
+    case 'U':
+    case 'V':
+      if (data.size() < 2) return bytes({1});
+      (command == 'U' ? majorId : minorId) =
+          static_cast<quint16>((static_cast<quint8>(data[0]) << 8) | static_cast<quint8>(data[1]));
+      return bytes({0});
+    case 'e':
+      if (data.size() != 3 || data[0] != 1 || refusesInterval) return bytes({1, 0});
+      dataInterval = static_cast<quint8>(data[1]);
+      dataLength = static_cast<quint8>(data[2]);
+      return bytes({0, 0});
+    case '\\':
+      if (data.size() == 3) osVersion = data;
+      return bytes({0});
+  }
+  return std::nullopt;
 }
 
 std::optional<QByteArray> SimulatedReader::answerIccidRead() const {

@@ -118,6 +118,18 @@ class SimulatedReader {
   QList<QByteArray> writtenImsiRecords;     // 9 bytes each, in the order written
   QList<QByteArray> writtenServiceCentres;  // the 13 data bytes of each write
 
+  // Administration: the identity it reports, the random block it hands out,
+  // and what it was told (key, system version, data interval).
+  quint16 majorId = 10001;
+  quint16 minorId = 20002;
+  QByteArray mac = QByteArray::fromHex("0C1D2E3F405A");
+  QByteArray randomBlock = QByteArray::fromHex("000102030405060708090A0B0C0D0E0F1011121314151617");
+  QByteArray key;                  // the 16 bytes of the last key update
+  std::optional<QByteArray> osVersion;  // 0x01, major, minor of the last one told
+  int dataInterval = 0;
+  int dataLength = 0;
+  bool refusesInterval = false;  // answers a data interval with a failure status
+
   // Every whole frame the device got, in order, valid or not.
   QList<QByteArray> receivedFrames;
 
@@ -162,6 +174,7 @@ class SimulatedReader {
   std::optional<Reply> answer(const QByteArray &frame);
   std::optional<QByteArray> answerCommand(quint8 sequence, char command, const QByteArray &data);
   std::optional<QByteArray> answerIccidRead() const;
+  std::optional<QByteArray> answerAdministration(char command, const QByteArray &data);
   std::optional<QByteArray> answerBlankCheck(const QByteArray &data) const;
   BlankCheckAnswer blankCheckOfSlot() const;
   QByteArray cardBlock() const;

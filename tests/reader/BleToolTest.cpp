@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QSysInfo>
 #include <QImage>
 #include <QTimer>
 #include <thread>
@@ -755,4 +757,169 @@ TEST_F(BleToolTest, ReadsAndWritesAResultRecordAsXml) {
   EXPECT_EQ(*xml, "<Result><code>1</code><name>Tom &amp; Jerry</name></Result>");
   EXPECT_EQ(tool->ParseNSStringToNSDictionary(*xml), record);
   EXPECT_EQ(tool->ParseNSStringToNSDictionary("<Other><a>1</a></Other>"), std::nullopt);
+}
+
+// ---- administration ----
+
+TEST_F(BleToolTest, ReadsTheReadersIdentityOnlyFromAWholeCheckedReply) {
+  ASSERT_TRUE(scanAndConnect());
+  const QVariantMap identity{{"major", "10001"}, {"minor", "20002"}, {"mac", "0C:1D:2E:3F:40:5A"}};
+  EXPECT_EQ(tool->getID(), identity);
+  EXPECT_EQ(tool->getMac(), QVariantMap({{"errCode", 0}, {"errDesc", ""}, {"mac", "0C:1D:2E:3F:40:5A"}}));
+  EXPECT_EQ(tool->getBtMac(), "0C:1D:2E:3F:40:5A");
+  EXPECT_EQ(tool->getMajorID(), "10001");
+  EXPECT_EQ(tool->getMinorID(), "20002");
+
+  struct Case {
+    const char *name;
+    Fault fault;
+  };
+  const Case cases[] = {
+      {"a corrupt reply", Fault{.corruptCheck = true}},
+      {"a reply cut short", Fault{.stallAfterBytes = 14}},
+      {"a reply with bytes missing", Fault{.missingBytes = 2}},
+      {"no reply", Fault{.silent = true}},
+  };
+  const QVariantMap none{{"major", ""}, {"minor", ""}, {"mac", ""}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    reader->faultNextReply('W', c.fault);
+    EXPECT_EQ(timed([&] { EXPECT_EQ(tool->getID(), none); }), 2000);
+    reader->faultNextReply('W', c.fault);
+    EXPECT_EQ(tool->getMac().value("errCode"), -1);
+    settle();
+  }
+  EXPECT_TRUE(tool->disconnectBt());
+  EXPECT_EQ(timed([&] { EXPECT_EQ(tool->getID(), none); }), 0);
+}
+
+TEST_F(BleToolTest, HandsOutTheReadersRandomBlockWithoutLoggingIt) {
+  ASSERT_TRUE(scanAndConnect());
+  const QByteArray key = QByteArray::fromHex("A1A2A3A4A5A6A7A8A9AAABACADAEAFB0");
+  LogCapture log;
+  EXPECT_EQ(tool->getRandomNbr(), QVariantMap({{"resultFlag", 0},
+                                               {"errorMsg", ""},
+                                               {"resultNbr", QString::fromLatin1(reader->randomBlock.toHex())}}));
+  EXPECT_EQ(tool->getRandomData(key), reader->randomBlock);
+  EXPECT_EQ(tool->encriptKey(), key);
+  EXPECT_EQ(tool->updateKey(key).value("resultFlag"), 0);
+  for (const QString &line : log.lines) {
+    EXPECT_FALSE(line.contains(QString::fromLatin1(reader->randomBlock.toHex()), Qt::CaseInsensitive)) << line.toStdString();
+    EXPECT_FALSE(line.contains(QString::fromLatin1(key.toHex()), Qt::CaseInsensitive)) << line.toStdString();
+  }
+
+  // Without a key nothing is asked for.
+  reader->receivedFrames.clear();
+  EXPECT_EQ(tool->getRandomData({}), std::nullopt);
+  EXPECT_TRUE(log.lines.contains("无法获取随机数,请传入秘钥"));
+  EXPECT_TRUE(reader->receivedFrames.isEmpty());
+
+  // A block too short to be one, or none at all, is a failure.
+  reader->randomBlock = QByteArray(10, 'r');
+  const QVariantMap shortBlock = tool->getRandomNbr();
+  EXPECT_EQ(shortBlock.value("resultFlag"), -1);
+  EXPECT_EQ(shortBlock.value("errorMsg"), "Transmission error (RandomNumber)");
+  EXPECT_EQ(tool->getRandomData(key), std::nullopt);
+  reader->faultNextReply('X', Fault{.silent = true});
+  EXPECT_EQ(timed([&] { EXPECT_EQ(tool->getRandomNbr().value("resultFlag"), -1); }), 4000);
+}
+
+TEST_F(BleToolTest, UpdatesTheKeyOnlyWithSixteenBytes) {
+  ASSERT_TRUE(scanAndConnect());
+  const QByteArray key = QByteArray::fromHex("00112233445566778899AABBCCDDEEFF");
+  reader->receivedFrames.clear();
+  EXPECT_EQ(tool->updateKey(key), QVariantMap({{"resultFlag", 0}, {"errorMsg", ""}}));
+  ASSERT_EQ(commandsReceived().size(), 1);
+  EXPECT_EQ(commandsReceived().first().command, 'Z');
+  EXPECT_EQ(commandsReceived().first().data, key + key.left(8));
+  EXPECT_EQ(reader->key, key);
+
+  for (int size : {0, 10, 15, 17, 20}) {
+    SCOPED_TRACE(size);
+    reader->receivedFrames.clear();
+    const QVariantMap result = tool->updateKey(QByteArray(size, 'k'));
+    EXPECT_EQ(result.value("resultFlag"), -1);
+    EXPECT_FALSE(result.value("errorMsg").toString().isEmpty());
+    EXPECT_TRUE(reader->receivedFrames.isEmpty());
+  }
+  EXPECT_EQ(reader->key, key);
+
+  reader->faultNextReply('Z', Fault{.silent = true});
+  EXPECT_EQ(tool->updateKey(key), QVariantMap({{"resultFlag", -1}, {"errorMsg", "requestTimeout"}}));
+}
+
+TEST_F(BleToolTest, ChangesTheIdentifiersOnlyOnceAKeyIsKept) {
+  ASSERT_TRUE(scanAndConnect());
+  const QByteArray randnum = QByteArray::fromHex("0102030405060708");
+  reader->receivedFrames.clear();
+  EXPECT_EQ(timed([&] { EXPECT_FALSE(tool->modifyMajorId_withRandnum(0x1234, randnum)); }), 0);
+  EXPECT_FALSE(tool->modifyMinorId_withRandnum(0x1234, randnum));
+  EXPECT_TRUE(reader->receivedFrames.isEmpty());
+
+  tool->setEncriptKey(QByteArray(16, 'k'));
+  EXPECT_TRUE(tool->modifyMajorId_withRandnum(0x1234, randnum));
+  EXPECT_TRUE(tool->modifyMinorId_withRandnum(0xABCD, randnum));
+  const auto frames = commandsReceived();
+  ASSERT_EQ(frames.size(), 2);
+  EXPECT_EQ(frames[0].command, 'U');
+  EXPECT_EQ(frames[0].data, QByteArray::fromHex("1234") + randnum);
+  EXPECT_EQ(frames[1].command, 'V');
+  EXPECT_EQ(tool->getID().value("major"), "4660");
+  EXPECT_EQ(tool->getID().value("minor"), "43981");
+
+  reader->faultNextReply('U', Fault{.silent = true});
+  EXPECT_EQ(timed([&] { EXPECT_FALSE(tool->modifyMajorId_withRandnum(1, randnum)); }), 2000);
+}
+
+TEST_F(BleToolTest, TellsTheReaderTheSystemVersionAndItsDataInterval) {
+  ASSERT_TRUE(scanAndConnect());
+  tool->DefineOSVersion(12.3f);
+  settle();
+  EXPECT_EQ(reader->osVersion, QByteArray::fromHex("010C03"));
+  tool->DefineOSVersion(0);
+  settle();
+  const QStringList phone = QSysInfo::productVersion().split('.');
+  EXPECT_EQ(reader->osVersion, QByteArray::fromHex("01") + char(phone.value(0).toInt()) +
+                                   char(phone.value(1).left(1).toInt()));
+
+  reader->receivedFrames.clear();
+  for (int interval : {16, 201, 0, -1}) {
+    SCOPED_TRACE(interval);
+    EXPECT_EQ(timed([&] { EXPECT_FALSE(tool->CustomDatainterval(interval)); }), 0);
+  }
+  EXPECT_TRUE(reader->receivedFrames.isEmpty());
+  EXPECT_TRUE(tool->CustomDatainterval(17));
+  ASSERT_EQ(commandsReceived().size(), 1);
+  EXPECT_EQ(commandsReceived().first().command, 'e');
+  EXPECT_EQ(commandsReceived().first().data, QByteArray::fromHex("011114"));
+  EXPECT_TRUE(tool->CustomDatainterval(200));
+  EXPECT_EQ(reader->dataInterval, 200);
+
+  reader->refusesInterval = true;
+  EXPECT_FALSE(tool->CustomDatainterval(50));
+  reader->refusesInterval = false;
+  EXPECT_TRUE(tool->disconnectBt());
+  EXPECT_FALSE(tool->CustomDatainterval(50));
+}
+
+TEST(BleToolUtilitiesTest, AnswerVersionMakerDigestAndHexBytes) {
+  EXPECT_EQ(BleTool::FrameworkVersion(), "3.1");
+  EXPECT_FALSE(BleTool::getFactoryName().isEmpty());
+  EXPECT_EQ(BleTool::md5("abc"), "900150983CD24FB0D6963F7D28E17F72");
+  EXPECT_EQ(BleTool::md5("中"), QString::fromLatin1(QCryptographicHash::hash("中", QCryptographicHash::Md5).toHex().toUpper()));
+  struct Case {
+    const char *text;
+    std::optional<QByteArray> bytes;
+  };
+  const Case cases[] = {
+      {"<0a 1B>", QByteArray::fromHex("0A1B")},
+      {"", QByteArray()},
+      {"abc", std::nullopt},
+      {"0g", std::nullopt},
+      {"0x1B", std::nullopt},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(BleTool::stringToByte(c.text), c.bytes);
+  }
 }
