@@ -189,8 +189,10 @@ bool BleTool::connectAndHandshake(const QString &uuid) {
   connFlag_ = false;
   if (peripheralArry_.isEmpty()) return false;
   const bool known = peripheralArry_.contains(uuid);
+  connectingTo_ = uuid;
   if (known) manager_->connectPeripheral(uuid);
   waitTimeForSeconds(kConnectSeconds);
+  connectingTo_.clear();
   if (!connFlag_ && known) manager_->cancelPeripheralConnection(uuid);
   return connFlag_;
 }
@@ -239,7 +241,8 @@ void BleTool::disconnected(const QString &identifier, const QString &) {
   connFlag_ = false;
   Clock::removeAlarm(handshakeStart_);
   handshakeStart_ = 0;
-  stopWait();
+  // The late drop of a device given up on must not end the attempt on another.
+  if (connectingTo_.isEmpty() || connectingTo_ == identifier) stopWait();
   Log::info(QStringLiteral("reader: disconnected"));
   if (auto *callback = brcallback_.get()) callback->BR_connectResult(false);
 }

@@ -184,6 +184,7 @@ class BleTool : public BleCentralDelegate {
   Clock::AlarmId timeoutTimer_ = 0;
   bool commandRunning_ = false;
   int connectsRunning_ = 0;
+  QString connectingTo_;  // the device a running connectBt waits on
   QList<std::function<void()>> afterConnect_;
 
   bool connFlag_ = false;

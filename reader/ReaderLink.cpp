@@ -40,6 +40,7 @@ std::unique_ptr<BleCentral> makeCentral() {
   if (link == QLatin1String("simulated")) {
     auto central = std::make_unique<SimulatedBleCentral>();
     central->addPeripheral(makeDemoReader(simulationTable()));
+    for (auto &bystander : makeDemoBystanders()) central->addPeripheral(bystander);
     return central;
   }
   // A misspelt link must not fall back on the simulated reader: it "writes"

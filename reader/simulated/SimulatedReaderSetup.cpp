@@ -31,3 +31,20 @@ std::shared_ptr<SimulatedReader> makeDemoReader(const HandshakeTable &table) {
   reader->imsi3g = SimulatedReader::testImsiRecord();
   return reader;
 }
+
+std::vector<std::shared_ptr<SimulatedReader>> makeDemoBystanders() {
+  auto nameless = std::make_shared<SimulatedReader>();
+  nameless->identifier = QStringLiteral("00:11:22:33:44:66");
+  nameless->peripheralName.clear();
+  nameless->advertisedName.clear();
+  nameless->hasReaderService = false;
+  nameless->advertiseDelayMs = 200;
+
+  auto phone = std::make_shared<SimulatedReader>();
+  phone->identifier = QStringLiteral("00:11:22:33:44:77");
+  phone->peripheralName = QStringLiteral("Agent Phone");
+  phone->advertisedName = QStringLiteral("Agent Phone");
+  phone->hasReaderService = false;
+  phone->advertiseDelayMs = 300;
+  return {nameless, phone};
+}

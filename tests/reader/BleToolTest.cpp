@@ -287,6 +287,20 @@ TEST_F(BleToolTest, AReaderThatFailsToProveItselfIsDisconnected) {
   }
 }
 
+TEST_F(BleToolTest, ADeviceGivenUpOnDoesNotEndTheNextAttempt) {
+  auto phone = std::make_shared<SimulatedReader>();
+  phone->identifier = QStringLiteral("00:11:22:33:44:77");
+  phone->peripheralName = phone->advertisedName = QStringLiteral("Agent Phone");
+  phone->hasReaderService = false;
+  central->addPeripheral(phone);
+  tool->ScanDeiceList(2.0);
+  EXPECT_FALSE(tool->connectBt(phone->identifier));
+  // The phone's link goes down while the reader's attempt already waits.
+  EXPECT_TRUE(tool->connectBt(reader->identifier));
+  EXPECT_TRUE(tool->connectStatus());
+  EXPECT_FALSE(tool->readIDCardS().isEmpty());
+}
+
 TEST_F(BleToolTest, ConnectingToWhatTheScanDidNotFindFails) {
   // Before any scan: at once.
   EXPECT_EQ(timed([&] { EXPECT_FALSE(tool->connectBt(reader->identifier)); }), 0);

@@ -63,9 +63,13 @@ TEST_F(ReaderLinkTest, TheSimulatedReaderConnectsAndGivesItsCard) {
   EXPECT_TRUE(QFileInfo::exists(Config::shared().value(QStringLiteral("reader/handshake_table"))));
   EXPECT_TRUE(HandshakeTable::loadConfigured());
 
+  // Beside the reader, a nameless device and a phone that is no reader.
   const QVariantList devices = tool.ScanDeiceList(4.0);
-  ASSERT_EQ(devices.size(), 1);
+  ASSERT_EQ(devices.size(), 3);
   EXPECT_EQ(devices.first().toMap().value("name"), "KT8000-SIM");
+  EXPECT_EQ(devices[1].toMap(), QVariantMap());
+  EXPECT_EQ(devices[2].toMap().value("name"), "Agent Phone");
+  EXPECT_FALSE(tool.connectBt(devices[2].toMap().value("uuid").toString()));
   ASSERT_TRUE(tool.connectBt(devices.first().toMap().value("uuid").toString()));
   const auto record = IdCardRecord::parseBaseInfo(tool.readIDCardS().value("baseInfo").toString());
   ASSERT_TRUE(record);
