@@ -1,0 +1,349 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QUrlQuery>
+#include <memory>
+
+#include "platform/Clock.h"
+#include "platform/Config.h"
+#include "platform/Paths.h"
+#include "platform/UserDefaults.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/WebView.h"
+#include "reader/ReaderScreens.h"
+#include "reader/WebViewController.h"
+#include "reader/simulated/SimulatedBleCentral.h"
+#include "shell/AppDelegate.h"
+#include "shell/ShowWebVC.h"
+#include "tests/support/AlertSummaries.h"
+#include "tests/support/RegisteredScreenChecks.h"
+#include "tests/support/Screenshots.h"
+#include "tests/support/WebPageScripts.h"
+#include "tests/support/shell/ScreenStackTest.h"
+#include "tools/QVRPopListView.h"
+#include "tools/TitleBar.h"
+
+namespace {
+
+const QString kChannel = QStringLiteral("QD4401060023");
+// A holder whose name the page must get exactly as the card has it.
+const QString kQuotedName = QStringLiteral("欧阳\"娜\\娜");
+
+// The quick order page on a stack, signed in, talking to the stand-in's web
+// entry and mall, with its reader driver over simulated readers whose waits
+// run their schedules at once.
+class WebViewControllerTest : public ScreenStackTest {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(ScreenStackTest::SetUp());
+    Clock::setAutoAdvance(true);
+    Clock::setNow(QDateTime(QDate(2016, 3, 1), QTime(10, 0)));
+    // The configuration's form of an endpoint: a base ending in "/".
+    bussineDataService::sharedDataService().setServersUrl(server.baseUrl() + "/mapp/json.do");
+    Config::shared().set("server/main_production", server.baseUrl());
+    reader = std::make_shared<SimulatedReader>();
+    reader->card.name = kQuotedName;
+    const QString tablePath = Paths::libraryDir() + QStringLiteral("/handshake-table.bin");
+    ASSERT_TRUE(reader->table.save(tablePath));
+    Config::shared().set(QStringLiteral("reader/handshake_table"), tablePath);
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.setObject(QStringLiteral("S-77"), QStringLiteral("sessionid"));
+    defaults.setObject(QStringLiteral("S-77"), QStringLiteral("sessionId"));
+    defaults.setObject(kChannel, QStringLiteral("qq"));
+    defaults.setObject(QStringLiteral("广州\"市"), QStringLiteral("currentCity"));
+    ScreenRegistry::registerScreen("ShowWebVC", [this](const QVariantMap &arguments) {
+      browsed << arguments.value(ScreenRegistry::kUrlStrArgument).toString();
+      return new ViewController();
+    });
+  }
+  void TearDown() override {
+    closePages();
+    ScreenRegistry::unregisterScreen("ShowWebVC");
+    for (const char *key : {"sessionid", "sessionId", "qq", "currentCity"})
+      UserDefaults::standard().removeObjectForKey(key);
+    Clock::setAutoAdvance(false);
+    Clock::setNow(std::nullopt);
+    Config::shared().reload();
+    ScreenStackTest::TearDown();
+  }
+
+  // Pushed as the tools tab pushes it; its Bluetooth finds `readers`.
+  WebViewController *openPage(QList<std::shared_ptr<SimulatedReader>> readers = {}) {
+    auto central = std::make_unique<SimulatedBleCentral>();
+    for (const auto &each : readers) central->addPeripheral(each);
+    this->central = central.get();
+    auto *page = new WebViewController(std::move(central));
+    page->setHidesBottomBarWhenPushed(true);
+    nav->pushViewController(page, false);
+    return page;
+  }
+  // Until the mall page shows and has heard its city.
+  static bool waitForMallPage(WebViewController *page) {
+    auto heard = std::make_shared<int>(0);
+    return QTest::qWaitFor(
+        [&] {
+          page->webView()->evaluateJavaScript("window.locationCalls || 0", page,
+                                              [heard](const QVariant &value) { *heard = value.toInt(); });
+          QTest::qWait(50);
+          return *heard > 0 && !page->webView()->isLoading();
+        },
+        kWaitMs);
+  }
+  static QString shown(WebViewController *page, const QString &id) {
+    return evaluateInPage(page->webView(),
+                          QStringLiteral("document.getElementById('%1').textContent").arg(id))
+        .toString();
+  }
+  static void click(WebViewController *page, const QString &id) {
+    page->webView()->evaluateJavaScript(QStringLiteral("document.getElementById('%1').click()").arg(id));
+  }
+  // Chooses the first reader of the open list; the read follows the link.
+  static void chooseFirstReader(WebViewController *page) {
+    ASSERT_TRUE(QTest::qWaitFor([page] { return page->qvr() != nullptr; }, kWaitMs));
+    page->sureDoneWith(page->qvr()->dateData().value(0).toMap());
+  }
+  // Reads the card from the page's link and waits until the page shows it.
+  void readIntoPage(WebViewController *page) {
+    click(page, "read-a");
+    ASSERT_NO_FATAL_FAILURE(chooseFirstReader(page));
+    waitForCardInPage(page);
+  }
+  void waitForCardInPage(WebViewController *page) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(page, "custId") == reader->card.idNum; }, kWaitMs));
+  }
+
+  std::shared_ptr<SimulatedReader> reader;
+  SimulatedBleCentral *central = nullptr;
+  QStringList browsed;
+};
+
+TEST_F(WebViewControllerTest, OpensTheQuickOrderThroughTheWebEntry) {
+  WebViewController *page = openPage();
+  ASSERT_TRUE(waitForMallPage(page));
+  EXPECT_EQ(page->URL(), server.baseUrl() + "showProSimDetForApp.do?server_type=0&developId=" + kChannel);
+  const devserver::RecordedRequest entry = server.requests().first();
+  EXPECT_TRUE(entry.path.endsWith("/mapp/appweb.do")) << entry.path.toStdString();
+  EXPECT_EQ(entry.rawBody, "sessionId=S-77&destUrl=" + ShowWebVC::encodeURL(page->URL()).toUtf8());
+  EXPECT_EQ(shown(page, "channel"), kChannel);
+  EXPECT_FALSE(AppDelegate::shareMyApplication().isSeleat());
+
+  EXPECT_EQ(page->webView()->frame(), QRectF(0, 44, 375, 667 - 44));
+  EXPECT_FALSE(page->webView()->showsScrollIndicators());
+  EXPECT_EQ(page->titleBar()->frame(), QRectF(0, 20, 375, 44));
+  EXPECT_FALSE(page->titleBar()->isShowHome());
+  EXPECT_GT(page->view()->children().indexOf(page->titleBar()),
+            page->view()->children().indexOf(page->webView()));
+}
+
+TEST_F(WebViewControllerTest, TheCityReachesThePageAfterEveryLoad) {
+  WebViewController *page = openPage();
+  ASSERT_TRUE(waitForMallPage(page));
+  EXPECT_EQ(shown(page, "city"), "广州\"市");
+  // Absent, the city goes as the empty text, to the new page of the next load.
+  UserDefaults::standard().removeObjectForKey("currentCity");
+  page->webView()->evaluateJavaScript("window.before = true; location.reload()");
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return evaluateInPage(page->webView(),
+                              "!window.before && window.locationCalls === 1 && "
+                              "document.getElementById('city').textContent === ''")
+            .toBool();
+      },
+      kWaitMs));
+}
+
+TEST_F(WebViewControllerTest, WithoutSignInNothingIsSent) {
+  UserDefaults::standard().removeObjectForKey("sessionid");
+  openPage();
+  EXPECT_EQ(visibleAlertSummaries(), QStringList({"0|提示|请先登录|确定"}));
+  QTest::qWait(100);
+  EXPECT_TRUE(server.requests().isEmpty());
+}
+
+// What each link does, by where it leads and where the page showing is: the
+// reading and completion links act on the mall's own site only.
+TEST_F(WebViewControllerTest, LoadDecisions) {
+  WebViewController *page = openPage();
+  ASSERT_TRUE(waitForMallPage(page));
+  WebView elsewhere;
+  elsewhere.loadRequest(WebRequest::get(QUrl("about:blank")));
+  const QString mall = server.baseUrl();
+  const QString other = "http://localhost:" + QString::number(server.port()) + "/";
+  const struct {
+    const char *name;
+    QString link;
+    bool fromMall;
+    bool loads;
+    bool searches;
+    bool browses;
+  } rows[] = {
+      {"ends in =a", mall + "showProSimDetForApp.do?read=a", true, false, true, false},
+      {"ends in =b", mall + "x.do?k=b", true, false, true, false},
+      {"=a in the middle", mall + "wap/plain.html?mode=a&page=2", true, true, false, false},
+      {"completion", mall + "wap/emallcardorder/completion.do?orderCode=M1", true, false, false, true},
+      {"plain", mall + "wap/plain.html", true, true, false, false},
+      {"=a of another host", other + "showProSimDetForApp.do?read=a", true, false, false, false},
+      {"=a of another scheme", "https://127.0.0.1:" + QString::number(server.port()) + "/x.do?read=a", true,
+       false, false, false},
+      {"completion of another host", other + "wap/emallcardorder/completion.do?orderCode=M1", true, false,
+       false, false},
+      {"=a from a page elsewhere", mall + "showProSimDetForApp.do?read=a", false, false, false, false},
+      {"completion from a page elsewhere", mall + "wap/emallcardorder/completion.do?orderCode=M1", false,
+       false, false, false},
+      {"plain from a page elsewhere", mall + "wap/plain.html", false, true, false, false},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    browsed.clear();
+    ProgressHUD::hideAllHUDsForView(&ApplicationWindow::shared(), false);
+    WebView &from = row.fromMall ? *page->webView() : elsewhere;
+    EXPECT_EQ(page->webView_shouldStartLoadWithRequest_navigationType(from, WebRequest::get(QUrl(row.link)),
+                                                                      NavigationType::LinkClicked),
+              row.loads);
+    QTest::qWait(20);  // a search starts after the decision; no reader is there
+    EXPECT_EQ(overlayTexts().contains("搜索不到蓝牙,请重试"), row.searches);
+    EXPECT_EQ(browsed, row.browses ? QStringList{row.link} : QStringList{});
+    if (row.browses) {
+      EXPECT_TRUE(nav->topViewController()->hidesBottomBarWhenPushed());
+      nav->popViewControllerAnimated(false);
+    }
+    EXPECT_EQ(nav->topViewController(), page);
+  }
+}
+
+// "=a" on the page: search, choose, connect, read; the page gets the holder
+// exactly, the reader is let go and its lost link is not shown.
+TEST_F(WebViewControllerTest, AReadFillsThePageAndLetsTheReaderGo) {
+  auto nameless = std::make_shared<SimulatedReader>();
+  nameless->identifier = "66:55:44:33:22:11";
+  nameless->peripheralName.clear();
+  nameless->advertisedName.clear();
+  WebViewController *page = openPage({reader, nameless});
+  ASSERT_TRUE(waitForMallPage(page));
+
+  click(page, "read-b");
+  ASSERT_TRUE(QTest::qWaitFor([page] { return page->qvr() != nullptr; }, kWaitMs));
+  EXPECT_EQ(page->qvr()->dateData().size(), 1);  // the nameless device is left out
+  EXPECT_EQ(page->qvr()->frame().size(), QSizeF(200, 105));
+  page->sureDoneWith(page->qvr()->dateData().value(0).toMap());
+  ASSERT_NO_FATAL_FAILURE(waitForCardInPage(page));
+  EXPECT_EQ(page->qvr(), nullptr);
+  EXPECT_EQ(shown(page, "custName"), kQuotedName);
+  EXPECT_EQ(evaluateInPage(page->webView(), "window.refreshCalls").toInt(), 1);
+  EXPECT_FALSE(page->tools()->connectStatus());
+  EXPECT_FALSE(page->failStat());
+  EXPECT_FALSE(overlayTexts().contains("链接蓝牙读卡器失败,请重试"));
+  EXPECT_FALSE(overlayTexts().contains("加载出错"));  // the kept link is no failed load
+
+  // A later real connection failure is shown again.
+  reader->handshake = SimulatedReader::Handshake::Wrong;
+  click(page, "read-a");
+  ASSERT_NO_FATAL_FAILURE(chooseFirstReader(page));
+  EXPECT_TRUE(QTest::qWaitFor([] { return overlayTexts().contains("链接蓝牙读卡器失败,请重试"); }, kWaitMs));
+}
+
+TEST_F(WebViewControllerTest, AFailedReadShowsOnlyItsOwnFailureAndTheNextFailureShows) {
+  reader->cardPresent = false;
+  WebViewController *page = openPage({reader});
+  ASSERT_TRUE(waitForMallPage(page));
+  click(page, "read-a");
+  ASSERT_NO_FATAL_FAILURE(chooseFirstReader(page));
+  ASSERT_TRUE(QTest::qWaitFor([] { return overlayTexts().contains("读取身份证信息失败，请重试"); }, kWaitMs));
+  EXPECT_EQ(overlayTexts(), QStringList({"读取身份证信息失败，请重试"}));
+  EXPECT_FALSE(page->tools()->connectStatus());
+  EXPECT_FALSE(page->failStat());
+  EXPECT_EQ(shown(page, "custId"), "");
+
+  // The link drops before the next read can start: shown.
+  ProgressHUD::hideAllHUDsForView(&ApplicationWindow::shared(), false);
+  page->BR_connectResult(false);
+  EXPECT_EQ(overlayTexts(), QStringList({"链接蓝牙读卡器失败,请重试"}));
+}
+
+// A page that went to another site hears nothing of the card or the city.
+TEST_F(WebViewControllerTest, APageThatLeftTheMallGetsNothing) {
+  devserver::DevServer otherSite;
+  ASSERT_GT(otherSite.start(), 0);
+  WebViewController *page = openPage();
+  ASSERT_TRUE(waitForMallPage(page));
+  page->webView()->evaluateJavaScript(QStringLiteral("location.href = '%1'")
+                                          .arg(otherSite.baseUrl() + "showProSimDetForApp.do?server_type=0"));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return page->webView()->request().url.port() == otherSite.port() && !page->webView()->isLoading() &&
+               evaluateInPage(page->webView(), "document.readyState").toString() == "complete";
+      },
+      kWaitMs));
+  page->fillWebView_CardId("张三", "110101198506150019");
+  QTest::qWait(100);
+  EXPECT_EQ(evaluateInPage(page->webView(), "window.refreshCalls").toInt(), 0);
+  EXPECT_EQ(evaluateInPage(page->webView(), "window.locationCalls").toInt(), 0);
+  EXPECT_EQ(shown(page, "custName"), "");
+
+  // A page that cannot load says so.
+  otherSite.stop();
+  page->webView()->reload();
+  EXPECT_TRUE(QTest::qWaitFor([] { return overlayTexts().contains("加载出错"); }, kWaitMs));
+}
+
+// The destination comes from the business endpoint as the server switch
+// left it, never from the connector's last address.
+TEST_F(WebViewControllerTest, TheDestinationFollowsTheBusinessEndpoint) {
+  const struct {
+    QString endpoint;
+    const char *channel;  // nullptr: absent
+    QString destination;
+  } rows[] = {
+      {"http://prod.test//mapp/json.do", "ch1",
+       "http://prod.test/showProSimDetForApp.do?server_type=0&developId=ch1"},
+      {"http://10.0.0.5:8080//mapp/json.do", nullptr,
+       "http://10.0.0.5:8080/showProSimDetForApp.do?server_type=0&developId="},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.endpoint.toStdString());
+    bussineDataService::sharedDataService().setServersUrl(row.endpoint);
+    if (row.channel)
+      UserDefaults::standard().setObject(QString(row.channel), "qq");
+    else
+      UserDefaults::standard().removeObjectForKey("qq");
+    EXPECT_EQ(WebViewController::destinationAddress(), row.destination);
+  }
+
+  // After a payment-address request the connector holds the payment server's address.
+  bussineDataService &service = bussineDataService::sharedDataService();
+  service.setServersUrl(server.baseUrl() + "/mapp/json.do");
+  UserDefaults::standard().setObject(kChannel, "qq");
+  service.paymentUrl_url_key({{"order_code", "Q20160301001"}}, server.baseUrl() + "payment/submit.do",
+                             "orderNo");
+  ASSERT_TRUE(waitForAnswers(1));
+  ASSERT_EQ(service.httpCnctor().serviceUrl, server.baseUrl() + "payment/submit.do");
+  server.clearRequests();
+  WebViewController *page = openPage();
+  ASSERT_TRUE(waitForMallPage(page));
+  EXPECT_EQ(page->URL(), server.baseUrl() + "showProSimDetForApp.do?server_type=0&developId=" + kChannel);
+  const QUrlQuery body(QString::fromUtf8(server.requests().first().rawBody));
+  EXPECT_EQ(body.queryItemValue("destUrl", QUrl::FullyDecoded), page->URL());
+}
+
+TEST_F(WebViewControllerTest, OpenedByNameFromTheToolsTab) {
+  registerReaderScreens();
+  expectRegisteredScreenWithTitle("WebViewController", "简易下单");
+}
+
+TEST_F(WebViewControllerTest, ScreenshotsWithTheCardRead) {
+  for (const QSize size : {QSize(375, 667), QSize(320, 568)}) {
+    SCOPED_TRACE(size.width());
+    closePages();
+    ApplicationWindow::setScreenSize(size);
+    makeStack();
+    WebViewController *page = openPage({reader});
+    ASSERT_TRUE(waitForMallPage(page));
+    ASSERT_NO_FATAL_FAILURE(readIntoPage(page));
+    ProgressHUD::hideAllHUDsForView(&ApplicationWindow::shared(), false);
+    QTest::qWait(300);  // the frame reaches the widget a moment after the script
+    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(
+        screenshotFolder() + QStringLiteral("/simple-order-%1.png").arg(size.width())));
+  }
+}
+
+}  // namespace
