@@ -1,7 +1,6 @@
 #include "reader/ReaderScreens.h"
 
 #include "reader/PhotoCertIDVC.h"
-#include "reader/RealnameVC.h"
 #include "reader/WebViewController.h"
 #include "shell/ScreenRegistry.h"
 
@@ -11,6 +10,5 @@ void registerReaderScreens() {
     screen->setOrderInfo(arguments.value(QString::fromLatin1(ScreenRegistry::kOrderInfoArgument)).toMap());
     return screen;
   });
-  ScreenRegistry::registerScreen(QStringLiteral("RealnameVC"), [] { return new RealnameVC(); });
   ScreenRegistry::registerScreen(QStringLiteral("WebViewController"), [] { return new WebViewController(); });
 }
