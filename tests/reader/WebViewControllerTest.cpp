@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QTest>
 #include <QUrlQuery>
+#include <functional>
 #include <memory>
 
 #include "platform/Clock.h"
@@ -9,6 +11,7 @@
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/PopoverListView.h"
 #include "platform/ui/WebView.h"
 #include "reader/ReaderScreens.h"
 #include "reader/WebViewController.h"
@@ -258,6 +261,52 @@ TEST_F(WebViewControllerTest, AFailedReadShowsOnlyItsOwnFailureAndTheNextFailure
   ProgressHUD::hideAllHUDsForView(&ApplicationWindow::shared(), false);
   page->BR_connectResult(false);
   EXPECT_EQ(overlayTexts(), QStringList({"链接蓝牙读卡器失败,请重试"}));
+}
+
+// A page closed while a reader command or the pause after a read waits is
+// left alone: the steps still to come find it gone and stop.
+TEST_F(WebViewControllerTest, APageClosedWhileTheReaderWaitsIsLeftAlone) {
+  const struct {
+    const char *name;
+    bool inThePauseAfterTheRead;
+  } rows[] = {{"during the search", false}, {"in the pause after the read", true}};
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    WebViewController *page = openPage({reader});
+    ASSERT_TRUE(waitForMallPage(page));
+    const QPointer<WebViewController> alive(page);
+    BleTool *tool = page->tools();
+    bool linkWasUp = false;
+    bool closed = false;
+    // Looks every 50 ms of the waits' time, which moves only inside them.
+    std::function<void()> watch = [&] {
+      if (!alive) return;
+      if (row.inThePauseAfterTheRead) {
+        linkWasUp = linkWasUp || tool->connectStatus();
+        if (!linkWasUp || tool->connectStatus()) {
+          Clock::addAlarm(Clock::elapsedMs() + 50, watch);
+          return;
+        }
+      }
+      nav->popViewControllerAnimated(false);
+      delete page->view();  // the screen with it
+      closed = true;
+    };
+    click(page, "read-a");
+    if (row.inThePauseAfterTheRead) {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return page->qvr() != nullptr; }, kWaitMs));
+      Clock::addAlarm(Clock::elapsedMs() + 50, watch);
+      page->sureDoneWith(page->qvr()->dateData().value(0).toMap());
+    } else {
+      Clock::addAlarm(Clock::elapsedMs() + 50, watch);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, kWaitMs));
+    QTest::qWait(100);
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_EQ(nav->topViewController(), home);
+    EXPECT_EQ(ApplicationWindow::shared().findChild<PopoverListView *>(), nullptr);
+    EXPECT_FALSE(overlayTexts().contains("读取身份证信息失败，请重试"));
+  }
 }
 
 // A page that went to another site hears nothing of the card or the city.
