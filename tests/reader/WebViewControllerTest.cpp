@@ -60,6 +60,7 @@ class WebViewControllerTest : public ScreenStackTest {
     });
   }
   void TearDown() override {
+    Clock::removeAlarm(recorder);
     closePages();
     ScreenRegistry::unregisterScreen("ShowWebVC");
     for (const char *key : {"sessionid", "sessionId", "qq", "currentCity"})
@@ -115,9 +116,22 @@ class WebViewControllerTest : public ScreenStackTest {
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown(page, "custId") == reader->card.idNum; }, kWaitMs));
   }
 
+  // Keeps every text overlay that shows while the waits run, looking every
+  // 50 ms of their time (an overlay may be hidden again before the wait ends).
+  void recordOverlays() {
+    recorder = Clock::addAlarm(Clock::elapsedMs() + 50, [this] {
+      for (const QString &text : overlayTexts()) {
+        if (!seen.contains(text)) seen << text;
+      }
+      recordOverlays();
+    });
+  }
+
   std::shared_ptr<SimulatedReader> reader;
   SimulatedBleCentral *central = nullptr;
   QStringList browsed;
+  QStringList seen;
+  Clock::AlarmId recorder = 0;
 };
 
 TEST_F(WebViewControllerTest, OpensTheQuickOrderThroughTheWebEntry) {
@@ -228,6 +242,7 @@ TEST_F(WebViewControllerTest, AReadFillsThePageAndLetsTheReaderGo) {
   ASSERT_TRUE(QTest::qWaitFor([page] { return page->qvr() != nullptr; }, kWaitMs));
   EXPECT_EQ(page->qvr()->dateData().size(), 1);  // the nameless device is left out
   EXPECT_EQ(page->qvr()->frame().size(), QSizeF(200, 105));
+  recordOverlays();
   page->sureDoneWith(page->qvr()->dateData().value(0).toMap());
   ASSERT_NO_FATAL_FAILURE(waitForCardInPage(page));
   EXPECT_EQ(page->qvr(), nullptr);
@@ -235,8 +250,8 @@ TEST_F(WebViewControllerTest, AReadFillsThePageAndLetsTheReaderGo) {
   EXPECT_EQ(evaluateInPage(page->webView(), "window.refreshCalls").toInt(), 1);
   EXPECT_FALSE(page->tools()->connectStatus());
   EXPECT_FALSE(page->failStat());
-  EXPECT_FALSE(overlayTexts().contains("链接蓝牙读卡器失败,请重试"));
-  EXPECT_FALSE(overlayTexts().contains("加载出错"));  // the kept link is no failed load
+  EXPECT_EQ(seen, QStringList({"链接蓝牙读卡器成功"}));  // the lost link of the read's end is not shown
+  EXPECT_FALSE(overlayTexts().contains("加载出错"));     // the kept link is no failed load
 
   // A later real connection failure is shown again.
   reader->handshake = SimulatedReader::Handshake::Wrong;
@@ -250,17 +265,21 @@ TEST_F(WebViewControllerTest, AFailedReadShowsOnlyItsOwnFailureAndTheNextFailure
   WebViewController *page = openPage({reader});
   ASSERT_TRUE(waitForMallPage(page));
   click(page, "read-a");
+  recordOverlays();
   ASSERT_NO_FATAL_FAILURE(chooseFirstReader(page));
   ASSERT_TRUE(QTest::qWaitFor([] { return overlayTexts().contains("读取身份证信息失败，请重试"); }, kWaitMs));
   EXPECT_EQ(overlayTexts(), QStringList({"读取身份证信息失败，请重试"}));
+  EXPECT_EQ(seen, QStringList({"链接蓝牙读卡器成功"}));
   EXPECT_FALSE(page->tools()->connectStatus());
   EXPECT_FALSE(page->failStat());
   EXPECT_EQ(shown(page, "custId"), "");
 
-  // The link drops before the next read can start: shown.
+  // A real connection failure next is shown.
   ProgressHUD::hideAllHUDsForView(&ApplicationWindow::shared(), false);
-  page->BR_connectResult(false);
-  EXPECT_EQ(overlayTexts(), QStringList({"链接蓝牙读卡器失败,请重试"}));
+  reader->handshake = SimulatedReader::Handshake::Wrong;
+  click(page, "read-a");
+  ASSERT_NO_FATAL_FAILURE(chooseFirstReader(page));
+  EXPECT_TRUE(QTest::qWaitFor([] { return overlayTexts().contains("链接蓝牙读卡器失败,请重试"); }, kWaitMs));
 }
 
 // A page closed while a reader command or the pause after a read waits is
