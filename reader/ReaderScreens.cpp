@@ -1,6 +1,7 @@
 #include "reader/ReaderScreens.h"
 
 #include "reader/PhotoCertIDVC.h"
+#include "reader/TestBlueToolVC.h"
 #include "reader/WebViewController.h"
 #include "shell/ScreenRegistry.h"
 
@@ -10,5 +11,6 @@ void registerReaderScreens() {
     screen->setOrderInfo(arguments.value(QString::fromLatin1(ScreenRegistry::kOrderInfoArgument)).toMap());
     return screen;
   });
+  ScreenRegistry::registerScreen(QStringLiteral("TestBlueToolVC"), [] { return new TestBlueToolVC(); });
   ScreenRegistry::registerScreen(QStringLiteral("WebViewController"), [] { return new WebViewController(); });
 }
