@@ -18,70 +18,23 @@
 #include "reader/ReaderScreens.h"
 #include "reader/TestBlueToolVC.h"
 #include "reader/simulated/SimulatedBleCentral.h"
+#include "tests/reader/ReaderManagerScreenTest.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Screenshots.h"
-#include "tests/support/shell/ScreenStackTest.h"
 #include "tools/QVRPopListView.h"
 #include "tools/TitleBar.h"
 
 namespace {
 
-QString hudText() {
-  StatusHUD *hud = StatusHUD::current();
-  return hud ? hud->status() : QString();
-}
-
-// The test page over the process's reader manager on a simulated reader;
-// the photo is decoded by the stand-in.
-class TestBlueToolVCTest : public ScreenStackTest {
+class TestBlueToolVCTest : public ReaderManagerScreenTest {
  protected:
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(ScreenStackTest::SetUp());
-    Clock::setAutoAdvance(true);
-    reader = std::make_shared<SimulatedReader>();
-    const QString tablePath = Paths::libraryDir() + QStringLiteral("/handshake-table.bin");
-    ASSERT_TRUE(reader->table.save(tablePath));
-    Config::shared().set(QStringLiteral("reader/handshake_table"), tablePath);
-    Config::shared().set(QStringLiteral("reader/photo_decoding_url"), server.baseUrl().chopped(1));
-    auto simulated = std::make_unique<SimulatedBleCentral>();
-    simulated->addPeripheral(reader);
-    CardReaderManager::replaceShared(std::make_unique<CardReaderManager>(std::move(simulated)));
-    registerReaderScreens();
-  }
-  void TearDown() override {
-    closePages();
-    StatusHUD::dismiss();
-    CardReaderManager::replaceShared(nullptr);
-    Clock::setAutoAdvance(false);
-    Config::shared().remove(QStringLiteral("reader/handshake_table"));
-    Config::shared().remove(QStringLiteral("reader/photo_decoding_url"));
-    ScreenStackTest::TearDown();
-  }
-
   TestBlueToolVC *openPage() { return open<TestBlueToolVC>(QStringLiteral("TestBlueToolVC")); }
 
-  // "搜" and the first reader of the list: the connection and the read it
-  // starts run on the clock, moved along one alarm at a time until the photo
-  // is being decoded, which the stand-in answers in real time. Each move is a
-  // timer of its own, so the driver's nested waits move on too.
+  // "搜", then the first reader of the list.
   void searchAndChoose(TestBlueToolVC *page) {
     page->seach();
-    CardReaderManager &manager = CardReaderManager::shareTool();
-    ASSERT_NE(manager.qvr(), nullptr);
-    Clock::setAutoAdvance(false);
-    {
-      QObject driving;
-      std::function<void()> move = [&] {
-        QTimer::singleShot(0, &driving, move);
-        if (hudText() != QStringLiteral("解码照片")) Clock::advanceToNextAlarm();
-      };
-      QTimer::singleShot(0, &driving, move);
-      manager.sureDoneWith(manager.qvr()->dateData().value(0).toMap());
-    }
-    Clock::setAutoAdvance(true);
+    chooseFirstReader();
   }
-
-  std::shared_ptr<SimulatedReader> reader;
 };
 
 TEST_F(TestBlueToolVCTest, OpensWithItsButtonsAndInitialisesTheReader) {
