@@ -45,6 +45,7 @@ ReplyAreas::ReplyAreas(const QString &fixturesDir, AccountBook::SessionCheck kno
       details_(catalogue_, fixturesDir),
       choosers_([this](const QString &productId) { return details_.productOf(productId); }),
       bankPay_(accounts_.smsCode()),
+      filings_(knownSession_),
       areas_(areas()) {}
 
 // The areas in the order they are asked; a new area adds its line here.
@@ -90,6 +91,10 @@ QList<ReplyAreas::Area> ReplyAreas::areas() {
       replacingArea(&OnSiteOrderReplies::answer),
       // Opening an on-site order's line on the spot: its customer, the commit, the card's write.
       replacingArea(&OnSiteCardReplies::answer),
+      // Pre-opened numbers filed under their holder.
+      replacingArea([this](const QString &bizCode, const QVariantMap &request) {
+        return filings_.answer(bizCode, request);
+      }),
       // The account book decides sign-ins, SMS codes, registration, recovery
       // and rights; its fields go over the reply's.
       [this](const BusinessRequest &request, const GeneratedReply &sofar) -> std::optional<GeneratedReply> {

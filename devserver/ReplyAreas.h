@@ -13,6 +13,7 @@
 #include "devserver/OrderReplies.h"
 #include "devserver/ProductCatalogue.h"
 #include "devserver/ProductDetails.h"
+#include "devserver/RealNameFilingReplies.h"
 #include "devserver/ReplyParts.h"
 
 namespace devserver {
@@ -62,6 +63,7 @@ class ReplyAreas {
   const BankPayReplies bankPay_;  // answers with the account book's SMS code
   OrderReplies orders_;  // counts the orders made and keeps the payment outcome
   InsuranceReplies insurances_;  // counts the insurance orders taken
+  RealNameFilingReplies filings_;  // keeps the numbers filed
   const QList<Area> areas_;
 };
 

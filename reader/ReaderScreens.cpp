@@ -1,6 +1,7 @@
 #include "reader/ReaderScreens.h"
 
 #include "reader/PhotoCertIDVC.h"
+#include "reader/RealnameVC.h"
 #include "reader/TestBlueToolVC.h"
 #include "reader/WebViewController.h"
 #include "shell/ScreenRegistry.h"
@@ -12,5 +13,6 @@ void registerReaderScreens() {
     return screen;
   });
   ScreenRegistry::registerScreen(QStringLiteral("TestBlueToolVC"), [] { return new TestBlueToolVC(); });
+  ScreenRegistry::registerScreen(QStringLiteral("RealnameVC"), [] { return new RealnameVC(); });
   ScreenRegistry::registerScreen(QStringLiteral("WebViewController"), [] { return new WebViewController(); });
 }

@@ -114,7 +114,8 @@ QList<RequestRow> makeRows() {
 
       // Real-name filing, on-site opening, campus broadband and payment.
       logged(envelope("RealFangDangMessage", "qm0039", kExpand,
-                      {"sessionId", "phoneNum", "custName", "custNo", "custAddr", "remark"})),
+                      {"sessionId", "phoneNum", "custName", "custNo", "custAddr", "remark"}),
+             {"phoneNum"}),
       logged(envelope("RealNameYesOrNoMessage", "qm0040", kExpand, {"sessionId", "menuName"})),
       envelope("SearchOpenAccountOrderMessage", "qm0041", kNoExpand,
                {"orderCode", "phone", "certNum", "developCode", "enterWorker", "orderResult",

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QPointer>
+#include <QVariantMap>
+
+#include "platform/ui/AlertViewDelegate.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/ViewController.h"
+#include "protocol/HttpBackDelegate.h"
+#include "tools/ScreenFrame.h"
+
+class Button;
+class ImageView;
+class Label;
+class ScrollView;
+class TitleBar;
+
+// "实名返档": files a pre-opened number under the identity of its new
+// holder. The agent types the number, reads the holder's ID card through the
+// process-wide reader manager, may add a remark and confirms; the screen then
+// sends the filing ("qm0039") and shows the server's answer. The identity
+// lives only in the labels and the photo. Leaving keeps the reader connected
+// for the next filing.
+class RealnameVC : public PushedScreen,
+                   public TextFieldDelegate,
+                   public TextViewDelegate,
+                   public AlertViewDelegate,
+                   public HttpBackDelegate {
+  Q_OBJECT
+
+ public:
+  static inline const QString kRemarkPlaceholder = QStringLiteral("备注(选填)");
+  static constexpr int kConfirmTag = 288;
+  static constexpr double kRemarkLift = 200;
+  static constexpr int kShortOverlayMs = 2500;
+
+  explicit RealnameVC(QObject *parent = nullptr);
+
+  TextField *fanNumTextFiled() const { return fanNumTextFiled_; }
+  Button *getIdCradBtn() const { return getIdCradBtn_; }
+  Label *nameLabel() const { return nameLabel_; }
+  Label *idCardLabel() const { return idCardLabel_; }
+  Label *idCardAddress() const { return idCardAddress_; }
+  ImageView *photoImageView() const { return photoImageView_; }
+  TextView *remarkTextFild() const { return remarkTextFild_; }
+  Button *realBtn() const { return realBtn_; }
+  Label *messageLabel() const { return messageLabel_; }
+  ScrollView *scrollView() const { return scrollView_; }
+
+  // Actions.
+  void cardReaderRead();
+  void sureFangDangEven();
+  // Work.
+  void read();
+  void sureFangDang();
+  // Shows an identity record of the reader manager.
+  void showIdentity(const QVariantMap &record);
+
+  // TitleBarDelegate
+  bool respondsToBackAction() const override { return true; }
+  // AlertViewDelegate
+  void alertView_clickedButtonAtIndex(AlertView &alert, int buttonIndex) override;
+  // TextFieldDelegate
+  bool textFieldShouldReturn(TextField &textField) override;
+  // TextViewDelegate
+  bool textView_shouldChangeTextInRange_replacementText(TextView &textView, int location, int length,
+                                                        const QString &text) override;
+  void textViewDidBeginEditing(TextView &textView) override;
+  void textViewDidEndEditing(TextView &textView) override;
+  // HttpBackDelegate
+  void requestDidFinished(const QVariantMap &result) override;
+  void requestFailed(const QVariantMap &result) override;
+
+ protected:
+  void loadView() override;
+  void viewWillAppear(bool animated) override;
+  void viewDidAppear(bool animated) override;
+
+ private:
+  Label *valueLabel(View *row, double width);
+  View *framedRow(double y, double height, const QString &caption);
+  void closeKeyboards();
+  void ShowProgressHUDwithMessage(const QString &text);
+  void showAlert(const QString &message);
+
+  TitleBar *titleBar_ = nullptr;
+  ScrollView *scrollView_ = nullptr;
+  Label *BlootLabel_ = nullptr;
+  TextField *fanNumTextFiled_ = nullptr;
+  Button *getIdCradBtn_ = nullptr;
+  Label *messageLabel_ = nullptr;
+  Label *nameLabel_ = nullptr;
+  Label *idCardLabel_ = nullptr;
+  Label *idCardAddress_ = nullptr;
+  ImageView *photoImageView_ = nullptr;
+  TextView *remarkTextFild_ = nullptr;
+  Button *realBtn_ = nullptr;
+};
