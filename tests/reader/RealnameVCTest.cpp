@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QTimer>
 #include <memory>
 
 #include "platform/Clock.h"
@@ -18,6 +17,7 @@
 #include "reader/ReaderScreens.h"
 #include "reader/simulated/SimulatedBleCentral.h"
 #include "tests/devserver/ServerTestSupport.h"
+#include "tests/reader/ReaderManagerScreenTest.h"
 #include "tests/support/AlertSummaries.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Screenshots.h"
@@ -30,11 +30,6 @@ namespace {
 // A pre-opened number of the stand-in.
 const QString kNumber = QStringLiteral("18600001234");
 
-QString hudText() {
-  StatusHUD *hud = StatusHUD::current();
-  return hud ? hud->status() : QString();
-}
-
 QStringList alertsShown() {
   QStringList shown;
   for (const QString &summary : visibleAlertSummaries()) shown << summary.section('|', 1, 3);
@@ -43,38 +38,20 @@ QStringList alertsShown() {
 
 // The filing screen, signed in, with the process's reader manager over a
 // simulated reader whose waits run at once.
-class RealnameVCTest : public ScreenStackTest {
+class RealnameVCTest : public ReaderManagerScreenTest {
  protected:
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(ScreenStackTest::SetUp());
-    Clock::setAutoAdvance(true);
-    reader = std::make_shared<SimulatedReader>();
-    const QString tablePath = Paths::libraryDir() + QStringLiteral("/handshake-table.bin");
-    ASSERT_TRUE(reader->table.save(tablePath));
-    Config::shared().set(QStringLiteral("reader/handshake_table"), tablePath);
-    Config::shared().set(QStringLiteral("reader/photo_decoding_url"), server.baseUrl().chopped(1));
-    auto simulated = std::make_unique<SimulatedBleCentral>();
-    simulated->addPeripheral(reader);
-    central = simulated.get();
-    CardReaderManager::replaceShared(std::make_unique<CardReaderManager>(std::move(simulated)));
-
+    ASSERT_NO_FATAL_FAILURE(ReaderManagerScreenTest::SetUp());
     const QJsonObject signedIn = servertest::decodeReply(servertest::postEnvelope(server, "q0011")->body);
     session = servertest::headerOf(signedIn).value("identityId").toString();
     ASSERT_FALSE(session.isEmpty());
     UserDefaults::standard().setObject(session, QStringLiteral("sessionid"));
     server.clearRequests();
-    registerReaderScreens();
   }
   void TearDown() override {
     qDeleteAll(AlertView::visibleAlerts());
-    closePages();
-    StatusHUD::dismiss();
-    CardReaderManager::replaceShared(nullptr);
     UserDefaults::standard().removeObjectForKey(QStringLiteral("sessionid"));
-    Clock::setAutoAdvance(false);
-    Config::shared().remove(QStringLiteral("reader/handshake_table"));
-    Config::shared().remove(QStringLiteral("reader/photo_decoding_url"));
-    ScreenStackTest::TearDown();
+    ReaderManagerScreenTest::TearDown();
   }
 
   RealnameVC *openScreen() { return open<RealnameVC>(QStringLiteral("RealnameVC")); }
@@ -84,27 +61,7 @@ class RealnameVCTest : public ScreenStackTest {
   // decoded, which the stand-in answers in real time.
   void readCard(RealnameVC *screen) {
     screen->cardReaderRead();
-    CardReaderManager &manager = CardReaderManager::shareTool();
-    ASSERT_NE(manager.qvr(), nullptr);
-    // The connection runs its schedule at once; from the card read on the
-    // clock moves from here, and stands while the photo is decoded.
-    QTimer drive;
-    bool advancing = false;
-    QObject::connect(&drive, &QTimer::timeout, [&advancing] {
-      const QString step = hudText();
-      if (advancing || step == QStringLiteral("解码照片")) return;
-      if (Clock::autoAdvances()) {
-        if (step == QStringLiteral("正在读取身份证信息K")) Clock::setAutoAdvance(false);
-        return;
-      }
-      advancing = true;
-      Clock::advanceToNextAlarm();
-      advancing = false;
-    });
-    drive.start(0);
-    manager.sureDoneWith(manager.qvr()->dateData().value(0).toMap());
-    drive.stop();
-    Clock::setAutoAdvance(true);
+    ASSERT_NO_FATAL_FAILURE(chooseFirstReader());
     EXPECT_EQ(hudText(), "身份证信息读取成功");
   }
 
@@ -135,8 +92,6 @@ class RealnameVCTest : public ScreenStackTest {
     return {};
   }
 
-  std::shared_ptr<SimulatedReader> reader;
-  SimulatedBleCentral *central = nullptr;
   QString session;
 };
 
