@@ -160,7 +160,11 @@ TEST_F(SideBarTest, RowsOpenTheirPagesSignedInAndThePanelSignedOut) {
     SCOPED_TRACE(testing::Message() << "row " << c.row << (c.signedIn ? " signed in" : " signed out"));
     useFreshAppDataDir();
     signInOnMainServer();
+    const int before = static_cast<int>(server.requests().size());
     MyQlmrVC *tab = openMenu();
+    // Signed in, the information page asks as the tab loads and again as the
+    // menu is set up: both answers are in before the case starts.
+    ASSERT_TRUE(waitForAnswers(before + 2));
     bussineDataService::sharedDataService().setHasLogIn(c.signedIn);
     // Signed out, the panel would sign in again with what is stored.
     if (!c.signedIn) storeCredentials(std::nullopt, std::nullopt);
@@ -178,6 +182,7 @@ TEST_F(SideBarTest, RowsOpenTheirPagesSignedInAndThePanelSignedOut) {
     const QStringList asked = c.signedIn && c.row == 0   ? QStringList{"c0005"}
                               : c.signedIn && c.row == 1 ? QStringList{"c0008", "c0008"}
                                                          : QStringList();
+    EXPECT_TRUE(waitForAnswers(static_cast<int>(asked.size())));
     EXPECT_EQ(businessCodes(), asked);
 
     Clock::advance(1000);
