@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QEvent>
 #include <QImage>
 #include <QTest>
 #include <algorithm>
@@ -35,6 +37,8 @@ class TabFrameTest : public ::testing::Test {
   }
   void TearDown() override {
     ViewController::setRootViewController(nullptr);
+    // The frame goes now, so its home page hears no later test's links.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Clock::setNow(std::nullopt);
     ApplicationWindow::setScreenSize({375, 667});
   }
