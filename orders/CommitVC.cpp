@@ -48,7 +48,6 @@ using ReplyValues::textOf;
 const QString kCommitProductInfoKey = QStringLiteral("ProductInfo");
 const QString kCommitOrderClass = QStringLiteral("com.tkrz.app.mapp.model.req.QM0026Request");
 const QString kCommitPayResultNotification = QStringLiteral("resultNotification");
-const QString kCommitEnvelopePath = QStringLiteral("/mapp/json.do");
 
 const QString kCommitPayKeySetting = QStringLiteral("chatapp/pay_key");
 const QString kCommitCodeSent = QStringLiteral("00");
@@ -183,12 +182,7 @@ void CommitVC::showProtocal(const QVariantMap &nameAndCodeRemark) {
               QString(), false, false);
 }
 
-QString CommitVC::mainServerBase() const {
-  QString base = bussineDataService::sharedDataService().serversUrl();
-  const qsizetype envelope = base.indexOf(kCommitEnvelopePath);
-  if (envelope >= 0) base.truncate(envelope);
-  return base;
-}
+QString CommitVC::mainServerBase() const { return bussineDataService::sharedDataService().serversBase(); }
 
 QString CommitVC::protocolAddress(const QString &name, const QString &codeRemark) const {
   const QString base = mainServerBase();

@@ -259,6 +259,13 @@ QString bussineDataService::mainEndpointForDate(int yyyymmdd) {
   return DateRule::isOnOrAfterSwitchDay(yyyymmdd) ? mainProductionUrl() : mainTestUrl();
 }
 
+QString bussineDataService::serversBase() const {
+  QString base = serversUrl_;
+  const qsizetype envelope = base.indexOf(kEnvelopePath);
+  if (envelope >= 0) base.truncate(envelope);
+  return base;
+}
+
 QString bussineDataService::mainProductionUrl() {
   return Config::shared().value(QStringLiteral("server/main_production")) + kEnvelopePath;
 }

@@ -146,6 +146,8 @@ class bussineDataService : public QObject, public HttpStatus {
   void setTarget(HttpBackDelegate *target) { target_ = target; }
   QString serversUrl() const { return serversUrl_; }
   void setServersUrl(const QString &url) { serversUrl_ = url; }
+  // The server's address without the envelope path: where its web pages lie.
+  QString serversBase() const;
   HttpConnector &httpCnctor() { return *httpCnctor_; }
   bool HasLogIn() const { return hasLogIn_; }
   void setHasLogIn(bool value) { hasLogIn_ = value; }

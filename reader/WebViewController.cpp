@@ -24,7 +24,6 @@
 
 namespace {
 
-const QString kEnvelopePathOfTheServer = QStringLiteral("/mapp/json.do");
 const QString kCompletionMarker = QStringLiteral("emallcardorder/completion.do");
 // The grouped table's background, behind the page while it loads.
 const QColor kPageBackground(0xef, 0xef, 0xf4);
@@ -54,10 +53,7 @@ WebViewController::~WebViewController() {
 }
 
 QString WebViewController::destinationAddress() {
-  QString base = bussineDataService::sharedDataService().serversUrl();
-  const qsizetype envelope = base.indexOf(kEnvelopePathOfTheServer);
-  if (envelope >= 0) base.truncate(envelope);
-  return base + QStringLiteral("showProSimDetForApp.do?server_type=0&developId=") +
+  return bussineDataService::sharedDataService().serversBase() + QStringLiteral("showProSimDetForApp.do?server_type=0&developId=") +
          UserDefaults::standard().stringForKey(QStringLiteral("qq"));
 }
 
