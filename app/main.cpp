@@ -9,6 +9,7 @@
 #include "app/LaunchFigures.h"
 #include "app/LaunchHandOver.h"
 #include "app/NamedScreenLaunch.h"
+#include "campus/CampusScreens.h"
 #include "catalog/CatalogScreens.h"
 #include "orders/OrderScreens.h"
 #include "orders/OrdersGallery.h"
@@ -207,6 +208,7 @@ int main(int argc, char *argv[]) {
   registerCatalogScreens();
   registerOrderScreens();
   registerReaderScreens();
+  registerCampusScreens();
   // Later salesapps on this data folder hand their links and payloads to
   // this one.
   InstanceChannel channel(InstanceChannel::serverName());

@@ -1,0 +1,5 @@
+#include "campus/CampusScreens.h"
+
+#include "shell/ScreenRegistry.h"
+
+void registerCampusScreens() {}
