@@ -22,12 +22,13 @@ class NavigationController : public ViewController {
   ViewController *topViewController() const;
 
   // The stack owns pushed screens; a popped screen is deleted later with its
-  // view unless the caller keeps it alive.
-  void pushViewController(ViewController *controller, bool animated);
-  ViewController *popViewControllerAnimated(bool animated);
-  QList<ViewController *> popToRootViewControllerAnimated(bool animated);
+  // view unless the caller keeps it alive. A subclass may override these four
+  // to change how a screen comes and goes (the back button pops through them).
+  virtual void pushViewController(ViewController *controller, bool animated);
+  virtual ViewController *popViewControllerAnimated(bool animated);
+  virtual QList<ViewController *> popToRootViewControllerAnimated(bool animated);
   // Nothing is popped when `controller` is not in the stack.
-  QList<ViewController *> popToViewController(ViewController *controller, bool animated);
+  virtual QList<ViewController *> popToViewController(ViewController *controller, bool animated);
 
   // Made with the stack's view.
   NavigationBar *navigationBar();

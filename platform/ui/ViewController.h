@@ -100,6 +100,10 @@ class ViewController : public QObject {
   virtual bool shouldAutorotate() const { return true; }
   virtual int supportedInterfaceOrientations() const { return kOrientationMaskPortrait; }
   virtual int preferredInterfaceOrientationForPresentation() const { return kOrientationPortrait; }
+  // The orientation the screen's interface is in: portrait, as the window
+  // never turns. Tests set another to see what a screen does when turned.
+  int interfaceOrientation() const { return interfaceOrientation_; }
+  void setInterfaceOrientation(int orientation) { interfaceOrientation_ = orientation; }
 
   // Modal screens. The presented screen covers the window (under the status
   // bar), sliding up from the bottom when animated; the screens beneath keep
@@ -184,6 +188,7 @@ class ViewController : public QObject {
   std::function<void()> modalSlideDone_;
   bool dismissing_ = false;
   bool hidesBottomBarWhenPushed_ = false;
+  int interfaceOrientation_ = kOrientationPortrait;
   bool appeared_ = false;
   bool loading_ = false;
 };
