@@ -1,6 +1,5 @@
 #include "tools/ComponentsFactory.h"
 
-#include <QNetworkInterface>
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <QTransform>
@@ -8,6 +7,7 @@
 #include <cmath>
 
 #include "platform/Dispatch.h"
+#include "platform/HardwareAddress.h"
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/AlertView.h"
@@ -90,17 +90,7 @@ QString ComponentsFactory::getUUID() {
   return made;
 }
 
-QString ComponentsFactory::MacAddress() {
-  const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
-  for (const QNetworkInterface &interface : interfaces) {
-    if (interface.flags().testFlag(QNetworkInterface::IsLoopBack)) continue;
-    const QString address = interface.hardwareAddress();
-    if (address.size() != 17 || address == QLatin1String("00:00:00:00:00:00")) continue;
-    return address.toUpper();
-  }
-  Log::info(QStringLiteral("Error: if_nametoindex error"));
-  return {};
-}
+QString ComponentsFactory::MacAddress() { return HardwareAddress::read(); }
 
 void ComponentsFactory::dispatch_process_with_thread_result(QObject *context, std::function<QVariant()> work,
                                                             std::function<void(const QVariant &)> result) {
