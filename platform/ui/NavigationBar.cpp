@@ -76,6 +76,22 @@ void NavigationBar::setTitle(const QString &title) {
   layoutItems();
 }
 
+void NavigationBar::setBackgroundImage(const Image &image) {
+  backgroundImage_ = image;
+  update();
+}
+
+QFont NavigationBar::titleFont() const { return titleLabel_->font(); }
+
+void NavigationBar::setTitleFont(const QFont &font) {
+  titleLabel_->setFont(font);
+  layoutItems();
+}
+
+QColor NavigationBar::titleColor() const { return titleLabel_->textColor(); }
+
+void NavigationBar::setTitleColor(const QColor &color) { titleLabel_->setTextColor(color); }
+
 void NavigationBar::setBackShown(bool shown) {
   backShown_ = shown;
   backButton_->setHidden(!shown || leftButton_);
@@ -135,6 +151,10 @@ void NavigationBar::layoutItems() {
 void NavigationBar::paintEvent(QPaintEvent *event) {
   View::paintEvent(event);
   QPainter painter(this);
+  if (!backgroundImage_.isNull()) {
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    backgroundImage_.draw(painter, QRectF(rect()));
+  }
   painter.setPen(kHairline);
   painter.drawLine(QPointF(0, height() - 0.5), QPointF(width(), height() - 0.5));
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/View.h"
 
@@ -28,6 +29,16 @@ class NavigationBar : public View {
 
   QString title() const;
   void setTitle(const QString &title);
+
+  // A picture stretched over the whole bar, over its background colour; a
+  // null image shows the colour alone.
+  Image backgroundImage() const { return backgroundImage_; }
+  void setBackgroundImage(const Image &image);
+  // The title's look (bold 17 points, black by default).
+  QFont titleFont() const;
+  void setTitleFont(const QFont &font);
+  QColor titleColor() const;
+  void setTitleColor(const QColor &color);
 
   bool backShown() const { return backShown_; }
   void setBackShown(bool shown);
@@ -58,4 +69,5 @@ class NavigationBar : public View {
   QPointer<Button> rightButton_;
   QPointer<Button> leftButton_;
   bool backShown_ = false;
+  Image backgroundImage_;
 };

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/Dispatch.h"
+#include "platform/ui/TransitionRipple.h"
 #include "platform/ui/View.h"
 
 namespace {
@@ -117,6 +118,9 @@ class TransitionOverlay : public QWidget {
       case Transition::Type::FlipFromLeft:
       case Transition::Type::FlipFromRight:
         paintFlip(painter, p);
+        break;
+      case Transition::Type::Ripple:
+        paintTransitionRipple(painter, from_, to_, p);
         break;
     }
   }

@@ -25,6 +25,8 @@ struct Transition {
     // The view turns about its vertical axis, the new look on its back.
     FlipFromLeft,
     FlipFromRight,
+    // Rings spread from the middle, as on water, while the old look fades.
+    Ripple,
   };
   enum class Subtype { FromLeft, FromRight, FromTop, FromBottom };
   enum class Timing { Linear, EaseInEaseOut };

@@ -174,6 +174,14 @@ void View::setBackgroundColor(const QColor &color) {
 
 void View::setAlpha(double alpha) {
   alpha_ = std::clamp(alpha, 0.0, 1.0);
+  const bool faded = alpha_ < kTouchableAlpha;
+  if (faded && !testAttribute(Qt::WA_TransparentForMouseEvents)) {
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    fadedOutOfTouch_ = true;
+  } else if (!faded && fadedOutOfTouch_) {
+    setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    fadedOutOfTouch_ = false;
+  }
   ViewAnimator::modelChanged(*this, AnimatedProperty::Alpha);
 }
 
@@ -187,7 +195,9 @@ void View::setHidden(bool hidden) {
 }
 
 void View::setUserInteractionEnabled(bool enabled) {
-  setAttribute(Qt::WA_TransparentForMouseEvents, !enabled);
+  // While all but transparent the view stays out of touch whatever it is set to.
+  fadedOutOfTouch_ = enabled && alpha_ < kTouchableAlpha;
+  setAttribute(Qt::WA_TransparentForMouseEvents, !enabled || fadedOutOfTouch_);
 }
 
 void View::setCornerRadius(double radius) {

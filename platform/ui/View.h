@@ -123,7 +123,12 @@ class View : public QWidget {
   void setHidden(bool hidden);
 
   // Off: touches pass through to what lies beneath.
-  bool userInteractionEnabled() const { return !testAttribute(Qt::WA_TransparentForMouseEvents); }
+  // A view whose alpha is below kTouchableAlpha takes no touches either, as
+  // on the phone: they go to what lies below it. Its own setting stays.
+  bool userInteractionEnabled() const {
+    return !testAttribute(Qt::WA_TransparentForMouseEvents) || fadedOutOfTouch_;
+  }
+  static constexpr double kTouchableAlpha = 0.01;
   void setUserInteractionEnabled(bool enabled);
 
   // Applied about the view's centre, to the view with its subviews. The
@@ -215,6 +220,9 @@ class View : public QWidget {
   int tag_ = 0;
   QColor backgroundColor_;
   double alpha_ = 1.0;
+  // Touches pass through because the view is all but transparent (not by
+  // its own setting, which comes back once it shows again).
+  bool fadedOutOfTouch_ = false;
   bool hidden_ = false;
   double cornerRadius_ = 0;
   double borderWidth_ = 0;

@@ -198,6 +198,13 @@ void WebView::clearCookiesAndCache() {
   QDir(folders.cache).removeRecursively();
 }
 
+void WebView::clearCache() {
+  const WebViewEngineFolders folders = profileFolders();
+  const WebEngineModule *module = webEngineModule(false);
+  if (module != nullptr && module->clearCache(folders)) return;
+  QDir(folders.cache).removeRecursively();
+}
+
 bool WebView::engineStarted() { return webEngineModule(false) != nullptr; }
 
 void WebView::resizeEvent(QResizeEvent *event) {

@@ -65,6 +65,8 @@ class WebView : public View {
   // Deletes every cookie and the cached pages, of this run and earlier ones.
   // Does not start the web engine when no web view has.
   static void clearCookiesAndCache();
+  // Deletes the cached pages alone; the cookies (the agent's sessions) stay.
+  static void clearCache();
   // Whether a web view has started the web engine in this process.
   static bool engineStarted();
 

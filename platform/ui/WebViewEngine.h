@@ -61,6 +61,8 @@ struct WebEngineModule {
   // Deletes the cookies and cache of the profile on these folders, when the
   // module made one; answers false when it did not.
   bool (*clearProfile)(const WebViewEngineFolders &folders);
+  // The same for the cached pages alone, the cookies kept.
+  bool (*clearCache)(const WebViewEngineFolders &folders);
 };
 
 inline constexpr const char *kWebEngineModuleEntry = "salesappWebEngineModule";

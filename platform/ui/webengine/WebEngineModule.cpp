@@ -195,7 +195,14 @@ bool clearProfile(const WebViewEngineFolders &folders) {
   return true;
 }
 
-const WebEngineModule kModule{&createEngine, &clearProfile};
+bool clearCache(const WebViewEngineFolders &folders) {
+  QWebEngineProfile *profile = profilesByFolder().value(folders.storage);
+  if (profile == nullptr) return false;
+  profile->clearHttpCache();
+  return true;
+}
+
+const WebEngineModule kModule{&createEngine, &clearProfile, &clearCache};
 
 }  // namespace
 
