@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "devserver/AreaReplies.h"
+#include "devserver/CampusWorkOrderReplies.h"
 #include "devserver/MessageCenterReplies.h"
 #include "devserver/OnSiteCardReplies.h"
 #include "devserver/OnSiteOrderReplies.h"
@@ -85,6 +86,8 @@ QList<ReplyAreas::Area> ReplyAreas::areas() {
       replacingArea(&OpeningReplies::answer),
       // Orders looked up by code, receiver's phone or ID number in the fixture's book.
       &OrderSearchReplies::answer,
+      // Campus broadband work orders looked up by order, ID, phone or device number.
+      &CampusWorkOrderReplies::answer,
       // The agent's messages.
       replacingArea(&MessageCenterReplies::answer),
       // The on-site orders the agent searches.
