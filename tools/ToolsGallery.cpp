@@ -6,6 +6,7 @@
 #include "platform/ui/View.h"
 #include "tools/BMWaveButton.h"
 #include "tools/ComBoxView.h"
+#include "tools/SpareToolsGallery.h"
 #include "tools/UIButton+UIButtonTimer.h"
 
 namespace {
@@ -79,6 +80,7 @@ void ToolsGallery::addSections() {
     ControlGallery::addSection({QStringLiteral("BMWaveButton"), toolsGalleryWaveButtons});
     ControlGallery::addSection({QStringLiteral("ComBoxView"), toolsGalleryComBoxes});
     ControlGallery::addSection({QStringLiteral("UIButtonTimer"), toolsGalleryCodeButtons});
+    SpareToolsGallery::addSections();
     return true;
   }();
   (void)added;
