@@ -54,9 +54,13 @@ Answer SideServices::storeLookup(const QString &id, const QString &version, cons
   if (id.isEmpty()) {
     return plainAnswer(400, "the lookup wants an id", QStringLiteral("HTTP 400"));
   }
-  const QJsonObject release{{QStringLiteral("version"), version}, {QStringLiteral("trackViewUrl"), page}};
-  const QJsonObject lookup{{QStringLiteral("resultCount"), 1},
-                           {QStringLiteral("results"), QJsonArray{release}}};
+  // "none": the store knows no release of the application.
+  const bool none = version == QLatin1String(kNoStoreRelease);
+  const QJsonObject release{{QStringLiteral("version"), version},
+                            {QStringLiteral("trackViewUrl"), page},
+                            {QStringLiteral("releaseNotes"), QStringLiteral("修复已知问题，提升使用体验。")}};
+  const QJsonObject lookup{{QStringLiteral("resultCount"), none ? 0 : 1},
+                           {QStringLiteral("results"), none ? QJsonArray() : QJsonArray{release}}};
   return {200, QJsonDocument(lookup).toJson(QJsonDocument::Compact), "application/json; charset=utf-8",
           QStringLiteral("200")};
 }

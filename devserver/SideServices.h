@@ -22,7 +22,9 @@ class SideServices {
   static Answer picture(const QString &fixturesFolder, const QString &name);
 
   // The lookup of `id` (a 400 when empty): one release of `version`, whose
-  // store page is `page`.
+  // store page is `page`, with its release notes; no release at all for the
+  // version kNoStoreRelease.
+  static constexpr const char *kNoStoreRelease = "none";
   static Answer storeLookup(const QString &id, const QString &version, const QString &page);
 
   // `body` is the Base64 text of an ID card's compressed photo; a readable

@@ -118,6 +118,10 @@ QList<WebMallPages::Route> WebMallPages::routes() const {
       // The pages that the application shows full screen.
       {"/+(?:mobilegoodsdetail/+591509115054\\.html|wap(?:-test)?/+emalloldorder/+choicemobile\\.do)",
        file(QStringLiteral("choicemobile.html"))},
+      // The branch's o2o site at the root, and an agent's page one segment
+      // under it; last, so that every other page keeps its own route.
+      {"/+", file(QStringLiteral("o2o-home.html"))},
+      {"/+([^/]+)", made(&WebMallPages::agentPage)},
   };
 }
 
@@ -200,6 +204,12 @@ Answer WebMallPages::escapedPage(const QString &fileName, const QMap<QString, QS
     escaped.insert(value.key(), value.value().toHtmlEscaped());
   answer.body = OrderReplies::fillIn(QString::fromUtf8(answer.body), escaped).toUtf8();
   return answer;
+}
+
+// The o2o site's page of the agent named by the path's one segment.
+Answer WebMallPages::agentPage(const httplib::Request &request) const {
+  const QString name = QUrl::fromPercentEncoding(QByteArray::fromStdString(request.matches[1].str()));
+  return escapedPage(QStringLiteral("o2o-agent.html"), {{QStringLiteral("{{name}}"), name}});
 }
 
 // Where the web payment's address leads: a page naming the order.

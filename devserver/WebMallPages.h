@@ -54,6 +54,7 @@ class WebMallPages {
   // html-escaped `values`, after "{{server}}/".
   Answer escapedPage(const QString &fileName, const QMap<QString, QString> &values) const;
   Answer paymentPage(const httplib::Request &request) const;
+  Answer agentPage(const httplib::Request &request) const;
   Answer completionPage(const httplib::Request &request) const;
   Answer agreementPage(const httplib::Request &request) const;
 

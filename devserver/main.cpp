@@ -40,7 +40,7 @@ int main(int argc, char **argv) {
                                           QStringLiteral("DIR"), devserver::DevServer::defaultFixturesDir());
   const QCommandLineOption storeVersionOption(
       QStringLiteral("store-version"),
-      QStringLiteral("Version the store lookup reports (default %1, the installed one).")
+      QStringLiteral("Version the store lookup reports (default %1, the installed one; \"none\": no release).")
           .arg(devserver::DevServer::defaultStoreVersion()),
       QStringLiteral("V"), devserver::DevServer::defaultStoreVersion());
   const QCommandLineOption storePageOption(QStringLiteral("store-page"),
