@@ -4,6 +4,7 @@
 #include "shell/MessageCenterVC.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/ShowWebVC.h"
+#include "shell/TopVC.h"
 
 void registerShellScreens() {
   ScreenRegistry::registerScreen(QStringLiteral("ShowWebVC"), [](const QVariantMap &arguments) {
@@ -14,4 +15,5 @@ void registerShellScreens() {
   ScreenRegistry::registerScreen(QStringLiteral("JiGouWebViewControler"),
                                  [] { return new JiGouWebViewControler(); });
   ScreenRegistry::registerScreen(QStringLiteral("MessageCenterVC"), [] { return new MessageCenterVC(); });
+  ScreenRegistry::registerScreen(QStringLiteral("TopVC"), [] { return new TopVC(); });
 }
