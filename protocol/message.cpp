@@ -8,8 +8,11 @@
 #include <QVariantList>
 #include <algorithm>
 
+#include "platform/Config.h"
+#include "platform/HardwareAddress.h"
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
+#include "protocol/DesToHexString.h"
 #include "protocol/JsonBodyWriter.h"
 #include "protocol/ReplyValues.h"
 #include "protocol/requests/RequestRegistry.h"
@@ -67,6 +70,16 @@ QString message::md5Encode(const QString &text) {
 
 QByteArray message::geteSHAEncryptedPaylod(const QString &text) {
   return QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1);
+}
+
+QString message::getDeviceCode() { return md5Encode(HardwareAddress::read()); }
+
+QString message::hexStringDes_withEncrypt(const QString &text, bool encrypt) {
+  QString plain = text;
+  plain.remove(QLatin1Char('\n'));
+  const QString key = Config::shared().value(QStringLiteral("message/des_key"));
+  return encrypt ? DesToHexString::encrypt_withKey_usePadding(plain, key, true)
+                 : DesToHexString::decrypt_withKey(plain, key);
 }
 
 QString message::getJSONHeader(const QVariantMap &header) {

@@ -36,6 +36,12 @@ class message : public MessageDelegate {
   static QString getTimeOutErrorCode() { return QStringLiteral("5555"); }
   static QString md5Encode(const QString &text);
   static QByteArray geteSHAEncryptedPaylod(const QString &text);
+  // The MD5 of the machine's hardware address text.
+  static QString getDeviceCode();
+  // The DES text cipher under the configured key ("message/des_key"), line
+  // feeds removed first: encrypts with padding to upper-case hexadecimal, or
+  // decrypts such text. A null text when it cannot.
+  static QString hexStringDes_withEncrypt(const QString &text, bool encrypt);
 
   // Request classes are created by name (the dispatcher names them).
   using Factory = std::function<std::shared_ptr<message>()>;
