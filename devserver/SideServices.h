@@ -17,9 +17,11 @@ namespace devserver {
 // requests and applies the overrides around them.
 class SideServices {
  public:
-  // A picture of the fixtures' "img" folder; a 404 for a name that is no
-  // plain file name of it.
+  // A picture of the fixtures' "img" folder; a 404 with an HTML error page
+  // for a name that is no plain file name of it. notAPictureName() answers
+  // 200 with an HTML page instead of a picture.
   static Answer picture(const QString &fixturesFolder, const QString &name);
+  static QString notAPictureName() { return QStringLiteral("not-a-picture.jpg"); }
 
   // The lookup of `id` (a 400 when empty): one release of `version`, whose
   // store page is `page`, with its release notes; no release at all for the
