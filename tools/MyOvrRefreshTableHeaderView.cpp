@@ -29,6 +29,14 @@ Label *ovrHeaderLine(const QRectF &frame, const QFont &font, QWidget *parent) {
   return label;
 }
 
+// "yyyy/MM/dd hh:mm:ss" with the hours on the 12-hour clock and no am/pm
+// marker, as the line always showed them.
+QString ovrHeaderDateText(const QDateTime &date) {
+  const int hour = date.time().hour() % 12 == 0 ? 12 : date.time().hour() % 12;
+  return date.toString(QStringLiteral("yyyy/MM/dd ")) + QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0')) +
+         date.toString(QStringLiteral(":mm:ss"));
+}
+
 void ovrHeaderInsetTop(ScrollView &scrollView, double top, double seconds) {
   QPointer<ScrollView> view(&scrollView);
   View::animateWithDuration_animations(seconds, [view, top] {
@@ -46,7 +54,7 @@ MyOvrRefreshTableHeaderView::MyOvrRefreshTableHeaderView(const QRectF &frame, QW
   setBackgroundColor(kOvrHeaderBackground);
   activityView_->setFrame(QRectF(25, frame.height() - 38, 20, 20));
   activityView_->setHidesWhenStopped(true);
-  setLastUpdatedText(Clock::now().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")));
+  setLastUpdatedText(ovrHeaderDateText(Clock::now()));
   setState(Normal);
 }
 
@@ -70,12 +78,7 @@ void MyOvrRefreshTableHeaderView::refreshLastUpdatedDate() {
     lastUpdatedLabel_->setText(QString());
     return;
   }
-  // "hh" is the 12-hour clock without its am/pm marker, as the line always showed it.
-  const QTime time = date->time();
-  const int hour12 = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
-  setLastUpdatedText(date->toString(QStringLiteral("yyyy/MM/dd ")) +
-                     QStringLiteral("%1").arg(hour12, 2, 10, QLatin1Char('0')) +
-                     date->toString(QStringLiteral(":mm:ss")));
+  setLastUpdatedText(ovrHeaderDateText(*date));
 }
 
 void MyOvrRefreshTableHeaderView::setState(int state) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "tools/CustomPageControl.h"
 
@@ -124,7 +125,7 @@ TEST(CustomPageControlTest, TheLitPageButtonLooksAsAfterARebuildOrAMove) {
   const double imageWidth = Image::named(QStringLiteral("icon")).size().width();
   EXPECT_EQ(lit->imageEdgeInsets(), (EdgeInsets{11, 11, 11, 11}));
   EXPECT_EQ(lit->titleColorForState(Button::Normal), QColor(Qt::white));
-  EXPECT_EQ(lit->titleFont().pointSizeF(), 11.5);
+  EXPECT_EQ(lit->titleFont(), Font::systemFont(11.5));
   EXPECT_EQ(lit->titleEdgeInsets(), (EdgeInsets{-2, 1 - imageWidth, 0, -1}));
   EXPECT_EQ(bar.btnArray()[4]->imageEdgeInsets(), (EdgeInsets{10, 10, 10, 10}));
 

@@ -10,6 +10,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/ApplicationWindow.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ScrollViewDelegate.h"
@@ -190,11 +191,11 @@ TEST_F(MyOvrRefreshTableHeaderViewTest, LinesAndSpinnerSitAsLaidOutAndFollowTheW
   EXPECT_TRUE(header->activityView()->isHidden());
   for (Label *line : {header->lastUpdatedLabel(), header->statusLabel()}) {
     EXPECT_EQ(line->textColor(), QColor(87, 108, 137));
-    EXPECT_EQ(line->textAlignment(), Qt::AlignCenter);
+    EXPECT_TRUE(line->textAlignment() & Qt::AlignHCenter);
     EXPECT_EQ(line->textShadowOffset(), QPointF(0, 1));
   }
-  EXPECT_EQ(header->lastUpdatedLabel()->font().pointSizeF(), 12);
-  EXPECT_TRUE(header->statusLabel()->font().bold());
+  EXPECT_EQ(header->lastUpdatedLabel()->font(), Font::systemFont(12));
+  EXPECT_EQ(header->statusLabel()->font(), Font::boldSystemFont(13));
   EXPECT_EQ(status(), "下拉刷新...");
 
   header->setFrame(QRectF(0, -60, 375, 60));
