@@ -179,6 +179,7 @@ View *SchoolBandQueryVC::headingFor(int section) {
 
   heading->addGestureRecognizer(
       new TapGestureRecognizer([this, section](GestureRecognizer &) { toggleSection(section); }, heading));
+  headings_.insert(section, heading);
   return heading;
 }
 

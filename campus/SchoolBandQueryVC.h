@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QPointer>
 #include <QString>
 #include <QVariantList>
@@ -54,6 +55,8 @@ class SchoolBandQueryVC : public PushedScreen,
   const QVariantList &orderList() const { return orderList_; }
   const QVariantMap &showDic() const { return showDic_; }
   bool isOpen(int section) const;
+  // The heading the table shows over the section, once it has laid it out.
+  View *headingView(int section) const { return headings_.value(section).data(); }
 
   // What the order's rows show, top to bottom: {caption, value}.
   static QList<std::pair<QString, QString>> rowsOf(const QVariantMap &order);
@@ -89,6 +92,7 @@ class SchoolBandQueryVC : public PushedScreen,
 
   QVariantList orderList_;
   QVariantMap showDic_;
+  QMap<int, QPointer<View>> headings_;  // the latest made per section; the table owns them
 
   TitleBar *titleBar_ = nullptr;
   QPointer<View> mainView_;

@@ -71,10 +71,18 @@ TEST_F(CampusWorkOrderRepliesTest, AnyFilledTermFindsItsOrdersAndEveryFilledTerm
 }
 
 TEST_F(CampusWorkOrderRepliesTest, TheBookHoldsAFinishedOrderAndOneWithoutWorkOrderStatus) {
-  const QJsonArray orders = ask("", "440106199703152718", "", "")["body"]["orderList"].toArray();
+  const QJsonArray orders =
+      ask("", "440106199703152718", "", "").value("body").toObject().value("orderList").toArray();
   ASSERT_EQ(orders.size(), 2);
-  EXPECT_EQ(orders[1]["pniStatusList"][0]["iomStatus"], "");
-  const QJsonObject unstarted = ask("XY201510130027", "", "", "")["body"]["orderList"][0].toObject();
+  const QJsonValue finished = orders.at(1).toObject().value("pniStatusList").toArray().at(0);
+  EXPECT_EQ(finished.toObject().value("iomStatus"), "");
+  const QJsonObject unstarted = ask("XY201510130027", "", "", "")
+                                    .value("body")
+                                    .toObject()
+                                    .value("orderList")
+                                    .toArray()
+                                    .at(0)
+                                    .toObject();
   EXPECT_EQ(unstarted.value("orderCode"), "XY201510130027");
   EXPECT_FALSE(unstarted.contains("pniStatusList"));
 }

@@ -34,7 +34,8 @@ TEST(LogTest, SecretKeysAreMaskedThroughNestedData) {
       {"phoneNo", true},      {"phone", true},      {"svcNum", true},
       {"addrInfo", true},     {"areaName", true},   {"userName", true},
       {"invoiceInfo", true},  {"remark", true},     {"remarksText", false},
-      {"cityName", false},    {"phoneImeiNum", true},
+      {"cityName", false},    {"deviceCode", true}, {"phoneImeiNum", true},
+      {"payNo165", true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.key);
