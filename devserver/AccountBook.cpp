@@ -37,7 +37,8 @@ AccountBook::AccountBook(const QJsonObject &fixture)
                       account.value(QStringLiteral("phoneNumber")).toString(),
                       account.value(QStringLiteral("userId")).toString(),
                       account.value(QStringLiteral("qq")).toString(),
-                      account.value(QStringLiteral("brokerageInfo")).toObject()});
+                      account.value(QStringLiteral("brokerageInfo")).toObject(),
+                      account.value(QStringLiteral("marketingMethods")).toString()});
   }
   const QJsonObject rights = fixture.value(QStringLiteral("rights")).toObject();
   for (const QJsonValue &menu : rights.value(QStringLiteral("granted")).toArray()) {
@@ -84,6 +85,8 @@ AccountBook::Outcome AccountBook::signIn(const QVariantMap &body) {
   for (const Account &account : std::as_const(accounts_)) {
     if (name != account.userCode && name != account.phoneNumber) continue;
     if (text(body, "passWd") != account.passWord) break;
+    // The stand-in serves one device: its last agent's rights are the ones asked for.
+    signedInMethods_ = account.marketingMethods;
     return {
         kBookSuccess, QStringLiteral("登录成功"),
         QJsonObject{{QStringLiteral("userId"), account.userId},
@@ -194,7 +197,8 @@ AccountBook::Outcome AccountBook::checkRight(const QVariantMap &body,
   return {kBookSuccess, QStringLiteral("成功"),
           QJsonObject{{QStringLiteral("respCode"), 0},
                       {QStringLiteral("respDesc"), QStringLiteral("有权限")},
-                      {QStringLiteral("marketingMethods"), marketingMethods_}}};
+                      {QStringLiteral("marketingMethods"),
+                       signedInMethods_.isEmpty() ? marketingMethods_ : signedInMethods_}}};
 }
 
 AccountBook::Account *AccountBook::byPhone(const QString &phone) {

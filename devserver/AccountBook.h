@@ -42,7 +42,7 @@ class AccountBook {
   static constexpr const char *kKeyUpgradeSession = "KEY-UPGRADE";
 
   // fixture: {"smsCode", "accounts": [{"userCode", "passWord", "phoneNumber", "userId", "qq",
-  //                                    "brokerageInfo"}],
+  //                                    "brokerageInfo", "marketingMethods"}],
   //           "rights": {"granted": [menu names], "marketingMethods"}}
   explicit AccountBook(const QJsonObject &fixture);
 
@@ -61,6 +61,8 @@ class AccountBook {
     QString qq;
     // What "c0008" answers for the agent; none: nothing earned yet.
     QJsonObject brokerageInfo;
+    // The agent's own campus pay way, over the rights' one; empty: none.
+    QString marketingMethods;
   };
 
   Outcome signIn(const QVariantMap &body);
@@ -86,6 +88,8 @@ class AccountBook {
   QList<Account> accounts_;
   QStringList grantedMenus_;
   QString marketingMethods_;
+  // The campus pay way of the agent signed in last, if the agent has one.
+  QString signedInMethods_;
   QMap<QString, QString> phoneOfCode_;  // the code token of each SMS sent -> its number
   int nextUserId_ = 20001;
 };

@@ -78,13 +78,9 @@ std::optional<ChooserReplies::Reply> AreaReplies::answer(const QString &bizCode,
 }
 
 QJsonArray AreaReplies::cities() {
-  QJsonArray list;
-  for (const QJsonValue &city : ChooserReplies::broadbandCities()) {
-    const QJsonObject entry = city.toObject();
-    list.append(areaRepliesEntry(entry.value(QStringLiteral("areaName")).toString(),
-                                 entry.value(QStringLiteral("areaCode")).toString()));
-  }
-  return list;
+  // As the broadband choosers offer them, with the resource area code the
+  // campus order sends.
+  return ChooserReplies::broadbandCities();
 }
 
 QJsonArray AreaReplies::counties(const QString &cityCode) {

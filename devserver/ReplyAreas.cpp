@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "devserver/AreaReplies.h"
+#include "devserver/CampusReplies.h"
 #include "devserver/CampusWorkOrderReplies.h"
 #include "devserver/MessageCenterReplies.h"
 #include "devserver/OnSiteCardReplies.h"
@@ -88,6 +89,10 @@ QList<ReplyAreas::Area> ReplyAreas::areas() {
       &OrderSearchReplies::answer,
       // Campus broadband work orders looked up by order, ID, phone or device number.
       &CampusWorkOrderReplies::answer,
+      // The campus order's number, SMS-code and owner checks and converged codes.
+      replacingArea([campus = CampusReplies(accounts_.smsCode())](const QString &bizCode, const QVariantMap &request) {
+        return campus.answer(bizCode, request);
+      }),
       // The agent's messages.
       replacingArea(&MessageCenterReplies::answer),
       // The on-site orders the agent searches.

@@ -55,10 +55,10 @@ class AreaRepliesTest : public ::testing::Test {
 };
 
 TEST_F(AreaRepliesTest, WithoutACityTheBranchsCitiesComeBackAsTheOtherChoosersOfferThem) {
-  QJsonArray broadband;
-  for (const QJsonValue &city : ChooserReplies::broadbandCities())
-    broadband.append(entry(city["areaName"].toString(), city["areaCode"].toString()));
+  const QJsonArray broadband = ChooserReplies::broadbandCities();
   ASSERT_FALSE(broadband.isEmpty());
+  for (const QJsonValue &city : broadband)
+    EXPECT_EQ(city.toObject().keys(), (QStringList{"areaCode", "areaName", "resAreaCode"}));
   EXPECT_EQ(AreaReplies::cities(), broadband);
 
   const struct {
@@ -90,7 +90,9 @@ TEST_F(AreaRepliesTest, WithoutACityTheBranchsCitiesComeBackAsTheOtherChoosersOf
                                              {"cardType", ""},
                                              {"areaId", ""},
                                              {"requestType", "initSearch"}});
-  EXPECT_EQ(numbers.value("body")["areas"].toArray(), broadband);
+  QJsonArray named;
+  for (const QJsonValue &city : broadband) named.append(entry(city["areaName"].toString(), city["areaCode"].toString()));
+  EXPECT_EQ(numbers.value("body")["areas"].toArray(), named);
 }
 
 TEST_F(AreaRepliesTest, ACityGetsItsOwnCountiesAndAnUnknownCityNone) {
