@@ -26,6 +26,7 @@
 #include "reader/ReaderScreens.h"
 #include "shell/AppDelegate.h"
 #include "shell/ChildTabBarController.h"
+#include "shell/PageCurlGallery.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/ShellScreens.h"
 #include "shell/WindowRequestPresenter.h"
@@ -192,6 +193,7 @@ int main(int argc, char *argv[]) {
   if (parser.isSet(galleryOption)) {
     ToolsGallery::addSections();
     OrdersGallery::addSections();
+    PageCurlGallery::addSections();
     ViewController::setRootViewController(new ControlGallery());
     window.show();
     return Application::exec();
