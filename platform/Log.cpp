@@ -13,8 +13,9 @@ namespace {
 // Passwords, session and device keys, SMS codes, bank-card numbers, the
 // SIM card's ICCID and IMSI, the customer's and the receiver's name, ID
 // number, phone numbers and address, the invoice title and the order's
-// remark, the IMEI of an insured phone and a campus line's broadband device
-// and account numbers, as the request tables and the
+// remark, the IMEI of an insured phone, a campus line's broadband device
+// and account numbers, the number an order is for and what the server says
+// of a customer's number, as the request tables and the
 // order's blocks name them;
 // "UUID" and "session_id" are the device key and the partner's session of a
 // key-mode sign-in. "areaName" is either a delivery area or the address being
@@ -29,7 +30,7 @@ const QSet<QString> &secretKeys() {
         "certifId",     "iccid",        "imsi",        "phoneNum",    "receiveTel", "receiverPhoneNum",
         "custPhoneNum", "mainNumber",   "phoneNumber", "phoneNo",     "phone",      "svcNum",
         "addrInfo",     "areaName",     "userName",    "invoiceInfo", "remark",     "phoneImeiNum",
-        "deviceCode",   "payNo165",
+        "deviceCode",   "payNo165",     "cardNum",     "svcNumProperty",
     };
     QSet<QString> lowered;
     for (const QString &name : names) lowered.insert(name.toLower());
