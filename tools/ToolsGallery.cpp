@@ -6,6 +6,7 @@
 #include "platform/ui/View.h"
 #include "tools/BMWaveButton.h"
 #include "tools/ComBoxView.h"
+#include "tools/PictureViewsGallery.h"
 #include "tools/SpareNavigationGallery.h"
 #include "tools/SpareToolsGallery.h"
 #include "tools/UIButton+UIButtonTimer.h"
@@ -81,6 +82,7 @@ void ToolsGallery::addSections() {
     ControlGallery::addSection({QStringLiteral("BMWaveButton"), toolsGalleryWaveButtons});
     ControlGallery::addSection({QStringLiteral("ComBoxView"), toolsGalleryComBoxes});
     ControlGallery::addSection({QStringLiteral("UIButtonTimer"), toolsGalleryCodeButtons});
+    PictureViewsGallery::addSections();
     SpareNavigationGallery::addSections();
     SpareToolsGallery::addSections();
     return true;
