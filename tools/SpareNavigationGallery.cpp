@@ -71,6 +71,8 @@ double spareGalleryDrawnBar(View &box) {
   auto *scroller = new ScrollView(QRectF(0, 0, box.bounds().width(), height));
   scroller->setContentSize(QSizeF(UICustomNavigationBar::kLayoutWidth, height));
   auto *bar = new UICustomNavigationBar(QRectF(0, 0, UICustomNavigationBar::kLayoutWidth, height));
+  // The picture's rounded ends blend into a background of its own colour.
+  bar->setBackgroundColor(QColor(0xFF, 0x66, 0x00));
   bar->setBackgroundImage(QStringLiteral("bnt_content_primary_n"));
   bar->setTitle(QStringLiteral("自定义导航栏"));
   bar->setTitleColor(Qt::white);
@@ -155,7 +157,7 @@ double spareGalleryMarkup(View &box) {
   const double width = box.bounds().width() - 20;
   MarkupParser parser;
   const AttributedString text = parser.attrStringFromMarkup(QStringLiteral(
-      "黑色文字 <font color=\"red\">红色文字 <font color=\"blue\" strokeColor=\"orange\">描边蓝字"
+      "黑色文字 <font color=\"red\">红色文字 <font color=\"yellow\" strokeColor=\"red\">描边黄字"
       "<font strokeColor=\"none\" color=\"purple\"> 图片<img src=\"icon.png\" width=\"40\" height=\"24\">之后"
       " <font face=\"Helvetica-Bold\" color=\"darkGray\">粗体"));
   auto *label = new CustomLabel(QRectF(10, 5, width, 110), &box);
