@@ -25,19 +25,14 @@ constexpr float kFlipperMinimumSeconds = 0.35f;
 constexpr int kFlipperStageMs = 120;
 constexpr double kFlipperSheetSeconds = 0.5;
 
-// What a drag has settled so far; one set per kind of animation, shared by
-// every flipper, so only one flipper is dragged at a time.
-struct FlipperDragBook {
-  bool failed = false;
-  bool initialised = false;
-  qint64 savedPage = 0;
-};
-FlipperDragBook &flipperFlipDrag() {
-  static FlipperDragBook book;
+// One set of drag bookkeeping per kind of animation, shared by every
+// flipper, so only one flipper is dragged at a time.
+DwlPageFlipper::DragBook &flipperFlipDrag() {
+  static DwlPageFlipper::DragBook book;
   return book;
 }
-FlipperDragBook &flipperHorizontalDrag() {
-  static FlipperDragBook book;
+DwlPageFlipper::DragBook &flipperHorizontalDrag() {
+  static DwlPageFlipper::DragBook book;
   return book;
 }
 
@@ -206,6 +201,27 @@ void DwlPageFlipper::pannedDwlPageFlipperAnimationhorizontal(GestureRecognizer &
   pannedDwlPageFlipperAnimationhorizontal(pan.state(), pan.translationInView(this).x());
 }
 
+void DwlPageFlipper::beginDrag(DragBook &book) {
+  if (animating_) return;
+  book.failed = false;
+  book.initialised = false;
+  setNewViewOnCompletion_ = false;
+}
+
+bool DwlPageFlipper::startDragTurn(DragBook &book, double translationX) {
+  book.savedPage = currentPage_;
+  if (!chooseDragPage(translationX)) {
+    book.failed = true;
+    return false;
+  }
+  book.failed = false;
+  book.initialised = true;
+  animating_ = true;
+  setNewViewOnCompletion_ = false;
+  initFlip();
+  return true;
+}
+
 bool DwlPageFlipper::chooseDragPage(double translationX) {
   const qint64 page = translationX <= 0 ? currentPage_ + 1 : currentPage_ - 1;
   const bool impossible = translationX <= 0 ? currentPage_ >= numberOfPages_ : currentPage_ < 2;
@@ -215,7 +231,7 @@ bool DwlPageFlipper::chooseDragPage(double translationX) {
 
 void DwlPageFlipper::pannedDwlPageFlipperAnimationFlip(GestureRecognizer::State state, double translationX) {
   using State = GestureRecognizer::State;
-  FlipperDragBook &book = flipperFlipDrag();
+  DragBook &book = flipperFlipDrag();
   const double width = bounds().width();
   const float p = width > 0 ? static_cast<float>(translationX / width) : 0.0f;
   const float q = flipDirection_ == 1 ? (p >= 0 ? p : 0.0f) : (p < 0 ? p : 0.0f);
@@ -224,26 +240,11 @@ void DwlPageFlipper::pannedDwlPageFlipperAnimationFlip(GestureRecognizer::State 
     case State::Possible:
       return;
     case State::Began:
-      if (!animating_) {
-        book.failed = false;
-        book.initialised = false;
-        setNewViewOnCompletion_ = false;
-      }
+      beginDrag(book);
       return;
     case State::Changed:
       if (book.failed) return;
-      if (!book.initialised) {
-        book.savedPage = currentPage_;
-        if (!chooseDragPage(translationX)) {
-          book.failed = true;
-          return;
-        }
-        book.failed = false;
-        book.initialised = true;
-        animating_ = true;
-        setNewViewOnCompletion_ = false;
-        initFlip();
-      }
+      if (!book.initialised && !startDragTurn(book, translationX)) return;
       setFlipProgress_setDelegate_animate(std::fabs(q), false, true);
       return;
     case State::Ended: {
@@ -290,7 +291,7 @@ void DwlPageFlipper::springBack(qint64 savedPage) {
 void DwlPageFlipper::pannedDwlPageFlipperAnimationhorizontal(GestureRecognizer::State state,
                                                               double translationX) {
   using State = GestureRecognizer::State;
-  FlipperDragBook &book = flipperHorizontalDrag();
+  DragBook &book = flipperHorizontalDrag();
   pageDifference_ = 1;
   const auto dropTurn = [&] {
     setDisabled(true);
@@ -301,24 +302,12 @@ void DwlPageFlipper::pannedDwlPageFlipperAnimationhorizontal(GestureRecognizer::
     case State::Possible:
       return;
     case State::Began:
-      if (!animating_) {
-        book.failed = false;
-        book.initialised = false;
-        setNewViewOnCompletion_ = false;
-      }
+      beginDrag(book);
       return;
     case State::Changed:
       // The page is chosen once; nothing follows the finger.
       if (book.failed || book.initialised) return;
-      book.savedPage = currentPage_;
-      if (!chooseDragPage(translationX)) {
-        book.failed = true;
-        return;
-      }
-      book.initialised = true;
-      animating_ = true;
-      setNewViewOnCompletion_ = false;
-      initFlip();
+      startDragTurn(book, translationX);
       return;
     case State::Ended:
       if (book.initialised && !book.failed) {

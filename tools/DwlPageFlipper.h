@@ -65,6 +65,13 @@ class DwlPageFlipper : public View {
     Face right;
   };
 
+  // What a drag has settled so far.
+  struct DragBook {
+    bool failed = false;
+    bool initialised = false;
+    qint64 savedPage = 0;  // where the drag began to turn a page
+  };
+
   static constexpr int kHeaderTag = 1000;
   static constexpr int kContentTag = 1001;
   static constexpr int kFooterTag = 1002;
@@ -185,6 +192,11 @@ class DwlPageFlipper : public View {
   // The drag's page (next or previous by the drag's side); false when there
   // is none to go to.
   bool chooseDragPage(double translationX);
+  // A drag's start forgets the last drag, unless a turn runs.
+  void beginDrag(DragBook &book);
+  // Chooses the drag's page once and prepares its turn; false (the drag
+  // failed) when there is none.
+  bool startDragTurn(DragBook &book, double translationX);
   // Work for later in this turn, on the clock: dropped once the turn was
   // cleaned up, or with the flipper.
   void later(int milliseconds, std::function<void()> work);

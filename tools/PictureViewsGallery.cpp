@@ -30,17 +30,20 @@ class PictureViewsGalleryPages : public DwlPageFlipperDataSource {
     if (parts_) {
       const double bar = 36;
       const double bands[3][2] = {{0, bar}, {bar, size_.height() - 2 * bar}, {size_.height() - bar, bar}};
-      const QString titles[3] = {QStringLiteral("第 %1 期").arg(page), QString(), QStringLiteral("共 5 期")};
+      // The number rides in the content band, which is what the push moves.
+      const QString titles[3] = {QStringLiteral("第 %1 期").arg(page), QString::number(page),
+                                 QStringLiteral("共 5 期")};
       for (int part = 0; part < 3; ++part) {
         auto *band = new Label(QRectF(0, bands[part][0], size_.width(), bands[part][1]));
         band->setTag(DwlPageFlipper::kHeaderTag + part);
         band->setBackgroundColor(part == 1 ? colour : QColor(0x33, 0x33, 0x33));
         band->setTextColor(Qt::white);
-        band->setFont(Font::systemFont(14));
+        band->setFont(part == 1 ? Font::boldSystemFont(64) : Font::systemFont(14));
         band->setTextAlignment(Qt::AlignCenter);
         band->setText(titles[part]);
         view->addSubview(band);
       }
+      return view;
     }
     auto *number = new Label(QRectF(0, size_.height() / 2 - 40, size_.width(), 80));
     number->setText(QString::number(page));
@@ -135,6 +138,9 @@ double pictureViewsGalleryStrips(View &box) {
     view->setFont(Font::systemFont(12));
     view->setFirstSelected(true);
     view->setTextSelectedColor(QColor(0xF9, 0x6C, 0x00));
+    // Dark captions over the light pictures, on a light strip.
+    view->setTextColor(QColor(0x33, 0x33, 0x33));
+    view->setBackgroundColor(QColor(0xDD, 0xDD, 0xDD));
     view->setPhotoNameArr(photos);
     view->setTextArr(texts);
     box.addSubview(view);

@@ -494,21 +494,23 @@ TEST_F(DwlPageFlipperTest, Screenshots) {
   for (const Shot &shot : {Shot{"forward", 2, 3}, Shot{"backward", 3, 2}, Shot{"jump", 1, 4}}) {
     makeFlipper(5, shot.from);
     flipper->setCurrentPage_animated(shot.to, true);
+    Clock::advance(0);  // the turn starts
     flipper->setFlipProgress_setDelegate_animate(0.3f, false, false);
-    Clock::advance(240);  // the sheet pairs follow
+    Clock::advance(240);  // the sheet pairs follow, before the turn's clean-up
     EXPECT_TRUE(flipper->renderImage().save(screenshotFolder() +
                                             QStringLiteral("/flipper-%1-0.3.png").arg(shot.name)));
     settle();
     delete flipper.data();
   }
   // The push in real time, photographed half-way through its 0.4 s.
-  View::setAnimationsInstant(false);
   View root(QRectF(0, 0, kFlipperWidth, kFlipperHeight));
   makeFlipper(3, 1, 1, true);
   root.addSubview(flipper);
   root.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
+  View::setAnimationsInstant(false);
   flipper->setCurrentPage_animated(2, true);
+  EXPECT_NE(flipper->newsContentView(), nullptr);
   QTest::qWait(200);
   EXPECT_TRUE(root.grab().save(screenshotFolder() + QStringLiteral("/flipper-push-half.png")));
   View::setAnimationsInstant(true);
