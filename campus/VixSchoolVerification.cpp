@@ -235,6 +235,9 @@ void VixSchoolViewController::sureDoneWith(const QVariantMap &row) {
   blootDic_ = row;
   ReaderCommand command(*this);
   connectResultHeard_ = false;
+  // A new connection: its failure is told again.
+  failStat_ = false;
+  readEnded_ = false;
   const bool connected = command.tool().connectBt(textOf(row.value(QStringLiteral("uuid"))));
   if (command.screenGone()) return;
   // A connect that ends without telling its outcome is a failed one.
@@ -244,7 +247,9 @@ void VixSchoolViewController::sureDoneWith(const QVariantMap &row) {
 void VixSchoolViewController::BR_connectResult(bool connected) {
   connectResultHeard_ = true;
   if (!connected) {
-    if (failStat_) {
+    // The link goes at the end of every read, and may go during one: the
+    // read tells what came of it.
+    if (failStat_ || readEnded_) {
       failStat_ = false;
       return;
     }
@@ -267,6 +272,7 @@ void VixSchoolViewController::BR_connectResult(bool connected) {
 void VixSchoolViewController::readCard() {
   if (!tools_ || (readerBusy_ && !readQueued_)) return;
   readQueued_ = false;
+  readEnded_ = true;
   QString baseInfo;
   {
     ReaderCommand command(*this);

@@ -324,6 +324,8 @@ class VixSchoolViewController : public PushedScreen,
   bool connectResultHeard_ = false;
   // The read a connection starts may run while the connect still holds the reader.
   bool readQueued_ = false;
+  // A read has run on the current connection: losing the link says nothing.
+  bool readEnded_ = false;
 
   TitleBar *titleBar_ = nullptr;
   QPointer<View> root_;
