@@ -28,6 +28,7 @@
 #include "shell/ChildTabBarController.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/ShareSheetWithAlerts.h"
+#include "tools/CacheManager.h"
 #include "tools/ComponentsFactory.h"
 
 namespace {
@@ -107,21 +108,9 @@ void SettingVC::alertView_clickedButtonAtIndex(AlertView &alert, int buttonIndex
 
 // ---- cache clearing ----
 
-qint64 SettingVC::fileSizeAtPath(const QString &path) {
-  const QFileInfo info(path);
-  // The item itself, not what a link points at.
-  if (!info.exists() && !info.isSymLink()) return 0;
-  return info.size();
-}
+qint64 SettingVC::fileSizeAtPath(const QString &path) { return CacheManager::fileSizeAtPath(path); }
 
-float SettingVC::folderSizeAtPath(const QString &path) {
-  if (!QFileInfo::exists(path)) return 0;
-  qint64 total = 0;
-  QDirIterator items(path, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                     QDirIterator::Subdirectories);
-  while (items.hasNext()) total += fileSizeAtPath(items.next());
-  return static_cast<float>(static_cast<double>(total) * (1.0 / 1048576.0));
-}
+float SettingVC::folderSizeAtPath(const QString &path) { return CacheManager::folderSizeAtPath(path); }
 
 void SettingVC::clearWebViewCache() { WebView::clearCookiesAndCache(); }
 
@@ -149,17 +138,7 @@ void SettingVC::clearCache() {
                 .arg(static_cast<double>(folderSizeAtPath(Paths::libraryDir())), 0, 'f', 1));
   // The cache folders only: the settings, the documents, the web storage and
   // the keychain live elsewhere and stay.
-  QDir caches(Paths::cachesDir());
-  for (const QFileInfo &item :
-       caches.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
-    if (item.isDir() && !item.isSymLink()) {
-      QDir(item.filePath()).removeRecursively();
-    } else {
-      QFile::remove(item.filePath());
-    }
-  }
-  QDir().mkpath(ImageCache::cacheDirectoryPath(ImageCache::folderName()));
-  PictureFetcher::forgetDecodedPictures();
+  CacheManager::clearCachesFolder();
   ComponentsFactory::showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
       QStringLiteral("提示"), QStringLiteral("缓存清除成功,手动重启生效"), this, kCacheClearedTag,
       QStringLiteral("取消"), {QStringLiteral("确定")});
