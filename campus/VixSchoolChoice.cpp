@@ -1,4 +1,5 @@
 // The campus order's city, street and package rows and the converged code.
+#include <QLineEdit>
 #include <QPointer>
 
 #include "campus/SchoolViewTable.h"
@@ -98,7 +99,11 @@ void VixSchoolViewController::streetsArrived(const QVariantMap &body) {
 }
 
 void VixSchoolViewController::streetChosen(const QVariantMap &row) {
-  if (TextField *street = choiceField(kStreetRow)) street->setText(textOf(row.value(QStringLiteral("areaName"))));
+  if (TextField *street = choiceField(kStreetRow)) {
+    street->setText(textOf(row.value(QStringLiteral("areaName"))));
+    // A long address shows from its start.
+    street->lineEdit()->setCursorPosition(0);
+  }
   addressString_ = row.value(QStringLiteral("areaName"));
   addrCode_ = row.value(QStringLiteral("areaCode"));
   // The package of another street is no choice here.

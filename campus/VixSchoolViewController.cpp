@@ -100,6 +100,9 @@ void VixSchoolViewController::loadView() {
 
   double top = kTitleBarBottom;
   if (isChangGui_ == QLatin1String("2")) {
+    auto *strip = new View(QRectF(0, top, w, kVixSegmentArea));
+    strip->setBackgroundColor(Qt::white);
+    root->addSubview(strip);
     segment_ = new SegmentedControl({QStringLiteral("验证码校验"), QStringLiteral("阅读器校验")});
     segment_->setFrame(QRectF(kVixMargin, top + 8, w - 2 * kVixMargin, SegmentedControl::kDefaultHeight));
     segment_->setTintColor(vixHex("#ff7e0c"));
@@ -141,9 +144,12 @@ void VixSchoolViewController::loadView() {
     readerStatus_->setTag(kReaderStatusLabelTag);
     readerStatus_->setHidden(true);
     content_->addSubview(readerStatus_);
-    readerHint_ = vixLabel(QRectF(kVixMargin, labelTop + 17, w - 2 * kVixMargin, 16),
+    readerHint_ = vixLabel(QRectF(kVixMargin, labelTop + 17, w - kVixMargin - 2, 16),
                            QStringLiteral("获取身份证信息前，请将身份证原件放置在阅读器上"), 13, vixHex("#b6b6b6"));
     readerHint_->setTag(kReaderHintLabelTag);
+    // Narrow phones: the hint shrinks rather than losing its end.
+    readerHint_->setAdjustsFontSizeToFitWidth(true);
+    readerHint_->setMinimumFontSize(10);
     readerHint_->setHidden(true);
     content_->addSubview(readerHint_);
     y += kReaderOwnerDrop + 10;

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "tests/campus/VixSchoolTest.h"
+#include "tests/support/Screenshots.h"
+#include "tools/QVRPopListView.h"
+
+namespace {
+
+using Screen = VixSchoolViewController;
+
+// The campus order as the agent sees it: mode "2" in both ways, mode "1",
+// and the street list, on the small and the usual phone.
+TEST_F(VixSchoolTest, Screenshots) {
+  Clock::setAutoAdvance(true);
+  const auto shoot = [](const QString &name, int width) {
+    QTest::qWait(50);
+    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(screenshotFolder() +
+                                                           QStringLiteral("/VixSchool-%1-%2.png").arg(name).arg(width)));
+  };
+  for (const int width : {320, 375}) {
+    SCOPED_TRACE(width);
+    ApplicationWindow::setScreenSize({width, width == 320 ? 568 : 667});
+    makeStack();
+
+    Screen *screen = openScreen("2");
+    ASSERT_NE(screen, nullptr);
+    typeNumber(screen, kFuzhouNumber);
+    ASSERT_NO_FATAL_FAILURE(chooseStreet(screen));
+    dropAlerts();
+    screen->field(Screen::kSmsCodeFieldTag)->setText(kSmsCode);
+    shoot("sms", width);
+
+    screen->segment()->setSelectedSegmentIndex(1);
+    screen->chooseIdentifyMode(1);
+    screen->field(Screen::kReaderNumberFieldTag)->setText(kFuzhouNumber);
+    screen->sureOrderEven(Screen::kReaderButtonTag);
+    ASSERT_NE(screen->readerList(), nullptr);
+    screen->sureDoneWith(screen->readerList()->dateData().first().toMap());
+    ProgressHUD::hideAllHUDsForView(&ApplicationWindow::shared(), false);
+    shoot("reader", width);
+
+    screen->choiceField(Screen::kStreetRow)->setText(QString());
+    typeInto(screen->choiceField(Screen::kStreetRow), "五四路");
+    const int before = sent();
+    screen->choiceField(Screen::kStreetRow)->resignFirstResponder();
+    ASSERT_TRUE(settle(before));
+    ASSERT_NE(openList(), nullptr);
+    shoot("list", width);
+    closePages();
+
+    screen = openScreen("1");
+    ASSERT_NE(screen, nullptr);
+    typeNumber(screen, kXiamenNumber);
+    screen->field(Screen::kNameFieldTag)->setText("张三");
+    screen->field(Screen::kAddressFieldTag)->setText("3号楼201");
+    shoot("numberonly", width);
+    closePages();
+  }
+}
+
+}  // namespace
