@@ -234,7 +234,6 @@ void DwlPageFlipper::pannedDwlPageFlipperAnimationFlip(GestureRecognizer::State 
   DragBook &book = flipperFlipDrag();
   const double width = bounds().width();
   const float p = width > 0 ? static_cast<float>(translationX / width) : 0.0f;
-  const float q = flipDirection_ == 1 ? (p >= 0 ? p : 0.0f) : (p < 0 ? p : 0.0f);
   pageDifference_ = 1;
   switch (state) {
     case State::Possible:
@@ -245,7 +244,12 @@ void DwlPageFlipper::pannedDwlPageFlipperAnimationFlip(GestureRecognizer::State 
     case State::Changed:
       if (book.failed) return;
       if (!book.initialised && !startDragTurn(book, translationX)) return;
-      setFlipProgress_setDelegate_animate(std::fabs(q), false, true);
+      {
+        // The part of the drag that goes the way of this drag's own turn
+        // (chosen above on its first move, not the last turn's way).
+        const float q = flipDirection_ == 1 ? (p >= 0 ? p : 0.0f) : (p < 0 ? p : 0.0f);
+        setFlipProgress_setDelegate_animate(std::fabs(q), false, true);
+      }
       return;
     case State::Ended: {
       if (!book.initialised) return;

@@ -105,7 +105,8 @@ class DwlPageFlipperTest : public ::testing::Test {
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
-  void drag(double x, State last = State::Ended) {
+  // A drag to x, in two moves (or one), ending in `last`.
+  void drag(double x, State last = State::Ended, bool oneMove = false) {
     const auto pan = [&](State state, double at) {
       if (flipper->animationType() == 1) {
         flipper->pannedDwlPageFlipperAnimationhorizontal(state, at);
@@ -114,7 +115,7 @@ class DwlPageFlipperTest : public ::testing::Test {
       }
     };
     pan(State::Began, x / 4);
-    pan(State::Changed, x / 2);
+    if (!oneMove) pan(State::Changed, x / 2);
     pan(State::Changed, x);
     pan(last, x);
   }
@@ -194,6 +195,7 @@ TEST_F(DwlPageFlipperTest, AFlipDragCompletesPastAQuarterAndSpringsBackOtherwise
     double x;
     qint64 shown;
     QStringList calls;
+    bool oneMove = false;
   };
   const Case cases[] = {
       {"first page, to the right", 1, 120, 1, {}},
@@ -203,11 +205,14 @@ TEST_F(DwlPageFlipperTest, AFlipDragCompletesPastAQuarterAndSpringsBackOtherwise
       {"on exactly a quarter", 3, -80, 3, {"released dropped 0", "end"}},
       {"on a little more", 3, -81, 4, {"released stays 0", "end"}},
       {"not moving", 3, 0, 3, {"released dropped 0", "end"}},
+      // A quick flick back right after a forward turn: its one move counts
+      // the way of its own turn.
+      {"back in one move", 3, 200, 2, {"released stays 1", "end"}, true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     makeFlipper(5, c.from);
-    drag(c.x);
+    drag(c.x, State::Ended, c.oneMove);
     if (!c.calls.isEmpty()) {
       // Committed: no touches until the clean-up.
       EXPECT_TRUE(flipper->disabled());
