@@ -132,6 +132,7 @@ TEST_F(VixSchoolTest, TwoNumberChecksInFlightEachReachTheirStep) {
   EXPECT_EQ(screen->choiceField(Screen::kCityRow)->text(), "福州市");
   EXPECT_FALSE(screen->choiceRowButton(Screen::kCityRow)->userInteractionEnabled());
   EXPECT_TRUE(countdownShows(screen, "重新获取59"));
+  EXPECT_TRUE(QTest::qWaitFor([] { return !AlertView::visibleAlerts().isEmpty(); }));
   EXPECT_EQ(alertsShown(), QStringList{"提示|验证码已发送，请注意查收"});
 }
 
