@@ -130,24 +130,33 @@ class SpareGalleryRows : public QObject,
   int refreshes_ = 0;
 };
 
+// The tables leave a margin at either side: a finger there scrolls the
+// gallery rather than the table.
+void spareGalleryFrameTable(PullRefreshHeaderTable &table) {
+  table.setBorderWidth(0.5);
+  table.setBorderColor(QColor(0xCC, 0xCC, 0xCC));
+}
+
 double spareGalleryPullRefreshView(View &box) {
   const double height = 240;
-  auto *table = new PullRefreshView(QRectF(0, 0, box.bounds().width(), height), TableViewStyle::Plain);
+  auto *table = new PullRefreshView(QRectF(15, 0, box.bounds().width() - 30, height), TableViewStyle::Plain);
   auto *rows = new SpareGalleryRows(table, QStringLiteral("带加载更多的行"));
   // The footer under the section shows the load-more line.
   table->setSectionFooterHeight(30);
   table->setDataSource(rows);
   table->setPDelegate(rows);
+  spareGalleryFrameTable(*table);
   box.addSubview(table);
   return height;
 }
 
 double spareGalleryPullRefreshTableView(View &box) {
   const double height = 240;
-  auto *table = new PullRefreshTableView(QRectF(0, 0, box.bounds().width(), height));
+  auto *table = new PullRefreshTableView(QRectF(15, 0, box.bounds().width() - 30, height));
   auto *rows = new SpareGalleryRows(table, QStringLiteral("行"));
   table->setDataSource(rows);
   table->setPullDelegate(rows);
+  spareGalleryFrameTable(*table);
   box.addSubview(table);
   return height;
 }

@@ -277,9 +277,14 @@ TEST_F(PullRefreshViewFooterTest, EverySectionFooterIsANewLoadMoreViewAndTheLast
   QPointer<LoadMoreView> second = table->loadMoreViewTemp();
   ASSERT_TRUE(second);
   EXPECT_NE(first.data(), second.data());
+  // The one shown under the rows.
+  EXPECT_EQ(second->parentWidget(), table->contentView());
+  EXPECT_EQ(second->frame(), QRectF(0, 10 + 40 * 50, 320, 30));
+  EXPECT_TRUE(second->isVisible());
   table->startLoadMore();
   EXPECT_TRUE(second->isAnimating());
-  EXPECT_FALSE(second->label()->hidden());
+  EXPECT_TRUE(second->label()->isVisible());
+  EXPECT_TRUE(second->loadingView()->isVisible());
   table->stopLoadMore();
   EXPECT_FALSE(second->isAnimating());
   EXPECT_TRUE(second->label()->hidden());
@@ -315,6 +320,21 @@ TEST_F(PullRefreshViewFooterTest, LettingGoWithinTwentyPointsOfTheEndAsksForMore
   pullAndRelease(-60);
   EXPECT_EQ(rows.loads, 3);
   EXPECT_EQ(rows.refreshes, 2);
+}
+
+TEST_F(PullRefreshViewFooterTest, AFingerThatReachesTheEndAsksForMore) {
+  QWindow *handle = window.windowHandle();
+  const auto slowDrag = [handle](QPoint from, QPoint to) {
+    QTest::mousePress(handle, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step) QTest::mouseMove(handle, from + (to - from) * step / 4, 100);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, to, 500);
+  };
+  slowDrag(QPoint(160, 380), QPoint(160, 80));
+  EXPECT_EQ(rows.loads, 0);
+  EXPECT_EQ(table->contentOffset().y(), 300);
+  table->setContentOffset(table->maximumContentOffset() - QPointF(0, 100));
+  slowDrag(QPoint(160, 380), QPoint(160, 180));
+  EXPECT_EQ(rows.loads, 1);
 }
 
 TEST(LoadMoreViewTest, SpinnerAndLineShowOnlyWhileLoading) {

@@ -85,6 +85,16 @@ TEST(SpareNavigationGalleryTest, ShowsEachSpareViewInItsSection) {
     EXPECT_FALSE(loadMore[0]->isLoading());
     EXPECT_FALSE(plain[0]->isLoading());
     photograph(*gallery, plain[0], "pull-refresh-table", width);
+    // At the foot the load-more table shows its footer loading for a second.
+    PullRefreshView *table = loadMore[0];
+    table->scrollViewWillBeginDragging(*table);
+    table->setContentOffset(table->maximumContentOffset());
+    table->scrollViewDidEndDragging_willDecelerate(*table, false);
+    ASSERT_NE(table->loadMoreViewTemp(), nullptr);
+    EXPECT_TRUE(table->loadMoreViewTemp()->isAnimating());
+    photograph(*gallery, table, "pull-refresh-view-loading-more", width);
+    Clock::advance(1000);
+    EXPECT_FALSE(table->loadMoreViewTemp()->isAnimating());
 
     const QList<CustomLabel *> labels = view->findChildren<CustomLabel *>();
     ASSERT_EQ(labels.size(), 1);
