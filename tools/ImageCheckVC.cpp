@@ -2,6 +2,7 @@
 
 #include <QEventLoop>
 #include <QUrl>
+#include <chrono>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -115,6 +116,12 @@ QImage ImageCheckVC::LoadImage(const QVariantMap &info) {
       std::call_once(*once, [&] { promise->set_value(picture); });
     });
   });
+  // The cache gives up a silent download after its time-out; a main thread
+  // that stopped (the application ending) must not hold this one for ever.
+  if (answer.wait_for(std::chrono::seconds(PictureFetcher::kDefaultTimeOutSeconds + 10)) !=
+      std::future_status::ready) {
+    return QImage();
+  }
   return answer.get();
 }
 
