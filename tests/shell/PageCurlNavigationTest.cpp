@@ -5,11 +5,16 @@
 #include <QVariantAnimation>
 #include <functional>
 
+#include "platform/ui/ApplicationWindow.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ControlGallery.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/View.h"
+#include "shell/PageCurlGallery.h"
 #include "shell/UIMyNavigationController.h"
 #include "shell/UINavigationController+UINavigationAnimation.h"
+#include "tests/support/Screenshots.h"
 
 namespace {
 
@@ -199,6 +204,89 @@ TEST(PageCurlNavigationTest, TheTurnsAreMadeAsTheTableSays) {
   for (const int orientation : {1, 2, 3, 4}) {
     EXPECT_EQ(nav.shouldAutorotateToInterfaceOrientation(orientation), orientation == kOrientationPortrait);
   }
+}
+
+}  // namespace
+
+namespace {
+
+Button *buttonTitled(QWidget *within, const QString &title) {
+  for (Button *button : within->findChildren<Button *>()) {
+    if (button->titleForState(Button::Normal) == title && button->isVisible()) return button;
+  }
+  return nullptr;
+}
+
+// The gallery's two buttons, and a page of each way turned halfway,
+// photographed at the widths the screens lay out for.
+TEST(PageCurlGalleryTest, OpensTheSamplePagesAndTurnsThem) {
+  const QSize original = ApplicationWindow::screenSize();
+  PageCurlGallery::addSections();
+  ApplicationWindow &window = ApplicationWindow::shared();
+  for (const int width : {320, 375, 414}) {
+    SCOPED_TRACE(width);
+    ApplicationWindow::setScreenSize(QSize(width, 667));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto *gallery = new ControlGallery();
+    ViewController::setRootViewController(gallery);
+    const struct {
+      const char *opener;
+      const char *name;
+      int milliseconds;
+    } ways[] = {{"翻页导航控制器", "my-controller", 500}, {"翻页推入与弹出", "category", 600}};
+    for (const auto &way : ways) {
+      SCOPED_TRACE(way.name);
+      View::setAnimationsInstant(true);
+      Button *opener = buttonTitled(gallery->view(), QString::fromUtf8(way.opener));
+      ASSERT_NE(opener, nullptr);
+      if (std::string(way.name) == "my-controller") {
+        auto *section = qobject_cast<View *>(opener->parentWidget());
+        ASSERT_NE(section, nullptr);
+        EXPECT_TRUE(section->renderImage().save(screenshotFolder() +
+                                                QStringLiteral("/gallery-page-curl-%1.png").arg(width)));
+      }
+      emit opener->touchUpInside();
+      auto *navigation = qobject_cast<NavigationController *>(gallery->presentedViewController());
+      ASSERT_NE(navigation, nullptr);
+      EXPECT_EQ(qobject_cast<UIMyNavigationController *>(navigation) != nullptr,
+                std::string(way.name) == "my-controller");
+      QCoreApplication::processEvents();
+
+      View::setAnimationsInstant(false);
+      Button *next = buttonTitled(navigation->view(), QStringLiteral("翻到下一页"));
+      ASSERT_NE(next, nullptr);
+      emit next->touchUpInside();
+      EXPECT_EQ(navigation->viewControllers().size(), 2);
+      const QList<QWidget *> overlays = shownOverlays(*navigation->view());
+      ASSERT_EQ(overlays.size(), 1);
+      auto *animation = overlays[0]->findChild<QVariantAnimation *>();
+      ASSERT_NE(animation, nullptr);
+      EXPECT_EQ(animation->duration(), way.milliseconds);
+      QCoreApplication::processEvents();
+      animation->pause();
+      animation->setCurrentTime(animation->duration() * 2 / 5);
+      EXPECT_TRUE(overlays[0]->grab().save(screenshotFolder() +
+                                           QStringLiteral("/page-curl-%1-%2.png").arg(way.name).arg(width)));
+      animation->setCurrentTime(animation->duration());
+
+      // Back to the first page, then closed.
+      View::setAnimationsInstant(true);
+      Button *back = buttonTitled(navigation->view(), QStringLiteral("翻回第一页"));
+      ASSERT_NE(back, nullptr);
+      emit back->touchUpInside();
+      EXPECT_EQ(navigation->viewControllers().size(), 1);
+      QCoreApplication::processEvents();
+      Button *close = buttonTitled(navigation->view(), QStringLiteral("关闭"));
+      ASSERT_NE(close, nullptr);
+      emit close->touchUpInside();
+      EXPECT_EQ(gallery->presentedViewController(), nullptr);
+      QCoreApplication::processEvents();
+    }
+    ViewController::setRootViewController(nullptr);
+  }
+  View::setAnimationsInstant(false);
+  ApplicationWindow::setScreenSize(original);
 }
 
 }  // namespace
