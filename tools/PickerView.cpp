@@ -86,20 +86,24 @@ PickerView::~PickerView() = default;
 
 void PickerView::layoutDatePicker() {
   const QRectF frame(0, kPickerViewWheelY, bounds().width(), bounds().height() - kPickerViewWheelHeightLess);
-  datePicker_ = new DatePicker(frame, this);
+  // Laid out again (after minDate is set), the wheel and cover are reused.
+  if (datePicker_ == nullptr) datePicker_ = new DatePicker(frame, this);
+  datePicker_->setFrame(frame);
   datePicker_->setTag(kDatePickerTag);
   datePicker_->setBackgroundColor(Qt::black);
   datePicker_->setTimeZone(QTimeZone(QByteArrayLiteral("GMT")));
   datePicker_->setMinimumDate(minDate_ ? *minDate_ : QDateTime(QDate(2010, 1, 1), QTime(0, 0), QTimeZone(0)));
 
-  coverView_ = new View(QRectF(220, kPickerViewWheelY, 100, frame.height()), this);
+  if (coverView_ == nullptr) coverView_ = new View(this);
+  coverView_->setFrame(QRectF(220, kPickerViewWheelY, 100, frame.height()));
   coverView_->setBackgroundColor(QColor::fromRgbF(0, 0, 0, 0.4f));
   coverView_->setHidden(true);
 }
 
 void PickerView::layoutTableListPickerView() {
   const QRectF frame(0, kPickerViewWheelY, bounds().width(), bounds().height() - kPickerViewWheelHeightLess);
-  tableListPickerView_ = new PickerWheel(frame, this);
+  if (tableListPickerView_ == nullptr) tableListPickerView_ = new PickerWheel(frame, this);
+  tableListPickerView_->setFrame(frame);
   tableListPickerView_->setBackgroundColor(Qt::black);
   tableListPickerView_->setShowsSelectionIndicator(true);
   tableListPickerView_->setDataSource(this);

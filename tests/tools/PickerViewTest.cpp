@@ -202,6 +202,24 @@ TEST_F(PickerViewTest, TheDateWheelOpensOnTheChosenDayOrTodayNeverBefore2010) {
   EXPECT_EQ(delegate.dates[0].toTimeZone(QTimeZone(0)).date(), QDate(2015, 7, 15));
 }
 
+// A minimum set later takes effect when the date wheel is laid out again,
+// on the same wheel.
+TEST_F(PickerViewTest, ALaterMinimumAppliesToTheSameDateWheel) {
+  PickerView *picker = PickerView::sharedPickerView(kFrame);
+  DatePicker *wheel = picker->datePicker();
+  picker->setMinDate(gmt(2015, 3, 1));
+  picker->layoutDatePicker();
+  picker->layoutTableListPickerView();
+  EXPECT_EQ(picker->datePicker(), wheel);
+  EXPECT_EQ(picker->findChildren<DatePicker *>().size(), 1);
+  EXPECT_EQ(picker->findChildren<PickerWheel *>(Qt::FindDirectChildrenOnly).size(), 1);
+  picker->setSelDate(gmt(2014, 5, 5));
+  open(0);
+  tap(picker->sureButton());
+  ASSERT_EQ(delegate.dates.size(), 1u);
+  EXPECT_EQ(delegate.dates[0], gmt(2015, 3, 1));
+}
+
 TEST_F(PickerViewTest, TheCoverShowsOnlyForChineseWithTheFlagOnTheDateWheel) {
   struct Case {
     const char *locale;
