@@ -209,7 +209,7 @@ Answer WebMallPages::escapedPage(const QString &fileName, const QMap<QString, QS
 // The o2o site's page of the agent named by the path's one segment.
 Answer WebMallPages::agentPage(const httplib::Request &request) const {
   const QString name = QUrl::fromPercentEncoding(QByteArray::fromStdString(request.matches[1].str()));
-  return escapedPage(QStringLiteral("o2o-agent.html"), {{QStringLiteral("{{name}}"), name}});
+  return escapedPage(QStringLiteral("o2o-agent.html"), {{QStringLiteral("name"), name}});
 }
 
 // Where the web payment's address leads: a page naming the order.

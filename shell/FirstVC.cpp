@@ -159,6 +159,9 @@ void FirstVC::viewWillAppear(bool animated) {
       auto *cover = new ImageView(QRectF(0, kStatusBarHeight, window.width(), window.height() - kStatusBarHeight),
                                   &window);
       cover->setImage(Image::named(QStringLiteral("kanshaomiao.png")));
+      // The picture keeps its shape on taller screens; its ground fills the rest.
+      cover->setContentMode(ImageView::ContentMode::ScaleAspectFit);
+      cover->setBackgroundColor(QColor(0x1d, 0x20, 0x26, 235));
       cover->setTag(kCoverTag);
       cover->setUserInteractionEnabled(true);
       auto *tap = new TapGestureRecognizer(
@@ -169,6 +172,11 @@ void FirstVC::viewWillAppear(bool animated) {
       cover->addGestureRecognizer(tap);
       cover->show();
       cover->raise();
+      // The screen's own view joins the window after this call: stay above it.
+      QPointer<ImageView> above(cover);
+      Dispatch::async_main(cover, [above] {
+        if (above) above->raise();
+      });
     } else {
       checkStoreVersion();
     }
@@ -257,11 +265,13 @@ void FirstVC::checkStoreVersion() {
 void FirstVC::storeAnswered(const QByteArray *body) {
   if (body == nullptr) {
     showSimpleAlertView(QStringLiteral("网络连接异常！"));
+    emit storeCheckEnded();
     return;
   }
   const QJsonValue results = QJsonDocument::fromJson(*body).object().value(QStringLiteral("results"));
   if (!results.isArray() || results.toArray().isEmpty()) {
     uploadCrashReport();
+    emit storeCheckEnded();
     return;
   }
   const QVariantMap release = results.toArray().first().toObject().toVariantMap();
@@ -272,9 +282,10 @@ void FirstVC::storeAnswered(const QByteArray *body) {
     showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
         QStringLiteral("有新版本V%1发布，是否升级？").arg(version), notes, this, kStoreUpgradeTag,
         QStringLiteral("确认"), {QStringLiteral("取消")});
-    return;
+  } else {
+    uploadCrashReport();
   }
-  uploadCrashReport();
+  emit storeCheckEnded();
 }
 
 void FirstVC::requestDidFinished(const QVariantMap &result) {
@@ -570,20 +581,20 @@ void FirstVC::alertView_clickedButtonAtIndex(AlertView &alert, int buttonIndex) 
   };
   switch (alert.tag()) {
     case kHomeDataFailedTag:
-      if (button == QLatin1String("重试")) sendHomeData(SendDic_);
+      if (button == QStringLiteral("重试")) sendHomeData(SendDic_);
       break;
     case kVersionFailedTag:
-      if (button == QLatin1String("重试")) sendVersionCheck(SendDic_);
+      if (button == QStringLiteral("重试")) sendVersionCheck(SendDic_);
       break;
     case kUpgradeTag:
-      if (button == QLatin1String("确定")) {
+      if (button == QStringLiteral("确定")) {
         openAndEnd(firstVCService().updateUrl());
       } else {
         uploadCrashReport();
       }
       break;
     case kStoreUpgradeTag:
-      if (button == QLatin1String("确认")) openAndEnd(appstoreUrl_);
+      if (button == QStringLiteral("确认")) openAndEnd(appstoreUrl_);
       break;
     default:
       break;

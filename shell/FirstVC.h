@@ -71,7 +71,10 @@ class FirstVC : public ViewController,
   int PageNum() const { return PageNum_; }
   bool isReloading() const { return reloading_; }
   QVariantMap ShujuDic() const { return ShujuDic_; }
+  // The home data's query type: "0" (the page) in the application; any
+  // other fills the slide-out list instead.
   QString TypeStr() const { return TypeStr_; }
+  void setTypeStr(const QString &type) { TypeStr_ = type; }
   QString appstoreUrl() const { return appstoreUrl_; }
 
   // Asks for the home data again (the pull's refresh), when there is a network.
@@ -115,6 +118,10 @@ class FirstVC : public ViewController,
   void webViewDidFinishLoad(WebView &webView) override;
 
   void alertView_clickedButtonAtIndex(AlertView &alert, int buttonIndex) override;
+
+ signals:
+  // The store's answer, or its silence, has been dealt with.
+  void storeCheckEnded();
 
  protected:
   void loadView() override;
