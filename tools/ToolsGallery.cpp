@@ -7,6 +7,7 @@
 #include "tools/BMWaveButton.h"
 #include "tools/ComBoxView.h"
 #include "tools/PictureViewsGallery.h"
+#include "tools/RefreshAndPagesGallery.h"
 #include "tools/SpareNavigationGallery.h"
 #include "tools/SpareToolsGallery.h"
 #include "tools/UIButton+UIButtonTimer.h"
@@ -85,6 +86,7 @@ void ToolsGallery::addSections() {
     PictureViewsGallery::addSections();
     SpareNavigationGallery::addSections();
     SpareToolsGallery::addSections();
+    RefreshAndPagesGallery::addSections();
     return true;
   }();
   (void)added;

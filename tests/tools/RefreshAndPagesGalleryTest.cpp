@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "platform/Clock.h"
+#include "platform/ui/ApplicationWindow.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ControlGallery.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
+#include "tests/support/Screenshots.h"
+#include "tools/CustomPageControl.h"
+#include "tools/FilterView.h"
+#include "tools/MyOvrRefreshTableHeaderView.h"
+#include "tools/ToolsGallery.h"
+
+namespace {
+
+// The section box a sample view was built in.
+QWidget *sectionOf(QWidget *sample) {
+  QWidget *box = sample;
+  while (box->parentWidget() != nullptr && qobject_cast<ScrollView *>(box->parentWidget()->parentWidget()) == nullptr)
+    box = box->parentWidget();
+  return box;
+}
+
+// The filter buttons, the header on its list and both page-dot forms in the
+// gallery, photographed at the widths the screens lay out for; a filter
+// button opens its sheet and the chosen row is named under the buttons.
+TEST(RefreshAndPagesGalleryTest, ShowsTheFilterSheetTheRefreshHeaderAndThePageDots) {
+  View::setAnimationsInstant(true);
+  const QSize original = ApplicationWindow::screenSize();
+  ToolsGallery::addSections();
+  for (const int width : {320, 375, 414}) {
+    SCOPED_TRACE(width);
+    ApplicationWindow::setScreenSize(QSize(width, 667));
+    auto *gallery = new ControlGallery();
+    ViewController::setRootViewController(gallery);
+    View *view = gallery->view();
+
+    const QList<MyOvrRefreshTableHeaderView *> headers = view->findChildren<MyOvrRefreshTableHeaderView *>();
+    ASSERT_EQ(headers.size(), 1);
+    EXPECT_EQ(headers[0]->frame(), QRectF(0, -60, width, 60));
+    EXPECT_EQ(headers[0]->statusLabel()->text(), "下拉刷新...");
+    const QList<CustomPageControl *> dots = view->findChildren<CustomPageControl *>();
+    ASSERT_EQ(dots.size(), 2);
+    EXPECT_EQ(dots[0]->type(), 0);
+    EXPECT_EQ(dots[1]->type(), 1);
+    EXPECT_EQ(dots[1]->btnArray().size(), 12);
+
+    QList<Button *> filters;
+    for (Button *button : view->findChildren<Button *>()) {
+      if (QStringList{"地区", "号码类型", "地区 60", "套餐"}.contains(button->titleForState(Button::Normal)))
+        filters.append(button);
+    }
+    ASSERT_EQ(filters.size(), 4);
+    for (QWidget *sample : {static_cast<QWidget *>(filters[0]), static_cast<QWidget *>(headers[0]),
+                            static_cast<QWidget *>(dots[1])}) {
+      auto *box = qobject_cast<View *>(sectionOf(sample));
+      ASSERT_NE(box, nullptr);
+      const QString name = sample == filters[0] ? "filter" : sample == dots[1] ? "page-dots" : "refresh-header";
+      EXPECT_TRUE(box->renderImage().save(screenshotFolder() + QStringLiteral("/gallery-%1-%2.png").arg(name).arg(width)));
+    }
+
+    filters[3]->touchUpInside();
+    FilterView *sheet = view->findChild<FilterView *>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->myType(), 3);
+    if (width == 375) {
+      EXPECT_TRUE(view->renderImage().save(screenshotFolder() + QStringLiteral("/gallery-filter-sheet-375.png")));
+    }
+    sheet->tableView_didSelectRowAtIndexPath(*qobject_cast<TableView *>(sheet->viewWithTag(FilterView::kTableTag)),
+                                             IndexPath::indexPathForRow_inSection(1, 0));
+    Label *choice = nullptr;
+    for (Label *label : filters[0]->parentWidget()->findChildren<Label *>(QString(), Qt::FindDirectChildrenOnly))
+      choice = label;
+    ASSERT_NE(choice, nullptr);
+    EXPECT_TRUE(choice->text().startsWith("类型 3 第 1 行")) << choice->text().toStdString();
+    ViewController::setRootViewController(nullptr);
+  }
+  ApplicationWindow::setScreenSize(original);
+  View::setAnimationsInstant(false);
+}
+
+}  // namespace
