@@ -73,7 +73,8 @@ void drawWebHomeListGround(QPainter &p) {
 // fading out over the list.
 void drawWebHomeShadow(QPainter &p) {
   QLinearGradient shade(0, 0, 13.5, 0);
-  shade.setColorAt(0, QColor(0, 0, 0, 110));
+  shade.setColorAt(0, QColor(0, 0, 0, 150));
+  shade.setColorAt(0.5, QColor(0, 0, 0, 55));
   shade.setColorAt(1, QColor(0, 0, 0, 0));
   p.fillRect(QRectF(0, 0, 13.5, 480), shade);
 }
