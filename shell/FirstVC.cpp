@@ -28,6 +28,7 @@
 #include "platform/ui/GestureRecognizers.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ScrollView.h"
@@ -428,6 +429,15 @@ void FirstVC::layoutPage() {
     button->addTarget(
         Button::Event::TouchUpInside, [this, item] { openItem(item); }, this);
     scroll_->addSubview(button);
+    // The title lies under the icon, past the button's own edges, where a
+    // button here draws nothing: a label shows it there.
+    const QRectF icon = button->frame();
+    auto *title = new Label(QRectF(icon.x() - 10, icon.bottom(), icon.width() + 20, 20));
+    title->setText(button->titleForState(Button::Normal));
+    title->setFont(button->titleFont());
+    title->setTextColor(Qt::black);
+    title->setTextAlignment(Qt::AlignCenter);
+    scroll_->addSubview(title);
     loadPicture(button, firstVCText(item.value(QStringLiteral("ptPath"))), kFirstVCGridBox, this);
   }
   const double contentHeight = kFirstVCGridTop + rows * kFirstVCRowPitch;
