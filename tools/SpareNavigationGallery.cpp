@@ -130,35 +130,37 @@ class SpareGalleryRows : public QObject,
   int refreshes_ = 0;
 };
 
+constexpr double kSpareGalleryTableHeight = 240;
+
 // The tables leave a margin at either side: a finger there scrolls the
 // gallery rather than the table.
-void spareGalleryFrameTable(PullRefreshHeaderTable &table) {
-  table.setBorderWidth(0.5);
-  table.setBorderColor(QColor(0xCC, 0xCC, 0xCC));
+QRectF spareGalleryTableFrame(const View &box) {
+  return QRectF(15, 0, box.bounds().width() - 30, kSpareGalleryTableHeight);
+}
+
+// Fills, frames and places a table made for the box.
+double spareGalleryPlaceTable(View &box, PullRefreshHeaderTable *table, SpareGalleryRows *rows) {
+  table->setDataSource(rows);
+  table->setBorderWidth(0.5);
+  table->setBorderColor(QColor(0xCC, 0xCC, 0xCC));
+  box.addSubview(table);
+  return kSpareGalleryTableHeight;
 }
 
 double spareGalleryPullRefreshView(View &box) {
-  const double height = 240;
-  auto *table = new PullRefreshView(QRectF(15, 0, box.bounds().width() - 30, height), TableViewStyle::Plain);
+  auto *table = new PullRefreshView(spareGalleryTableFrame(box), TableViewStyle::Plain);
   auto *rows = new SpareGalleryRows(table, QStringLiteral("带加载更多的行"));
   // The footer under the section shows the load-more line.
   table->setSectionFooterHeight(30);
-  table->setDataSource(rows);
   table->setPDelegate(rows);
-  spareGalleryFrameTable(*table);
-  box.addSubview(table);
-  return height;
+  return spareGalleryPlaceTable(box, table, rows);
 }
 
 double spareGalleryPullRefreshTableView(View &box) {
-  const double height = 240;
-  auto *table = new PullRefreshTableView(QRectF(15, 0, box.bounds().width() - 30, height));
+  auto *table = new PullRefreshTableView(spareGalleryTableFrame(box));
   auto *rows = new SpareGalleryRows(table, QStringLiteral("行"));
-  table->setDataSource(rows);
   table->setPullDelegate(rows);
-  spareGalleryFrameTable(*table);
-  box.addSubview(table);
-  return height;
+  return spareGalleryPlaceTable(box, table, rows);
 }
 
 // Colours, an outline, a face and a picture box, then a keyword line.
