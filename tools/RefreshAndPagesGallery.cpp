@@ -155,7 +155,8 @@ double refreshGalleryHeader(View &box) {
   return 220;
 }
 
-// The dots on a dark band, and the numbered bar on page 13 of 25.
+// The dots on a dark band, and the numbered bar on page 23 of 25: the last,
+// short group with the button back to the group before.
 double refreshGalleryPageDots(View &box) {
   const double width = box.bounds().width();
   auto *band = new View(QRectF(15, 10, width - 30, 30));
@@ -163,7 +164,7 @@ double refreshGalleryPageDots(View &box) {
   band->setCornerRadius(4);
   box.addSubview(band);
   band->addSubview(new CustomPageControl(QRectF(0, 0, width - 30, 30), 5, 2, Qt::white, QColor(255, 128, 0)));
-  box.addSubview(new CustomPageControl(QRectF(0, 50, width, 41), 25, 12, QStringLiteral("icon_settingNews_round"),
+  box.addSubview(new CustomPageControl(QRectF(0, 50, width, 41), 25, 22, QStringLiteral("icon_settingNews_round"),
                                        QStringLiteral("icon_settingNews_round_p")));
   return 100;
 }

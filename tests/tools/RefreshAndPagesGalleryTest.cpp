@@ -17,10 +17,10 @@
 
 namespace {
 
-// The section box a sample view was built in.
-QWidget *sectionOf(QWidget *sample) {
+// The section box a sample view was built in: the gallery's page holds them.
+QWidget *sectionOf(QWidget *sample, ControlGallery *gallery) {
   QWidget *box = sample;
-  while (box->parentWidget() != nullptr && qobject_cast<ScrollView *>(box->parentWidget()->parentWidget()) == nullptr)
+  while (box->parentWidget() != nullptr && box->parentWidget() != gallery->scrollView()->contentView())
     box = box->parentWidget();
   return box;
 }
@@ -47,7 +47,7 @@ TEST(RefreshAndPagesGalleryTest, ShowsTheFilterSheetTheRefreshHeaderAndThePageDo
     ASSERT_EQ(dots.size(), 2);
     EXPECT_EQ(dots[0]->type(), 0);
     EXPECT_EQ(dots[1]->type(), 1);
-    EXPECT_EQ(dots[1]->btnArray().size(), 12);
+    EXPECT_EQ(dots[1]->btnArray().size(), 7);
 
     QList<Button *> filters;
     for (Button *button : view->findChildren<Button *>()) {
@@ -57,7 +57,7 @@ TEST(RefreshAndPagesGalleryTest, ShowsTheFilterSheetTheRefreshHeaderAndThePageDo
     ASSERT_EQ(filters.size(), 4);
     for (QWidget *sample : {static_cast<QWidget *>(filters[0]), static_cast<QWidget *>(headers[0]),
                             static_cast<QWidget *>(dots[1])}) {
-      auto *box = qobject_cast<View *>(sectionOf(sample));
+      auto *box = qobject_cast<View *>(sectionOf(sample, gallery));
       ASSERT_NE(box, nullptr);
       const QString name = sample == filters[0] ? "filter" : sample == dots[1] ? "page-dots" : "refresh-header";
       EXPECT_TRUE(box->renderImage().save(screenshotFolder() + QStringLiteral("/gallery-%1-%2.png").arg(name).arg(width)));
