@@ -253,6 +253,16 @@ TYPED_TEST(PullRefreshTablesTest, ADelegateThatWentIsNotAsked) {
   EXPECT_TRUE(table->isLoading());
 }
 
+TYPED_TEST(PullRefreshTablesTest, ATableGoneWhileItsHeaderClosesIsNotReached) {
+  this->pullAndRelease(-60);
+  this->table->stopLoading();  // its end comes on the next turn
+  delete this->table;
+  this->table = nullptr;
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents();
+  SUCCEED();
+}
+
 TYPED_TEST(PullRefreshTablesTest, AFingerPullRefreshes) {
   auto *table = this->table;
   QWindow *handle = this->window.windowHandle();

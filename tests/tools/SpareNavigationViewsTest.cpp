@@ -108,6 +108,13 @@ TEST_F(TqNavTabBarControllerTest, ATappedTitleScrollsToItsPageAndTellsTheDelegat
     EXPECT_EQ(controller->mainView()->contentOffset(), QPointF(0, 0));
     EXPECT_EQ(delegate.chosen, (QList<int>{2, 0}));
   }
+  // A delegate that went is not told; the page still scrolls.
+  auto gone = std::make_unique<ChosenTitles>();
+  controller->setDelegate(gone.get());
+  gone.reset();
+  tapIn(controller->navTabBar(), controller->navTabBar()->itemRect(1).center());
+  EXPECT_EQ(controller->mainView()->contentOffset(), QPointF(width(), 0));
+  EXPECT_EQ(controller->delegate(), nullptr);
 }
 
 TEST_F(TqNavTabBarControllerTest, TheArrowGrowsTheStripByItsMenuAndBack) {
@@ -217,6 +224,14 @@ TEST(RFSegmentViewTest, ATouchSelectsOneSegmentAndTheSelectedOneStaysSelected) {
     }
   }
   EXPECT_EQ(delegate.chosen, (QList<long long>{1, 1, 2, 0}));
+
+  // A delegate that went is not told; the touch still selects.
+  auto gone = std::make_unique<ChosenSegments>();
+  segments->setDelegate(gone.get());
+  gone.reset();
+  tapIn(items[2], QPointF(10, 10));
+  EXPECT_TRUE(items[2]->isSelected());
+  EXPECT_EQ(segments->delegate(), nullptr);
 }
 
 TEST(RFSegmentViewTest, TheTintRecoloursBorderSegmentsAndSeparatorsWithoutBeingKept) {
