@@ -93,6 +93,7 @@ TEST_F(TransitionTest, EachKindShowsTheOldLookGoingAndTheNewOneComingAndTakesNoT
       {"page uncurl from the left", Type::PageUnCurl, Subtype::FromLeft},
       {"flip from the left", Type::FlipFromLeft, Subtype::FromLeft},
       {"flip from the right", Type::FlipFromRight, Subtype::FromLeft},
+      {"ripple", Type::Ripple, Subtype::FromLeft},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
