@@ -311,6 +311,8 @@ TEST_F(DevServerTest, StandsInForTheStoreLookup) {
        "/cn/lookup?id=100000000&country=cn", 200, "2.1", "http://127.0.0.1:8642/store/v21"},
       {"without id", std::nullopt, "/cn/lookup", 400, "", ""},
       {"with an empty id", std::nullopt, "/cn/lookup?id=", 400, "", ""},
+      // "none": the store knows no release at all.
+      {"no release", std::pair<QString, QString>{"none", ""}, "/cn/lookup?id=100000000", 200, "", ""},
   };
   httplib::Client client("127.0.0.1", server.port());
   for (const auto &c : cases) {
@@ -328,11 +330,18 @@ TEST_F(DevServerTest, StandsInForTheStoreLookup) {
     if (c.status != 200) continue;
     EXPECT_EQ(result->get_header_value("Content-Type").rfind("application/json", 0), 0u);
     const QJsonObject lookup = QJsonDocument::fromJson(QByteArray::fromStdString(result->body)).object();
-    EXPECT_EQ(lookup.value("resultCount"), 1);
     const QJsonArray results = lookup.value("results").toArray();
+    if (c.version.isEmpty()) {
+      EXPECT_EQ(lookup.value("resultCount"), 0);
+      EXPECT_TRUE(lookup.value("results").isArray());
+      EXPECT_TRUE(results.isEmpty());
+      continue;
+    }
+    EXPECT_EQ(lookup.value("resultCount"), 1);
     ASSERT_EQ(results.size(), 1);
     EXPECT_EQ(results.first().toObject().value("version"), c.version);
     EXPECT_EQ(results.first().toObject().value("trackViewUrl"), c.page);
+    EXPECT_FALSE(results.first().toObject().value("releaseNotes").toString().isEmpty());
   }
 }
 

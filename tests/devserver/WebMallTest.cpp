@@ -227,6 +227,8 @@ TEST_F(WebMallTest, EveryMallPageIsSelfContainedHtml) {
       "/wap/order-logistics.html?orderCode=QL201510110015",
       "/wap/order-agreement.html?orderCode=QL201510110015",
       "//showProSimDetForApp.do?server_type=0&developId=QD4401060023",  // the quick SIM order
+      "/",                                                              // the o2o site and an agent's page
+      "/gz_zhangxm",
   };
   for (const std::string &path : paths) {
     SCOPED_TRACE(path);
@@ -322,6 +324,36 @@ TEST_F(WebMallTest, TheLinkPagesHoldTheIdsThatBrowserTestsClick) {
   EXPECT_NE(plain.find("id=\"header\""), std::string::npos);
 }
 
+// The o2o site's root links its pages one and two segments deep; an
+// agent's page names the agent as written, escaped, and links back.
+TEST_F(WebMallTest, TheO2OSiteLinksItsPagesAndNamesTheAgentEscaped) {
+  const QString base = server.baseUrl();
+  EXPECT_EQ(linksById(get("/")->body),
+            (QMap<QString, QString>{{"agent", base + "gz_zhangxm"},
+                                    {"plain", base + "wap/plain.html"},
+                                    {"goods", base + "qlmapp_web/mallqlm/goods"}}));
+  const struct {
+    const char *name;
+    std::string path;
+    QString shown;
+  } cases[] = {
+      {"plain", "/gz_zhangxm", "gz_zhangxm 的店铺"},
+      {"Chinese and a space", "/gz_%E5%BC%A0%20xm", "gz_张 xm 的店铺"},
+      {"markup", "/%3Cb%3Ex%26%22{{name}}", "&lt;b&gt;x&amp;&quot;{{name}} 的店铺"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto result = get(c.path);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200);
+    const QString page = QString::fromStdString(result->body);
+    EXPECT_TRUE(page.contains("<div id=\"agent-name\">" + c.shown + "</div>")) << page.toStdString();
+    EXPECT_TRUE(page.contains("function hideHeader()"));
+    EXPECT_EQ(linksById(result->body),
+              (QMap<QString, QString>{{"home", base}, {"admin", base + "qlmapp_web/admin/index.html"}}));
+  }
+}
+
 // The globals that the application calls on the plain page, run in a script
 // engine with a stand-in for the page's header.
 TEST_F(WebMallTest, ThePlainPageScriptCountsHeaderHidingAndEchoes) {
@@ -384,7 +416,7 @@ TEST_F(WebMallTest, UnknownAddressesAreNotFound) {
       "/mobilegoodsdetail/591509115055.html",
       "/mapp/appweb.do",
       "/img/no_such_picture.png",
-      "/",
+      "/nothing/here",  // the o2o site answers its root and one segment only
   };
   for (const char *path : paths) {
     SCOPED_TRACE(path);
