@@ -15,9 +15,10 @@ namespace devserver {
 // "1" on success, "0" with the reason in "respDesc" otherwise.
 //
 // The campus customers: 13959100001 (福州市, its ID that of the simulated
-// reader's card), 13959200002 (厦门市, no "localname", "productId" and
-// "skuId" null) and 13959500003 (泉州市, a 2G number that no package
-// converges with). An empty request body gets nothing here, so the server
+// reader's default card), 13959200002 (厦门市, no "localname", "productId"
+// and "skuId" null), 13959500003 (泉州市, a 2G number that no package
+// converges with) and 13959100004 (福州市, its ID that of the desktop run's
+// simulated card). An empty request body gets nothing here, so the server
 // answers with the code's fixture.
 class CampusReplies {
  public:
