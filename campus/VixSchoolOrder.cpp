@@ -1,8 +1,8 @@
 // The campus order's owner check, pay choice, order and payment.
-#include <QMap>
 #include <QPointer>
 
 #include "campus/VixSchoolViewController.h"
+#include "orders/ChatAppPayment.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/services/ChatAppSDK.h"
@@ -232,15 +232,7 @@ void VixSchoolViewController::chatAppPayArrived(const QVariantMap &body, const Q
   }
   chatAppOrderCode_ = textOf(params.value(QStringLiteral("orderCode")));
   UserDefaults::standard().setObject(QStringLiteral("2"), QStringLiteral("whichNotification"));
-  ChatAppPayRequest request;
-  request.appId = textOf(body.value(QStringLiteral("appid")));
-  request.partnerId = textOf(body.value(QStringLiteral("partnerid")));
-  request.prepayId = textOf(body.value(QStringLiteral("prepayid")));
-  request.package = textOf(body.value(QStringLiteral("packageArg")));
-  request.nonceStr = textOf(body.value(QStringLiteral("noncestr")));
-  request.timeStamp = static_cast<qint32>(ReplyValues::integerValueOf(body.value(QStringLiteral("timestamp"))));
-  request.sign = textOf(body.value(QStringLiteral("sign")));
-  ChatAppSDK::current().sendPayRequest(request);
+  ChatAppSDK::current().sendPayRequest(ChatAppPayment::requestOf(body));
 }
 
 void VixSchoolViewController::getPayResult() {
@@ -253,15 +245,6 @@ void VixSchoolViewController::getPayResult() {
 }
 
 void VixSchoolViewController::payResultArrived(const QVariantMap &body) {
-  static const QMap<QString, QString> texts = {
-      {QStringLiteral("SUCCESS"), QStringLiteral("支付成功")},
-      {QStringLiteral("NOTPAY"), QStringLiteral("支付失败")},
-      {QStringLiteral("PAYERROR"), QStringLiteral("支付失败")},
-      {QStringLiteral("CLOSED"), QStringLiteral("交易已关闭")},
-      {QStringLiteral("REFUND"), QStringLiteral("转入退款")},
-      {QStringLiteral("REVOKED"), QStringLiteral("交易已撤销")},
-      {QStringLiteral("USERPAYING"), QStringLiteral("用户支付中")},
-  };
-  const auto text = texts.constFind(textOf(body.value(QStringLiteral("trade_state"))));
-  if (text != texts.constEnd()) showSimpleAlertView(*text);
+  const QString text = ChatAppPayment::resultText(body.value(QStringLiteral("trade_state")));
+  if (!text.isEmpty()) showSimpleAlertView(text);
 }

@@ -13,6 +13,7 @@
 #include "protocol/ReplyValues.h"
 #include "protocol/bussineDataService.h"
 #include "reader/IdCardRecord.h"
+#include "reader/ReaderChoiceList.h"
 #include "tools/QVRPopListView.h"
 
 // Marks a reader command of the screen as running for its lifetime, so that
@@ -211,26 +212,16 @@ void VixSchoolViewController::getMessage() {
     if (command.screenGone()) return;
     verificationHideSpinners();
   }
-  QVariantList readers;
-  for (const QVariant &entry : std::as_const(found)) {
-    if (!entry.toMap().isEmpty()) readers << entry;
-  }
+  const QVariantList readers = ReaderChoiceList::namedDevices(found);
   if (readers.isEmpty()) {
     ShowProgressHUDwithMessage(QStringLiteral("搜索不到蓝牙,请重试"));
     return;
   }
-  const double height = 55.0 * static_cast<double>(readers.size()) + 50;
-  readerList_ = std::make_unique<QVRPopListView>(QRectF(0, 0, 200, height), readers,
-                                                 QStringLiteral("选择蓝牙读卡器类型"));
-  readerList_->setIsTitle(false);
-  readerList_->setDelegate(this);
+  readerList_ = ReaderChoiceList::show(readers, this);
 }
 
 void VixSchoolViewController::sureDoneWith(const QVariantMap &row) {
-  if (readerList_) {
-    readerList_->dissViewClose();
-    readerList_.release()->deleteLater();
-  }
+  ReaderChoiceList::close(readerList_);
   if (readerBusy_ || !tools_) return;
   blootDic_ = row;
   ReaderCommand command(*this);

@@ -9,6 +9,7 @@
 #include "catalog/DecimalAmount.h"
 #include "catalog/PackManager.h"
 #include "catalog/ProductModule.h"
+#include "orders/ChatAppPayment.h"
 #include "orders/CommitView.h"
 #include "orders/TextAlertView.h"
 #include "orders/passParams.h"
@@ -401,17 +402,7 @@ void CommitVC::chatAppPayFinished() {
   chatAppOrderCode_ = textOf(service.sendDataDic().value(QStringLiteral("orderCode")));
   UserDefaults::standard().setObject(QStringLiteral("1"), QStringLiteral("whichNotification"));
 
-  const QVariantMap reply = service.rspInfo().toMap();
-  ChatAppPayRequest request;
-  request.appId = textOf(reply.value(QStringLiteral("appid")));
-  request.partnerId = textOf(reply.value(QStringLiteral("partnerid")));
-  request.prepayId = textOf(reply.value(QStringLiteral("prepayid")));
-  request.package = textOf(reply.value(QStringLiteral("packageArg")));
-  request.nonceStr = textOf(reply.value(QStringLiteral("noncestr")));
-  request.timeStamp =
-      static_cast<qint32>(ReplyValues::integerValueOf(reply.value(QStringLiteral("timestamp"))));
-  request.sign = textOf(reply.value(QStringLiteral("sign")));
-  ChatAppSDK::current().sendPayRequest(request);
+  ChatAppSDK::current().sendPayRequest(ChatAppPayment::requestOf(service.rspInfo().toMap()));
 }
 
 void CommitVC::getPayResult() {
@@ -427,19 +418,9 @@ void CommitVC::getPayResult() {
 }
 
 void CommitVC::payResultFinished() {
-  static const QMap<QString, QString> texts = {
-      {QStringLiteral("SUCCESS"), QStringLiteral("支付成功")},
-      {QStringLiteral("NOTPAY"), QStringLiteral("支付失败")},
-      {QStringLiteral("PAYERROR"), QStringLiteral("支付失败")},
-      {QStringLiteral("CLOSED"), QStringLiteral("交易已关闭")},
-      {QStringLiteral("REFUND"), QStringLiteral("转入退款")},
-      {QStringLiteral("REVOKED"), QStringLiteral("交易已撤销")},
-      {QStringLiteral("USERPAYING"), QStringLiteral("用户支付中")},
-  };
-  const QString state =
-      textOf(bussineDataService::sharedDataService().rspInfo().toMap().value(QStringLiteral("trade_state")));
-  const auto text = texts.constFind(state);
-  if (text != texts.constEnd()) showNotice(*text);
+  const QString text = ChatAppPayment::resultText(
+      bussineDataService::sharedDataService().rspInfo().toMap().value(QStringLiteral("trade_state")));
+  if (!text.isEmpty()) showNotice(text);
 }
 
 void CommitVC::uploadPhotoFinished(const QVariantMap &result) {

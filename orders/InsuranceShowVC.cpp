@@ -1,6 +1,7 @@
 #include "orders/InsuranceShowVC.h"
 
 #include "platform/ui/AlertView.h"
+#include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"

@@ -9,6 +9,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/StatusHUD.h"
 #include "reader/IdCardRecord.h"
+#include "reader/ReaderChoiceList.h"
 #include "reader/ReaderLink.h"
 #include "reader/ReaderSettings.h"
 #include "tools/QVRPopListView.h"
@@ -88,27 +89,17 @@ void CardReaderManager::searchBlueTool_ChooseBlueToolBlock_ConnectResult(SearchB
   }
   Log::info(QStringLiteral("reader: found ") +
             QString::fromUtf8(QJsonDocument(QJsonArray::fromVariantList(found)).toJson(QJsonDocument::Compact)));
-  QVariantList readers;
-  for (const QVariant &device : std::as_const(found)) {
-    if (!device.toMap().isEmpty()) readers << device;
-  }
+  const QVariantList readers = ReaderChoiceList::namedDevices(found);
   if (readers.isEmpty()) {
     showAlertViewWithTitle_Message_Tag(QStringLiteral("搜索提示"), QStringLiteral("搜索不到读卡器K,请重试"), 0);
     return;
   }
   if (searchBlock) searchBlock(readers);
-  const double height = 55.0 * static_cast<double>(readers.size()) + 50;
-  qvr_ = std::make_unique<QVRPopListView>(QRectF(0, 0, 200, height), readers,
-                                          QStringLiteral("选择蓝牙读卡器类型"));
-  qvr_->setIsTitle(false);
-  qvr_->setDelegate(this);
+  qvr_ = ReaderChoiceList::show(readers, this);
 }
 
 void CardReaderManager::sureDoneWith(const QVariantMap &device) {
-  if (qvr_) {
-    qvr_->dissViewClose();
-    qvr_.release()->deleteLater();
-  }
+  ReaderChoiceList::close(qvr_);
   usingBlueToolDic_ = device;
   if (choseblueblock_) choseblueblock_(device);
   const QString kind = device.value(QStringLiteral("name")).toString().left(2);

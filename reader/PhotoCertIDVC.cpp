@@ -18,6 +18,7 @@
 #include "protocol/requests/SueccOpenUserMessage.h"
 #include "reader/IdCardRecord.h"
 #include "reader/PhotoCertIDView.h"
+#include "reader/ReaderChoiceList.h"
 #include "reader/ReaderLink.h"
 #include "reader/ReaderLogUpload.h"
 #include "tools/QVRPopListView.h"
@@ -171,26 +172,16 @@ void PhotoCertIDVC::searchBlueTool() {
     hideCurrentHUD();
     scanBtn_->setEnabled(true);
   }
-  QVariantList readers;
-  for (const QVariant &entry : std::as_const(found)) {
-    if (!entry.toMap().isEmpty()) readers << entry;
-  }
+  const QVariantList readers = ReaderChoiceList::namedDevices(found);
   if (readers.isEmpty()) {
     showAlertViewWithTitle_message(QStringLiteral("提示"), QStringLiteral("搜索不到蓝牙,请重试"));
     return;
   }
-  const double height = 55.0 * static_cast<double>(readers.size()) + 50;
-  readerList_ = std::make_unique<QVRPopListView>(QRectF(0, 0, 200, height), readers,
-                                                 QStringLiteral("选择蓝牙读卡器类型"));
-  readerList_->setIsTitle(false);
-  readerList_->setDelegate(this);
+  readerList_ = ReaderChoiceList::show(readers, this);
 }
 
 void PhotoCertIDVC::sureDoneWith(const QVariantMap &row) {
-  if (readerList_) {
-    readerList_->dissViewClose();
-    readerList_.release()->deleteLater();
-  }
+  ReaderChoiceList::close(readerList_);
   if (!readerFreeForTheAgent() || !tools_) return;
   currentBluetoolUUID_ = row.value(QStringLiteral("uuid")).toString();
   ReaderCommand command(*this);

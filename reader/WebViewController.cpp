@@ -15,6 +15,7 @@
 #include "protocol/ReplyValues.h"
 #include "protocol/bussineDataService.h"
 #include "reader/IdCardRecord.h"
+#include "reader/ReaderChoiceList.h"
 #include "reader/ReaderLink.h"
 #include "shell/AppDelegate.h"
 #include "shell/ScreenRegistry.h"
@@ -169,28 +170,18 @@ void WebViewController::getMessage() {
   ProgressHUD::showHUDAddedTo(&ApplicationWindow::shared(), true);
   const QVariantList found = tool->ScanDeiceList(kScanSeconds);
   if (!alive) return;
-  QVariantList readers;
-  for (const QVariant &entry : found) {
-    if (!entry.toMap().isEmpty()) readers << entry;
-  }
+  const QVariantList readers = ReaderChoiceList::namedDevices(found);
   hideOverlay();
   if (readers.isEmpty()) {
     ShowProgressHUDwithMessage(QStringLiteral("搜索不到蓝牙,请重试"));
     return;
   }
-  const double height = 55.0 * static_cast<double>(readers.size()) + 50;
-  qvr_ = std::make_unique<QVRPopListView>(QRectF(0, 0, 200, height), readers,
-                                          QStringLiteral("选择蓝牙读卡器类型"));
-  qvr_->setIsTitle(false);
-  qvr_->setDelegate(this);
+  qvr_ = ReaderChoiceList::show(readers, this);
 }
 
 void WebViewController::sureDoneWith(const QVariantMap &row) {
-  if (qvr_) {
-    qvr_->dissViewClose();
-    // The list is still answering the tap that brought us here.
-    qvr_.release()->deleteLater();
-  }
+  // The list is still answering the tap that brought us here.
+  ReaderChoiceList::close(qvr_);
   const std::shared_ptr<BleTool> tool = tools_;
   if (!tool) return;
   // The outcome comes through BR_connectResult, perhaps while this still waits.
