@@ -274,8 +274,7 @@ TEST_F(VixSchoolTest, TheStreetSearchNeedsACityAndTwoCharacters) {
       EXPECT_EQ(screen->resAreaCode(), "0591");
     }
     const int before = static_cast<int>(bodiesOf("qm0029").size());
-    typeInto(screen->choiceField(Screen::kStreetRow), QString::fromUtf8(c.typed));
-    screen->choiceField(Screen::kStreetRow)->resignFirstResponder();
+    searchStreet(screen, QString::fromUtf8(c.typed));
     if (c.overlay != nullptr) {
       EXPECT_EQ(overlayTexts(), QStringList{QString::fromUtf8(c.overlay)});
       EXPECT_EQ(bodiesOf("qm0029").size(), before);
@@ -300,8 +299,7 @@ TEST_F(VixSchoolTest, AStreetSearchWithoutResultsOpensNoList) {
     ASSERT_NE(screen, nullptr);
     typeNumber(screen, kFuzhouNumber);
     const int before = sent();
-    typeInto(screen->choiceField(Screen::kStreetRow), "五四路");
-    screen->choiceField(Screen::kStreetRow)->resignFirstResponder();
+    searchStreet(screen, "五四路");
     ASSERT_TRUE(settle(before));
     EXPECT_EQ(alertsShown(), QStringList{"提示|暂无查询到您输入的地址"});
     EXPECT_EQ(nav->topViewController(), screen);
@@ -406,8 +404,7 @@ TEST_F(VixSchoolTest, NoPackageAtTheStreetLeavesThePackageRowEmpty) {
   ASSERT_NE(screen, nullptr);
   typeNumber(screen, kFuzhouNumber);
   const int before = sent();
-  typeInto(screen->choiceField(Screen::kStreetRow), "五四路");
-  screen->choiceField(Screen::kStreetRow)->resignFirstResponder();
+  searchStreet(screen, "五四路");
   ASSERT_TRUE(settle(before));
   pick(0);
   ASSERT_TRUE(settle(before, 2));

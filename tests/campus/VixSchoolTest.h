@@ -127,6 +127,12 @@ class VixSchoolTest : public ScreenStackTest {
     list->tableView_didSelectRowAtIndexPath(*list->tableViewm(), IndexPath::indexPathForRow_inSection(row, 0));
   }
 
+  // Types into the street field and leaves it, which searches.
+  static void searchStreet(VixSchoolViewController *screen, const QString &typed) {
+    typeInto(screen->choiceField(VixSchoolViewController::kStreetRow), typed);
+    screen->choiceField(VixSchoolViewController::kStreetRow)->resignFirstResponder();
+  }
+
   // Chooses the city from the list (when the number left the row open),
   // searches the street by the typed text and takes the first one, whose
   // first package the screen takes by itself.
@@ -137,8 +143,7 @@ class VixSchoolTest : public ScreenStackTest {
       pick(cityRow);
     }
     const int before = sent();
-    typeInto(screen->choiceField(VixSchoolViewController::kStreetRow), typed);
-    screen->choiceField(VixSchoolViewController::kStreetRow)->resignFirstResponder();
+    searchStreet(screen, typed);
     ASSERT_TRUE(settle(before));
     const int listed = sent();
     pick(firstStreetWithPackages(screen->jiedaoData()));

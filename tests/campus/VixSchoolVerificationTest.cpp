@@ -31,8 +31,7 @@ TEST_F(VixSchoolTest, EachFailureIsShownAsItsStepShowsIt) {
     chooseStreet(screen);
   };
   const auto typeStreet = [](Screen *screen) {
-    typeInto(screen->choiceField(Screen::kStreetRow), "五四路");
-    screen->choiceField(Screen::kStreetRow)->resignFirstResponder();
+    searchStreet(screen, "五四路");
   };
   const struct {
     const char *name;
