@@ -203,10 +203,8 @@ TEST_F(VixSchoolTest, TheFirstProductIdStaysWhileTheNumberChanges) {
 }
 
 TEST_F(VixSchoolTest, ANewNumberEmptiesTheRowsAndForgetsWhatTheyShowed) {
-  Screen *screen = openScreen("1");
+  Screen *screen = streetChosen();
   ASSERT_NE(screen, nullptr);
-  typeNumber(screen, kFuzhouNumber);
-  ASSERT_NO_FATAL_FAILURE(chooseStreet(screen));
   ASSERT_FALSE(screen->choiceField(Screen::kPackageRow)->text().isEmpty());
   ASSERT_TRUE(screen->rhPackegeCode().isValid());
   TextField *number = screen->currentNumberField();
@@ -309,10 +307,8 @@ TEST_F(VixSchoolTest, AStreetSearchWithoutResultsOpensNoList) {
 }
 
 TEST_F(VixSchoolTest, AStreetPickTakesItsFirstPackageAndItsConvergedCode) {
-  Screen *screen = openScreen("1");
+  Screen *screen = streetChosen();
   ASSERT_NE(screen, nullptr);
-  typeNumber(screen, kFuzhouNumber);
-  ASSERT_NO_FATAL_FAILURE(chooseStreet(screen));
   EXPECT_EQ(nav->topViewController(), screen);
   const QVariantMap street = screen->jiedaoData().at(firstStreetWithPackages(screen->jiedaoData())).toMap();
   EXPECT_EQ(screen->choiceField(Screen::kStreetRow)->text(), street.value("areaName"));
@@ -340,10 +336,8 @@ TEST_F(VixSchoolTest, AStreetPickTakesItsFirstPackageAndItsConvergedCode) {
 }
 
 TEST_F(VixSchoolTest, ThePackageRowListsThePackagesAndAsksForTheChosenOnesCode) {
-  Screen *screen = openScreen("1");
+  Screen *screen = streetChosen();
   ASSERT_NE(screen, nullptr);
-  typeNumber(screen, kFuzhouNumber);
-  ASSERT_NO_FATAL_FAILURE(chooseStreet(screen));
   const int before = sent();
   screen->tableView_didSelectRowAtIndexPath(Screen::kPackageRow);
   ASSERT_TRUE(settle(before));
@@ -384,10 +378,8 @@ TEST_F(VixSchoolTest, AnotherCityForgetsTheStreetAndThePackage) {
 }
 
 TEST_F(VixSchoolTest, ATapBesideTheStreetFieldEmptiesThePackageRow) {
-  Screen *screen = openScreen("1");
+  Screen *screen = streetChosen();
   ASSERT_NE(screen, nullptr);
-  typeNumber(screen, kFuzhouNumber);
-  ASSERT_NO_FATAL_FAILURE(chooseStreet(screen));
   const int before = sent();
   screen->tableView_didSelectRowAtIndexPath(Screen::kStreetRow);
   EXPECT_TRUE(screen->choiceField(Screen::kPackageRow)->text().isEmpty());

@@ -127,6 +127,15 @@ class VixSchoolTest : public ScreenStackTest {
     list->tableView_didSelectRowAtIndexPath(*list->tableViewm(), IndexPath::indexPathForRow_inSection(row, 0));
   }
 
+  // Mode "1" with the 福州 customer's number, city, street and first package.
+  VixSchoolViewController *streetChosen() {
+    VixSchoolViewController *screen = openScreen(QStringLiteral("1"));
+    if (screen == nullptr) return nullptr;
+    typeNumber(screen, kFuzhouNumber);
+    chooseStreet(screen);
+    return HasFatalFailure() ? nullptr : screen;
+  }
+
   // Types into the street field and leaves it, which searches.
   static void searchStreet(VixSchoolViewController *screen, const QString &typed) {
     typeInto(screen->choiceField(VixSchoolViewController::kStreetRow), typed);
