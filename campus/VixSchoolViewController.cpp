@@ -256,9 +256,11 @@ double VixSchoolViewController::buildChoiceTable(View *content, double y, double
                                    vixHex("#b6b6b6")));
     TextField *field = makeField(QRectF(kVixMargin + 60, 2, w - 2 * kVixMargin - 85, 40), kChoiceFieldTag,
                                  placeholders.at(row), rowButton);
-    field->setClearButtonMode(TextField::ViewMode::Never);
     // Only the street is typed; the city and the package come from lists.
-    if (row != kStreetRow) field->setUserInteractionEnabled(false);
+    if (row != kStreetRow) {
+      field->setClearButtonMode(TextField::ViewMode::Never);
+      field->setUserInteractionEnabled(false);
+    }
     if (row > 0) {
       auto *line = new View(QRectF(kVixMargin, 0, w - kVixMargin, 0.5), rowButton);
       line->setBackgroundColor(vixHex("#e0e0e0"));

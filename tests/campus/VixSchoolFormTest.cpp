@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 
+#include "platform/NotificationCenter.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Responder.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/SegmentedControl.h"
 #include "shell/ScreenRegistry.h"
 #include "tests/campus/VixSchoolTest.h"
@@ -431,6 +436,73 @@ TEST_F(VixSchoolTest, TheListScreenShowsWrappedRowsAndReturnsWithoutAChoice) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return nav->topViewController() == screen; }));
   EXPECT_TRUE(screen->choiceField(Screen::kCityRow)->text().isEmpty());
   EXPECT_EQ(screen->cityCode(), "350200");
+}
+
+}  // namespace
+
+namespace {
+
+// ---- keyboard and remark ----
+
+TEST_F(VixSchoolTest, TheKeyboardLiftsTheScreenOnlyForTheOwnerRowsAndTheRemark) {
+  Screen *screen = openScreen("2");
+  ASSERT_NE(screen, nullptr);
+  const QRectF rest = screen->view()->frame();
+  const struct {
+    int tag;  // 0: the remark
+    bool lifts;
+  } cases[] = {
+      {Screen::kSmsNumberFieldTag, false}, {Screen::kSmsCodeFieldTag, false}, {Screen::kNameFieldTag, true},
+      {Screen::kContactFieldTag, true},    {0, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.tag);
+    Responder *editor = c.tag == 0 ? static_cast<Responder *>(screen->remarkView())
+                                   : static_cast<Responder *>(screen->field(c.tag));
+    ASSERT_TRUE(editor->becomeFirstResponder());
+    EXPECT_EQ(screen->canMove(), c.lifts);
+    EXPECT_FALSE(screen->isKeyBoardHide());
+    EXPECT_EQ(screen->keyboardHeight(), Keyboard::height);
+    EXPECT_EQ(screen->view()->frame(),
+              c.lifts ? rest.adjusted(0, -Keyboard::height, 0, 0) : rest);
+    screen->view()->endEditing(true);
+    EXPECT_TRUE(screen->isKeyBoardHide());
+    EXPECT_EQ(screen->view()->frame(), rest);
+  }
+}
+
+TEST_F(VixSchoolTest, TheRemarkShowsItsGreyHintWhileEmptyAndEndsAtALineBreak) {
+  Screen *screen = openScreen("1");
+  ASSERT_NE(screen, nullptr);
+  TextView *remark = screen->remarkView();
+  EXPECT_EQ(remark->text(), "备注(选填)");
+  EXPECT_EQ(remark->textColor(), QColor("#8e8e8e"));
+  ASSERT_TRUE(remark->becomeFirstResponder());
+  EXPECT_TRUE(remark->text().isEmpty());
+  EXPECT_EQ(remark->textColor(), QColor("#363636"));
+  QTest::keyClicks(remark->editor(), "ok");
+  QTest::keyClick(remark->editor(), Qt::Key_Return);
+  EXPECT_FALSE(remark->isEditing());
+  EXPECT_EQ(remark->text(), "ok");
+  remark->becomeFirstResponder();
+  remark->setText(QString());
+  remark->resignFirstResponder();
+  EXPECT_EQ(remark->text(), "备注(选填)");
+  EXPECT_EQ(remark->textColor(), QColor("#8e8e8e"));
+}
+
+TEST_F(VixSchoolTest, AClosedScreenHearsNoPaymentReturn) {
+  Screen *screen = openScreen("1");
+  ASSERT_NE(screen, nullptr);
+  QPointer<Screen> watched(screen);
+  closePages();
+  ASSERT_TRUE(watched.isNull());
+  const int before = sent();
+  NotificationCenter::defaultCenter().postNotificationName_object_userInfo("vixResultNotification");
+  Keyboard::show();
+  Keyboard::hide();
+  QTest::qWait(20);
+  EXPECT_EQ(sent(), before);
 }
 
 }  // namespace
