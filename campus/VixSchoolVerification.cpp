@@ -144,8 +144,12 @@ void VixSchoolViewController::comfirmIdentify() {
         {QStringLiteral("methodType"), QStringLiteral("3")}});
 }
 
-void VixSchoolViewController::codeConfirmed(const QVariantMap &body) {
-  if (ReplyValues::integerValueOf(body.value(QStringLiteral("respCode"))) == 1) codeMSM_ = QStringLiteral("YES");
+void VixSchoolViewController::codeConfirmed(const QVariantMap &body, const QVariantMap &params) {
+  // A code confirms the number it was sent with, not one typed meanwhile.
+  TextField *number = field(kSmsNumberFieldTag);
+  const bool sameNumber = number != nullptr && textOf(params.value(QStringLiteral("svcNum"))) == number->text();
+  if (ReplyValues::integerValueOf(body.value(QStringLiteral("respCode"))) == 1 && sameNumber)
+    codeMSM_ = QStringLiteral("YES");
   takeProductIds(body);
   stopCountdown();
   ShowAlertMyView(textOf(body.value(QStringLiteral("respDesc"))));

@@ -549,7 +549,7 @@ void VixSchoolViewController::keyboardWillHide() {
 
 // ---- sending and routing ----
 
-bool VixSchoolViewController::send(int mark, void (bussineDataService::*operation)(const QVariantMap &),
+void VixSchoolViewController::send(int mark, void (bussineDataService::*operation)(const QVariantMap &),
                                    const QVariantMap &params) {
   bussineDataService &service = bussineDataService::sharedDataService();
   service.setTarget(this);
@@ -560,7 +560,6 @@ bool VixSchoolViewController::send(int mark, void (bussineDataService::*operatio
     sent_.append({params, mark});
   }
   (service.*operation)(params);
-  return true;
 }
 
 QVariantMap VixSchoolViewController::parametersOf(const QVariantMap &result) {
@@ -668,7 +667,7 @@ void VixSchoolViewController::requestDidFinished(const QVariantMap &result) {
       codeRequested(body);
       break;
     case kMarkCodeConfirm:
-      codeConfirmed(body);
+      codeConfirmed(body, parametersOf(result));
       break;
     case kMarkStreets:
       streetsArrived(body);

@@ -237,7 +237,7 @@ class VixSchoolViewController : public PushedScreen,
   void keyboardWillHide();
 
   // Sending: the dispatcher gets this screen as target, the step its mark.
-  bool send(int mark, void (bussineDataService::*operation)(const QVariantMap &), const QVariantMap &params);
+  void send(int mark, void (bussineDataService::*operation)(const QVariantMap &), const QVariantMap &params);
   // The step a reply or failure belongs to: the mark of the request it
   // answers, or the last mark when it cannot be told.
   int markOf(const QVariantMap &result);
@@ -263,7 +263,7 @@ class VixSchoolViewController : public PushedScreen,
   void convergedCodeRequest(const QVariantMap &row);
   void smsNumberChecked(const QVariantMap &body);
   void codeRequested(const QVariantMap &body);
-  void codeConfirmed(const QVariantMap &body);
+  void codeConfirmed(const QVariantMap &body, const QVariantMap &params);
   void ownerChecked(const QVariantMap &body);
   void orderCreated(const QVariantMap &body);
   void paymentAddressArrived(const QVariantMap &result);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QTest>
 #include <functional>
 
@@ -223,6 +224,28 @@ TEST_F(VixSchoolTest, TheSmsButtonsCheckTheirFieldsFirst) {
   EXPECT_EQ(alertsShown(), QStringList{"提示|验证成功"});
   EXPECT_EQ(screen->codeMSM(), "YES");
   EXPECT_EQ(codeButtonTitle(screen), "获取验证码");
+}
+
+TEST_F(VixSchoolTest, ACodeConfirmsOnlyTheNumberItWasSentWith) {
+  Screen *screen = openScreen("2");
+  ASSERT_NE(screen, nullptr);
+  TextField *number = screen->field(Screen::kSmsNumberFieldTag);
+  number->setText(kFuzhouNumber);
+  screen->field(Screen::kSmsCodeFieldTag)->setText(kSmsCode);
+  devserver::ReplyOverride held;
+  held.held = true;
+  server.setOverride("qm0042", held);
+  const int before = sent();
+  screen->sureOrGetCodeEven(Screen::kConfirmCodeButtonTag);
+  ASSERT_TRUE(server.waitForRequests(before + 1, kWaitMs));
+  // Another number typed while the confirmation is on its way.
+  number->becomeFirstResponder();
+  QTest::keyClick(static_cast<QWidget *>(number->lineEdit()), Qt::Key_Backspace);
+  server.clearOverrides();
+  server.releaseHeld();
+  ASSERT_TRUE(QTest::qWaitFor([] { return !AlertView::visibleAlerts().isEmpty(); }, kWaitMs));
+  EXPECT_EQ(alertsShown(), QStringList{"提示|验证成功"});
+  EXPECT_TRUE(screen->codeMSM().isEmpty());
 }
 
 TEST_F(VixSchoolTest, TheResendCountdownRunsFiftyNineSecondsOnTheClock) {
