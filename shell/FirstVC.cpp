@@ -450,8 +450,10 @@ void FirstVC::layoutPage() {
 
 void FirstVC::loadPicture(View *slot, const QString &address, QSizeF box, QObject *context) {
   QPointer<View> target(slot);
-  const auto show = [target](const QImage &picture) {
-    if (target == nullptr) return;
+  // A reused slot (a list's row) shows only the picture it last asked for.
+  slot->setProperty(kPictureAddressProperty, address);
+  const auto show = [target, address](const QImage &picture) {
+    if (target == nullptr || target->property(kPictureAddressProperty).toString() != address) return;
     const Image image(picture, 2.0);
     if (auto *imageView = qobject_cast<ImageView *>(target.data())) imageView->setImage(image);
     if (auto *button = qobject_cast<Button *>(target.data())) button->setImage(image);

@@ -92,7 +92,10 @@ class FirstVC : public ViewController,
   // image disk cache when there, else downloaded, fitted into `box` (pixels,
   // twice the points) and kept in the cache as PNG in place of the download.
   // Nothing reaches the slot once it or `context` is gone.
+  // The slot keeps the address it last asked for under this property; a
+  // picture for another address does not land on it.
   static void loadPicture(View *slot, const QString &address, QSizeF box, QObject *context);
+  static constexpr const char *kPictureAddressProperty = "pictureAddress";
 
   void showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
       const QString &title, const QString &message, AlertViewDelegate *delegate, int tag,

@@ -133,6 +133,7 @@ TableViewCell *TopVC::tableView_cellForRowAtIndexPath(TableView &tableView, cons
   if (name != nullptr) name->setText(ReplyValues::textOf(row.value(QStringLiteral("name"))));
   if (icon != nullptr) {
     icon->setImage(Image());
+    icon->setProperty(FirstVC::kPictureAddressProperty, QVariant());
     const QString own = ReplyValues::textOf(row.value(QStringLiteral("ImageName")));
     if (!own.isEmpty()) {
       if (isOwnPictureName(own)) icon->setImage(Image::named(own));
