@@ -10,8 +10,10 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/Transition.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WebView.h"
+#include "tests/support/Screenshots.h"
 
 namespace {
 
@@ -103,6 +105,27 @@ TEST(WebViewCacheTest, EmptyingTheCacheKeepsTheCookies) {
   EXPECT_FALSE(WebView::engineStarted());
   WebView::clearCookiesAndCache();
   EXPECT_FALSE(QFile::exists(storage + QStringLiteral("/kept")));
+}
+
+}  // namespace
+
+namespace {
+
+// The ripple halfway, photographed for a look: rings over the old look
+// fading into the new one.
+TEST(RippleScreenshotTest, HalfwayAt375) {
+  View stage(QRectF(0, 0, 375, 460));
+  auto *old = new View(stage.bounds(), &stage);
+  old->setBackgroundColor(QColor(0x1d, 0x20, 0x26));
+  stage.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&stage));
+  Transition::add(stage, {.type = Transition::Type::Ripple, .duration = 2});
+  old->setAlpha(0);
+  QTest::qWait(800);
+  const QImage shot = stage.grab().toImage();
+  // Between the two looks: neither the old ground nor the clear new one.
+  EXPECT_NE(shot.pixelColor(20, 20), QColor(0x1d, 0x20, 0x26));
+  EXPECT_TRUE(shot.save(screenshotFolder() + QStringLiteral("/transition-ripple-375.png")));
 }
 
 }  // namespace
