@@ -259,14 +259,17 @@ TEST_F(VixSchoolOrderTest, TheFormIsCheckedInOrderBeforeAnOrder) {
       screen->field(tag)->setText(tag == c.blankTag ? "" : "x");
     if (c.remarkLength > 0) screen->remarkView()->setText(QString(c.remarkLength, QChar(u'字')));
     const int before = sent();
+    const qsizetype orders = bodiesOf("qm0026").size();
     screen->orderWithPayChoice(0);
     if (c.alert != nullptr) {
       EXPECT_EQ(alertsShown(), QStringList{"提示|" + QString::fromUtf8(c.alert)});
       EXPECT_EQ(sent(), before);
     } else {
-      ASSERT_TRUE(settle(before));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return bodiesOf("qm0026").size() == orders + 1; }, kWaitMs));
       EXPECT_EQ(bodiesOf("qm0026").last().value("productInfo").toMap().value("remark").toString().size(),
                 c.remarkLength);
+      // The web payment's requests end before the next case.
+      ASSERT_NE(webPageOnTop(), nullptr);
     }
     dropAlerts();
     closePages();
