@@ -219,3 +219,15 @@ TEST_F(AccountBookTest, EarningsAreTheAgentsOwnByUserId) {
   EXPECT_EQ(code(unknown), "2011");
   EXPECT_EQ(message(unknown), "用户不存在");
 }
+
+TEST_F(AccountBookTest, TheCampusOrdersModeFollowsTheAgentSignedIn) {
+  for (const auto &[agent, mode] : {std::pair{"gz_zhangxm", "2"}, std::pair{"gz_lixq", "1"}}) {
+    SCOPED_TRACE(agent);
+    const QString session =
+        signIn(agent, "Kelvarn2015").value("body").toObject().value("sessionId").toString();
+    const QJsonObject body =
+        send("qm0040", {{"sessionId", session}, {"menuName", "vixSchool"}}).value("body").toObject();
+    EXPECT_EQ(body.value("respCode").toInt(-1), 0);
+    EXPECT_EQ(body.value("marketingMethods").toString(), mode);
+  }
+}
