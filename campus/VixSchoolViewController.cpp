@@ -83,11 +83,6 @@ VixSchoolViewController::VixSchoolViewController(std::unique_ptr<BleCentral> cen
 
 VixSchoolViewController::~VixSchoolViewController() {
   NotificationCenter::defaultCenter().removeObserver(this);
-  // The fields outlive this part of the screen: they must not call back into it.
-  if (root_) {
-    for (TextField *each : root_->findChildren<TextField *>()) each->setDelegate(nullptr);
-  }
-  if (remark_) remark_->setDelegate(nullptr);
   if (countdown_) countdown_->cancel();
   readerList_.reset();
   tools_.reset();
