@@ -112,6 +112,17 @@ class ChooseAreaTest : public ScreenStackTest {
     return {{"areaName", name}, {"areaCode", code}};
   }
 
+  // A city as the stand-in lists it: its name and code, and whatever else the
+  // entry carries (the resource area code), which the chooser hands on whole.
+  static QVariantMap city(const QString &name, const QString &code) {
+    for (const QVariant &listed : devserver::AreaReplies::cities().toVariantList()) {
+      const QVariantMap entry = listed.toMap();
+      if (entry.value("areaName") == name && entry.value("areaCode") == code) return entry;
+    }
+    ADD_FAILURE() << "the stand-in lists no city " << name.toStdString();
+    return {};
+  }
+
   ViewController *opener = nullptr;
 };
 
@@ -186,7 +197,7 @@ TEST_F(ChooseAreaTest, TheFirstLevelListsTheCitiesInWhiteRowsUnderABareTitleBar)
 
 TEST_F(ChooseAreaTest, ACityThenACountyWritesBothAndReturnsToTheOpenerInOneStep) {
   QPointer<ChooseAreaVC> cities = openChooser();
-  const QVariantMap xiamen = entry("厦门市", "350200");
+  const QVariantMap xiamen = city("厦门市", "350200");
   ASSERT_EQ(cities->areaData().value(1), xiamen);
 
   QPointer<ChooseAreaVC> counties = chooseCity(cities, 1);
@@ -218,13 +229,13 @@ TEST_F(ChooseAreaTest, ReturningFromTheCountiesLeavesTheCityOnly) {
   ChooseAreaVC *counties = chooseCity(cities, 0);
   tapReturn(counties);
   EXPECT_EQ(nav->topViewController(), cities);
-  EXPECT_EQ(passParams::sharePassParams().params(), (QVariantMap{{"cityCode", entry("福州市", "350100")}}));
+  EXPECT_EQ(passParams::sharePassParams().params(), (QVariantMap{{"cityCode", city("福州市", "350100")}}));
 
   // Another city replaces the first; the return button then leaves the chooser.
   counties = chooseCity(cities, 3);
   EXPECT_EQ(rowTexts(counties), namesOf(devserver::AreaReplies::counties("350500")));
   tapReturn(counties);
-  EXPECT_EQ(passParams::sharePassParams().params(), (QVariantMap{{"cityCode", entry("泉州市", "350500")}}));
+  EXPECT_EQ(passParams::sharePassParams().params(), (QVariantMap{{"cityCode", city("泉州市", "350500")}}));
   tapReturn(cities);
   EXPECT_EQ(nav->topViewController(), opener);
 }
