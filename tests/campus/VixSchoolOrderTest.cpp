@@ -11,6 +11,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/ShowWebVC.h"
 #include "tests/campus/VixSchoolTest.h"
+#include "tests/support/ChatAppOnDevice.h"
 #include "tests/support/LogCapture.h"
 #include "tools/KXBottomPopSelctView.h"
 #include "tools/QVRPopListView.h"
@@ -29,17 +30,11 @@ class VixSchoolOrderTest : public VixSchoolTest {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(VixSchoolTest::SetUp());
-    installedSetting = Config::shared().value("chatapp/installed");
-    Config::shared().set("chatapp/installed", "yes");
-    chatApp.registerApp_withDescription("wx0123456789abcdef", "test");
-    ChatAppSDK::setCurrent(&chatApp);
-    ApplicationDelegate::setCurrent(&AppDelegate::shareMyApplication());
+    device.install();
   }
   void TearDown() override {
     VixSchoolTest::TearDown();
-    ApplicationDelegate::setCurrent(nullptr);
-    ChatAppSDK::setCurrent(nullptr);
-    Config::shared().set("chatapp/installed", installedSetting);
+    device.uninstall();
   }
 
   enum class Way { NumberOnly, Sms, Reader };
@@ -122,8 +117,8 @@ class VixSchoolOrderTest : public VixSchoolTest {
     NotificationCenter::defaultCenter().postNotificationName_object_userInfo("vixResultNotification");
   }
 
-  ChatAppSDKStandIn chatApp;
-  QString installedSetting;
+  ChatAppOnDevice device;
+  ChatAppSDKStandIn &chatApp = device.chatApp;
 };
 
 TEST_F(VixSchoolOrderTest, TheOrderCarriesWhatTheFormShows) {

@@ -21,6 +21,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/ShowWebVC.h"
 #include "tests/orders/OrderFormTest.h"
+#include "tests/support/ChatAppOnDevice.h"
 #include "tests/support/AlertSummaries.h"
 #include "tests/support/Screenshots.h"
 #include "tools/KXBottomPopSelctView.h"
@@ -34,17 +35,11 @@ class CommitOrderTest : public OrderFormTest {
  protected:
   void SetUp() override {
     OrderFormTest::SetUp();
-    installedSetting = Config::shared().value("chatapp/installed");
-    Config::shared().set("chatapp/installed", "yes");
-    chatApp.registerApp_withDescription("wx0123456789abcdef", "test");
-    ChatAppSDK::setCurrent(&chatApp);
-    ApplicationDelegate::setCurrent(&AppDelegate::shareMyApplication());
+    device.install();
   }
   void TearDown() override {
     OrderFormTest::TearDown();
-    ApplicationDelegate::setCurrent(nullptr);
-    ChatAppSDK::setCurrent(nullptr);
-    Config::shared().set("chatapp/installed", installedSetting);
+    device.uninstall();
   }
 
   // The delivery chosen on the form and how it is paid: posting is paid
@@ -78,8 +73,8 @@ class CommitOrderTest : public OrderFormTest {
     EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(screenshotFolder() + "/" + name + ".png"));
   }
 
-  ChatAppSDKStandIn chatApp;
-  QString installedSetting;
+  ChatAppOnDevice device;
+  ChatAppSDKStandIn &chatApp = device.chatApp;
 };
 
 // ---- the order sent ----
