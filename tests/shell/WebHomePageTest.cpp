@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <optional>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/Config.h"
@@ -265,7 +266,8 @@ TEST_F(WebHomePageTest, TheStoreUpgradeOpensOnlyAWebPageAndEndsOnlyOnceOneOpened
     EXPECT_EQ(alert->tag(), FirstVC::kStoreUpgradeTag);
     tapAlertButton(alert, c.button);
     EXPECT_EQ(system.opened, c.opened ? QList<QUrl>{QUrl(c.page)} : QList<QUrl>{});
-    EXPECT_EQ(system.exitStatuses, c.opened ? QList<int>{0} : QList<int>{});
+    EXPECT_EQ(std::vector<int>(system.exitStatuses.begin(), system.exitStatuses.end()),
+              c.opened ? std::vector<int>{0} : std::vector<int>{});
     clearWindow();
   }
 }
@@ -623,7 +625,8 @@ TEST_F(WebHomePageTest, TheVersionAnswerOffersTheDownloadOrUploadsTheReport) {
     }
     EXPECT_EQ(businessCodes(), c.sentAfter);
     EXPECT_EQ(system.opened, c.opened ? QList<QUrl>{QUrl(c.download)} : QList<QUrl>{});
-    EXPECT_EQ(system.exitStatuses, c.opened ? QList<int>{0} : QList<int>{});
+    EXPECT_EQ(std::vector<int>(system.exitStatuses.begin(), system.exitStatuses.end()),
+              c.opened ? std::vector<int>{0} : std::vector<int>{});
     for (ImageView *cover : covers()) delete cover;
     qDeleteAll(AlertView::visibleAlerts());
     clearWindow();
