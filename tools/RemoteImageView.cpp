@@ -100,8 +100,10 @@ void RemoteImageView::removeLoadingImage() {
   if (!imageView_) return;
   if (auto *spinner = qobject_cast<ActivityIndicatorView *>(imageView_->viewWithTag(kSpinnerTag))) {
     if (spinner->isAnimating()) spinner->stopAnimating();
-    spinner->setTag(0);
-    spinner->removeFromSuperview();
+    // Only this view ever held its spinner, and none of the spinner's own
+    // handlers is running here: it goes at once, not when control returns
+    // to the event loop, which a view closed before then would never see.
+    delete spinner;
   }
 }
 

@@ -81,7 +81,9 @@ class DwlPageFlipperTest : public ::testing::Test {
     View::setAnimationsInstant(false);
   }
 
+  // A flipper made earlier in the test goes first.
   DwlPageFlipper *makeFlipper(qint64 pages, qint64 startPage = 1, int type = 0, bool parts = false) {
+    delete flipper.data();
     flipper = new DwlPageFlipper(QRectF(0, 0, kFlipperWidth, kFlipperHeight));
     flipper->setAnimationType(type);
     flipper->setDelegate(&delegate);
