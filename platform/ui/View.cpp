@@ -32,6 +32,11 @@ View::View(const QRectF &frame, QWidget *parent) : QWidget(parent) {
 }
 
 View::~View() {
+  // While this is still a View: a field inside gives the keyboard up now, not at its own end, when
+  // whoever hears the keyboard go would reach a view half gone.
+  if (Responder::current_ != nullptr && isAncestorOf(Responder::currentView_.data())) {
+    Responder::current_->releaseFirstResponder();
+  }
   ViewAnimator::viewDestroyed(*this);
   // While this is still a View: an overlay tells the view its end.
   qDeleteAll(findChildren<QWidget *>(QLatin1String(Transition::kOverlayName), Qt::FindDirectChildrenOnly));

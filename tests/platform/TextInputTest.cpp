@@ -247,6 +247,27 @@ TEST_F(TextInputTest, TheKeyboardShowsOnceWhileAnyInputEditsAndCarriesItsFrame) 
   delete second;
   EXPECT_EQ(keyboard.heard, kHidden);
   EXPECT_EQ(Responder::firstResponderView(), nullptr);
+
+  // A view that goes with the first responder inside gives the keyboard up
+  // while it and the field are still whole: a screen that hears the keyboard
+  // go may still move its view.
+  auto *box = new View(QRectF(0, 150, 200, 100), &root);
+  auto *inner = new TextField(QRectF(10, 10, 100, 30), box);
+  ASSERT_TRUE(inner->becomeFirstResponder());
+  const QObject *boxObject = box;
+  const QObject *innerObject = inner;
+  QStringList seenAsItHid;
+  QObject hearer;
+  NotificationCenter::defaultCenter().addObserver_name_object(
+      &hearer, Keyboard::willHideNotification, nullptr, [&](const NotificationCenter::Notification &) {
+        seenAsItHid << QString::fromLatin1(boxObject->metaObject()->className())
+                    << QString::fromLatin1(innerObject->metaObject()->className());
+      });
+  keyboard.clear();
+  delete box;
+  EXPECT_EQ(keyboard.heard, kHidden);
+  EXPECT_EQ(seenAsItHid, (QStringList{"View", "TextField"}));
+  EXPECT_EQ(Responder::firstResponderView(), nullptr);
 }
 
 TEST_F(TextInputTest, ADelegateCanRefuseToBeginOrToEndEditing) {
