@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <functional>
+#include <memory>
 
 #include "platform/Dispatch.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ProgressHUD.h"
 #include "tests/campus/VixSchoolTest.h"
 #include "tools/QVRPopListView.h"
 
@@ -31,9 +35,7 @@ TEST_F(VixSchoolTest, EachFailureIsShownAsItsStepShowsIt) {
     typeNumber(screen, kFuzhouNumber);
     chooseStreet(screen);
   };
-  const auto typeStreet = [](Screen *screen) {
-    searchStreet(screen, "五四路");
-  };
+  const auto typeStreet = [](Screen *screen) { searchStreet(screen, "五四路"); };
   const struct {
     const char *name;
     const char *mode;
@@ -45,32 +47,39 @@ TEST_F(VixSchoolTest, EachFailureIsShownAsItsStepShowsIt) {
     const char *alert;
     bool locked;
   } cases[] = {
-      {"number check with a message", "1", nullptr, "qm0042", "号码不存在", number, "号码不存在", nullptr, true},
-      {"number check without one", "1", nullptr, "qm0042", jsonNull(), number, "获取数据失败!", nullptr, false},
-      {"the SMS way's number check", "2", number, "qm0042", "系统忙", [](Screen *s) { s->sureOrGetCodeEven(Screen::kGetCodeButtonTag); },
-       "系统忙", nullptr, false},
-      {"the code confirmation", "2", [this](Screen *s) {
+      {"number check with a message", "1", nullptr, "qm0042", "号码不存在", number, "号码不存在", nullptr,
+       true},
+      {"number check without one", "1", nullptr, "qm0042", jsonNull(), number, "获取数据失败!", nullptr,
+       false},
+      {"the SMS way's number check", "2", number, "qm0042", "系统忙",
+       [](Screen *s) { s->sureOrGetCodeEven(Screen::kGetCodeButtonTag); }, "系统忙", nullptr, false},
+      {"the code confirmation", "2",
+       [this](Screen *s) {
          typeNumber(s, kFuzhouNumber);
          s->field(Screen::kSmsCodeFieldTag)->setText("1");
        },
-       "qm0042", "系统忙", [](Screen *s) { s->sureOrGetCodeEven(Screen::kConfirmCodeButtonTag); }, "系统忙", nullptr,
-       false},
+       "qm0042", "系统忙", [](Screen *s) { s->sureOrGetCodeEven(Screen::kConfirmCodeButtonTag); }, "系统忙",
+       nullptr, false},
       {"the street search", "1", number, "qm0029", "地址服务忙", typeStreet, "地址服务忙", nullptr, false},
       {"the package list", "1", street, "qm0035", "套餐服务忙",
-       [](Screen *s) { s->tableView_didSelectRowAtIndexPath(Screen::kPackageRow); }, "套餐服务忙", nullptr, false},
-      {"the owner check", "1", [this](Screen *s) {
+       [](Screen *s) { s->tableView_didSelectRowAtIndexPath(Screen::kPackageRow); }, "套餐服务忙", nullptr,
+       false},
+      {"the owner check", "1",
+       [this](Screen *s) {
          typeNumber(s, kFuzhouNumber);
          s->field(Screen::kIdFieldTag)->setText(kFuzhouId);
        },
-       "qm0042", "校验服务忙", [](Screen *s) { s->sureOrderEven(Screen::kOrderButtonTag); }, nullptr, "校验服务忙",
-       false},
-      {"the order", "1", [street](Screen *s) {
+       "qm0042", "校验服务忙", [](Screen *s) { s->sureOrderEven(Screen::kOrderButtonTag); }, nullptr,
+       "校验服务忙", false},
+      {"the order", "1",
+       [street](Screen *s) {
          street(s);
          for (int tag : {Screen::kNameFieldTag, Screen::kIdFieldTag, Screen::kAddressFieldTag})
            s->field(tag)->setText("x");
        },
        "qm0026", "下单失败", [](Screen *s) { s->orderWithPayChoice(0); }, nullptr, "下单失败", false},
-      {"the order without a message", "1", [street](Screen *s) {
+      {"the order without a message", "1",
+       [street](Screen *s) {
          street(s);
          for (int tag : {Screen::kNameFieldTag, Screen::kIdFieldTag, Screen::kAddressFieldTag})
            s->field(tag)->setText("x");
@@ -148,7 +157,11 @@ TEST_F(VixSchoolTest, TheSmsWayChecksTheNumberAsksForACodeAndConfirmsIt) {
   } cases[] = {
       {"the right code", kFuzhouNumber, "246810", {"提示|验证码已发送，请注意查收", "提示|验证成功"}, true},
       {"a wrong code", kFuzhouNumber, "111111", {"提示|验证码已发送，请注意查收", "提示|验证码错误"}, false},
-      {"a number that is no campus customer's", "13900000000", nullptr, {"提示|该号码不是校园宽带可办理用户"}, false},
+      {"a number that is no campus customer's",
+       "13900000000",
+       nullptr,
+       {"提示|该号码不是校园宽带可办理用户"},
+       false},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -200,7 +213,8 @@ TEST_F(VixSchoolTest, TheSmsButtonsCheckTheirFieldsFirst) {
   } cases[] = {
       {"code without a number", "", "", Screen::kGetCodeButtonTag, "请先输入手机号码"},
       {"confirmation without a number", "", "1", Screen::kConfirmCodeButtonTag, "请先输入手机号码"},
-      {"confirmation without a code", "13959100001", "", Screen::kConfirmCodeButtonTag, "请输入您手机收到的验证码"},
+      {"confirmation without a code", "13959100001", "", Screen::kConfirmCodeButtonTag,
+       "请输入您手机收到的验证码"},
   };
   Screen *screen = openScreen("2");
   ASSERT_NE(screen, nullptr);
@@ -310,25 +324,41 @@ class VixSchoolReaderTest : public VixSchoolTest {
     if (screen != nullptr) screen->chooseIdentifyMode(1);
     return screen;
   }
-  // Every text overlay shown from now on, in order.
+  // Every text overlay shown from now on, in order, taken as it shows: one
+  // that goes again at once is still seen.
   void watchOverlays() {
-    watching = true;
-    const auto look = std::make_shared<std::function<void()>>();
-    *look = [this, look] {
-      if (!watching) return;
-      for (const QString &text : overlayTexts()) {
-        if (!overlaysSeen.contains(text)) overlaysSeen << text;
-      }
-      QTimer::singleShot(1, &ApplicationWindow::shared(), *look);
-    };
-    (*look)();
+    overlaysSeen.clear();
+    overlayWatch = std::make_unique<OverlayWatch>(overlaysSeen);
+  }
+  // Lets what the reader's work left pending happen: the overlays' time passes.
+  static void letOverlaysGo() {
+    Clock::advance(Screen::kOverlayMs);
+    QCoreApplication::processEvents();
   }
   void TearDown() override {
-    watching = false;
+    overlayWatch.reset();
     VixSchoolTest::TearDown();
   }
 
-  bool watching = false;
+  class OverlayWatch : public QObject {
+   public:
+    explicit OverlayWatch(QStringList &seen) : seen_(seen) {
+      QCoreApplication::instance()->installEventFilter(this);
+    }
+
+   protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+      if (event->type() == QEvent::Show) {
+        const auto *hud = qobject_cast<ProgressHUD *>(watched);
+        if (hud != nullptr && hud->mode() == ProgressHUD::Mode::Text) seen_ << hud->labelText();
+      }
+      return false;
+    }
+
+   private:
+    QStringList &seen_;
+  };
+  std::unique_ptr<OverlayWatch> overlayWatch;
   QStringList overlaysSeen;
 };
 
@@ -350,7 +380,7 @@ TEST_F(VixSchoolReaderTest, AConnectionReadsTheCardIntoTheForm) {
   // The read ends with the link: the disconnection shows nothing.
   EXPECT_FALSE(screen->tools()->connectStatus());
   EXPECT_FALSE(screen->failStat());
-  QTest::qWait(20);
+  letOverlaysGo();
   EXPECT_EQ(overlaysSeen, QStringList{"链接蓝牙读卡器成功"});
   // Each reading scans, connects and reads anew.
   screen->field(Screen::kNameFieldTag)->setText(QString());
@@ -367,16 +397,19 @@ TEST_F(VixSchoolReaderTest, ReaderFailuresSayWhatWentWrong) {
     bool listed;
     const char *overlay;
   } cases[] = {
-      {"only a nameless device", [](SimulatedReader &r) { r.peripheralName = r.advertisedName = QString(); }, false,
-       "搜索不到蓝牙,请重试"},
-      {"a reader that fails the handshake", [](SimulatedReader &r) { r.handshake = SimulatedReader::Handshake::Wrong; },
-       true, "链接蓝牙读卡器失败,请重试"},
+      {"only a nameless device", [](SimulatedReader &r) { r.peripheralName = r.advertisedName = QString(); },
+       false, "搜索不到蓝牙,请重试"},
+      {"a reader that fails the handshake",
+       [](SimulatedReader &r) { r.handshake = SimulatedReader::Handshake::Wrong; }, true,
+       "链接蓝牙读卡器失败,请重试"},
       {"a reader that never answers the handshake",
-       [](SimulatedReader &r) { r.handshake = SimulatedReader::Handshake::Silent; }, true, "链接蓝牙读卡器失败,请重试"},
-      {"no card on the reader", [](SimulatedReader &r) { r.cardPresent = false; }, true, "读取身份证信息失败，请重试"},
-      {"the link lost during the read",
-       [](SimulatedReader &r) { r.faultNextReply(SimulatedReader::kReadCard, {.disconnectInstead = true}); }, true,
+       [](SimulatedReader &r) { r.handshake = SimulatedReader::Handshake::Silent; }, true,
+       "链接蓝牙读卡器失败,请重试"},
+      {"no card on the reader", [](SimulatedReader &r) { r.cardPresent = false; }, true,
        "读取身份证信息失败，请重试"},
+      {"the link lost during the read",
+       [](SimulatedReader &r) { r.faultNextReply(SimulatedReader::kReadCard, {.disconnectInstead = true}); },
+       true, "读取身份证信息失败，请重试"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -387,13 +420,13 @@ TEST_F(VixSchoolReaderTest, ReaderFailuresSayWhatWentWrong) {
     Screen *screen = readerWay({device});
     ASSERT_NE(screen, nullptr);
     screen->field(Screen::kNameFieldTag)->setText("before");
-    overlaysSeen.clear();
     watchOverlays();
     screen->sureOrderEven(Screen::kReaderButtonTag);
     EXPECT_EQ(screen->readerList() != nullptr, c.listed);
-    if (screen->readerList() != nullptr) screen->sureDoneWith(screen->readerList()->dateData().first().toMap());
-    QTest::qWait(20);
-    watching = false;
+    if (screen->readerList() != nullptr)
+      screen->sureDoneWith(screen->readerList()->dateData().first().toMap());
+    letOverlaysGo();
+    overlayWatch.reset();
     EXPECT_EQ(overlaysSeen.value(overlaysSeen.size() - 1), QString::fromUtf8(c.overlay));
     EXPECT_FALSE(overlaysSeen.contains("链接蓝牙读卡器失败,请重试") &&
                  QString::fromUtf8(c.overlay) != QStringLiteral("链接蓝牙读卡器失败,请重试"));
