@@ -120,20 +120,16 @@ void CustomPageControl::reloadPageControl_indexPage(quint64 sumPage, quint64 ind
     if (Button *current = shownButtonOfPage(indexPage)) highlight(current, indexPage, 11);
   }
 
+  // A group after the first has a way back, one before the last a way on; a
+  // page past the last group has neither.
   const quint64 first = kGroupSize * group;
-  if (indexPage >= kGroupSize && group + 1 < groups) {
+  if (group > 0 && group < groups) {
     setGroupButton(previous, first - kGroupSize, first - 1);
     prevIndex_ = static_cast<qint64>(first - kGroupSize);
+  }
+  if (group + 1 < groups) {
     setGroupButton(next, first + kGroupSize, std::min(first + 2 * kGroupSize, sumPage) - 1);
     nextIndex_ = static_cast<qint64>(first + kGroupSize);
-  } else if (indexPage < kGroupSize) {
-    if (groups >= 2) {
-      setGroupButton(next, first + kGroupSize, std::min(first + 2 * kGroupSize, sumPage) - 1);
-      nextIndex_ = static_cast<qint64>(first + kGroupSize);
-    }
-  } else if (lastGroup) {
-    setGroupButton(previous, first - kGroupSize, first - 1);
-    prevIndex_ = static_cast<qint64>(first - kGroupSize);
   }
 }
 
