@@ -89,21 +89,22 @@ void RemoteImageView::setLoadingViewFrame() {
   if (View *spinner = imageView_->viewWithTag(kSpinnerTag)) spinner->setCenter(imageView_->bounds().center());
 }
 
+ActivityIndicatorView *RemoteImageView::spinner() const {
+  if (!imageView_) return nullptr;
+  return qobject_cast<ActivityIndicatorView *>(imageView_->viewWithTag(kSpinnerTag));
+}
+
 void RemoteImageView::setActivityIndicatorViewStyle(ActivityIndicatorView::Style style) {
-  if (!imageView_) return;
-  if (auto *spinner = qobject_cast<ActivityIndicatorView *>(imageView_->viewWithTag(kSpinnerTag))) {
-    spinner->setActivityIndicatorViewStyle(style);
-  }
+  if (ActivityIndicatorView *shown = spinner()) shown->setActivityIndicatorViewStyle(style);
 }
 
 void RemoteImageView::removeLoadingImage() {
-  if (!imageView_) return;
-  if (auto *spinner = qobject_cast<ActivityIndicatorView *>(imageView_->viewWithTag(kSpinnerTag))) {
-    if (spinner->isAnimating()) spinner->stopAnimating();
+  if (ActivityIndicatorView *shown = spinner()) {
+    if (shown->isAnimating()) shown->stopAnimating();
     // Only this view ever held its spinner, and none of the spinner's own
     // handlers is running here: it goes at once, not when control returns
     // to the event loop, which a view closed before then would never see.
-    delete spinner;
+    delete shown;
   }
 }
 
@@ -166,11 +167,7 @@ void RemoteImageView::loadImages2(const QString &address) {
     fillImage(stored);
     return;
   }
-  if (imageView_) {
-    if (auto *spinner = qobject_cast<ActivityIndicatorView *>(imageView_->viewWithTag(kSpinnerTag))) {
-      spinner->startAnimating();
-    }
-  }
+  if (ActivityIndicatorView *shown = spinner()) shown->startAnimating();
   if (!QDir().mkpath(localFolder_)) {
     cancelDownload();
     Log::info(QStringLiteral("创建目录失败！"));

@@ -97,6 +97,8 @@ class RemoteImageView : public View, public HttpRequestDelegate {
   void mouseReleaseEvent(QMouseEvent *event) override;
 
  private:
+  // The spinner on the image view, while it has one.
+  ActivityIndicatorView *spinner() const;
   QImage defaultPicture() const;
   // The stored picture of the address when one decodes.
   QImage storedPicture(const QString &path) const;
