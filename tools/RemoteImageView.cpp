@@ -234,10 +234,8 @@ void RemoteImageView::loadImages(const QString &address) {
       writeWhole(path, bytes);
     }
   }
-  const QPointer<RemoteImageView> self(this);
-  Dispatch::async_main(this, [self, picture] {
-    if (self) self->fillImage(picture);
-  });
+  // Dropped by the dispatcher when this view has gone meanwhile.
+  Dispatch::async_main(this, [this, picture] { fillImage(picture); });
 }
 
 void RemoteImageView::fillImage(const QImage &picture) {
@@ -330,10 +328,7 @@ void RemoteImageView::mousePressEvent(QMouseEvent *event) {
 void RemoteImageView::mouseReleaseEvent(QMouseEvent *event) {
   View::mouseReleaseEvent(event);
   event->accept();
-  const QPointer<RemoteImageView> self(this);
-  Dispatch::after(kRemoteImageClickDelayMs, this, [self] {
-    if (self) self->clickSelf();
-  });
+  Dispatch::after(kRemoteImageClickDelayMs, this, [this] { clickSelf(); });
 }
 
 void RemoteImageView::clickSelf() {
