@@ -40,7 +40,6 @@ void VixSchoolViewController::tableView_didSelectRowAtIndexPath(int row) {
   if (row == kCityRow) {
     showChoiceList(areaData_, &VixSchoolViewController::cityChosen);
   } else if (row == kStreetRow) {
-    if (TextField *package = choiceField(kPackageRow)) package->setText(QString());
     forgetPackage();
   } else if (row == kPackageRow) {
     packageRequest();
@@ -64,10 +63,7 @@ void VixSchoolViewController::cityChosen(const QVariantMap &row) {
   cityCode_ = row.value(QStringLiteral("areaCode"));
   resAreaCode_ = row.value(QStringLiteral("resAreaCode"));
   if (TextField *city = choiceField(kCityRow)) city->setText(textOf(row.value(QStringLiteral("areaName"))));
-  for (int each : {kStreetRow, kPackageRow}) {
-    if (TextField *emptied = choiceField(each)) emptied->setText(QString());
-  }
-  // Emptied rows take their values with them.
+  // The street and package rows go, with what they stood for.
   forgetStreet();
 }
 
@@ -107,7 +103,6 @@ void VixSchoolViewController::streetChosen(const QVariantMap &row) {
   addressString_ = row.value(QStringLiteral("areaName"));
   addrCode_ = row.value(QStringLiteral("areaCode"));
   // The package of another street is no choice here.
-  if (TextField *package = choiceField(kPackageRow)) package->setText(QString());
   forgetPackage();
   packageRequest();
   isAutoShow_ = true;

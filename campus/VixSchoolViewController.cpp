@@ -428,9 +428,7 @@ void VixSchoolViewController::textFieldDidEndEditing(TextField &field) {
 
 void VixSchoolViewController::numberEdited() {
   // A new number: the rows shown for the old one go, with what they stood for.
-  for (const QPointer<TextField> &each : std::as_const(choiceFields_)) {
-    if (each) each->setText(QString());
-  }
+  if (TextField *city = choiceField(kCityRow)) city->setText(QString());
   cityCode_ = QVariant();
   resAreaCode_ = QVariant();
   iPhoneNumDic_.clear();
@@ -440,12 +438,14 @@ void VixSchoolViewController::numberEdited() {
 }
 
 void VixSchoolViewController::forgetStreet() {
+  if (TextField *street = choiceField(kStreetRow)) street->setText(QString());
   addrCode_ = QVariant();
   addressString_ = QVariant();
   forgetPackage();
 }
 
 void VixSchoolViewController::forgetPackage() {
+  if (TextField *package = choiceField(kPackageRow)) package->setText(QString());
   taoCanDic_ = QVariant();
   selectDic_.clear();
   choosetablepkgId_ = QVariant();

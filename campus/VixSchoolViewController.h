@@ -249,7 +249,8 @@ class VixSchoolViewController : public PushedScreen,
   bool isNumberField(const TextField &field) const;
   void numberEdited();
   void numberFieldEnded(TextField &field);
-  // Forgetting what emptied rows showed.
+  // Emptying a choice row together with the value it stood for; the street's
+  // takes the package's along.
   void forgetStreet();
   void forgetPackage();
   void takeProductIds(const QVariantMap &body);
