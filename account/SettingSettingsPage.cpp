@@ -2,8 +2,6 @@
 // login prompt and the answers to the page's alerts, and the server switch,
 // share sheet and address lookup that no row reaches.
 #include <QDir>
-#include <QDirIterator>
-#include <QFileInfo>
 #include <QHostAddress>
 #include <QNetworkInterface>
 #include <QUrl>
