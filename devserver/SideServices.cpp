@@ -41,22 +41,25 @@ QString firstFormValue(const RecordedRequest &record, const QString &name) {
   return QString();
 }
 
+// A missing picture gets the web server's error page, as a real picture
+// host answers; clients must not keep it as a picture.
+Answer missingPictureAnswer() {
+  return {404,
+          "<html><head><title>404 Not Found</title></head><body><h1>Not Found</h1>"
+          "<p>The requested picture was not found on this server.</p></body></html>",
+          "text/html; charset=utf-8", QStringLiteral("HTTP 404")};
+}
+
 }  // namespace
 
 Answer SideServices::picture(const QString &fixturesFolder, const QString &name) {
-  // A missing picture gets the web server's error page, as a real picture
-  // host answers; clients must not keep it as a picture.
-  const Answer missing{404,
-                       "<html><head><title>404 Not Found</title></head><body><h1>Not Found</h1>"
-                       "<p>The requested picture was not found on this server.</p></body></html>",
-                       "text/html; charset=utf-8", QStringLiteral("HTTP 404")};
   if (name == notAPictureName()) {
     return {200, "<html><body><p>Picture service under maintenance.</p></body></html>",
             "text/html; charset=utf-8", QStringLiteral("200")};
   }
-  if (!isPlainPictureName(name)) return missing;
+  if (!isPlainPictureName(name)) return missingPictureAnswer();
   QFile file(QDir(fixturesFolder).filePath(kPicturesFolder + QLatin1Char('/') + name));
-  if (!file.open(QIODevice::ReadOnly)) return missing;
+  if (!file.open(QIODevice::ReadOnly)) return missingPictureAnswer();
   return {200, file.readAll(), pictureContentType(name), QStringLiteral("200")};
 }
 
