@@ -99,18 +99,14 @@ void VixSchoolViewController::orderWithPayChoice(int index) {
   TextField *number = currentNumberField();
   if (number == nullptr) return;
   if (remark_ && remark_->text() == kRemarkPlaceholder) remark_->setText(QString());
-  const auto typed = [this](int tag) {
-    TextField *each = field(tag);
-    return each == nullptr ? QString() : each->text();
-  };
   const struct {
     bool failed;
     const char *text;
   } checks[] = {
       {number->text().isEmpty(), "请先输入手机号码"},
-      {typed(kIdFieldTag).isEmpty(), "请先输入身份证号码"},
-      {typed(kNameFieldTag).isEmpty(), "请先输入您的姓名"},
-      {typed(kAddressFieldTag).isEmpty(), "请先输入您的报装地址"},
+      {typedText(kIdFieldTag).isEmpty(), "请先输入身份证号码"},
+      {typedText(kNameFieldTag).isEmpty(), "请先输入您的姓名"},
+      {typedText(kAddressFieldTag).isEmpty(), "请先输入您的报装地址"},
       {isChangGui_ == QLatin1String("1") && remark_ && remark_->text().size() > 100, "请输入小于100个字"},
   };
   for (const auto &check : checks) {
@@ -122,13 +118,9 @@ void VixSchoolViewController::orderWithPayChoice(int index) {
 }
 
 QVariantMap VixSchoolViewController::createOrderBody() const {
-  const auto typed = [this](int tag) {
-    TextField *each = field(tag);
-    return each == nullptr ? QString() : each->text();
-  };
   TextField *number = currentNumberField();
   const QString street = textOf(addressString_);
-  const QString detail = typed(kAddressFieldTag);
+  const QString detail = typedText(kAddressFieldTag);
   QString remark = remark_ ? remark_->text() : QString();
   if (remark == kRemarkPlaceholder) remark.clear();
 
@@ -137,7 +129,7 @@ QVariantMap VixSchoolViewController::createOrderBody() const {
       {QStringLiteral("countryId"), QString("")},
       {QStringLiteral("address"), street + detail},
       {QStringLiteral("countryName"), QString("")},
-      {QStringLiteral("phoneNum"), typed(kContactFieldTag)},
+      {QStringLiteral("phoneNum"), typedText(kContactFieldTag)},
       {QStringLiteral("cityName"),
        isChangGui_ == QLatin1String("1") ? QStringLiteral("%1|%2").arg(street, detail) : street + detail},
   };
@@ -166,8 +158,8 @@ QVariantMap VixSchoolViewController::createOrderBody() const {
       {QStringLiteral("invoiceInfo"), QString("")},
       {QStringLiteral("fileId"), QString("")},
       {QStringLiteral("cardNum"), number == nullptr ? QString() : number->text()},
-      {QStringLiteral("certNum"), typed(kIdFieldTag)},
-      {QStringLiteral("certName"), typed(kNameFieldTag)},
+      {QStringLiteral("certNum"), typedText(kIdFieldTag)},
+      {QStringLiteral("certName"), typedText(kNameFieldTag)},
       {QStringLiteral("remark"), remark},
       {QStringLiteral("moduleId"), QStringLiteral("1018")},
   };

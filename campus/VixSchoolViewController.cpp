@@ -336,6 +336,11 @@ TextField *VixSchoolViewController::field(int tag) const {
   return root_ == nullptr ? nullptr : qobject_cast<TextField *>(root_->viewWithTag(tag));
 }
 
+QString VixSchoolViewController::typedText(int tag) const {
+  TextField *each = field(tag);
+  return each == nullptr ? QString() : each->text();
+}
+
 Button *VixSchoolViewController::button(int tag) const {
   return root_ == nullptr ? nullptr : qobject_cast<Button *>(root_->viewWithTag(tag));
 }

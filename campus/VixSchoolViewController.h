@@ -142,6 +142,8 @@ class VixSchoolViewController : public PushedScreen,
   // unknown mode.
   TextField *currentNumberField() const;
   TextField *field(int tag) const;
+  // The text of the field with the tag; empty when there is none.
+  QString typedText(int tag) const;
   Button *button(int tag) const;
   View *choiceTable() const { return choiceTable_; }
   TextField *choiceField(int row) const;
