@@ -13,9 +13,9 @@ MyScrollView::MyScrollView(const QRectF &frame, const QImage &image, QWidget *pa
   setShowsHorizontalScrollIndicator(true);
   setShowsVerticalScrollIndicator(true);
   auto *picture = new ImageView(fittedFrame(image.deviceIndependentSize(), frame.size()));
-  picture->setImage(Image(image, image.isNull() ? 1.0 : image.devicePixelRatio()));
   imageView_ = picture;
   addSubview(picture);
+  setImage(image);
 }
 
 QRectF MyScrollView::fittedFrame(const QSizeF &imageSize, const QSizeF &frameSize) {
@@ -33,7 +33,8 @@ QRectF MyScrollView::fittedFrame(const QSizeF &imageSize, const QSizeF &frameSiz
 }
 
 void MyScrollView::setImage(const QImage &image) {
-  if (imageView_) imageView_->setImage(Image(image, image.isNull() ? 1.0 : image.devicePixelRatio()));
+  // A null image answers a ratio of 1.
+  if (imageView_) imageView_->setImage(Image(image, image.devicePixelRatio()));
 }
 
 View *MyScrollView::viewForZoomingInScrollView(ScrollView & /*scrollView*/) { return imageView_.data(); }

@@ -256,7 +256,8 @@ void RemoteImageView::fillImage(const QImage &picture) {
 }
 
 void RemoteImageView::setImage(const QImage &picture) {
-  if (imageView_) imageView_->setImage(Image(picture, picture.isNull() ? 1.0 : picture.devicePixelRatio()));
+  // A null picture answers a ratio of 1.
+  if (imageView_) imageView_->setImage(Image(picture, picture.devicePixelRatio()));
   removeLoadingImage();
 }
 
