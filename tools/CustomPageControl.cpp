@@ -108,8 +108,7 @@ void CustomPageControl::reloadPageControl_indexPage(quint64 sumPage, quint64 ind
   for (quint64 j = 0; j < count; ++j) {
     Button *page = addButton(QRectF(left + kPageButtonWidth * static_cast<double>(j), 0, kPageButtonWidth, h),
                              kFirstPageTag + static_cast<int>(j));
-    page->setImage(Image::named(unEnableImage_));
-    page->setImageEdgeInsets(pageControlInsets(10));
+    unlight(page);
   }
   Button *next = addButton(QRectF(left + kPageButtonWidth * static_cast<double>(count), 0, kGroupButtonWidth, h),
                            kNextGroupTag);
@@ -148,6 +147,11 @@ Button *CustomPageControl::shownButtonOfPage(quint64 page) const {
   return btnArray_.value(position + 1).data();
 }
 
+void CustomPageControl::unlight(Button *button) {
+  button->setImage(Image::named(unEnableImage_));
+  button->setImageEdgeInsets(pageControlInsets(10));
+}
+
 void CustomPageControl::highlight(Button *button, quint64 page, double imageInset) {
   const Image image = Image::named(enableImage_);
   button->setImage(image);
@@ -169,8 +173,7 @@ void CustomPageControl::setCurrentPage(quint64 page) {
   Button *chosen = page < sumPage_ ? shownButtonOfPage(page) : nullptr;
   if (chosen == nullptr) return;
   if (Button *old = shownButtonOfPage(index_)) {
-    old->setImage(Image::named(unEnableImage_));
-    old->setImageEdgeInsets(pageControlInsets(10));
+    unlight(old);
     old->setTitle(QString());
   }
   highlight(chosen, page, 10);

@@ -74,6 +74,8 @@ class CustomPageControl : public View {
  private:
   // The button of a page when it is one of the shown group's, else nullptr.
   Button *shownButtonOfPage(quint64 page) const;
+  // A page button's look when its page is not the current one, and when it is.
+  void unlight(Button *button);
   void highlight(Button *button, quint64 page, double imageInset);
   void setGroupButton(Button *button, quint64 firstPage, quint64 lastPage);
 
