@@ -6,13 +6,11 @@
 #include "platform/ui/NavTabStrip.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
+#include "tools/ScreenFrame.h"
 
 namespace {
 
 constexpr double kTqMenuToggleSeconds = 0.5;
-// What lies under the content area: the status bar's strip and a bar of
-// the strip's height.
-constexpr double kTqStatusBarHeight = 20;
 
 double tqScreenWidth() { return ApplicationWindow::screenSize().width(); }
 
@@ -69,7 +67,9 @@ void TqNavTabBarController::viewInit() {
   mainView_->setDelegate(this);
   mainView_->setContentSize(QSizeF(width * double(subTitles_.size()), kStripHeight));
 
-  contentView_ = new ScrollView(QRectF(0, below, width, height - below - kTqStatusBarHeight - kStripHeight));
+  // What lies under the content area: the status bar's strip and a bar of
+  // the strip's height.
+  contentView_ = new ScrollView(QRectF(0, below, width, height - below - kStatusBarHeight - kStripHeight));
   contentView_->setPagingEnabled(true);
   contentView_->setBounces(mainViewBounces_);
   contentView_->setShowsHorizontalScrollIndicator(false);
