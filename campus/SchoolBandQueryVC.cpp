@@ -70,9 +70,7 @@ bool SchoolBandQueryVC::isOpen(int section) const { return showDic_.contains(sec
 
 void SchoolBandQueryVC::searchBtnAction() {
   if (!searchFitterView_) return;
-  const auto text = [](const TextField *field) {
-    return field->text().isNull() ? QString("") : field->text();
-  };
+  const auto text = &SearchFitterView::fittedText;
   const QVariantMap params{{QStringLiteral("orderCode"), text(searchFitterView_->orderCodeTF())},
                            {QStringLiteral("cardNo"), text(searchFitterView_->cardNoTF())},
                            {QStringLiteral("phoneNum"), text(searchFitterView_->phoneNumTF())},

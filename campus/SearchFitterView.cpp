@@ -12,8 +12,6 @@ namespace {
 // Characters as the agent sees them, not UTF-16 units.
 qsizetype characterCount(const QString &text) { return text.toUcs4().size(); }
 
-QString fittedText(const TextField *field) { return field->text().isNull() ? QString("") : field->text(); }
-
 }  // namespace
 
 SearchFitterView::SearchFitterView(const QRectF &frame, QWidget *parent) : View(frame, parent) {
@@ -62,6 +60,10 @@ TextField *SearchFitterView::addField(int row, const QString &caption, const QSt
   line->setBackgroundColor(lineColor());
   line->setAlpha(0.3);
   return field;
+}
+
+QString SearchFitterView::fittedText(const TextField *field) {
+  return field->text().isNull() ? QString("") : field->text();
 }
 
 Button *SearchFitterView::addButton(double x, const QString &title) {
