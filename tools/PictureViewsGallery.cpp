@@ -14,6 +14,7 @@
 #include "tools/MyScrollView.h"
 #include "tools/PhotoScrollView.h"
 #include "tools/RemoteImageView.h"
+#include "tools/ToolsGallery.h"
 
 namespace {
 
@@ -67,14 +68,8 @@ ViewController *pictureViewsGalleryPresenter() {
 }
 
 Button *pictureViewsGalleryButton(View &box, const QString &title, const QRectF &frame, std::function<void()> tap) {
-  auto *button = new Button(frame);
-  button->setTitle(title);
-  button->setTitleColor(Qt::white);
-  button->setTitleFont(Font::systemFont(14));
-  button->setBackgroundColor(QColor(0xF9, 0x6C, 0x00));
-  button->setCornerRadius(4);
+  Button *button = ToolsGallery::addButton(box, title, frame);
   button->addTarget(Button::Event::TouchUpInside, std::move(tap), &box);
-  box.addSubview(button);
   return button;
 }
 

@@ -16,6 +16,7 @@
 #include "tools/MyAlertView.h"
 #include "tools/MyTimer.h"
 #include "tools/PickerView.h"
+#include "tools/ToolsGallery.h"
 #include "tools/UIPickerViewHiddenDelegate.h"
 #include "tools/UITextField+UITextFiledTypeMode.h"
 
@@ -24,17 +25,6 @@ namespace {
 const QStringList kSpareGalleryRows = {QStringLiteral("广州市"), QStringLiteral("深圳市"),
                                        QStringLiteral("珠海市"), QStringLiteral("汕头市"),
                                        QStringLiteral("佛山市")};
-
-Button *spareGalleryButton(const QString &title, const QRectF &frame, View &box) {
-  auto *button = new Button(frame);
-  button->setTitle(title);
-  button->setTitleColor(Qt::white);
-  button->setTitleFont(Font::systemFont(14));
-  button->setBackgroundColor(QColor(0xF9, 0x6C, 0x00));
-  button->setCornerRadius(4);
-  box.addSubview(button);
-  return button;
-}
 
 Label *spareGalleryCaption(const QString &text, const QRectF &frame, View &box) {
   auto *label = new Label(frame);
@@ -72,10 +62,10 @@ double spareGalleryPicker(View &box) {
   answer->setFont(Font::systemFont(14));
   answer->setText(QStringLiteral("尚未选择"));
   box.addSubview(answer);
-  spareGalleryButton(QStringLiteral("选日期"), QRectF(15, 10, width, 36), box)
+  ToolsGallery::addButton(box, QStringLiteral("选日期"), QRectF(15, 10, width, 36))
       ->addTarget(
           Button::Event::TouchUpInside, [answer] { spareGalleryOpenPicker(answer, 0); }, answer);
-  spareGalleryButton(QStringLiteral("选城市"), QRectF(30 + width, 10, width, 36), box)
+  ToolsGallery::addButton(box, QStringLiteral("选城市"), QRectF(30 + width, 10, width, 36))
       ->addTarget(
           Button::Event::TouchUpInside, [answer] { spareGalleryOpenPicker(answer, 1); }, answer);
   return 90;
@@ -88,7 +78,7 @@ double spareGalleryBubble(View &box) {
   const QPointF point(20, 100);
   const QString message = QStringLiteral("号码已预占，请在30分钟内完成下单");
   bubble->ShowBubble_msg(point, message);
-  spareGalleryButton(QStringLiteral("再显示"), QRectF(box.bounds().width() - 95, 110, 80, 32), box)
+  ToolsGallery::addButton(box, QStringLiteral("再显示"), QRectF(box.bounds().width() - 95, 110, 80, 32))
       ->addTarget(
           Button::Event::TouchUpInside, [bubble, point, message] { bubble->ShowBubble_msg(point, message); },
           bubble);
@@ -102,7 +92,7 @@ double spareGalleryNotice(View &box) {
   notice->iLabel()->setTextColor(Qt::white);
   box.addSubview(notice);
   notice->changeAlphaImageName_labelText(QStringLiteral("notice"), QStringLiteral("订单已提交"));
-  spareGalleryButton(QStringLiteral("再显示"), QRectF(box.bounds().width() - 95, 80, 80, 32), box)
+  ToolsGallery::addButton(box, QStringLiteral("再显示"), QRectF(box.bounds().width() - 95, 80, 80, 32))
       ->addTarget(
           Button::Event::TouchUpInside,
           [notice] {
@@ -143,7 +133,7 @@ double spareGalleryAlerts(View &box) {
   for (size_t i = 0; i < shortcuts.size(); ++i) {
     const double x = 15 + static_cast<double>(i % 3) * (width + 15);
     const double y = 10 + static_cast<double>(i / 3) * 46;
-    spareGalleryButton(shortcuts[i].title, QRectF(x, y, width, 36), box)
+    ToolsGallery::addButton(box, shortcuts[i].title, QRectF(x, y, width, 36))
         ->addTarget(Button::Event::TouchUpInside, shortcuts[i].show, &box);
   }
   return 102;

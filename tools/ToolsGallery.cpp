@@ -78,6 +78,17 @@ double toolsGalleryCodeButtons(View &box) {
 
 }  // namespace
 
+Button *ToolsGallery::addButton(View &box, const QString &title, const QRectF &frame) {
+  auto *button = new Button(frame);
+  button->setTitle(title);
+  button->setTitleColor(Qt::white);
+  button->setTitleFont(Font::systemFont(14));
+  button->setBackgroundColor(QColor(0xF9, 0x6C, 0x00));
+  button->setCornerRadius(4);
+  box.addSubview(button);
+  return button;
+}
+
 void ToolsGallery::addSections() {
   static const bool added = [] {
     ControlGallery::addSection({QStringLiteral("BMWaveButton"), toolsGalleryWaveButtons});
