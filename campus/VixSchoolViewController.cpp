@@ -488,14 +488,12 @@ void VixSchoolViewController::numberChecked(const QVariantMap &body) {
   pkgId_ = property.value(QStringLiteral("product"));
   cityCode_ = property.value(QStringLiteral("areaCode"));
   resAreaCode_ = property.value(QStringLiteral("local_net"));
+  // A number that names its place fixes the city row; one that does not leaves it to the list.
   const QVariant localName = property.value(QStringLiteral("localname"));
+  const bool placeNamed = !isNothing(localName);
   if (TextField *city = choiceField(kCityRow)) {
-    if (!isNothing(localName)) {
-      city->setText(textOf(localName));
-      choiceButtons_.value(kCityRow)->setUserInteractionEnabled(false);
-    } else {
-      choiceButtons_.value(kCityRow)->setUserInteractionEnabled(true);
-    }
+    if (placeNamed) city->setText(textOf(localName));
+    choiceRowButton(kCityRow)->setUserInteractionEnabled(!placeNamed);
   }
   takeProductIds(body);
 }
