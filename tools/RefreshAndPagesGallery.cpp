@@ -16,6 +16,7 @@
 #include "tools/CustomPageControl.h"
 #include "tools/FilterView.h"
 #include "tools/MyOvrRefreshTableHeaderView.h"
+#include "tools/ToolsGallery.h"
 
 namespace {
 
@@ -40,12 +41,8 @@ class FilterGalleryPanel : public View, public FilterViewDelegate {
     const double width = (frame.width() - 15 * 5) / 4;
     int i = 0;
     for (const Kind &kind : kinds) {
-      auto *button = new Button(QRectF(15 + i * (width + 15), 10, width, 36), this);
-      button->setTitle(QString::fromUtf8(kind.title));
-      button->setTitleFont(Font::systemFont(14));
-      button->setTitleColor(Qt::white);
-      button->setBackgroundColor(QColor(0xF9, 0x6C, 0x00));
-      button->setCornerRadius(4);
+      Button *button =
+          ToolsGallery::addButton(*this, QString::fromUtf8(kind.title), QRectF(15 + i * (width + 15), 10, width, 36));
       const int type = kind.type;
       button->addTarget(
           Button::Event::TouchUpInside, [this, type] { open(type); }, this);
