@@ -117,10 +117,9 @@ void SchoolBandQueryVC::ShowProgressHUDwithMessage(const QString &text) {
 // ---- the table ----
 
 QList<std::pair<QString, QString>> SchoolBandQueryVC::rowsOf(const QVariantMap &order) {
-  const QVariantList statuses = order.value(QStringLiteral("pniStatusList")).toList();
-  const QVariantMap status = ReplyValues::isList(order.value(QStringLiteral("pniStatusList")))
-                                 ? statuses.value(0).toMap()
-                                 : QVariantMap();
+  const QVariant statuses = order.value(QStringLiteral("pniStatusList"));
+  const QVariantMap status =
+      ReplyValues::isList(statuses) ? statuses.toList().value(0).toMap() : QVariantMap();
   return {
       {QStringLiteral("创建时间："), textOf(order.value(QStringLiteral("createTime")))},
       {QStringLiteral("受理手机号："), textOf(order.value(QStringLiteral("phoneNum")))},
