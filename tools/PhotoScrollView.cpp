@@ -61,6 +61,16 @@ void PhotoScrollView::layoutPhotoView() {
   addSubview(inner);
 }
 
+QRectF PhotoScrollView::gapCell(qsizetype index) const {
+  const double step = gap() + photoWidth_;
+  return QRectF(static_cast<double>(index) * step, 0, photoWidth_, photoViewHeight_);
+}
+
+QRectF PhotoScrollView::insetCell(qsizetype index) const {
+  return QRectF(kStripInset + static_cast<double>(index) * (photoWidth_ + kStripInset), 0, photoWidth_,
+                photoViewHeight_);
+}
+
 UITCLabel *PhotoScrollView::newCellLabel(const QRectF &frame, int index, int tag) {
   auto *label = new UITCLabel(frame);
   label->setTag(tag);
@@ -73,9 +83,8 @@ UITCLabel *PhotoScrollView::newCellLabel(const QRectF &frame, int index, int tag
 
 void PhotoScrollView::fillData() {
   if (!photoScrollView_) return;
-  const double step = gap() + photoWidth_;
   for (qsizetype i = 0; i < photoNameArr_.size(); ++i) {
-    const QRectF cell(static_cast<double>(i) * step, 0, photoWidth_, photoViewHeight_);
+    const QRectF cell = gapCell(i);
     photoScrollView_->addSubview(stripPicture(cell, photoNameArr_.at(i), kStripPictureTag + 1 + int(i)));
     UITCLabel *label = newCellLabel(cell, int(i), kStripLabelTag + int(i));
     label->setBackgroundColor(Qt::transparent);
@@ -101,8 +110,7 @@ void PhotoScrollView::fillData() {
 void PhotoScrollView::fillImage() {
   if (!photoScrollView_) return;
   for (qsizetype i = 0; i < photoNameArr_.size(); ++i) {
-    const QRectF cell(kStripInset + static_cast<double>(i) * (photoWidth_ + kStripInset), 0, photoWidth_,
-                      photoViewHeight_);
+    const QRectF cell = insetCell(i);
     photoScrollView_->addSubview(stripPicture(cell, photoNameArr_.at(i), kStripPictureTag));
   }
 }
@@ -110,8 +118,7 @@ void PhotoScrollView::fillImage() {
 void PhotoScrollView::fillRemoteImage(const QString &defaultImage) {
   if (!photoScrollView_) return;
   for (qsizetype i = 0; i < photoNameArr_.size(); ++i) {
-    const QRectF cell(kStripInset + static_cast<double>(i) * (photoWidth_ + kStripInset), 0, photoWidth_,
-                      photoViewHeight_);
+    const QRectF cell = insetCell(i);
     auto *picture = new RemoteImageView(cell, QString(), defaultImage);
     picture->setTag(kStripPictureTag);
     photoScrollView_->addSubview(picture);
@@ -124,8 +131,7 @@ void PhotoScrollView::fillRemoteImage(const QString &defaultImage) {
 void PhotoScrollView::fillLabel() {
   if (!photoScrollView_) return;
   for (qsizetype i = 0; i < photoNameArr_.size(); ++i) {
-    const QRectF cell(kStripInset + static_cast<double>(i) * (photoWidth_ + kStripInset), 0, photoWidth_,
-                      photoViewHeight_);
+    const QRectF cell = insetCell(i);
     UITCLabel *label = newCellLabel(cell, int(i), kStripLabelTag + int(i));
     label->setBackgroundColor(Qt::transparent);
     if (!textArr_.isEmpty()) label->setText(stripText(stripEntry(textArr_, i)).value_or(QString()));
@@ -135,9 +141,8 @@ void PhotoScrollView::fillLabel() {
 
 void PhotoScrollView::fillView() {
   if (!photoScrollView_) return;
-  const double step = gap() + photoWidth_;
   for (qsizetype i = 0; i < textArr_.size(); ++i) {
-    const QRectF cell(static_cast<double>(i) * step, 0, photoWidth_, photoViewHeight_);
+    const QRectF cell = gapCell(i);
     UITCLabel *label = newCellLabel(cell, int(i), int(i));
     if (View *view = stripView(textArr_.at(i))) label->addSubview(view);
     photoScrollView_->addSubview(label);

@@ -79,6 +79,10 @@ class PhotoScrollView : public View, public ScrollViewDelegate {
 
  private:
   float gap() const { return colSpan_ == 0 ? 3.0f : colSpan_; }
+  // Cell `index` of a strip spaced by gap() (fillData, fillView), and of one
+  // with a fixed inset before each cell (fillImage, fillRemoteImage, fillLabel).
+  QRectF gapCell(qsizetype index) const;
+  QRectF insetCell(qsizetype index) const;
   UITCLabel *newCellLabel(const QRectF &frame, int index, int tag);
   void reportScroll(ScrollView &scrollView);
 
