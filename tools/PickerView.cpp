@@ -32,6 +32,11 @@ QPointer<PickerView> &pickerViewShared() {
   return shared;
 }
 
+// Where either wheel lies in the picker's bounds.
+QRectF pickerViewWheelFrame(const QRectF &bounds) {
+  return QRectF(0, kPickerViewWheelY, bounds.width(), bounds.height() - kPickerViewWheelHeightLess);
+}
+
 Button *pickerViewBarButton(const QString &title, double x, int tag, View *parent) {
   auto *button = new Button(QRectF(x, kPickerViewButtonY, 60, 36), parent);
   button->setTitle(title);
@@ -85,7 +90,7 @@ PickerView::PickerView(const QRectF &frame, QWidget *parent) : View(frame, paren
 PickerView::~PickerView() = default;
 
 void PickerView::layoutDatePicker() {
-  const QRectF frame(0, kPickerViewWheelY, bounds().width(), bounds().height() - kPickerViewWheelHeightLess);
+  const QRectF frame = pickerViewWheelFrame(bounds());
   // Laid out again (after minDate is set), the wheel and cover are reused.
   if (datePicker_ == nullptr) datePicker_ = new DatePicker(frame, this);
   datePicker_->setFrame(frame);
@@ -101,7 +106,7 @@ void PickerView::layoutDatePicker() {
 }
 
 void PickerView::layoutTableListPickerView() {
-  const QRectF frame(0, kPickerViewWheelY, bounds().width(), bounds().height() - kPickerViewWheelHeightLess);
+  const QRectF frame = pickerViewWheelFrame(bounds());
   if (tableListPickerView_ == nullptr) tableListPickerView_ = new PickerWheel(frame, this);
   tableListPickerView_->setFrame(frame);
   tableListPickerView_->setBackgroundColor(Qt::black);
