@@ -9,16 +9,14 @@
 #include "platform/ui/ViewController.h"
 #include "shell/UIMyNavigationController.h"
 #include "shell/UINavigationController+UINavigationAnimation.h"
+#include "tools/ToolsGallery.h"
 
 namespace {
 
-Button *pageCurlGalleryButton(const QString &title, const QRectF &frame, QWidget *parent) {
-  auto *button = new Button(frame, parent);
-  button->setTitle(title);
-  button->setTitleColor(Qt::white);
+// The toolbox galleries' action button, its title a size larger.
+Button *pageCurlGalleryButton(const QString &title, const QRectF &frame, View *box) {
+  Button *button = ToolsGallery::addButton(*box, title, frame);
   button->setTitleFont(Font::systemFont(15));
-  button->setBackgroundColor(QColor(0xF9, 0x6C, 0x00));
-  button->setCornerRadius(4);
   return button;
 }
 
