@@ -11,6 +11,7 @@
 #include "platform/ui/NavigationController.h"
 #include "protocol/ReplyValues.h"
 #include "protocol/bussineDataService.h"
+#include "protocol/requests/CreateOrderMessage.h"
 #include "shell/ShowWebVC.h"
 #include "tools/ComponentsFactory.h"
 #include "tools/KXBottomPopSelctView.h"
@@ -20,7 +21,6 @@ namespace {
 using ReplyValues::isNothing;
 using ReplyValues::textOf;
 
-const QString kOrderClass = QStringLiteral("com.tkrz.app.mapp.model.req.QM0026Request");
 const QString kOrderPayResultNotification = QStringLiteral("vixResultNotification");
 const QString kOrderWebPayment = QStringLiteral("0");
 
@@ -125,7 +125,7 @@ QVariantMap VixSchoolViewController::createOrderBody() const {
   if (remark == kRemarkPlaceholder) remark.clear();
 
   QVariantMap address{
-      {QStringLiteral("@class"), kOrderClass + QStringLiteral("$AddrInfo")},
+      {QStringLiteral("@class"), CreateOrderMessage::memberClassName(QStringLiteral("AddrInfo"))},
       {QStringLiteral("countryId"), QString("")},
       {QStringLiteral("address"), street + detail},
       {QStringLiteral("countryName"), QString("")},
@@ -147,13 +147,13 @@ QVariantMap VixSchoolViewController::createOrderBody() const {
   orderPut(broadband, QStringLiteral("tablepkgId"), choosetablepkgId_);
 
   const QVariantMap payInfo{
-      {QStringLiteral("@class"), kOrderClass + QStringLiteral("$PayInfo")},
+      {QStringLiteral("@class"), CreateOrderMessage::memberClassName(QStringLiteral("PayInfo"))},
       {QStringLiteral("payWay"), wxOrAli_ == kOrderWebPayment ? QStringLiteral("1") : QStringLiteral("2")},
       {QStringLiteral("payType"), QStringLiteral("1")},
   };
 
   QVariantMap product{
-      {QStringLiteral("@class"), kOrderClass + QStringLiteral("$ProductInfo")},
+      {QStringLiteral("@class"), CreateOrderMessage::memberClassName(QStringLiteral("ProductInfo"))},
       {QStringLiteral("modeCode"), QString("")},
       {QStringLiteral("invoiceInfo"), QString("")},
       {QStringLiteral("fileId"), QString("")},

@@ -47,7 +47,6 @@ using ReplyValues::isNothing;
 using ReplyValues::textOf;
 
 const QString kCommitProductInfoKey = QStringLiteral("ProductInfo");
-const QString kCommitOrderClass = QStringLiteral("com.tkrz.app.mapp.model.req.QM0026Request");
 const QString kCommitPayResultNotification = QStringLiteral("resultNotification");
 
 const QString kCommitPayKeySetting = QStringLiteral("chatapp/pay_key");
@@ -240,7 +239,7 @@ void CommitVC::commitRequestData(const QVariantMap &form) {
 QVariantMap CommitVC::makeProductInfoData(const QVariantMap &formProductInfo) const {
   const QVariantMap handOver = productInfo();
   QVariantMap block;
-  block.insert(QStringLiteral("@class"), kCommitOrderClass + QStringLiteral("$ProductInfo"));
+  block.insert(QStringLiteral("@class"), CreateOrderMessage::memberClassName(QStringLiteral("ProductInfo")));
   block.insert(QStringLiteral("fileId"), photoIds_.isEmpty() ? commitNull() : QVariant(photoIds_));
   block.insert(QStringLiteral("vixDrennicFlag"),
                commitHandOverValue(handOver, QStringLiteral("vixDrennicFlag")));
@@ -268,7 +267,7 @@ QVariantMap CommitVC::createOrderBody(const QVariantMap &form, const QString &pa
       isNothing(broadband) ? commitNull() : QVariant(QVariantMap{{QStringLiteral("broadbrand"), broadband}});
 
   const QVariantMap payInfo{
-      {QStringLiteral("@class"), kCommitOrderClass + QStringLiteral("$PayInfo")},
+      {QStringLiteral("@class"), CreateOrderMessage::memberClassName(QStringLiteral("PayInfo"))},
       {QStringLiteral("expand"), commitNull()},
       {QStringLiteral("payType"), payType},
       {QStringLiteral("payWay"), wxOrAli_ == kWebPayment ? QStringLiteral("1") : QStringLiteral("2")},

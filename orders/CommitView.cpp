@@ -11,6 +11,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Switch.h"
 #include "protocol/ReplyValues.h"
+#include "protocol/requests/CreateOrderMessage.h"
 #include "tools/ComponentsFactory.h"
 #include "tools/QVRCommonPickerView.h"
 
@@ -622,8 +623,7 @@ QVariantMap CommitView::formDictionary() const {
   address.insert(QStringLiteral("countryId"), commitViewTextOrNull(county, "areaCode"));
   address.insert(QStringLiteral("countryName"), commitViewTextOrNull(county, "areaName"));
   address.insert(QStringLiteral("address"), fieldText(kAddressFieldTag));
-  address.insert(QStringLiteral("@class"),
-                 QStringLiteral("com.tkrz.app.mapp.model.req.QM0026Request$AddrInfo"));
+  address.insert(QStringLiteral("@class"), CreateOrderMessage::memberClassName(QStringLiteral("AddrInfo")));
 
   QVariantMap product;
   product.insert(QStringLiteral("invoiceInfo"), fieldText(kInvoiceFieldTag));
