@@ -107,6 +107,8 @@ void MyQlmrVC::viewWillAppear(bool animated) {
   if (UserDefaults::standard().contains(QStringLiteral("sessionid"))) return;
   setTitleText(kMineSignedOutTitle);
   removeLoginSuccessView();
+  // A menu page left showing would stay blank with nobody to ask for.
+  if (!bussineDataService::sharedDataService().HasLogIn()) showLoginView();
 }
 
 void MyQlmrVC::viewDidAppear(bool animated) {
@@ -266,7 +268,10 @@ void MyQlmrVC::loginSuccessReture(const QString &loadUrl) {
     loginSuccessView_->setUrlLogin(loadUrl);
     loginSuccessView_->builtView();
     loginSuccessView_->showView();
-    view()->addSubview(loginSuccessView_);
+    // On the main view, under the shade: it slides aside with the rest when
+    // the side menu opens, so the menu's rows stay in reach.
+    mainView_->addSubview(loginSuccessView_);
+    loginSuccessView_->stackUnder(shadeView_);
     QPointer<MyQlmrVC> self(this);
     loginSuccessView_->returnText([self](const QString &address) {
       if (self) UrlParser::gotoNewVCWithUrl_VC(address, self);
@@ -349,6 +354,7 @@ void MyQlmrVC::userLogout() {
   defaults.removeObjectForKey(QStringLiteral("sessionid"));
   defaults.synchronize();
   removeLoginSuccessView();
+  showLoginViewWhenSignedOut();
 }
 
 void MyQlmrVC::requestDidFinished(const QVariantMap &result) {
@@ -371,6 +377,7 @@ void MyQlmrVC::requestFailed(const QVariantMap &result) {
   }
   ComponentsFactory::showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
       QStringLiteral("提示"), text, this, kFailureAlertTag, QStringLiteral("取消"), {QStringLiteral("重试")});
+  showLoginViewWhenSignedOut();
 }
 
 void MyQlmrVC::alertView_clickedButtonAtIndex(AlertView &alert, int buttonIndex) {
@@ -388,6 +395,17 @@ void MyQlmrVC::setTitleText(const QString &title) { titleBar_->setTitle(title); 
 QRectF MyQlmrVC::pageFrame(int slot) {
   const double width = AppDelegate::sharePhoneWidth();
   return {slot * width, 0, width, AppDelegate::sharePhoneHeight() - kTitleBarBottom};
+}
+
+bool MyQlmrVC::nobodySignedIn() {
+  return !bussineDataService::sharedDataService().HasLogIn() &&
+         !UserDefaults::standard().contains(QStringLiteral("sessionid"));
+}
+
+void MyQlmrVC::showLoginViewWhenSignedOut() {
+  if (!nobodySignedIn()) return;
+  showLoginView();
+  if (sideBarShowing_) moveAnimationWithDirection_duration(kDirectionShut, MoveAnimationDuration_);
 }
 
 void MyQlmrVC::removeLoginSuccessView() {

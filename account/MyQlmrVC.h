@@ -116,6 +116,11 @@ class MyQlmrVC : public ViewController,
  private:
   void setTitleText(const QString &title);
   void removeLoginSuccessView();
+  // Neither the main server's flag nor a stored session.
+  static bool nobodySignedIn();
+  // Whatever the logout came back with: with nobody signed in, the panel,
+  // in reach, not the page that showed before.
+  void showLoginViewWhenSignedOut();
   // Pages to the side menu's page at `slot` under `title`.
   void showPage(int slot, const QString &title);
   // Rows 0, 1 and 3: the page once signed in, else the login panel.

@@ -112,8 +112,11 @@ TEST_F(MyQlmrVCTest, SignedInCoversThePanelWithTheAgentsPageOnce) {
   const QString address = signInReply().value("loadUrl").toString();
   EXPECT_EQ(page->urlLogin(), address);
   EXPECT_EQ(page->frame(), QRectF(0, 64, 375, 667 - 110));
-  EXPECT_EQ(page->parentWidget(), tab->view());
-  EXPECT_EQ(tab->view()->children().last(), page);  // above everything
+  // Over the panel, under the shade: it slides with the main view.
+  EXPECT_EQ(page->parentWidget(), tab->mainView());
+  const QObjectList stack = tab->mainView()->children();
+  EXPECT_GT(stack.indexOf(page), stack.indexOf(tab->contentView()));
+  EXPECT_LT(stack.indexOf(page), stack.indexOf(tab->shadeView()));
   EXPECT_FALSE(page->showsScrollIndicators());
   EXPECT_EQ(page->delegate(), nullptr);
   ASSERT_TRUE(waitForPage(page, address));

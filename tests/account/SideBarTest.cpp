@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include "account/LoginSuccessView.h"
+#include "account/LoginView.h"
 #include "account/MyQlmrVC.h"
 #include "account/SideBar.h"
 #include "account/UserInfoView.h"
@@ -16,9 +18,11 @@
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
 #include "protocol/bussineDataService.h"
 #include "account/MyPrivilegeView.h"
 #include "tests/account/SideMenuTestFixture.h"
+#include "tests/support/AlertSummaries.h"
 #include "tests/support/Screenshots.h"
 #include "tools/TitleBar.h"
 
@@ -221,6 +225,124 @@ TEST_F(SideBarTest, LogoutFromTheMenuSignsOutOnThisDeviceOnly) {
   // Without the recogniser a drag moves nothing.
   slowDrag(QPoint(50, 400), QPoint(250, 400));
   EXPECT_EQ(shift(tab), 0);
+}
+
+// The bar's left button on the menu's information page, nobody signed in on
+// the main server: whatever the logout comes back with, the panel shows, its
+// fields in reach, and stays on coming back to the tab. A refusal while a
+// session is kept leaves the agent where they were.
+TEST_F(SideBarTest, LogoutFromTheBarShowsThePanelWhenNobodyIsSignedIn) {
+  const struct {
+    const char *name;
+    const char *session;  // stored before the logout; nullptr for none
+    const char *refusal;  // the server's refusal; nullptr when it confirms
+    bool panel;
+    const char *alert;
+  } cases[] = {
+      {"confirmed", "S-31", nullptr, true, nullptr},
+      {"refused", nullptr, "会话无效", true, "10101|提示|会话无效|取消,重试"},
+      {"no session", nullptr, nullptr, true, nullptr},
+      {"refused, session kept", "S-31", "会话无效", false, "10101|提示|会话无效|取消,重试"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    useFreshAppDataDir();
+    if (c.session) UserDefaults::standard().setObject(QString::fromUtf8(c.session), "sessionid");
+    if (c.refusal) {
+      server.setOverride("q0015", answer("1001", QString::fromUtf8(c.refusal)));
+    } else {
+      answerLogoutWithSuccess();
+    }
+    MyQlmrVC *tab = openMenu();
+    ASSERT_EQ(tab->contentView()->contentOffset(), QPointF(0, 0));
+    server.clearRequests();
+
+    tap(tab->titleBar()->viewWithTag(TitleBar::kReturnTag));
+    ASSERT_TRUE(waitForAnswers(1));
+    EXPECT_EQ(businessCodes(), QStringList{"q0015"});
+    if (c.session) {
+      EXPECT_EQ(sentBody(0).value("sessionId"), c.session);
+    } else {
+      EXPECT_EQ(sentBody(0).value("sessionId").typeId(), QMetaType::Nullptr);
+    }
+    EXPECT_EQ(visibleAlertSummaries(), c.alert ? QStringList{c.alert} : QStringList());
+    if (c.alert) tapAlertButton(AlertView::visibleAlertWithTag(MyQlmrVC::kFailureAlertTag), "取消");
+
+    const auto check = [&] {
+      EXPECT_EQ(titleOf(tab), c.panel ? "Quelmara用户登录" : "我的信息");
+      EXPECT_EQ(tab->contentView()->contentOffset(), QPointF(c.panel ? 4 * 375 : 0, 0));
+      if (!c.panel) return;
+      EXPECT_TRUE(QTest::qWaitFor([tab] { return !tab->sideBarShowing(); }));
+      EXPECT_EQ(shift(tab), 0);
+      TextField *field = tab->loginView()->NameTextField();
+      QWidget *hit = ApplicationWindow::shared().childAt(
+          field->mapTo(&ApplicationWindow::shared(), field->rect().center()));
+      EXPECT_TRUE(hit == field || field->isAncestorOf(hit));
+    };
+    check();
+    comeBackToMineTab();
+    check();
+
+    Clock::advance(1000);
+    ViewController::setRootViewController(nullptr);
+    QCoreApplication::processEvents();
+  }
+}
+
+// Coming back to the tab while a menu page shows: nobody signed in brings the
+// panel back; a kept session keeps the page.
+TEST_F(SideBarTest, ComingBackWithNobodySignedInShowsThePanel) {
+  for (const bool session : {false, true}) {
+    SCOPED_TRACE(session ? "session kept" : "nobody signed in");
+    useFreshAppDataDir();
+    if (session) UserDefaults::standard().setObject(QStringLiteral("S-31"), "sessionid");
+    MyQlmrVC *tab = openMenu();
+    putMenu(tab, false);
+    ASSERT_EQ(tab->contentView()->contentOffset(), QPointF(0, 0));
+
+    comeBackToMineTab();
+    EXPECT_EQ(tab->contentView()->contentOffset(), QPointF(session ? 0 : 4 * 375, 0));
+    EXPECT_EQ(titleOf(tab), session ? "我的信息" : "Quelmara用户登录");
+
+    ViewController::setRootViewController(nullptr);
+    QCoreApplication::processEvents();
+  }
+}
+
+// Signed in, the agent's page rides on the main view: opened, the menu's rows
+// lie bare and take a tap, and the shade, not the page, takes touches over
+// what slid aside; shut, the page is back in place.
+TEST_F(SideBarTest, TheAgentsPageSlidesWithTheMainViewAndLeavesTheRowsInReach) {
+  signInOnMainServer();
+  MyQlmrVC *tab = openMineTab();
+  tab->loginSuccessReture(server.baseUrl() + "qlmapp_web/mine/index.html");
+  LoginSuccessView *page = tab->loginSuccessView();
+  ASSERT_NE(page, nullptr);
+  tab->loginSuccess(menuRows());
+  ASSERT_TRUE(QTest::qWaitFor([] { return !requestRunning(); }, kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([tab] { return tab->sideBarShowing(); }));
+
+  ApplicationWindow &window = ApplicationWindow::shared();
+  EXPECT_EQ(page->mapTo(&window, QPoint(0, 0)), QPoint(260, 64));
+  EXPECT_EQ(window.childAt(QPoint(330, 300)), tab->shadeView());
+  SideBar *menu = tab->sideBar();
+  ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->menuTable()->visibleCells().size() == 4; }));
+  for (int row = 0; row < 4; ++row) {
+    SCOPED_TRACE(row);
+    TableViewCell *cell =
+        menu->menuTable()->cellForRowAtIndexPath(IndexPath::indexPathForRow_inSection(row, 0));
+    ASSERT_NE(cell, nullptr);
+    QWidget *hit = window.childAt(cell->mapTo(&window, cell->rect().center()));
+    EXPECT_TRUE(hit == cell || cell->isAncestorOf(hit));
+  }
+  const QString file = screenshotFolder() + QStringLiteral("/mine-side-menu-signed-in-375.png");
+  EXPECT_TRUE(window.saveScreenshot(file));
+
+  tap(menu->menuTable()->cellForRowAtIndexPath(IndexPath::indexPathForRow_inSection(3, 0)));
+  EXPECT_TRUE(QTest::qWaitFor([tab] { return titleOf(tab) == "我的特权"; }));
+  EXPECT_EQ(tab->contentView()->contentOffset(), QPointF(3 * 375, 0));
+  ASSERT_TRUE(QTest::qWaitFor([tab] { return !tab->sideBarShowing(); }));
+  EXPECT_EQ(page->mapTo(&window, QPoint(0, 0)), QPoint(0, 64));
 }
 
 TEST_F(SideBarTest, Screenshots) {
