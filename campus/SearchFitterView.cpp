@@ -7,12 +7,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 
-namespace {
-
-// Characters as the agent sees them, not UTF-16 units.
-qsizetype characterCount(const QString &text) { return text.toUcs4().size(); }
-
-}  // namespace
+qsizetype SearchFitterView::characterCount(const QString &text) { return text.toUcs4().size(); }
 
 SearchFitterView::SearchFitterView(const QRectF &frame, QWidget *parent) : View(frame, parent) {
   setBackgroundColor(Qt::white);

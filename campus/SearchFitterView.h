@@ -49,6 +49,8 @@ class SearchFitterView : public View, public TextFieldDelegate {
   void resetAction();
   // Whether the fields may be sent; on a refusal the alert "提示" says why.
   bool checkData();
+  // Characters as the agent sees them (an emoji is one), not UTF-16 units.
+  static qsizetype characterCount(const QString &text);
   // The field's text as the form checks and sends it: empty, never null.
   static QString fittedText(const TextField *field);
   // The check's refusal for these texts, empty when they may be sent.

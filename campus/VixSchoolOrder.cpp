@@ -1,6 +1,7 @@
 // The campus order's owner check, pay choice, order and payment.
 #include <QPointer>
 
+#include "campus/SearchFitterView.h"
 #include "campus/VixSchoolViewController.h"
 #include "orders/ChatAppPayment.h"
 #include "platform/NotificationCenter.h"
@@ -107,7 +108,9 @@ void VixSchoolViewController::orderWithPayChoice(int index) {
       {typedText(kIdFieldTag).isEmpty(), "请先输入身份证号码"},
       {typedText(kNameFieldTag).isEmpty(), "请先输入您的姓名"},
       {typedText(kAddressFieldTag).isEmpty(), "请先输入您的报装地址"},
-      {isChangGui_ == QLatin1String("1") && remark_ && remark_->text().size() > 100, "请输入小于100个字"},
+      {isChangGui_ == QLatin1String("1") && remark_ &&
+           SearchFitterView::characterCount(remark_->text()) > 100,
+       "请输入小于100个字"},
   };
   for (const auto &check : checks) {
     if (!check.failed) continue;

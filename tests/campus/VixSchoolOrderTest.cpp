@@ -276,6 +276,47 @@ TEST_F(VixSchoolOrderTest, TheFormIsCheckedInOrderBeforeAnOrder) {
   EXPECT_EQ(alertsShown(), QStringList{"提示|请先输入手机号码"});
 }
 
+TEST_F(VixSchoolOrderTest, TheRemarkLimitCountsCharactersAsTheAgentSeesThem) {
+  const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");  // one character, two UTF-16 units
+  const struct {
+    const char *name;
+    QString remark;
+    bool refused;
+  } cases[] = {
+      {"100 ASCII letters", QString(100, QChar(u'a')), false},
+      {"101 ASCII letters", QString(101, QChar(u'a')), true},
+      {"100 Chinese characters", QString(100, QChar(u'字')), false},
+      {"101 Chinese characters", QString(101, QChar(u'字')), true},
+      {"60 emoji", emoji.repeated(60), false},
+      {"100 emoji", emoji.repeated(100), false},
+      {"101 emoji", emoji.repeated(101), true},
+      {"99 letters and an emoji", QString(99, QChar(u'a')) + emoji, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Screen *screen = openScreen("1");
+    ASSERT_NE(screen, nullptr);
+    screen->currentNumberField()->setText(kFuzhouNumber);
+    for (int tag : {Screen::kNameFieldTag, Screen::kIdFieldTag, Screen::kAddressFieldTag})
+      screen->field(tag)->setText("x");
+    screen->remarkView()->setText(c.remark);
+    const int before = sent();
+    const qsizetype orders = bodiesOf("qm0026").size();
+    screen->orderWithPayChoice(0);
+    if (c.refused) {
+      EXPECT_EQ(alertsShown(), QStringList{"提示|请输入小于100个字"});
+      EXPECT_EQ(sent(), before);
+    } else {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return bodiesOf("qm0026").size() == orders + 1; }, kWaitMs));
+      EXPECT_EQ(bodiesOf("qm0026").last().value("productInfo").toMap().value("remark").toString(), c.remark);
+      // The web payment's requests end before the next case.
+      ASSERT_NE(webPageOnTop(), nullptr);
+    }
+    dropAlerts();
+    closePages();
+  }
+}
+
 TEST_F(VixSchoolOrderTest, TheOwnerCheckComesBeforeTheConfirmation) {
   const struct {
     const char *name;
