@@ -122,15 +122,23 @@ void SendOrderView::DataChange(const QVariantList &rows) {
 }
 
 QVariantList SendOrderView::withoutRepeats(const QVariantList &page) const {
+  // Orders without a code cannot be told apart: they all stay.
+  const auto codeOf = [](const QVariant &order) {
+    return ReplyValues::textOf(order.toMap().value(QStringLiteral("orderCode")));
+  };
   QSet<QString> seen;
   // The table's own rows: a new search has emptied them already.
-  for (const QVariant &order : contentTable_->dataArray())
-    seen.insert(order.toMap().value(QStringLiteral("orderCode")).toString());
+  for (const QVariant &order : contentTable_->dataArray()) {
+    const QString code = codeOf(order);
+    if (!code.isEmpty()) seen.insert(code);
+  }
   QVariantList kept;
   for (const QVariant &order : page) {
-    const QString code = order.toMap().value(QStringLiteral("orderCode")).toString();
-    if (seen.contains(code)) continue;
-    seen.insert(code);
+    const QString code = codeOf(order);
+    if (!code.isEmpty()) {
+      if (seen.contains(code)) continue;
+      seen.insert(code);
+    }
     kept.append(order);
   }
   return kept;
@@ -149,19 +157,21 @@ void SendOrderView::requestDidFinished(const QVariantMap &result) {
     contentTable_->reloadViewData(ReplyValues::isList(page) ? withoutRepeats(page.toList()) : page);
     return;
   }
-  showAlert(info.value(QStringLiteral("respDesc")).toString());
+  showAlert(info.value(QStringLiteral("respDesc")));
   if (pageLoadNum_ == 0) contentTable_->reloadViewData(QVariantList());
 }
 
 void SendOrderView::requestFailed(const QVariantMap &result) {
   if (result.value(QStringLiteral("bussineCode")).toString() != SearchOpenAccountOrderMessage::getBizCode())
     return;
-  showAlert(result.value(QStringLiteral("MSG")).toString());
+  showAlert(result.value(QStringLiteral("MSG")));
   if (pageLoadNum_ == 0) contentTable_->reloadViewData(QVariantList());
 }
 
-void SendOrderView::showAlert(const QString &message) {
-  auto *alert = new AlertView(QStringLiteral("提示"), message, nullptr, QStringLiteral("确定"));
+void SendOrderView::showAlert(const QVariant &message) {
+  const QString text =
+      ReplyValues::isNothing(message) ? QStringLiteral("获取数据失败!") : ReplyValues::textOf(message);
+  auto *alert = new AlertView(QStringLiteral("提示"), text, nullptr, QStringLiteral("确定"));
   alert->show();
 }
 

@@ -19,7 +19,7 @@
 // The on-site order list: the search form as the table's header, then one
 // collapsible section per order ("qm0041"), paged in five at a time. Sends
 // nothing before the form's "查询". An order a later page repeats (same
-// "orderCode") is shown once, as it first came.
+// "orderCode") is shown once, as it first came; orders without a code all show.
 class SendOrderView : public View,
                       public RefreshSingleViewDataSource,
                       public RefreshSingleViewDelegate,
@@ -93,7 +93,8 @@ class SendOrderView : public View,
   QVariantMap orderOfHeader(const SectionClickView &view) const;
   // The page without the orders this search has already loaded.
   QVariantList withoutRepeats(const QVariantList &page) const;
-  void showAlert(const QString &message);
+  // The server's text; "获取数据失败!" when there is none (absent or null).
+  void showAlert(const QVariant &message);
 
   QPointer<RefreshSingleView> contentTable_;
   QPointer<OrderSearchConditionView> conditionView_;

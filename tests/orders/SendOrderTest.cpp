@@ -157,6 +157,12 @@ class SendOrderTest : public ScreenStackTest, public FingerOnWindow {
                                        const QString &respDesc = "查询成功") {
     return answer("0000", "成功", {{"respCode", respCode}, {"respDesc", respDesc}, {"orderData", orders}});
   }
+  // A refused search; an invalid text leaves "respDesc" out.
+  static devserver::ReplyOverride refusal(const QVariant &respDesc) {
+    QVariantMap body{{"respCode", "0"}, {"orderData", QVariantList()}};
+    if (respDesc.isValid()) body.insert("respDesc", respDesc);
+    return answer("0000", "成功", body);
+  }
 
   // The header of the section now in the table.
   SectionClickView *header(int section) const {
@@ -306,6 +312,32 @@ TEST_F(SendOrderTest, LaterPagesStartFiveOnAndARepeatedOrderShowsOnce) {
   expected.insert("start", "10");
   EXPECT_EQ(third, expected);
   EXPECT_EQ(shownCodes(), bookCodes(0, 10));
+}
+
+TEST_F(SendOrderTest, OrdersWithoutACodeAreNeverTakenForRepeats) {
+  const auto order = [](const QVariant &code, const QString &customer) {
+    QVariantMap record{{"custName", customer}, {"orderResult", "1"}};
+    if (code.isValid()) record.insert("orderCode", code);
+    return record;
+  };
+  const auto shownCustomers = [this] {
+    QStringList customers;
+    for (const QVariant &record : list()->itemList())
+      customers << record.toMap().value("custName").toString();
+    return customers;
+  };
+  ASSERT_NE(openList(), nullptr);
+  server.setOverride("qm0041", page({order("XC01", "甲"), order(QVariant(), "乙"), order(jsonNull(), "丙"),
+                                     order("", "丁"), order(QVariant(), "戊")}));
+  search();
+  EXPECT_EQ(shownCustomers(), (QStringList{"甲", "乙", "丙", "丁", "戊"}));
+
+  // A later page: the coded order it repeats goes, those without a code stay.
+  server.setOverride("qm0041", page({order("XC01", "甲"), order(QVariant(), "乙"), order(jsonNull(), "己"),
+                                     order("XC02", "庚")}));
+  ASSERT_TRUE(pullUp());
+  EXPECT_EQ(shownCustomers(), (QStringList{"甲", "乙", "丙", "丁", "戊", "乙", "己", "庚"}));
+  EXPECT_EQ(table()->numberOfSections(), 8);
 }
 
 TEST_F(SendOrderTest, AFirstPageOfFewerThanFiveAsksForNoMore) {
@@ -555,7 +587,13 @@ TEST_F(SendOrderTest, ARefusedOrFailedSearchAlertsAndEmptiesOnlyAFirstPage) {
   };
   const std::vector<Case> cases = {
       {"a refusal", page({}, "0", "没有查询权限"), "没有查询权限"},
+      {"a refusal with a null text", refusal(jsonNull()), "获取数据失败!"},
+      {"a refusal without a text", refusal(QVariant()), "获取数据失败!"},
+      {"a refusal with an empty text", refusal(""), ""},
       {"a failure", answer("0010", "数据错误"), "数据错误"},
+      {"a failure with a null message", answer("0010", jsonNull()), "获取数据失败!"},
+      {"a failure without a message", answer("0010", QVariant()), "获取数据失败!"},
+      {"a failure with an empty message", answer("0010", ""), ""},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
