@@ -26,13 +26,14 @@ void ChooseAreaSubView::showAreaList() {
   myScrollView_->setShowsVerticalScrollIndicator(false);
   addSubview(myScrollView_);
 
-  const QString chosenId = AreaManager::shareInstance().areaId();
+  const AreaManager &holder = AreaManager::shareInstance();
   const QSizeF rowSize = ChooseCellSubView::sizeOfView();
   double y = 0;
   for (qsizetype i = 0; i < areaCount(); ++i) {
     auto *row = new ChooseCellSubView(QRectF(QPointF(0, y), rowSize));
     row->lblTttle()->setText(areaList_.at(i));
-    if (areaIdList_.at(i) == chosenId) row->lblTttle()->setTextColor(QColor::fromRgbF(1, 0.4f, 0));
+    if (holder.hasAreaId() && areaIdList_.at(i) == holder.areaId())
+      row->lblTttle()->setTextColor(QColor::fromRgbF(1, 0.4f, 0));
     Button *select = row->btnSelect();
     select->setTag(static_cast<int>(i));
     select->addTarget(
@@ -50,9 +51,9 @@ void ChooseAreaSubView::btnSelectClicked(Button *sender) {
   const QString name = areaList_.at(index);
   const QString areaId = areaIdList_.at(index);
   AreaManager &holder = AreaManager::shareInstance();
-  if (holder.areaName() == name) {
-    holder.setAreaName(QString());
-    holder.setAreaId(QString());
+  if (holder.hasAreaName() && holder.areaName() == name) {
+    holder.setAreaName(std::nullopt);
+    holder.setAreaId(std::nullopt);
   } else {
     holder.setAreaName(name);
     holder.setAreaId(areaId);

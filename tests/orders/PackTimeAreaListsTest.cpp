@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "catalog/PackManager.h"
 #include "orders/AreaManager.h"
@@ -35,8 +36,8 @@ void clearChoiceHolders() {
   AreaManager &areas = AreaManager::shareInstance();
   areas.setAreaList({});
   areas.setAreaIdList({});
-  areas.setAreaName(QString());
-  areas.setAreaId(QString());
+  areas.setAreaName(std::nullopt);
+  areas.setAreaId(std::nullopt);
 }
 
 QString storedPack() { return PackManager::shareInstance().pack(); }
@@ -254,7 +255,7 @@ class ChooseAreaSubViewTest : public ScreenStackTest {
     AreaManager::shareInstance().setAreaList(names);
     AreaManager::shareInstance().setAreaIdList(ids);
   }
-  static void choose(const QString &name, const QString &areaId) {
+  static void choose(const std::optional<QString> &name, const std::optional<QString> &areaId) {
     AreaManager::shareInstance().setAreaName(name);
     AreaManager::shareInstance().setAreaId(areaId);
   }
@@ -279,6 +280,16 @@ class ChooseAreaSubViewTest : public ScreenStackTest {
     QStringList names;
     for (ChooseCellSubView *row : rowsOf(list)) names << row->lblTttle()->text();
     return names;
+  }
+
+  // The holder's choice, std::nullopt when nothing is chosen.
+  static std::optional<QString> chosenName() {
+    const AreaManager &holder = AreaManager::shareInstance();
+    return holder.hasAreaName() ? std::optional<QString>(holder.areaName()) : std::nullopt;
+  }
+  static std::optional<QString> chosenId() {
+    const AreaManager &holder = AreaManager::shareInstance();
+    return holder.hasAreaId() ? std::optional<QString>(holder.areaId()) : std::nullopt;
   }
 
   static const QStringList &names() {
@@ -321,16 +332,16 @@ TEST_F(ChooseAreaSubViewTest, EachAreaIsARowAndTheChosenOneIsOrange) {
 TEST_F(ChooseAreaSubViewTest, ATappedAreaIsChosenOrClearedAndTheListHides) {
   struct Case {
     const char *name;
-    QString chosenName;
-    QString chosenId;
+    std::optional<QString> chosenName;
+    std::optional<QString> chosenId;
     int row;
-    QString nameAfter;
-    QString idAfter;
+    std::optional<QString> nameAfter;
+    std::optional<QString> idAfter;
   };
   const std::vector<Case> cases = {
-      {"nothing chosen, an area tapped", "", "", 2, "集美区", "350211"},
+      {"nothing chosen, an area tapped", std::nullopt, std::nullopt, 2, "集美区", "350211"},
       {"another area tapped", "湖里区", "350206", 0, "思明区", "350203"},
-      {"the chosen area tapped again", "湖里区", "350206", 1, "", ""},
+      {"the chosen area tapped again", "湖里区", "350206", 1, std::nullopt, std::nullopt},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -340,9 +351,44 @@ TEST_F(ChooseAreaSubViewTest, ATappedAreaIsChosenOrClearedAndTheListHides) {
     const QList<ChooseCellSubView *> rows = rowsOf(list);
     ASSERT_EQ(rows.size(), 3);
     tap(rows[c.row]->btnSelect());
-    EXPECT_EQ(AreaManager::shareInstance().areaName(), c.nameAfter);
-    EXPECT_EQ(AreaManager::shareInstance().areaId(), c.idAfter);
+    EXPECT_EQ(chosenName(), c.nameAfter);
+    EXPECT_EQ(chosenId(), c.idAfter);
     EXPECT_TRUE(list->isHidden());
+    delete list;
+  }
+}
+
+TEST_F(ChooseAreaSubViewTest, AnAreaWithAnEmptyNameOrIdIsOnlyChosenWhenTapped) {
+  // The second area has no id, the third no name.
+  const QStringList someNames{"思明区", "未知区", ""};
+  const QStringList someIds{"350203", "", "350299"};
+  struct Case {
+    const char *name;
+    std::optional<QString> chosenName;
+    std::optional<QString> chosenId;
+    int orangeRow;  // -1: none
+    int tappedRow;
+    std::optional<QString> nameAfter;
+    std::optional<QString> idAfter;
+  };
+  const std::vector<Case> cases = {
+      {"nothing chosen, the area without an id tapped", std::nullopt, std::nullopt, -1, 1, "未知区", ""},
+      {"nothing chosen, the area without a name tapped", std::nullopt, std::nullopt, -1, 2, "", "350299"},
+      {"the area without an id chosen, another tapped", "未知区", "", 1, 0, "思明区", "350203"},
+      {"the area without a name chosen and tapped again", "", "350299", 2, 2, std::nullopt, std::nullopt},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    offer(someNames, someIds);
+    choose(c.chosenName, c.chosenId);
+    ChooseAreaSubView *list = showList();
+    const QList<ChooseCellSubView *> rows = rowsOf(list);
+    ASSERT_EQ(rows.size(), 3);
+    for (int i = 0; i < rows.size(); ++i)
+      EXPECT_EQ(rows[i]->lblTttle()->textColor() == QColor::fromRgbF(1, 0.4f, 0), i == c.orangeRow) << i;
+    tap(rows[c.tappedRow]->btnSelect());
+    EXPECT_EQ(chosenName(), c.nameAfter);
+    EXPECT_EQ(chosenId(), c.idAfter);
     delete list;
   }
 }
@@ -379,8 +425,8 @@ TEST_F(ChooseAreaSubViewTest, AButtonPastTheListsChoosesNothing) {
     Button stray(QRectF(0, 0, 10, 10));
     stray.setTag(tag);
     list->btnSelectClicked(&stray);
-    EXPECT_TRUE(AreaManager::shareInstance().areaName().isEmpty());
-    EXPECT_TRUE(AreaManager::shareInstance().areaId().isEmpty());
+    EXPECT_EQ(chosenName(), std::nullopt);
+    EXPECT_EQ(chosenId(), std::nullopt);
     EXPECT_FALSE(list->isHidden());
   }
 }
