@@ -173,7 +173,10 @@ void LoginView::sendSignIn() {
   signInRunning_ = true;
   bussineDataService &service = bussineDataService::sharedDataServicee();
   service.setTarget(this);
-  service.zorvikLogin(SendDic_);
+  // The sign-in is over when the dispatcher is, whoever heard of its answer:
+  // after a success only once the panel has stored it.
+  service.sendTracked(
+      this, [this, &service] { service.zorvikLogin(SendDic_); }, [this] { signInRunning_ = false; });
 }
 
 void LoginView::resignAllFirstResponder() {
@@ -202,8 +205,6 @@ void LoginView::showSimpleAlertView(const QString &message) {
 void LoginView::requestDidFinished(const QVariantMap &result) {
   ProgressHUD::hideHUDForView(AppDelegate::shareMyApplication().window(), true);
   if (result.value(QStringLiteral("bussineCode")).toString() != ZorVikLoginMessage::getBizCode()) return;
-
-  signInRunning_ = false;
 
   bussineDataService &service = bussineDataService::sharedDataServicee();
   // What the answered request sent: the fields may say something else by now.
@@ -244,15 +245,11 @@ void LoginView::requestDidFinished(const QVariantMap &result) {
 void LoginView::requestFailed(const QVariantMap &result) {
   ProgressHUD::hideHUDForView(AppDelegate::shareMyApplication().window(), true);
   if (result.value(QStringLiteral("bussineCode")).toString() != ZorVikLoginMessage::getBizCode()) return;
-  signInRunning_ = false;
   const QVariant message = result.value(QStringLiteral("MSG"));
   const QString text = ReplyValues::isNothing(message) ? QStringLiteral("登陆失败！") : message.toString();
   ComponentsFactory::showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
       QStringLiteral("提示"), text, this, kFailureAlertTag, QStringLiteral("取消"), {QStringLiteral("重试")});
 }
-
-// The network failure's alert was closed without a retry: the sign-in is over.
-void LoginView::cancelTimeOutAndLinkError() { signInRunning_ = false; }
 
 void LoginView::alertView_clickedButtonAtIndex(AlertView &alert, int buttonIndex) {
   if (alert.tag() != kFailureAlertTag || alert.buttonTitleAtIndex(buttonIndex) != QStringLiteral("重试"))

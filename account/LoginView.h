@@ -86,7 +86,6 @@ class LoginView : public View, public HttpBackDelegate, public TextFieldDelegate
 
   void requestDidFinished(const QVariantMap &result) override;
   void requestFailed(const QVariantMap &result) override;
-  void cancelTimeOutAndLinkError() override;
   void alertView_clickedButtonAtIndex(AlertView &alert, int buttonIndex) override;
   bool textFieldShouldReturn(TextField &field) override;
 
@@ -101,7 +100,7 @@ class LoginView : public View, public HttpBackDelegate, public TextFieldDelegate
   QString loadUrl_;
   WeakRef<LoginViewDelegate> delegate_;
   QVariantMap SendDic_;
-  // A sign-in of this panel waits for its answer.
+  // A sign-in of this panel is with the dispatcher, until it is done with it.
   bool signInRunning_ = false;
   // The agent tapped login and a sign-in went out: the automatic one gives way.
   bool agentSignedIn_ = false;

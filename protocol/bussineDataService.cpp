@@ -205,9 +205,56 @@ void bussineDataService::performOperation(const QString &name, const QVariantMap
 
 void bussineDataService::installOverlayCancel() {
   RequestPresenter::setProgressCancelAction([] {
-    sharedDataService().httpCnctor().cancelRequest();
+    sharedDataService().cancelRequestInFlight();
     RequestPresenter::current().hideProgress(true);
   });
+}
+
+void bussineDataService::cancelRequestInFlight() {
+  const std::shared_ptr<HttpRequest> current = httpCnctor_->httpRequest;
+  httpCnctor_->cancelRequest();
+  if (!current) return;
+  // No report follows a cancel: its sender hears now that it is over.
+  std::optional<Done> done = takeDone(messageFromVariant(current->userInfo().value(kMessageObject)));
+  finish(done);
+}
+
+// ---- senders waiting for their request ----
+
+void bussineDataService::sendTracked(QObject *owner, const std::function<void()> &send,
+                                     std::function<void()> done) {
+  sendAwaiting({owner, std::move(done)}, send);
+}
+
+void bussineDataService::sendAwaiting(Done done, const std::function<void()> &send) {
+  std::optional<Done> outer = std::exchange(pendingDone_, std::move(done));
+  send();
+  // Still here: no request went out.
+  std::optional<Done> unsent = std::exchange(pendingDone_, std::move(outer));
+  finish(unsent);
+}
+
+void bussineDataService::awaitRequest(const MessagePtr &request) {
+  if (!pendingDone_) return;
+  const std::shared_ptr<HttpRequest> &sent = httpCnctor_->httpRequest;
+  // The connector refuses a request without text: then it stays unsent.
+  if (!sent || messageFromVariant(sent->userInfo().value(kMessageObject)) != request) return;
+  awaited_.append({request, std::move(*pendingDone_)});
+  pendingDone_.reset();
+}
+
+std::optional<bussineDataService::Done> bussineDataService::takeDone(const MessagePtr &request) {
+  if (!request) return std::nullopt;
+  for (qsizetype i = 0; i < awaited_.size(); ++i) {
+    if (awaited_.at(i).first == request) return awaited_.takeAt(i).second;
+  }
+  return std::nullopt;
+}
+
+void bussineDataService::finish(std::optional<Done> &done) {
+  if (!done) return;
+  const Done taken = *std::exchange(done, std::nullopt);
+  if (taken.owner && taken.call) taken.call();
 }
 
 // ---- instances ----
@@ -418,6 +465,7 @@ void bussineDataService::sharedSendMessage_synchronously(const MessagePtr &reque
   }
   // Always asynchronous: a synchronous send would stall the interface.
   httpCnctor_->sendMessage_synchronously_SessionId(request, false, cookie);
+  awaitRequest(request);
 }
 
 void bussineDataService::readyUploadPhotoMessage_param_funName_synchronously_url_postKey(
@@ -431,12 +479,14 @@ void bussineDataService::readyUploadPhotoMessage_param_funName_synchronously_url
   sendMessageSelector_ = funName;
   sendDataDic_ = params;
   httpCnctor_->uploadPhotoMessage_synchronously_SessionId_PostKey(request, false, QString(""), postKey);
+  awaitRequest(request);
 }
 
 // ---- reply side ----
 
 void bussineDataService::requestDidFinished(const MessagePtr &request) {
   if (!request) return;
+  std::optional<Done> done = takeDone(request);
   const QString code = codeOf(request);
   if (!request->isHouTai() && !showsOwnProgress(code)) hideOverlay(true);
 
@@ -455,6 +505,7 @@ void bussineDataService::requestDidFinished(const MessagePtr &request) {
     for (const Operation &operation : operations()) known = known || code == QLatin1String(operation.code);
     if (known) genericFinished(request);
   }
+  finish(done);
 }
 
 std::optional<QVariantMap> bussineDataService::handleRspInfo(const MessagePtr &request) {
@@ -593,7 +644,11 @@ void bussineDataService::silentSignIn() {
 
 void bussineDataService::requestFailed(const QVariantMap &status) {
   const MessagePtr request = messageFromVariant(status.value(kMessageObject));
-  if (request && request->isHouTai()) return;
+  std::optional<Done> done = takeDone(request);
+  if (request && request->isHouTai()) {
+    finish(done);
+    return;
+  }
   hideOverlay(true);
   const QString code = status.value(kStatusCode).toString();
   const QVariantMap result = {{kErrorCode, code},
@@ -604,10 +659,11 @@ void bussineDataService::requestFailed(const QVariantMap &status) {
     const bool network = code == message::getNetLinkErrorCode();
     showAlert(network ? kNetworkErrorTag : kTimeOutTag, QStringLiteral("提示"),
               network ? QStringLiteral("网络连接错误") : QStringLiteral("连接超时"), QStringLiteral("取消"),
-              {QStringLiteral("重试")});
+              {QStringLiteral("重试")}, std::move(done));
     return;
   }
   callFailed(result);
+  finish(done);
 }
 
 void bussineDataService::alertView_didDismissWithButtonIndex(int alertTag, int buttonIndex) {
@@ -635,11 +691,20 @@ void bussineDataService::alertView_didDismissWithButtonIndex(int alertTag, int b
 // ---- helpers ----
 
 void bussineDataService::showAlert(int tag, const QString &title, const QString &text, const QString &cancel,
-                                   const QStringList &others) {
+                                   const QStringList &others, std::optional<Done> done) {
   QPointer<bussineDataService> self(this);
-  RequestPresenter::current().showAlert({tag, title, text, cancel, others}, [self, tag](int buttonIndex) {
-    if (self) self->alertView_didDismissWithButtonIndex(tag, buttonIndex);
-  });
+  RequestPresenter::current().showAlert(
+      {tag, title, text, cancel, others}, [self, tag, done](int buttonIndex) mutable {
+        if (!self) return;
+        if (done && buttonIndex == kRetryButtonIndex) {
+          // The resent request is the same request to its sender.
+          self->sendAwaiting(*std::exchange(done, std::nullopt),
+                             [&] { self->alertView_didDismissWithButtonIndex(tag, buttonIndex); });
+          return;
+        }
+        self->alertView_didDismissWithButtonIndex(tag, buttonIndex);
+        finish(done);
+      });
 }
 
 void bussineDataService::hideOverlay(bool animated) { RequestPresenter::current().hideProgress(animated); }

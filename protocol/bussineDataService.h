@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "platform/WeakRef.h"
 #include "protocol/HttpBackDelegate.h"
@@ -137,6 +139,15 @@ class bussineDataService : public QObject, public HttpStatus {
   // Sends the named operation, as the retry does; unknown names do nothing.
   void performOperation(const QString &name, const QVariantMap &params);
 
+  // Runs `send`, which calls one operation of this instance, and calls `done`
+  // once the dispatcher is through with the request it sent, in whatever way:
+  // its reply or failure handled (whichever screen heard of it), its own alert
+  // shown instead, its network alert closed with "取消", the request cancelled
+  // from the overlay, or nothing sent at all (then before this returns).
+  // "重试" hands `done` on to the resent request. After a reply, `done` comes
+  // once the screen's callback has returned. Dropped once `owner` has gone.
+  void sendTracked(QObject *owner, const std::function<void()> &send, std::function<void()> done);
+
   // Makes a double tap on the top strip of any progress overlay cancel the
   // main instance's request in flight and hide the overlay on the window.
   static void installOverlayCancel();
@@ -162,6 +173,18 @@ class bussineDataService : public QObject, public HttpStatus {
  private:
   struct Operation;
   static const QList<Operation> &operations();
+
+  // What a sender waits for, for as long as its owner lives.
+  struct Done {
+    QPointer<QObject> owner;
+    std::function<void()> call;
+  };
+  static void finish(std::optional<Done> &done);
+  void sendAwaiting(Done done, const std::function<void()> &send);
+  // The request just handed to the connector takes the waiting sender's `done`.
+  void awaitRequest(const MessagePtr &request);
+  std::optional<Done> takeDone(const MessagePtr &request);
+  void cancelRequestInFlight();
   static const Operation *operationNamed(const QString &name);
 
   void sendOperation(const QString &name, const QVariantMap &params);
@@ -173,8 +196,9 @@ class bussineDataService : public QObject, public HttpStatus {
   void bareFormFinished(const MessagePtr &request, const QString &resultKey, const QString &replyText);
   void silentSignIn();
 
+  // `done` waits for the answer of a "取消"/"重试" alert.
   void showAlert(int tag, const QString &title, const QString &text, const QString &cancel,
-                 const QStringList &others = {});
+                 const QStringList &others = {}, std::optional<Done> done = std::nullopt);
   void hideOverlay(bool animated);
   void callFinished(const QVariantMap &result);
   void callFailed(const QVariantMap &result);
@@ -193,4 +217,8 @@ class bussineDataService : public QObject, public HttpStatus {
   // of a payment-address request goes where the first one went.
   QString lastBareUrl_;
   QString lastBareKey_;
+  // The `done` of the sendTracked() under way, until its request goes out.
+  std::optional<Done> pendingDone_;
+  // Requests on their way whose senders wait for them to be over.
+  QList<std::pair<MessagePtr, Done>> awaited_;
 };

@@ -403,4 +403,100 @@ TEST_F(LoginViewTest, AnswersToAnotherRequestChangeNothing) {
   }
 }
 
+// An owner that tries the login button again while the panel is still
+// handling a success, and notes what the keychain held by then.
+class TappingOwner : public LoginViewDelegate {
+ public:
+  void loginSuccessReture(const QString &loadUrl) override {
+    pages << loadUrl;
+    passwordThen = Keychain::readItem("PassWord");
+    if (panel != nullptr) panel->login(panel->loginButton());
+  }
+  LoginView *panel = nullptr;
+  QStringList pages;
+  std::optional<QString> passwordThen;
+};
+
+// Another screen that sends on the second server.
+class OtherSecondServerScreen : public QObject, public HttpBackDelegate {
+ public:
+  void requestDidFinished(const QVariantMap &) override { ++heard; }
+  void requestFailed(const QVariantMap &) override { ++heard; }
+  int heard = 0;
+};
+
+TEST_F(LoginViewTest, ASignInIsOverWhenTheDispatcherIsDoneWithItHoweverItEnds) {
+  enum class Outcome { Expired, Success, Unreachable };
+  const struct {
+    const char *name;
+    Outcome outcome;
+    bool takeTarget;     // another screen makes itself the target before the answer
+    const char *button;  // answers the network alert
+    int sent;            // sign-ins the server saw before the agent's next tap
+    const char *alert;   // the dispatcher's alert left on screen
+    int pages;           // successes handed to the owner
+    int otherHeard;
+  } cases[] = {
+      {"sign-in expired", Outcome::Expired, false, "", 1, "103|提示|登录超时，请重新登录！|确定", 0, 0},
+      {"success, the keychain written first", Outcome::Success, false, "", 1, "", 1, 0},
+      {"another screen took the target", Outcome::Success, true, "", 1, "", 0, 1},
+      {"no network, 取消", Outcome::Unreachable, false, "取消", 0, "", 0, 0},
+      {"no network, 取消, another screen took the target", Outcome::Unreachable, true, "取消", 0, "", 0, 0},
+      {"no network, 重试 keeps the sign-in on", Outcome::Unreachable, false, "重试", 1, "", 1, 0},
+  };
+  bussineDataService &second = bussineDataService::sharedDataServicee();
+  const QString reachable = second.serversUrl();
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    useFreshAppDataDir();
+    server.clearRequests();
+    if (c.outcome == Outcome::Expired) {
+      server.setOverride("q0011", answer("0001", QStringLiteral("过期")));
+    } else {
+      answerSignInWith(signInReply());
+    }
+    second.setServersUrl(c.outcome == Outcome::Unreachable ? QStringLiteral("http://127.0.0.1:1/mapp/json.do")
+                                                           : reachable);
+    LoginView panel(QRectF(0, 0, 375, 603));
+    TappingOwner owner;
+    owner.panel = &panel;
+    panel.setDelegate(&owner);
+    waitForKeychainAnswers();
+    OtherSecondServerScreen other;
+    panel.NameTextField()->setText("agent");
+    panel.PassTextField()->setText("pw-typed");
+
+    panel.login(panel.loginButton());
+    if (c.takeTarget) second.setTarget(&other);
+    panel.login(panel.loginButton());  // refused: the first is still with the dispatcher
+    if (c.button[0] != '\0') {
+      ASSERT_TRUE(QTest::qWaitFor(
+          [] { return AlertView::visibleAlertWithTag(bussineDataService::kNetworkErrorTag) != nullptr; },
+          kWaitMs));
+      second.setServersUrl(reachable);
+      tapAlertButton(AlertView::visibleAlertWithTag(bussineDataService::kNetworkErrorTag), c.button);
+      // Refused while the resent sign-in is on its way: it is the same sign-in.
+      if (QString(c.button) == "重试") panel.login(panel.loginButton());
+    }
+    ASSERT_TRUE(waitForAnswers(c.sent));
+    EXPECT_EQ(server.requests().size(), c.sent);
+    EXPECT_EQ(visibleAlertSummaries(), c.alert[0] == '\0' ? QStringList() : QStringList{c.alert});
+    EXPECT_EQ(owner.pages.size(), c.pages);
+    if (c.pages > 0) {
+      EXPECT_EQ(owner.passwordThen, "pw-typed");
+    }
+    EXPECT_EQ(other.heard, c.otherHeard);
+    qDeleteAll(AlertView::visibleAlerts());
+
+    // Over: the agent's next tap goes out.
+    answerSignInWith(signInReply());
+    panel.login(panel.loginButton());
+    ASSERT_TRUE(waitForAnswers(c.sent + 1));
+    EXPECT_EQ(businessCodes(), QStringList(c.sent + 1, "q0011"));
+    EXPECT_EQ(sentBody(c.sent).value("userCode"), "agent");
+    qDeleteAll(AlertView::visibleAlerts());
+  }
+  second.setServersUrl(reachable);
+}
+
 }  // namespace

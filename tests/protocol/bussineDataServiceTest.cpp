@@ -652,3 +652,143 @@ TEST_F(DispatcherTest, ForcedUpgradeEndsTheProcessEvenWhenTheDownloadCannotBeOpe
     EXPECT_EQ(screen.callbacks(), 0);
   }
 }
+
+namespace {
+
+// A screen that writes what it hears into one shared list of events, where a
+// sender's "done" lands as well, so a test sees their order.
+class EventScreen : public QObject, public HttpBackDelegate {
+ public:
+  EventScreen(QStringList &events, const QString &name) : events_(events), name_(name) {}
+  void requestDidFinished(const QVariantMap &) override { events_ << name_ + ":finished"; }
+  void requestFailed(const QVariantMap &) override { events_ << name_ + ":failed"; }
+  void cancelTimeOutAndLinkError() override { events_ << name_ + ":cancelled"; }
+
+ private:
+  QStringList &events_;
+  QString name_;
+};
+
+}  // namespace
+
+TEST_F(DispatcherTest, ASenderHearsOnceTheDispatcherIsDoneWithItsRequestHoweverItEnds) {
+  struct Case {
+    const char *name;
+    std::function<void()> prepare;
+    std::function<void(bussineDataService &)> send;
+    bool reported;     // the connector reports back (else nothing went out)
+    bool takeTarget;   // another screen sets itself as target after the send
+    bool cancelAlert;  // the network alert is answered with "取消"
+    QStringList events;
+    QString alert;  // left on screen
+  };
+  const auto getInfo = [](bussineDataService &s) { s.getInfo({{"userCode", "agent"}}); };
+  const auto inBackground = [](bussineDataService &s) { s.getInfo({{"isHouTai", true}}); };
+  const auto getProducts = [](bussineDataService &s) { s.getProducts({}); };
+  const auto uploadNothing = [](bussineDataService &s) { s.uploadPhoto({}); };
+  const auto answerWith = [this](const QString &code) {
+    return std::function<void()>(
+        [this, code] { server.setOverride("c0005", {.reply = reply(code, "消息")}); });
+  };
+  const std::function<void()> networkError = [this] { server.setOverride("c0005", {.httpStatus = 404}); };
+  const std::function<void()> noScheme = [this] { service->setServersUrl("nosuchscheme://127.0.0.1/x"); };
+  const std::function<void()> noNetwork = [] { Reachability::setOverride(false); };
+  const std::function<void()> nothing = [] {};
+  const QString expired = "103|提示|登录超时，请重新登录！|确定";
+  const QString checkFailed = "50505|提示:|信息检验异常，请重新登录|确定";
+  const std::vector<Case> cases = {
+      {"success", answerWith("0000"), getInfo, true, false, false, {"screen:finished", "done"}, ""},
+      {"server failure", answerWith("0002"), getInfo, true, false, false, {"screen:failed", "done"}, ""},
+      {"sign-in expired", answerWith("0001"), getInfo, true, false, false, {"done"}, expired},
+      {"target taken", answerWith("0000"), getInfo, true, true, false, {"other:finished", "done"}, ""},
+      {"transport failure", noScheme, getInfo, true, false, false, {"screen:failed", "done"}, ""},
+      {"background failure", answerWith("0002"), inBackground, true, false, false, {"done"}, checkFailed},
+      {"network alert, 取消", networkError, getInfo, true, false, true, {"screen:cancelled", "done"}, ""},
+      {"target taken, 取消", networkError, getInfo, true, true, true, {"other:cancelled", "done"}, ""},
+      {"refused by the network test", noNetwork, getProducts, false, false, false, {"done"}, ""},
+      {"bare form without its value", nothing, uploadNothing, false, false, false, {"done"}, ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    server.clearOverrides();
+    service->setServersUrl(bussineDataService::mainProductionUrl());
+    Reachability::setOverride(true);
+    c.prepare();
+    QStringList events;
+    EventScreen mine(events, "screen");
+    EventScreen other(events, "other");
+    service->setTarget(&mine);
+    QObject owner;
+    const int before = service->reports;
+
+    service->sendTracked(
+        &owner, [&] { c.send(*service); }, [&events] { events << "done"; });
+    if (c.takeTarget) service->setTarget(&other);
+    if (!c.reported) {
+      EXPECT_EQ(events, c.events);  // at once
+      EXPECT_EQ(service->reports, before);
+    } else {
+      EXPECT_TRUE(events.isEmpty());
+      ASSERT_TRUE(waitForReports(before + 1));
+    }
+    if (c.cancelAlert) {
+      EXPECT_TRUE(events.isEmpty());  // the alert still holds the request
+      AlertView *alert = AlertView::visibleAlertWithTag(bussineDataService::kNetworkErrorTag);
+      ASSERT_NE(alert, nullptr);
+      QTest::mouseClick(alert->buttonAtIndex(0), Qt::LeftButton);  // "取消"
+    }
+    EXPECT_EQ(events, c.events);
+    EXPECT_EQ(alertTexts(), c.alert.isEmpty() ? QStringList() : QStringList{c.alert});
+    qDeleteAll(AlertView::visibleAlerts());
+    ProgressHUD::hideAllHUDsForView(window(), false);
+    service->setTarget(&screen);
+  }
+}
+
+TEST_F(DispatcherTest, RetryHandsTheWaitOnAndAGoneOwnerHearsNothing) {
+  QStringList events;
+  EventScreen mine(events, "screen");
+  service->setTarget(&mine);
+  QObject owner;
+  server.setOverride("c0005", {.httpStatus = 404});
+  service->sendTracked(
+      &owner, [&] { service->getInfo({}); }, [&events] { events << "done"; });
+  ASSERT_TRUE(waitForReports(1));
+  server.clearOverrides();
+  QTest::mouseClick(AlertView::visibleAlertWithTag(bussineDataService::kNetworkErrorTag)->buttonAtIndex(1),
+                    Qt::LeftButton);  // "重试"
+  EXPECT_TRUE(events.isEmpty());
+  ASSERT_TRUE(waitForReports(2));
+  EXPECT_EQ(events, (QStringList{"screen:finished", "done"}));
+  EXPECT_EQ(server.requests().size(), 2);
+
+  // The owner goes before the answer: its wait is dropped with it.
+  events.clear();
+  auto *leaving = new QObject;
+  service->sendTracked(
+      leaving, [&] { service->getInfo({}); }, [&events] { events << "done"; });
+  delete leaving;
+  ASSERT_TRUE(waitForReports(3));
+  EXPECT_EQ(events, QStringList{"screen:finished"});
+  service->setTarget(&screen);
+}
+
+TEST_F(DispatcherTest, ARequestCancelledFromTheOverlayIsOverForItsSender) {
+  bussineDataService &shared = bussineDataService::sharedDataService();
+  shared.setServersUrl(bussineDataService::mainProductionUrl());
+  shared.setTarget(&screen);
+  server.setOverride("qm0010", {.held = true});
+  QObject owner;
+  int done = 0;
+  shared.sendTracked(
+      &owner, [&] { shared.getProducts({}); }, [&done] { ++done; });
+  ASSERT_TRUE(server.waitForRequests(1, 10000));
+  EXPECT_EQ(done, 0);
+  ProgressHUD *hud = ProgressHUD::HUDForView(window());
+  ASSERT_NE(hud, nullptr);
+  QTest::mouseDClick(hud->cancelStrip(), Qt::LeftButton, {}, QPoint(20, 20));
+  EXPECT_EQ(done, 1);
+  server.releaseHeld();
+  EXPECT_EQ(screen.callbacks(), 0);
+  shared.setTarget(nullptr);
+}
