@@ -330,7 +330,6 @@ void CommitVC::requestFailed(const QVariantMap &result) {
   ProgressHUD::hideHUDForView(&ApplicationWindow::keyWindow(), true);
   const QVariant message = result.value(QStringLiteral("MSG"));
   const QString code = result.value(QStringLiteral("bussineCode")).toString();
-  if (code == ComfirmBankPayMessage::getBizCode() || code == BankPayMessage::getBizCode()) bankPayRequestFailed();
   if (code == CreateOrderMessage::getBizCode()) {
     showNotice(isNothing(message) ? QStringLiteral("提交订单失败！") : textOf(message));
     return;
@@ -446,7 +445,8 @@ void CommitVC::showBankCardDialog() {
       QString(), QString(), QStringLiteral("取消"), QStringLiteral("确定"),
       [self](int index, const QVariantMap &entries) {
         if (self != nullptr) self->bankCardDialogTapped(index, entries);
-      });
+      },
+      this);
 }
 
 void CommitVC::bankCardDialogTapped(int index, const QVariantMap &entries) {
@@ -474,14 +474,22 @@ void CommitVC::bankCardDialogTapped(int index, const QVariantMap &entries) {
       return;
     }
     // The dialog lies above the request overlay: a second tap must not pay twice.
-    if (bankPayUnderWay_) return;
-    bankPayUnderWay_ = true;
+    if (bankPayRequests_ > 0) return;
     sendType_ = kConfirmingCode;
-    service.setTarget(this);
-    service.comfirmBankPayIdentify({{QStringLiteral("type"), kConfirmingCode},
-                                    {QStringLiteral("code"), entries.value(QStringLiteral("identify"))},
-                                    {QStringLiteral("phoneNo"), phone}});
+    sendBankPayStep([&] {
+      service.comfirmBankPayIdentify({{QStringLiteral("type"), kConfirmingCode},
+                                      {QStringLiteral("code"), entries.value(QStringLiteral("identify"))},
+                                      {QStringLiteral("phoneNo"), phone}});
+    });
   }
+}
+
+void CommitVC::sendBankPayStep(const std::function<void()> &send) {
+  bussineDataService &service = bussineDataService::sharedDataService();
+  service.setTarget(this);
+  ++bankPayRequests_;
+  // Over once the dispatcher is done with the request, whoever heard of it.
+  service.sendTracked(this, send, [this] { --bankPayRequests_; });
 }
 
 void CommitVC::bankPayIdentifyFinished() {
@@ -492,21 +500,17 @@ void CommitVC::bankPayIdentifyFinished() {
     showNotice(isGetIndentify_ ? QStringLiteral("已请求验证码") : QStringLiteral("验证码请求失败"));
   } else if (sendType_ == kConfirmingCode) {
     if (respCode != kCommitCodeConfirmed) {
-      bankPayUnderWay_ = false;
       showNotice(QStringLiteral("验证失败,请重试"));
       return;
     }
-    bussineDataService &service = bussineDataService::sharedDataService();
-    service.setTarget(this);
     QVariantMap sent;
     for (const char *key : {"orderId", "accNo", "phoneNo"})
       sent.insert(QString::fromLatin1(key), bankPayFields_.value(QString::fromLatin1(key)));
-    service.commitBankPay(sent);
+    sendBankPayStep([&sent] { bussineDataService::sharedDataService().commitBankPay(sent); });
   }
 }
 
 void CommitVC::bankPayFinished() {
-  bankPayUnderWay_ = false;
   const QVariantMap reply = bussineDataService::sharedDataService().rspInfo().toMap();
   if (textOf(reply.value(QStringLiteral("respCode"))) != kCommitPaid) {
     showNotice(textOf(reply.value(QStringLiteral("respMsg"))));
@@ -517,8 +521,6 @@ void CommitVC::bankPayFinished() {
   pushWebPage(completionPageAddress(textOf(bankPayFields_.value(QStringLiteral("orderId")))), QString(), false,
               true);
 }
-
-void CommitVC::bankPayRequestFailed() { bankPayUnderWay_ = false; }
 
 // ---- payment pieces no pay way reaches ----
 

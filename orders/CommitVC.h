@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 
 #include "orders/CommitDelegate.h"
 #include "platform/ui/ViewController.h"
@@ -132,7 +133,8 @@ class CommitVC : public PushedScreen, public CommitDelegate, public HttpBackDele
   void bankPayIdentifyFinished();
   void bankPayFinished();
   void weChatPayFinished();
-  void bankPayRequestFailed();
+  // Sends a step of the card payment ("qm0050" confirming, "qm0049").
+  void sendBankPayStep(const std::function<void()> &send);
   QString mainServerBase() const;
   void askPaymentAddress(const QVariantMap &orderReply);
   void askChatAppPay(const QString &orderCode);
@@ -153,8 +155,9 @@ class CommitVC : public PushedScreen, public CommitDelegate, public HttpBackDele
   bool observesPayResult_ = false;
   QString sendType_;
   bool isGetIndentify_ = false;
-  // A typed code is being confirmed, or the card charged: "确定" waits.
-  bool bankPayUnderWay_ = false;
+  // Confirming requests and charges the dispatcher is not yet done with:
+  // "确定" waits while there is one.
+  int bankPayRequests_ = 0;
   QPointer<TextAlertView> alertView_;
 
   TitleBar *titleBar_ = nullptr;

@@ -57,18 +57,18 @@ TextAlertView &TextAlertView::shared() {
 
 TextAlertView &TextAlertView::showAlertViewWithTitle_detail_canleButtonTitle_okButtonTitle_callBlock(
     const QString &title, const QString &detail, const QString &cancelTitle, const QString &okTitle,
-    ClickBlock block) {
+    ClickBlock block, QObject *owner) {
   return showAlertViewWithStyle_title_detail_canleButtonTitle_okButtonTitle_callBlock(
-      1, title, detail, cancelTitle, okTitle, std::move(block));
+      1, title, detail, cancelTitle, okTitle, std::move(block), owner);
 }
 
 TextAlertView &TextAlertView::showAlertViewWithStyle_title_detail_canleButtonTitle_okButtonTitle_callBlock(
     int /*style*/, const QString & /*title*/, const QString & /*detail*/, const QString & /*cancelTitle*/,
-    const QString & /*okTitle*/, ClickBlock block) {
+    const QString & /*okTitle*/, ClickBlock block, QObject *owner) {
   TextAlertView &dialog = shared();
   dialog.dismiss();
   for (const TextAlertRow &row : kTextAlertRows) dialog.field(row.tag)->setText(QString());
-  dialog.clickBlock_ = std::move(block);
+  dialog.takeBlock(std::move(block), owner);
   if (QWidget *window = dialog.parentWidget(); window != nullptr && window->size() != dialog.size()) {
     // The screen size changed (tests do): lay the panel out for the new one.
     dialog.setFrame(QRectF(window->rect()));
@@ -158,6 +158,18 @@ void TextAlertView::buttonTapped(int tag) {
     return;
   SmsCode::start(button(kGetCodeButtonTag), SmsCode::kCountingTitle, SmsCode::kIdleTitle,
                  [](Button &idle) { idle.setTitleColor(Qt::white); });
+}
+
+void TextAlertView::takeBlock(ClickBlock block, QObject *owner) {
+  disconnect(ownerGone_);
+  ownerGone_ = {};
+  clickBlock_ = std::move(block);
+  if (owner == nullptr) return;
+  ownerGone_ = connect(owner, &QObject::destroyed, this, [this] {
+    dismiss();
+    clickBlock_ = nullptr;
+    ownerGone_ = {};
+  });
 }
 
 void TextAlertView::dismiss() {

@@ -45,17 +45,21 @@ class TextAlertView : public View, public TextFieldDelegate {
 
   // Empties the fields, takes `block` in place of the last one, shows the
   // dialog and answers it. The texts are not shown: the dialog has its own.
+  // When `owner` goes while the dialog still holds its block, the dialog
+  // hides and lets the block go: it covers the window, not the owner's screen.
   static TextAlertView &showAlertViewWithTitle_detail_canleButtonTitle_okButtonTitle_callBlock(
       const QString &title, const QString &detail, const QString &cancelTitle, const QString &okTitle,
-      ClickBlock block);
+      ClickBlock block, QObject *owner = nullptr);
   static TextAlertView &showAlertViewWithStyle_title_detail_canleButtonTitle_okButtonTitle_callBlock(
       int style, const QString &title, const QString &detail, const QString &cancelTitle,
-      const QString &okTitle, ClickBlock block);
+      const QString &okTitle, ClickBlock block, QObject *owner = nullptr);
 
   // A dialog of its own at `frame` in `parent`, for pictures of it.
   TextAlertView(const QRectF &frame, QWidget *parent);
 
   void dismiss();
+  // Whether a block would hear of a tap now.
+  bool hasClickBlock() const { return static_cast<bool>(clickBlock_); }
 
   View *panel() const { return panel_; }
   TextField *field(int tag) const;
@@ -77,7 +81,10 @@ class TextAlertView : public View, public TextFieldDelegate {
  private:
   void build();
   void keepAboveRequestOverlays(QWidget *window);
+  void takeBlock(ClickBlock block, QObject *owner);
 
   ClickBlock clickBlock_;
+  // Watches the owner of clickBlock_, when it has one.
+  QMetaObject::Connection ownerGone_;
   View *panel_ = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "orders/TextAlertView.h"
 #include "platform/Clock.h"
 #include "platform/Config.h"
+#include "platform/Reachability.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -22,6 +23,14 @@
 #include "tests/support/Screenshots.h"
 
 namespace {
+
+// Another screen of the main server.
+class HomeScreenStandIn : public QObject, public HttpBackDelegate {
+ public:
+  void requestDidFinished(const QVariantMap &) override { ++heard; }
+  void requestFailed(const QVariantMap &) override { ++heard; }
+  int heard = 0;
+};
 
 const QString kCard = QStringLiteral("6222021234567890123");
 const QString kCardPhone = QStringLiteral("13787654321");
@@ -324,16 +333,86 @@ TEST_F(BankCardPayTest, TheDialogOfAScreenThatIsGoneReachesNothing) {
   ASSERT_NE(form, nullptr);
   closePages();
   ASSERT_TRUE(form.isNull());
+  // The dialog covers the window, not the screen: it goes with the screen.
+  EXPECT_FALSE(dialog().isVisible());
+  EXPECT_FALSE(dialog().hasClickBlock());
   server.clearRequests();
   typeIn(200, kCard);
   typeIn(201, kCardPhone);
-  for (const int tag : {TextAlertView::kGetCodeButtonTag, TextAlertView::kConfirmButtonTag}) tapDialog(tag);
+  for (const int tag : {TextAlertView::kGetCodeButtonTag, TextAlertView::kConfirmButtonTag}) {
+    dialog().buttonTapped(tag);
+  }
   QTest::qWait(50);
   EXPECT_EQ(businessCodes(), QStringList{});
   EXPECT_EQ(takeAlertTexts(), QStringList{});
   // The countdown is the dialog's own.
   Clock::advance(0);
   EXPECT_EQ(codeButtonTitle(), "59秒后重发");
+}
+
+TEST_F(BankCardPayTest, ADialogShownAgainByAnotherOwnerStaysWhenTheScreenGoes) {
+  QPointer<CommitVC> form = formWithDialog();
+  ASSERT_NE(form, nullptr);
+  QObject otherOwner;
+  QList<int> heard;
+  TextAlertView::showAlertViewWithTitle_detail_canleButtonTitle_okButtonTitle_callBlock(
+      QString(), QString(), "取消", "确定", [&heard](int index, const QVariantMap &) { heard << index; },
+      &otherOwner);
+  closePages();
+  ASSERT_TRUE(form.isNull());
+  EXPECT_TRUE(dialog().isVisible());
+  tapDialog(TextAlertView::kConfirmButtonTag);
+  EXPECT_EQ(heard, QList<int>{TextAlertView::kConfirmIndex});
+  EXPECT_EQ(businessCodes(), QStringList{"qm0026"});
+}
+
+TEST_F(BankCardPayTest, ConfirmIsLiveAgainOnceTheDispatcherIsDoneWithTheConfirmation) {
+  enum class Outcome { NoNetwork, Expired, TargetTaken, NetworkAlertCancelled };
+  const struct {
+    const char *name;
+    Outcome outcome;
+    int sent;  // confirmations the server saw before the next tap
+    const char *alert;
+  } cases[] = {
+      {"nothing sent without network", Outcome::NoNetwork, 0, ""},
+      {"sign-in expired", Outcome::Expired, 1, "登录超时，请重新登录！"},
+      {"another screen took the target", Outcome::TargetTaken, 1, ""},
+      {"network alert closed with 取消", Outcome::NetworkAlertCancelled, 1, ""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    CommitVC *form = formWithDialog();
+    ASSERT_NE(form, nullptr);
+    ASSERT_NO_FATAL_FAILURE(askForCode());
+    server.clearRequests();
+    if (c.outcome == Outcome::Expired) server.setOverride("qm0050", answer("0001", "过期"));
+    if (c.outcome == Outcome::NetworkAlertCancelled) server.setOverride("qm0050", {.httpStatus = 404});
+    if (c.outcome == Outcome::NoNetwork) Reachability::setOverride(false);
+    typeIn(202, kSentCode);
+    tapDialog(TextAlertView::kConfirmButtonTag);
+    Reachability::setOverride(std::nullopt);
+    HomeScreenStandIn other;
+    if (c.outcome == Outcome::TargetTaken) bussineDataService::sharedDataService().setTarget(&other);
+    if (c.outcome == Outcome::NetworkAlertCancelled) {
+      ASSERT_TRUE(QTest::qWaitFor(
+          [] { return AlertView::visibleAlertWithTag(bussineDataService::kNetworkErrorTag) != nullptr; },
+          kWaitMs));
+      tapAlertButton(AlertView::visibleAlertWithTag(bussineDataService::kNetworkErrorTag), "取消");
+    }
+    ASSERT_TRUE(answered(c.sent));
+    EXPECT_EQ(bodiesOf("qm0050").size(), c.sent);
+    EXPECT_EQ(takeAlertTexts(), c.alert[0] == '\0' ? QStringList() : QStringList{c.alert});
+    EXPECT_EQ(other.heard, c.outcome == Outcome::TargetTaken ? 1 : 0);
+
+    // Over: the next "确定" confirms again, and pays.
+    server.clearOverrides();
+    tapDialog(TextAlertView::kConfirmButtonTag);
+    ASSERT_TRUE(answered(c.sent + 2));
+    ASSERT_EQ(bodiesOf("qm0050").size(), c.sent + 1);
+    EXPECT_EQ(bodiesOf("qm0050").last().value("type"), "2");
+    EXPECT_EQ(bodiesOf("qm0049").size(), 1);
+    closePages();
+  }
 }
 
 TEST_F(BankCardPayTest, NoCardPhoneOrCodeReachesTheLog) {
