@@ -573,9 +573,8 @@ QString CommitView::firstFailedCheck() const {
     if (startTime.isEmpty() || startTime == kCommitViewStartTimePrompt)
       return QStringLiteral("请选择套餐生效时间!");
   }
-  // Asked of every type but the phone and the accessory, whether or not it
-  // shows the fields.
-  if (myType_ != ProductModule::kPhone && myType_ != ProductModule::kAccessory) {
+  // Only a type that shows the customer's fields can fill them in.
+  if (commitViewHasCustomer(myType_)) {
     if (fieldText(kNameFieldTag).isEmpty()) return QStringLiteral("请手动输入身份证名称！");
     if (fieldText(kIdNumberFieldTag).isEmpty()) return QStringLiteral("请手动输入身份证号码！");
   }
