@@ -523,6 +523,14 @@ void CommitView::deliveryModeConfirmed(qint64 row) {
   if (onlineOnly) {
     onDelivery->setHidden(true);
     onlineFrame.moveLeft(kCommitViewPayLeftX);
+    // A hidden choice must not stay in force: back to paying online.
+    payType_ = kPayOnline;
+    online->setSelected(true);
+    onDelivery->setSelected(false);
+    if (auto *onlineMark = qobject_cast<ImageView *>(viewWithTag(kOnlineMarkTag)))
+      onlineMark->setImage(commitViewMark(true));
+    if (auto *onDeliveryMark = qobject_cast<ImageView *>(viewWithTag(kOnDeliveryMarkTag)))
+      onDeliveryMark->setImage(commitViewMark(false));
   } else {
     onDelivery->setHidden(false);
     onDeliveryFrame.moveLeft(kCommitViewPayLeftX);

@@ -248,6 +248,21 @@ TEST_F(CommitOrderTest, CancelOnThePayChoiceCreatesNothing) {
   EXPECT_EQ(form->wxOrAli(), "");
 }
 
+// Paying on delivery chosen under home delivery, then posting, which is paid
+// online only: the order asks how to pay online and is created as paid online.
+TEST_F(CommitOrderTest, PostingAfterPayOnDeliveryWasChosenPaysOnline) {
+  CommitVC *form = filledForm(Delivery::HomePaidOnDelivery);
+  ASSERT_NE(form, nullptr);
+  tapOnForm(form, CommitView::kDeliveryModeButtonTag);
+  confirmPicker(0);
+  ASSERT_TRUE(tagged<Button>(form, CommitView::kOnDeliveryButtonTag)->isHidden());
+  commit(form, 0);
+  ASSERT_TRUE(waitForAnswers(2));  // the order and its payment address
+  const QVariantMap body = requestsOf("qm0026").value(0).envelope.value("body").toMap();
+  EXPECT_EQ(body.value("payInfo").toMap().value("payType"), "1");
+  EXPECT_EQ(body.value("deliveryType"), "1004");
+}
+
 // A web payment chosen once stays the online choice of the screen: the
 // next order, paid on delivery, still says "1".
 TEST_F(CommitOrderTest, OnDeliveryAfterAWebChoiceKeepsItsPayWay) {

@@ -546,20 +546,34 @@ TEST_F(CommitViewTest, TheDeliveryModeDecidesWhetherPayingOnDeliveryIsOffered) {
   EXPECT_EQ(form->payType(), "2");
   closeForm();
 
-  // One pay type: "邮寄快递" takes paying on delivery away; a mode of
-  // another name leaves the buttons as they were. The choice made stays.
-  // Each mode is chosen on a form of its own that offers paying on delivery
-  // and has it chosen.
+  // One pay type: "邮寄快递" and "上门配送" take paying on delivery away and
+  // with it the choice of it, back to paying online; a mode of another name
+  // leaves the buttons and the choice as they were. Each mode is chosen on a
+  // form of its own that offers paying on delivery (row `offering`) and has
+  // it chosen.
+  const QVariantList homeOnlineOnly = {commitViewDelivery("上门配送", "1002", 1),
+                                       commitViewDelivery("上门配送", "1002", 2)};
   const struct {
+    const char *name;
+    QVariantList deliveries;
+    int offering;
     int row;
     const char *title;
     bool onDeliveryHidden;
     double onlineX;
-  } onlineOnly[] = {{0, "邮寄快递", true, 10}, {2, "到店自提", false, 150}};
+    const char *payType;
+    bool onDeliverySelected;
+    bool onlineMark;
+    bool onDeliveryMark;
+  } onlineOnly[] = {
+      {"posting", kCommitViewDeliveries, 1, 0, "邮寄快递", true, 10, "1", false, true, false},
+      {"home delivery paid online", homeOnlineOnly, 1, 0, "上门配送", true, 10, "1", false, true, false},
+      {"picking up", kCommitViewDeliveries, 1, 2, "到店自提", false, 150, "2", true, false, true},
+  };
   for (const auto &c : onlineOnly) {
-    SCOPED_TRACE(c.title);
-    openForm(1004);
-    chooseDelivery(1);
+    SCOPED_TRACE(c.name);
+    openForm(1004, kCommitViewTwoModes, c.deliveries);
+    chooseDelivery(c.offering);
     ASSERT_FALSE(button(CommitView::kOnDeliveryButtonTag)->isHidden());
     tap(button(CommitView::kOnDeliveryButtonTag));
     ASSERT_EQ(form->payType(), "2");
@@ -567,7 +581,12 @@ TEST_F(CommitViewTest, TheDeliveryModeDecidesWhetherPayingOnDeliveryIsOffered) {
     EXPECT_EQ(title(CommitView::kDeliveryModeButtonTag), c.title);
     EXPECT_EQ(button(CommitView::kOnDeliveryButtonTag)->isHidden(), c.onDeliveryHidden);
     EXPECT_EQ(button(CommitView::kOnlineButtonTag)->frame().x(), c.onlineX);
-    EXPECT_EQ(form->payType(), "2");
+    EXPECT_EQ(form->payType(), c.payType);
+    EXPECT_EQ(form->formDictionary()["payType"].toMap()["payType"], c.payType);
+    EXPECT_TRUE(button(CommitView::kOnlineButtonTag)->isSelected());
+    EXPECT_EQ(button(CommitView::kOnDeliveryButtonTag)->isSelected(), c.onDeliverySelected);
+    EXPECT_EQ(markSelected(CommitView::kOnlineMarkTag), c.onlineMark);
+    EXPECT_EQ(markSelected(CommitView::kOnDeliveryMarkTag), c.onDeliveryMark);
     closeForm();
   }
 
