@@ -142,7 +142,10 @@ void ChooseAreaVC::tableView_didSelectRowAtIndexPath(TableView & /*tableView*/, 
     return;
   }
 
-  passParams::sharePassParams().params().insert(QStringLiteral("cityCode"), chosen);
+  // A county chosen before belongs to the city chosen before.
+  QVariantMap &shared = passParams::sharePassParams().params();
+  shared.insert(QStringLiteral("cityCode"), chosen);
+  shared.remove(QStringLiteral("countryCode"));
   if (nav == nullptr) return;
   auto *counties = new ChooseAreaVC();
   const QString empty(QStringLiteral(""));

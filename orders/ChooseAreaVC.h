@@ -16,9 +16,9 @@ class TitleBar;
 
 // The delivery area of an order in two levels ("qm0034"): the first level
 // lists the cities, a city pushes the second level with that city's
-// counties. A city goes to passParams "cityCode", a county to "countryCode";
-// the county then returns past both levels to the screen that opened the
-// first.
+// counties. A city goes to passParams "cityCode" and drops any earlier
+// "countryCode", a county goes to "countryCode"; the county then returns
+// past both levels to the screen that opened the first.
 class ChooseAreaVC : public PushedScreen,
                      public TableViewDataSource,
                      public TableViewDelegate,

@@ -153,7 +153,12 @@ void CommitVC::showAreaOfSharedParams() {
   const QVariantMap &shared = passParams::sharePassParams().params();
   const QString city = QStringLiteral("cityCode");
   const QString county = QStringLiteral("countryCode");
-  if (!shared.contains(city) || !shared.contains(county) || commitView_ == nullptr) return;
+  if (commitView_ == nullptr) return;
+  // A city without its county is no area yet.
+  if (!shared.contains(city) || !shared.contains(county)) {
+    commitView_->updateAreaData(CommitView::kAreaPrompt);
+    return;
+  }
   const QString name = QStringLiteral("areaName");
   commitView_->updateAreaData(textOf(shared.value(city).toMap().value(name)) +
                               textOf(shared.value(county).toMap().value(name)));

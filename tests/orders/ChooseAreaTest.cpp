@@ -240,6 +240,33 @@ TEST_F(ChooseAreaTest, ReturningFromTheCountiesLeavesTheCityOnly) {
   EXPECT_EQ(nav->topViewController(), opener);
 }
 
+TEST_F(ChooseAreaTest, ACityDropsTheCountyChosenBefore) {
+  const QVariantMap fuzhou = city("福州市", "350100");
+  const QVariantMap gulou = entry("鼓楼区", "350102");
+  struct Case {
+    const char *name;
+    QVariantMap before;
+  };
+  const std::vector<Case> cases = {
+      {"nothing chosen", {}},
+      {"a city and its county", {{"cityCode", fuzhou}, {"countryCode", gulou}}},
+      {"a county alone", {{"countryCode", gulou}}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    server.clearRequests();
+    passParams::sharePassParams().setParams(c.before);
+    QPointer<ChooseAreaVC> cities = openChooser();
+    ChooseAreaVC *counties = chooseCity(cities, 1);
+    EXPECT_EQ(passParams::sharePassParams().params(), (QVariantMap{{"cityCode", city("厦门市", "350200")}}));
+    // Back without a county: still no county.
+    tapReturn(counties);
+    tapReturn(cities);
+    EXPECT_EQ(nav->topViewController(), opener);
+    EXPECT_FALSE(passParams::sharePassParams().params().contains("countryCode"));
+  }
+}
+
 TEST_F(ChooseAreaTest, NoUsableListShowsAnEmptyTable) {
   struct Case {
     const char *name;

@@ -21,10 +21,11 @@
 #include "shell/AppDelegate.h"
 #include "shell/ShowWebVC.h"
 #include "tests/orders/OrderFormTest.h"
-#include "tests/support/ChatAppOnDevice.h"
 #include "tests/support/AlertSummaries.h"
+#include "tests/support/ChatAppOnDevice.h"
 #include "tests/support/Screenshots.h"
 #include "tools/KXBottomPopSelctView.h"
+#include "tools/TitleBar.h"
 
 namespace {
 
@@ -59,6 +60,19 @@ class CommitOrderTest : public OrderFormTest {
     input.onDelivery = delivery == Delivery::HomePaidOnDelivery;
     fill(form, input);
     return form;
+  }
+
+  // The area chooser on top, `depth` screens deep, with its list in.
+  ChooseAreaVC *areaChooserOnTop(qsizetype depth) {
+    ChooseAreaVC *chooser = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          chooser = qobject_cast<ChooseAreaVC *>(nav->topViewController());
+          return chooser != nullptr && nav->viewControllers().size() == depth &&
+                 chooser->view()->isVisible() && !chooser->areaData().isEmpty();
+        },
+        kWaitMs));
+    return chooser;
   }
 
   QList<devserver::RecordedRequest> requestsOf(const QString &bizCode) const {
@@ -649,6 +663,63 @@ TEST_F(CommitOrderTest, AreaChooserCityThenCountyReturnsToTheForm) {
   EXPECT_EQ(passParams::sharePassParams().params().value("countryCode"), county);
   EXPECT_EQ(tagged<Button>(form, CommitView::kAreaButtonTag)->currentTitle(),
             city.value("areaName").toString() + county.value("areaName").toString());
+}
+
+TEST_F(CommitOrderTest, TheAreaButtonShowsACityOnlyWithItsOwnCounty) {
+  // One round on the chooser: a city row, then a county row, or back from
+  // both levels without one.
+  using Round = std::pair<int, std::optional<int>>;
+  struct Case {
+    const char *name;
+    QList<Round> rounds;
+    QString title;
+    QString failure;
+  };
+  const std::vector<Case> cases = {
+      {"a city and a county", {{0, 0}}, "福州市鼓楼区", ""},
+      {"a city without county", {{1, std::nullopt}}, "选择配送地区", "请选择配送地区！"},
+      {"another city without county", {{0, 0}, {1, std::nullopt}}, "选择配送地区", "请选择配送地区！"},
+      {"another city and its county", {{0, 0}, {1, 2}}, "厦门市湖里区", ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    server.clearRequests();
+    CommitVC *form = openForm(phoneOrder());
+    ASSERT_NE(form, nullptr);
+    FormInput input;
+    input.name = "Zhang San";
+    input.idNumber = "X1";
+    fill(form, input);
+    const qsizetype depth = nav->viewControllers().size();
+    for (const auto &[cityRow, countyRow] : c.rounds) {
+      tapOnForm(form, CommitView::kAreaButtonTag);
+      QPointer<ChooseAreaVC> cities = areaChooserOnTop(depth + 1);
+      ASSERT_FALSE(cities.isNull());
+      tap(cities->areaTable()->cellForRowAtIndexPath(IndexPath::indexPathForRow_inSection(cityRow, 0)));
+      QPointer<ChooseAreaVC> counties = areaChooserOnTop(depth + 2);
+      ASSERT_FALSE(counties.isNull());
+      if (countyRow) {
+        tap(counties->areaTable()->cellForRowAtIndexPath(
+            IndexPath::indexPathForRow_inSection(*countyRow, 0)));
+      } else {
+        tap(counties->titleBar()->viewWithTag(TitleBar::kReturnTag));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return counties.isNull() && nav->topViewController() == cities; }));
+        tap(cities->titleBar()->viewWithTag(TitleBar::kReturnTag));
+      }
+      ASSERT_TRUE(QTest::qWaitFor([&] { return cities.isNull() && counties.isNull(); }));
+      ASSERT_EQ(nav->topViewController(), form);
+    }
+    EXPECT_EQ(tagged<Button>(form, CommitView::kAreaButtonTag)->currentTitle(), c.title);
+    if (c.failure.isEmpty()) {
+      commit(form, 2);
+    } else {
+      tapOnForm(form, CommitView::kCommitButtonTag);
+      EXPECT_EQ(visibleAlertSummaries(), QStringList{"0|提示信息|" + c.failure + "|确定"});
+    }
+    EXPECT_TRUE(requestsOf("qm0026").isEmpty());
+    qDeleteAll(AlertView::visibleAlerts());
+    closePages();
+  }
 }
 
 TEST_F(CommitOrderTest, ANewFormStartsWithoutTheLastArea) {
