@@ -9,6 +9,10 @@ namespace {
 
 QVariant orderCheckNull() { return QVariant::fromValue(nullptr); }
 
+// A product sold with a phone number and a broadband installation: nothing
+// to test, but the order form needs the price the page shows.
+constexpr int kOrderCheckBundleModule = 1021;
+
 // Copies a value the record holds; a key the record lacks stays out of the
 // order, which the order form reads as null.
 void copyField(QVariantMap &order, const char *key, const QVariantMap &record, const char *from) {
@@ -126,6 +130,9 @@ QString OrderCheck::check(const OrderChoices &choices, QVariantMap &order) {
       return checkAccessory(choices, order);
     case ProductModule::kBroadband:
       return checkBroadband(choices, order);
+    case kOrderCheckBundleModule:
+      copyField(order, "Price", choices.detail.value(QStringLiteral("productDetail")).toMap(), "sailPrice");
+      return {};
     default:
       // The other modules are not tested.
       return {};

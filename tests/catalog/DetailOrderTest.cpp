@@ -292,17 +292,26 @@ TEST_F(DetailOrderTest, AnswersThatFindNoPageAndPagesWithoutChoosersOrDetail) {
 }
 
 TEST_F(DetailOrderTest, ModulesWithoutACheckGoStraightToTheOrderForm) {
-  for (const char *module : {"1010", "1021"}) {
-    SCOPED_TRACE(module);
+  // 1010 shows a price range and hands none over; 1021 hands over the
+  // price its page shows, as written.
+  struct Case {
+    const char *module;
+    std::optional<QString> price;
+  };
+  for (const Case &c : {Case{"1010", std::nullopt}, Case{"1021", QStringLiteral("2999.00")}}) {
+    SCOPED_TRACE(c.module);
     handedOver.clear();
     NewProductDetailVC *page =
-        openDetail(detailReply(module, {{"moduleDetail", QVariantMap{{"payTypeList", "P"}}}}));
+        openDetail(detailReply(c.module, {{"moduleDetail", QVariantMap{{"payTypeList", "P"}}}}));
     ASSERT_NE(page, nullptr);
     buy(page);
     ASSERT_EQ(handedOver.size(), 1);
-    EXPECT_EQ(
-        handedOver[0].value("ProductInfo").toMap().keys(),
-        (QStringList{"custType", "moduleDetail", "moduleId", "productId", "productName", "seckillFlag"}));
+    const QVariantMap order = handedOver[0].value("ProductInfo").toMap();
+    QStringList keys{"custType", "moduleDetail", "moduleId", "productId", "productName", "seckillFlag"};
+    if (c.price) keys << "Price";
+    keys.sort();
+    EXPECT_EQ(order.keys(), keys);
+    EXPECT_EQ(order.value("Price"), c.price ? QVariant(*c.price) : QVariant());
     closePages();
   }
   // Without an order form the checked order is only logged.

@@ -11,7 +11,7 @@ namespace {
 QVariant null() { return QVariant::fromValue(nullptr); }
 
 QVariantMap detailFor(const char *name) {
-  return {{"productDetail", QVariantMap{{"name", name}}},
+  return {{"productDetail", QVariantMap{{"name", name}, {"sailPrice", "399"}}},
           {"netDetail", QVariantMap{{"skuId", "NET-SKU"}}},
           {"moduleDetail", QVariantMap{{"deliveryList", QVariantList{}}}}};
 }
@@ -178,8 +178,16 @@ TEST(OrderCheckTest, EachModuleTestsItsChoicesInOrderAndWritesItsFields) {
                              {"skuId", "NET-SKU"}})},
       // Modules without a check.
       {"1003 passes", "1003", [](OrderChoices &c) { c.productInfo.clear(); }, nullptr, common("1003")},
+      // 1010 shows a price range: no price to hand over.
       {"1010 passes", "1010", [](OrderChoices &c) { c.productInfo.clear(); }, nullptr, common("1010")},
-      {"1021 passes", "1021", none, nullptr, common("1021")},
+      // 1021 hands over the price its page shows, as written.
+      {"1021 passes with the detail's price", "1021", none, nullptr,
+       with(common("1021"), {{"Price", "399"}})},
+      {"1021 without a price", "1021",
+       [](OrderChoices &c) {
+         c.detail = {{"productDetail", QVariantMap{{"name", "华为 Mate 7"}}}};
+       },
+       nullptr, common("1021")},
       {"no module passes", "", none, nullptr, common("")},
   };
   for (const Case &c : cases) {
