@@ -168,6 +168,7 @@ void ProductDetailVC::initNoProductImageView() {
 void ProductDetailVC::initDetailWithData(const QVariantMap &reply) {
   const QVariant module = reply.value(QStringLiteral("moduleId"));
   if (!isJsonNull(module)) moduleId_ = textOf(module);
+  moduleDetail_ = reply.value(QStringLiteral("moduleDetail"));
 
   const QVariant productValue = reply.value(QStringLiteral("productDetail"));
   if (isJsonNull(productValue)) return;

@@ -231,6 +231,9 @@ class ProductDetailVC : public PushedScreen,
   QString ginsengPremium_;
   QString phonePriceAfterChoosepackage_;
   QVariantMap netInfoDict_;
+  // The reply's "moduleDetail" (delivery and pay choices) for the order
+  // form; invalid while the reply has none.
+  QVariant moduleDetail_;
   QPointer<ViewController> choosePhoneNumVC_;
   QPointer<ViewController> choosePackageVC_;
   // A section 1 row's detail text by its "propertyName", and whether it is a
@@ -254,6 +257,8 @@ class ProductDetailVC : public PushedScreen,
   void showSimPackageSheet();
   void openContractChooser(bool throughWay);
   void contractChosen(const QVariantMap &package, bool throughWay);
+  // "period", "pkgId" and "packageName" of the order become null.
+  void dropContractPackage();
   void openNumberChooser();
   void numberChosen(const QVariantMap &number);
   void openBroadbandChooser();

@@ -5,6 +5,7 @@
 
 #include "catalog/DecimalAmount.h"
 #include "catalog/OrderChoosers.h"
+#include "catalog/PackManager.h"
 #include "catalog/ProductDetailVC.h"
 #include "catalog/ProductModule.h"
 #include "catalog/PropertyCell.h"
@@ -188,9 +189,21 @@ void ProductDetailVC::valueChosen(const QVariantMap &property, const QString &na
   if (myIndexPath_) {
     // A new value asks for a new contract package.
     showOption(QStringLiteral("合约"), QStringLiteral("未选择"), false);
-    for (const char *key : {"period", "pkgId", "packageName"})
-      sendData_.insert(QString::fromLatin1(key), QVariant::fromValue(nullptr));
+    dropContractPackage();
   }
+  if (ProductModule::is(moduleId_, ProductModule::kPhone) && phoneHavaChoosedPackage_) {
+    // The package was chosen for the former SKU: the way is asked again.
+    dropContractPackage();
+    phoneHavaChoosedPackage_ = false;
+    phonePriceAfterChoosepackage_.clear();
+    style_ = QString();
+    showOption(QStringLiteral("方式"), QStringLiteral("未选择"), false);
+  }
+}
+
+void ProductDetailVC::dropContractPackage() {
+  for (const char *key : {"period", "pkgId", "packageName"})
+    sendData_.insert(QString::fromLatin1(key), QVariant::fromValue(nullptr));
 }
 
 QVariantList ProductDetailVC::SelectProductsByPropetrys(const QStringList &codes) const {
@@ -366,6 +379,12 @@ void ProductDetailVC::showWaySheet() {
           page->style_ = QStringLiteral("裸机");
           page->phoneHavaChoosedPackage_ = false;
           page->phonePriceAfterChoosepackage_.clear();
+          // A bare phone leaves the contract behind: no package and no
+          // number, or the order form would open as a contract form.
+          page->dropContractPackage();
+          page->cardNum_.clear();
+          page->phoneNumPrice_.clear();
+          page->optionShown_.remove(QStringLiteral("号码"));
           if (page->isAlreadyHaveNum_) {
             page->propertyDictList_.removeLast();
             page->isAlreadyHaveNum_ = false;
@@ -411,6 +430,9 @@ void ProductDetailVC::showSimPackageSheet() {
         page->setOptionTouches(row, true);
         page->sendData_.insert(QStringLiteral("pkgId"), rows.at(index).ITEM_CODE());
         choiceCopyOrDrop(page->sendData_, "skuId", packages.at(index), "skuId");
+        // The order form offers the package's start times from these.
+        const QVariant modes = packages.at(index).value(QStringLiteral("packageModes"));
+        PackManager::shareInstance().setPackageModes(isList(modes) ? modes.toList() : QVariantList());
       });
   sheet->show();
 }

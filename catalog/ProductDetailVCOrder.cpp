@@ -108,6 +108,8 @@ void ProductDetailVC::BuyProduct() {
     return;
   }
   writeOrderPrice();
+  // The order form offers its delivery and pay choices from it.
+  if (moduleDetail_.isValid()) sendData_.insert(QStringLiteral("moduleDetail"), moduleDetail_);
 
   const QString form = QStringLiteral("CommitVC");
   const QVariantMap receiveData{{QStringLiteral("ProductInfo"), sendData_}};

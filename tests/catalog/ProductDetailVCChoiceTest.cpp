@@ -2,10 +2,12 @@
 
 #include <QPointer>
 #include <QTest>
+#include <functional>
 #include <optional>
 
 #include "catalog/CatalogScreens.h"
 #include "catalog/OrderChoosers.h"
+#include "catalog/PackManager.h"
 #include "catalog/ProductDetailVC.h"
 #include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/Button.h"
@@ -435,6 +437,72 @@ TEST_F(ProductDetailVCChoiceTest, ContractWayAddsTheNumberRowAndBarePhoneTakesIt
   EXPECT_EQ(order->value("Price"), QVariant("1499.500000"));
 }
 
+// The order form takes its type from the number: a bare phone must leave
+// the number and the package of an earlier contract behind.
+TEST_F(ProductDetailVCChoiceTest, BarePhoneAfterAContractLeavesPackageAndNumberBehind) {
+  ProductDetailVC *page =
+      openPage(phoneReply("1004", {valueList("颜色", {"101"})}, {skuRecord("S1", {"101"}, "20", "1499.5")}));
+  ASSERT_NE(page, nullptr);
+  ASSERT_NO_FATAL_FAILURE(choose(page, "颜色", 0));
+  ASSERT_NO_FATAL_FAILURE(chooseContractWay(page, package("2999")));
+  ASSERT_NO_FATAL_FAILURE(chooseThrough(page, "号码", number("50")));
+  std::optional<QVariantMap> order = buy(page);
+  ASSERT_TRUE(order);
+  EXPECT_EQ(order->value("cardNum"), QVariant("18612345678"));
+  EXPECT_EQ(order->value("pkgId"), QVariant("P96"));
+
+  ASSERT_NO_FATAL_FAILURE(choose(page, "方式", 0));
+  EXPECT_EQ(priceText(page), QStringLiteral("裸机价:1499.50"));
+  EXPECT_TRUE(page->cardNum().isEmpty());
+  order = buy(page);
+  ASSERT_TRUE(order);
+  for (const char *key : {"period", "pkgId", "packageName", "cardNum"}) {
+    EXPECT_TRUE(order->contains(key)) << key;
+    EXPECT_TRUE(order->value(key).isNull()) << key;
+  }
+  EXPECT_EQ(order->value("Price"), QVariant("1499.500000"));
+  EXPECT_EQ(order->value("moduleId"), QVariant("1004"));
+
+  // A contract taken again asks for a number again, at no number price.
+  ASSERT_NO_FATAL_FAILURE(chooseContractWay(page, package("2999")));
+  EXPECT_EQ(shown(page, "号码"), QStringLiteral("未选择"));
+  EXPECT_EQ(priceText(page), QStringLiteral("折扣价:2999.00元"));
+  takeNotices();
+  EXPECT_EQ(buy(page), std::nullopt);
+  EXPECT_EQ(takeNotices(), QStringList{"请选择号码"});
+}
+
+TEST_F(ProductDetailVCChoiceTest, NewValueAfterAContractWayAsksForTheWayAgain) {
+  ProductDetailVC *page = openPage(
+      phoneReply("1004", {valueList("颜色", {"101", "102"})},
+                 {skuRecord("S1", {"101"}, "20", "1499.5"), skuRecord("S2", {"102"}, "20", "1599.5")}));
+  ASSERT_NE(page, nullptr);
+  ASSERT_NO_FATAL_FAILURE(choose(page, "颜色", 0));
+  ASSERT_NO_FATAL_FAILURE(chooseContractWay(page, package("2999")));
+  ASSERT_TRUE(page->phoneHavaChoosedPackage());
+  EXPECT_EQ(shownColour(page, "方式"), kBlue);
+
+  ASSERT_NO_FATAL_FAILURE(choose(page, "颜色", 1));
+  EXPECT_EQ(page->sendData().value("skuId"), QVariant("S2"));
+  for (const char *key : {"period", "pkgId", "packageName"}) {
+    EXPECT_TRUE(page->sendData().contains(key)) << key;
+    EXPECT_TRUE(page->sendData().value(key).isNull()) << key;
+  }
+  EXPECT_FALSE(page->phoneHavaChoosedPackage());
+  EXPECT_EQ(shown(page, "方式"), QStringLiteral("未选择"));
+  EXPECT_EQ(shownColour(page, "方式"), kGrey);
+  takeNotices();
+  EXPECT_EQ(buy(page), std::nullopt);
+  EXPECT_EQ(takeNotices(), QStringList{"请选择方式"});
+
+  // The bare phone of the new SKU, at its own price.
+  ASSERT_NO_FATAL_FAILURE(choose(page, "方式", 0));
+  const std::optional<QVariantMap> order = buy(page);
+  ASSERT_TRUE(order);
+  EXPECT_EQ(order->value("Price"), QVariant("1599.500000"));
+  EXPECT_TRUE(order->value("pkgId").isNull());
+}
+
 TEST_F(ProductDetailVCChoiceTest, ContractWayWithoutASkuIsOutOfStock) {
   ProductDetailVC *page = openPage(phoneReply("1004", {}, {}));
   ASSERT_NE(page, nullptr);
@@ -536,6 +604,71 @@ TEST_F(ProductDetailVCChoiceTest, BroadbandHandsItsPackageCostOnAsWritten) {
   EXPECT_FALSE(order->contains("vixDrennicFlag"));
 }
 
+// The order form starts the package at the modes of the chosen package, never
+// at those of an earlier order.
+TEST_F(ProductDetailVCChoiceTest, SimPackageSetsItsPackageModes) {
+  const QVariantList modes{QVariantMap{{"codeName", "全月套餐"}, {"codeRemark", "1"}},
+                           QVariantMap{{"codeName", "次月开通"}, {"codeRemark", "3"}}};
+  const QVariantList stale{QVariantMap{{"codeName", "上一单"}, {"codeRemark", "9"}}};
+  auto simPackage = [](const char *id, const QVariant &packageModes) {
+    QVariantMap record{{"packageName", "畅聊"},
+                       {"packageInlandVoice", "100分钟"},
+                       {"packageInlandFlow", "1G"},
+                       {"pkgId", id},
+                       {"skuId", id}};
+    if (packageModes.isValid()) record.insert("packageModes", packageModes);
+    return record;
+  };
+  struct Case {
+    const char *name;
+    QVariant packageModes;
+    QVariantList expected;
+  };
+  const Case cases[] = {
+      {"a list", modes, modes},
+      {"not a list", "全月套餐", {}},
+      {"null", jsonNullValue(), {}},
+      {"absent", QVariant(), {}},
+  };
+  QVariantList packages;
+  for (const Case &c : cases) packages << simPackage(c.name, c.packageModes);
+  ProductDetailVC *page = openPage(
+      reply("1002", {{"simDetail", QVariantMap{{"bsuiPkg", QVariantMap{{"packageType", packages}}}}}}));
+  ASSERT_NE(page, nullptr);
+  for (int index = 0; index < static_cast<int>(std::size(cases)); ++index) {
+    SCOPED_TRACE(cases[index].name);
+    PackManager::shareInstance().setPackageModes(stale);
+    ASSERT_NO_FATAL_FAILURE(choose(page, "套餐", index));
+    EXPECT_EQ(page->sendData().value("pkgId"), QVariant(cases[index].name));
+    EXPECT_EQ(PackManager::shareInstance().packageModes(), cases[index].expected);
+  }
+}
+
+// The stand-in's number card: the button waits for a number, and the
+// check then names the missing package.
+TEST_F(ProductDetailVCChoiceTest, StandInSimCardAsksForItsPackageAndHandsItsModesOn) {
+  PackManager::shareInstance().setPackageModes({});
+  ProductDetailVC *page = openPage(std::nullopt, {{"productId", "20001"}});
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->moduleId(), QStringLiteral("1002"));
+  ASSERT_EQ(page->packageTypeList().size(), 3);
+  EXPECT_FALSE(page->submitBtn()->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(chooseThrough(page, "号码", number("0")));
+  EXPECT_TRUE(page->submitBtn()->isEnabled());
+  takeNotices();
+  EXPECT_EQ(buy(page), std::nullopt);
+  EXPECT_EQ(takeNotices(), QStringList{"请选择套餐"});
+
+  ASSERT_NO_FATAL_FAILURE(choose(page, "套餐", 1));
+  const QVariantMap chosen = page->packageTypeList().at(1).toMap();
+  EXPECT_FALSE(PackManager::shareInstance().packageModes().isEmpty());
+  EXPECT_EQ(PackManager::shareInstance().packageModes(), chosen.value("packageModes").toList());
+  const std::optional<QVariantMap> order = buy(page);
+  ASSERT_TRUE(order);
+  EXPECT_EQ(order->value("pkgId"), chosen.value("pkgId"));
+  EXPECT_FALSE(order->value("moduleDetail").toMap().value("deliveryList").toList().isEmpty());
+}
+
 // ---- the order check of each module ----
 
 TEST_F(ProductDetailVCChoiceTest, EachModuleRefusesWhatIsMissing) {
@@ -598,6 +731,60 @@ TEST_F(ProductDetailVCChoiceTest, AccessoryAndOtherModulesPassWithTheirOwnPrice)
     EXPECT_FALSE(order.contains("vixDrennicFlag"));
     EXPECT_TRUE(order.value("cardNum").isNull());
     EXPECT_EQ(order.value("productName"), QVariant("华为 Mate 7"));
+    closePages();
+  }
+}
+
+// The order form offers its delivery and pay choices from the reply's
+// "moduleDetail", handed over with every order that passes its check.
+TEST_F(ProductDetailVCChoiceTest, TheOrderCarriesTheRepliesModuleDetail) {
+  const QVariantMap moduleDetail{
+      {"deliveryList",
+       QVariantList{QVariantMap{
+           {"deliveryName", "邮寄快递"},
+           {"deliveryid", "1"},
+           {"payTypeList", QVariantList{QVariantMap{{"payTypeName", "网上支付"}, {"payTypeId", "2"}}}}}}}};
+  struct Case {
+    const char *name;
+    QVariantMap body;
+    std::function<void(ProductDetailVC *)> choices;
+    std::optional<QVariant> handed;  // nothing: no "moduleDetail" key
+  };
+  const auto none = [](ProductDetailVC *) {};
+  const Case cases[] = {
+      {"bare phone",
+       reply("1004",
+             {{"phoneDetail", QVariantMap{{"propertyList", QVariantList()},
+                                          {"skuList", QVariantList{skuRecord("S7", {}, "5", "1499.50")}}}},
+              {"moduleDetail", moduleDetail}}),
+       [this](ProductDetailVC *page) { ASSERT_NO_FATAL_FAILURE(choose(page, "方式", 0)); },
+       QVariant(moduleDetail)},
+      {"broadband",
+       reply("1011", {{"netDetail", QVariantMap{{"skuId", "N1"}}}, {"moduleDetail", moduleDetail}}),
+       [this](ProductDetailVC *page) {
+         ASSERT_NO_FATAL_FAILURE(
+             chooseThrough(page, "地址和套餐",
+                           {{"broadBandPkg", QVariantMap{{"packCost", "88.80"}, {"packCode", "B20"}}}}));
+       },
+       QVariant(moduleDetail)},
+      {"no check, null", reply("1010", {{"moduleDetail", jsonNullValue()}}), none, jsonNullValue()},
+      {"no check, none in the reply", reply("1010", {}), none, std::nullopt},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ProductDetailVC *page = openPage(c.body);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NO_FATAL_FAILURE(c.choices(page));
+    // Straight to the check: a page without option rows keeps its button off.
+    page->BuyProduct();
+    ArgumentsScreen *form = screenOnTop("CommitVC");
+    ASSERT_NE(form, nullptr);
+    const QVariantMap order =
+        form->arguments.value(ScreenRegistry::kReceiveDataArgument).toMap().value("ProductInfo").toMap();
+    EXPECT_EQ(order.contains("moduleDetail"), c.handed.has_value());
+    if (c.handed) {
+      EXPECT_EQ(order.value("moduleDetail"), *c.handed);
+    }
     closePages();
   }
 }
