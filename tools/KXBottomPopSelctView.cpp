@@ -1,6 +1,7 @@
 #include "tools/KXBottomPopSelctView.h"
 
 #include <QMouseEvent>
+#include <utility>
 
 #include "platform/Log.h"
 #include "platform/ui/ApplicationWindow.h"
@@ -44,6 +45,7 @@ KXBottomPopSelctView::KXBottomPopSelctView() {
 
 void KXBottomPopSelctView::ySetAutoSizeWithButtonTitles(const QStringList &titles,
                                                         const QStringList &styles) {
+  answered_ = false;  // new buttons: a new showing
   yTitles_ = titles;
   yTitles_.append(QStringLiteral("取消"));
   const qsizetype count = yTitles_.size();
@@ -82,6 +84,7 @@ void KXBottomPopSelctView::setButtonStyle(Button &button, const QString &style) 
 }
 
 void KXBottomPopSelctView::whenButtonTouch(Button &button) {
+  if (std::exchange(answered_, true)) return;
   const int index = button.tag() - kTagBase;
   if (deldge_ != nullptr) deldge_->whenSelectViewTouchUpInside(index);
   if (whenSelectViewTouchUpInside_) whenSelectViewTouchUpInside_(index);
@@ -109,6 +112,7 @@ KXDarkGlassView::KXDarkGlassView() : View(QRectF(0, 0, screenWidth(), screenHeig
 void KXDarkGlassView::mousePressEvent(QMouseEvent *event) {
   event->accept();
   KXBottomPopSelctView *sheet = KXBottomPopSelctView::share();
+  if (std::exchange(sheet->answered_, true)) return;
   // Only the block hears of it, with the number of "取消".
   if (const auto block = sheet->whenSelectViewTouchUpInside())
     block(static_cast<int>(sheet->yTitles().size()) - 1);

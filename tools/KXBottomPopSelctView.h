@@ -61,6 +61,11 @@ class KXBottomPopSelctView : public View {
   KXBottomPopSelctViewDeledge *deldge_ = nullptr;
   std::function<void(int)> whenSelectViewTouchUpInside_;
   QStringList yTitles_;
+  // Set by the first press or overlay touch, cleared when the buttons are
+  // built for the next showing: taps while it slides out answer nothing.
+  bool answered_ = false;
+
+  friend class KXDarkGlassView;
 };
 
 // The black overlay under the sheet; a touch on it answers "取消". One for

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QTest>
 #include <optional>
 #include <vector>
@@ -156,6 +157,56 @@ TEST_F(KXBottomPopSelctViewTest, EveryWayOutReportsItsNumberAndHides) {
     EXPECT_DOUBLE_EQ(glass()->alpha(), 0);
     EXPECT_TRUE(hidden());
   }
+}
+
+// The sheet and the overlay stay on the window while the sheet slides out; a
+// second tap then, on a button or on the overlay, is not the order step again.
+// Both taps come straight to the sheet and the overlay, so the slide-out
+// cannot end between them.
+TEST_F(KXBottomPopSelctViewTest, OneAnswerPerShowingEvenWhenTappedAgainWhileSlidingOut) {
+  struct Case {
+    const char *name;
+    int first;   // a button's number, or -1 for the overlay
+    int second;  // the same, while the sheet slides out
+    int expected;
+  };
+  const Case cases[] = {
+      {"a title, then the other title", 0, 1, 0}, {"a title twice", 1, 1, 1},
+      {"a title, then the overlay", 0, -1, 0},    {"the overlay, then a title", -1, 0, 2},
+      {"the overlay twice", -1, -1, 2},
+  };
+  const auto touch = [](int number) {
+    if (number < 0) {
+      const QPointF at(100, 100);
+      QMouseEvent press(QEvent::MouseButtonPress, at, glass()->mapToGlobal(at), Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(glass(), &press);
+    } else {
+      sheet()->whenButtonTouch(*sheet()->buttons().at(number));
+    }
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingDelegate delegate;
+    sheet()->setDeldge(&delegate);
+    pressed.clear();
+    show();
+    touch(c.first);
+    ASSERT_EQ(pressed, std::vector<int>{c.expected});
+    ASSERT_TRUE(onWindow());
+    touch(c.second);
+    EXPECT_EQ(pressed, std::vector<int>{c.expected});
+    EXPECT_EQ(delegate.pressed.size(), c.first < 0 ? 0u : 1u);
+    EXPECT_TRUE(hidden());
+    sheet()->setDeldge(nullptr);
+  }
+
+  // The next showing answers again, to a finger's tap.
+  pressed.clear();
+  show();
+  tap(sheet()->buttons().at(1));
+  EXPECT_EQ(pressed, std::vector<int>{1});
+  EXPECT_TRUE(hidden());
 }
 
 TEST_F(KXBottomPopSelctViewTest, SlidesUpAndDownOverAThirdOfASecond) {
