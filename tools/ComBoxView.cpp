@@ -116,6 +116,7 @@ void ComBoxView::tapAction() {
         });
     return;
   }
+  answered_ = false;  // a new opening takes a new choice
   const double wanted = tableHeight_ > 0 ? tableHeight_ : kDefaultListHeight;
   // Never past the bottom of the screen.
   listFrame.setHeight(std::clamp(ScreenMetrics::height() - listFrame.y(), 0.0, wanted));
@@ -182,7 +183,13 @@ double ComBoxView::tableView_heightForRowAtIndexPath(TableView & /*tableView*/,
   return frame().height();
 }
 
-void ComBoxView::tableView_didSelectRowAtIndexPath(TableView & /*tableView*/, const IndexPath &indexPath) {
+void ComBoxView::tableView_didSelectRowAtIndexPath(TableView &tableView, const IndexPath &indexPath) {
+  // A tap while the list closes after a choice: the choice stands.
+  if (answered_) {
+    tableView.deselectRowAtIndexPath_animated(indexPath, true);
+    return;
+  }
+  answered_ = true;
   const int index = indexPath.row();
   const QVariantMap row = titlesList_.value(index).toMap();
   if (titleLabel_ != nullptr) titleLabel_->setText(comBoxRowText(titlesList_, index));

@@ -88,4 +88,6 @@ class ComBoxView : public View, public TableViewDataSource, public TableViewDele
   QString arrowImgName_;
   WeakRef<ComBoxViewDelegate> delegate_;
   QPointer<View> supView_;
+  // Set by the chosen row, cleared when the list opens: one choice per opening.
+  bool answered_ = false;
 };

@@ -228,6 +228,44 @@ TEST_F(ComBoxViewTest, ChoosingARowShowsItClosesTheListAndReports) {
   }
 }
 
+// While the list closes after a choice its rows still take taps; they change
+// nothing until the box opens again. Both taps come as the list hands them on,
+// so the closing cannot end between them.
+TEST_F(ComBoxViewTest, OneChoicePerOpeningEvenWhenARowIsTappedWhileTheListCloses) {
+  RecordingComBoxDelegate delegate;
+  ComBoxView *box = addBox(QRectF(20, 60, 200, 40), &delegate);
+  TableView *list = box->listTable();
+  tapBox(box, true);
+  const auto tapRowDirectly = [box, list](int row) {
+    const IndexPath path = IndexPath::indexPathForRow_inSection(row, 0);
+    list->selectRowAtIndexPath_animated_scrollPosition(path, false, TableViewScrollPosition::None);
+    box->tableView_didSelectRowAtIndexPath(*list, path);
+  };
+  tapRowDirectly(1);
+  // Still closing: the list has not left the form yet.
+  ASSERT_EQ(list->parentWidget(), form_.data());
+  ASSERT_TRUE(box->isOpen());
+  tapRowDirectly(2);
+  // The late row's highlight goes at once.
+  EXPECT_FALSE(list->indexPathForSelectedRow().has_value());
+  EXPECT_TRUE(listShut(box));
+  EXPECT_TRUE(arrowTurnedBack(*box));
+  EXPECT_EQ(box->titleLabel()->text(), "宁波");
+  ASSERT_EQ(delegate.reports.size(), 1);
+  EXPECT_EQ(delegate.reports[0].index, 1);
+  Clock::advance(1000);
+  EXPECT_EQ(delegate.reports.size(), 1);
+
+  // Opened again, it answers again.
+  tapBox(box, true);
+  tapRow(box, 3);
+  EXPECT_TRUE(listShut(box));
+  EXPECT_TRUE(arrowTurnedBack(*box));
+  EXPECT_EQ(box->titleLabel()->text(), "嘉兴");
+  ASSERT_EQ(delegate.reports.size(), 2);
+  EXPECT_EQ(delegate.reports[1].index, 3);
+}
+
 TEST_F(ComBoxViewTest, TheHighlightGoesAFifthOfASecondAfterTheReport) {
   RecordingComBoxDelegate delegate;
   ComBoxView *box = addBox(QRectF(20, 60, 200, 40), &delegate);
