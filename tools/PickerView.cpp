@@ -121,6 +121,8 @@ void PickerView::ShowPickerView_cover(int type, bool cover) {
     datePicker_->setHidden(true);
     coverView_->setHidden(true);
     tableListPickerView_->setHidden(false);
+    // A row kept from another list may be gone.
+    if (selTableIndex_ < 0 || selTableIndex_ >= tableNameList_.size()) selTableIndex_ = 0;
     tableListPickerView_->reloadAllComponents();
     tableListPickerView_->selectRow_inComponent_animated(static_cast<int>(selTableIndex_), 0, true);
   } else if (type == 0) {
@@ -140,7 +142,7 @@ void PickerView::buttonAction(int tag) {
     if (UIPickerViewHiddenDelegate *delegate = delegate_.get()) {
       if (type_ == 0) {
         delegate->getSelectDate(datePicker_->date());
-      } else if (type_ == 1) {
+      } else if (type_ == 1 && !tableNameList_.isEmpty()) {
         delegate->getSelectTable(selTableIndex_);
       }
     }

@@ -158,6 +158,43 @@ TEST_F(PickerViewTest, TheListReportsTheLastTappedRowOnConfirmAndNothingOnCancel
   EXPECT_EQ(picker->pickerView_numberOfRowsInComponent(*picker->tableListPickerView(), 1), 0);
 }
 
+// A row kept from an earlier, longer list is not reported: the list wheel
+// opens on the first row instead, and an empty list has no row to report.
+TEST_F(PickerViewTest, TheListOpensOnTheFirstRowForAnIndexOutsideItAndAnEmptyOneReportsNothing) {
+  struct Case {
+    const char *name;
+    QStringList list;
+    qint64 kept;  // selTableIndex before showing
+    qint64 shown;
+    std::vector<qint64> reported;
+  };
+  const std::vector<Case> cases = {
+      {"inside the list", kCities, 2, 2, {2}},
+      {"past the end", kCities, 3, 0, {0}},
+      {"far past the end", kCities, 40, 0, {0}},
+      {"below the first", kCities, -1, 0, {0}},
+      {"empty list", {}, 0, 0, {}},
+      {"empty list, a row kept", {}, 2, 0, {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    delegate.rows.clear();
+    PickerView *picker = PickerView::sharedPickerView(kFrame);
+    picker->setDelegate(&delegate);
+    picker->setTableNameList(c.list);
+    picker->setSelTableIndex(c.kept);
+    picker->ShowPickerView_cover(1, false);
+    EXPECT_EQ(picker->selTableIndex(), c.shown);
+    if (!c.list.isEmpty()) {
+      EXPECT_TRUE(QTest::qWaitFor(
+          [picker, &c] { return picker->tableListPickerView()->selectedRowInComponent(0) == c.shown; }));
+    }
+    tap(picker->sureButton());
+    EXPECT_EQ(delegate.rows, c.reported);
+    EXPECT_TRUE(picker->hidden());
+  }
+}
+
 TEST_F(PickerViewTest, TheDateWheelOpensOnTheChosenDayOrTodayNeverBefore2010) {
   struct Case {
     const char *name;
