@@ -21,7 +21,9 @@ void MyTimer::Run(Timer &timer) {
   iSeconds_ += 1;
   if (targetSecond_.isNull() || !actionSecond_ || iSeconds_ < iRefeshTime_) return;
   iSeconds_ = 0;
-  actionSecond_(timer);
+  // A copy: the action may replace itself or delete this object.
+  const Action action = actionSecond_;
+  action(timer);
 }
 
 void MyTimer::ResetSecondTimer() {
@@ -49,7 +51,9 @@ void MyTimer::StartTimer(double seconds) {
 
 void MyTimer::Run2(Timer &timer) {
   if (target_.isNull() || !action_) return;
-  action_(timer);
+  // A copy: the action may replace itself or delete this object.
+  const Action action = action_;
+  action(timer);
 }
 
 void MyTimer::StopTimer() {

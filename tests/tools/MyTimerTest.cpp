@@ -97,6 +97,82 @@ TEST_F(MyTimerTest, NoCallReachesATargetThatHasGoneNorComesFromATimerObjectGone)
   EXPECT_TRUE(calls.empty());
 }
 
+// Read by the actions below without capturing: a capture of an action that
+// was freed under it could not be read.
+struct MyTimerSelfChange {
+  std::unique_ptr<MyTimer> timer;
+  std::weak_ptr<int> held;  // the running action's own state
+  std::vector<bool> heldAfterChange;
+  int replacementCalls = 0;
+};
+MyTimerSelfChange myTimerSelfChange;
+
+// An action that drops or replaces its own timer object, or its own action,
+// runs on to its end with its state whole; a replacement runs from the next
+// call on.
+TEST_F(MyTimerTest, AnActionThatReplacesOrDeletesItsTimerRunsOnWithItsOwnState) {
+  enum class Change { ReplaceAction, RestartTimer, DeleteTimerObject };
+  struct Case {
+    const char *name;
+    bool secondTimer;  // the every-n-seconds one, or the interval one
+    Change change;
+  };
+  const Case cases[] = {
+      {"second timer, action replaced", true, Change::ReplaceAction},
+      {"second timer, timer restarted with a new action", true, Change::RestartTimer},
+      {"second timer, timer object deleted", true, Change::DeleteTimerObject},
+      {"interval timer, action replaced", false, Change::ReplaceAction},
+      {"interval timer, timer restarted with a new action", false, Change::RestartTimer},
+      {"interval timer, timer object deleted", false, Change::DeleteTimerObject},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    MyTimerSelfChange &probe = myTimerSelfChange;
+    probe = {};
+    probe.timer = std::make_unique<MyTimer>();
+    probe.timer->setiRefeshTime(1);
+    auto state = std::make_shared<int>(1);
+    probe.held = state;
+    QObject *callee = &target;
+    const bool second = c.secondTimer;
+    const Change change = c.change;
+    MyTimer::Action first = [state = std::move(state), callee, second, change](Timer &) {
+      (void)state;  // only held, for `held` to watch
+      // Copied out first: after the change only what lives outside the action is read.
+      QObject *const to = callee;
+      const bool onSecond = second;
+      const Change what = change;
+      MyTimerSelfChange &self = myTimerSelfChange;
+      const MyTimer::Action replacement = [](Timer &) { ++myTimerSelfChange.replacementCalls; };
+      if (what == Change::DeleteTimerObject) {
+        self.timer.reset();
+      } else if (onSecond) {
+        self.timer->setSecondTarget_actionSecondRun(to, replacement);
+        if (what == Change::RestartTimer) self.timer->ResetSecondTimer();
+      } else {
+        self.timer->setTarget_actionRun(to, replacement);
+        if (what == Change::RestartTimer) self.timer->StartTimer(1);
+      }
+      self.heldAfterChange.push_back(!self.held.expired());
+    };
+    if (second) {
+      probe.timer->setSecondTarget_actionSecondRun(&target, std::move(first));
+      probe.timer->StartSecondTimer();
+    } else {
+      probe.timer->setTarget_actionRun(&target, std::move(first));
+      probe.timer->StartTimer(1);
+    }
+    Clock::advance(1000);
+    EXPECT_EQ(probe.heldAfterChange, std::vector<bool>{true});
+    // Gone with the action it was part of.
+    EXPECT_TRUE(probe.held.expired());
+    Clock::advance(2000);
+    EXPECT_EQ(probe.replacementCalls, c.change == Change::DeleteTimerObject ? 0 : 2);
+    EXPECT_EQ(probe.heldAfterChange.size(), 1u);
+  }
+  myTimerSelfChange = {};
+}
+
 TEST_F(MyTimerTest, TheStopwatchAnswersTheSecondsBetweenStartAndEndOnce) {
   TimeTreatment::startTime(QStringLiteral("order"));
   Clock::advance(2500);
