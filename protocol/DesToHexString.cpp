@@ -35,8 +35,10 @@ QString DesToHexString::encrypt_withKey_usePadding(const QString &text, const QS
 }
 
 QString DesToHexString::decrypt_withKey(const QString &hex, const QString &key) {
-  if (!desHexDigitsOnly(hex)) return {};
-  const QByteArray cipher = QByteArray::fromHex(hex.left(hex.size() / 2 * 2).toLatin1());
+  // Read in pairs: an odd last character is no part of the text, whatever it is.
+  const QString pairs = hex.left(hex.size() / 2 * 2);
+  if (!desHexDigitsOnly(pairs)) return {};
+  const QByteArray cipher = QByteArray::fromHex(pairs.toLatin1());
   const QByteArray plain = desEcbDecryptUnpadded(cipher, desHexUtf8UpToZero(key));
   if (plain.isEmpty()) return {};
   const QString text = QString::fromUtf8(desHexUpToZero(plain));

@@ -258,6 +258,25 @@ TEST(DesToHexStringTest, BadInputGetsNothingAndKeysCountTheirFirstEightBytes) {
             DesToHexString::encrypt_withKey_usePadding(QStringLiteral("abc"), kDesTestKey, true));
 }
 
+// Hex is read in pairs: an odd last character is no part of the cipher text,
+// whatever it is (inside the pairs a non-digit still refuses the text).
+TEST(DesToHexStringTest, AnOddLastCharacterIsDroppedWhateverItIs) {
+  const QString plain = QStringLiteral("abcdefghi");
+  const QString cipher = DesToHexString::encrypt_withKey_usePadding(plain, kDesTestKey, true);
+  ASSERT_EQ(cipher.size(), 32);
+  const struct {
+    const char *name;
+    QString last;
+  } strays[] = {
+      {"a hex digit", QStringLiteral("7")},   {"a letter past F", QStringLiteral("G")},
+      {"a space", QStringLiteral(" ")},       {"a line feed", QStringLiteral("\n")},
+      {"a wide digit", QStringLiteral("Ａ")}, {"a zero character", QString(QChar(0))},
+  };
+  for (const auto &c : strays) {
+    EXPECT_EQ(DesToHexString::decrypt_withKey(cipher + c.last, kDesTestKey), plain) << c.name;
+  }
+}
+
 TEST(DesEcbTest, UnpaddingFollowsTheLastByteAndIgnoresTrailingBytes) {
   const QByteArray key = kDesTestKey.toUtf8();
   const struct {
