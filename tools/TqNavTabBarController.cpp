@@ -32,7 +32,8 @@ TqNavTabBarController::TqNavTabBarController(const QStringList &subTitles,
 
 void TqNavTabBarController::addParentController(ViewController *viewController) {
   if (viewController == nullptr) return;
-  // The view keeps this controller from here on (it is the view's child).
+  viewController->setEdgesForExtendedLayout(kRectEdgeNone);
+  viewController->addChildViewController(this);
   viewController->view()->addSubview(view());
 }
 

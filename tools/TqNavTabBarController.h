@@ -31,8 +31,8 @@ class TqNavTabBarController : public ViewController, public ScrollViewDelegate, 
   TqNavTabBarController(const QStringList &subTitles, ViewController *parentViewController,
                         bool showArrowButton);
 
-  // The parent stops extending under the bars; this controller's view goes
-  // into the parent's view.
+  // The parent stops extending under the bars and takes this controller in
+  // as its child; this controller's view goes into the parent's view.
   void addParentController(ViewController *viewController);
 
   long long currentIndex() const { return currentIndex_; }

@@ -104,6 +104,7 @@ void UICustomNavigationBar::showButtons(QList<QPointer<Button>> &shown, const QL
     if (button == nullptr) continue;
     const QSizeF size = customBarButtonSize(*button);
     button->setFrame(QRectF(QPointF(x, kCustomBarButtonTop), size));
+    button->setImageContentMode(Button::ImageContentMode::ScaleAspectFill);
     button->setAlpha(1);
     addSubview(button);
     shown.append(button);

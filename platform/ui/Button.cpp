@@ -68,6 +68,11 @@ void Button::setImageEdgeInsets(const EdgeInsets &insets) {
   update();
 }
 
+void Button::setImageContentMode(ImageContentMode mode) {
+  imageContentMode_ = mode;
+  update();
+}
+
 void Button::setSelected(bool selected) {
   selected_ = selected;
   update();
@@ -114,8 +119,10 @@ void Button::layoutContent(QRectF *imageOut, QRectF *titleOut) const {
   const Image image = currentImage();
   const QString title = currentTitle();
   QSizeF imageSize = image.isNull() ? QSizeF(0, 0) : image.size();
-  // A picture larger than the button shrinks to fit, keeping its shape.
-  if (imageSize.width() > content.width() || imageSize.height() > content.height()) {
+  if (imageContentMode_ == ImageContentMode::ScaleAspectFill && !imageSize.isEmpty()) {
+    imageSize = imageSize.scaled(content.size().expandedTo(QSizeF(0, 0)), Qt::KeepAspectRatioByExpanding);
+  } else if (imageSize.width() > content.width() || imageSize.height() > content.height()) {
+    // A picture larger than the button shrinks to fit, keeping its shape.
     imageSize = imageSize.scaled(content.size().expandedTo(QSizeF(0, 0)), Qt::KeepAspectRatio);
   }
   const QFontMetricsF metrics(titleFont_);
@@ -158,7 +165,11 @@ void Button::paintEvent(QPaintEvent *) {
   QRectF imageRect;
   QRectF titleRect;
   layoutContent(&imageRect, &titleRect);
+  painter.save();
+  if (imageContentMode_ == ImageContentMode::ScaleAspectFill)
+    painter.setClipRect(contentInsets_.inset(bounds()));
   currentImage().draw(painter, imageRect);
+  painter.restore();
   const QString title = currentTitle();
   if (!title.isEmpty()) {
     painter.setFont(titleFont_);

@@ -42,6 +42,13 @@ class Button : public View {
   EdgeInsets imageEdgeInsets() const { return imageInsets_; }
   void setImageEdgeInsets(const EdgeInsets &insets);
 
+  // How the picture takes its place: Natural shows it at its own size, shrunk
+  // to fit keeping its shape; ScaleAspectFill covers the content area keeping
+  // its shape, cut off at the area's edges.
+  enum class ImageContentMode { Natural, ScaleAspectFill };
+  ImageContentMode imageContentMode() const { return imageContentMode_; }
+  void setImageContentMode(ImageContentMode mode);
+
   bool isSelected() const { return selected_; }
   void setSelected(bool selected);
   bool isHighlighted() const { return highlighted_; }
@@ -91,6 +98,7 @@ class Button : public View {
   EdgeInsets contentInsets_;
   EdgeInsets titleInsets_;
   EdgeInsets imageInsets_;
+  ImageContentMode imageContentMode_ = ImageContentMode::Natural;
   bool selected_ = false;
   bool highlighted_ = false;
   bool tracking_ = false;

@@ -161,6 +161,32 @@ void ViewController::adoptChild(ViewController *child) {
   }
 }
 
+void ViewController::addChildViewController(ViewController *child) {
+  if (child == nullptr || child->parent_ == this) return;
+  // Never a screen's own container, nor the screen itself.
+  for (const ViewController *c = this; c != nullptr; c = c->parent_) {
+    if (c == child) return;
+  }
+  if (child->parent_) child->removeFromParentViewController();
+  // A screen of a container's stack or tabs stays there.
+  if (child->parent_) return;
+  addedChildren_.append(child);
+  adoptChild(child);
+}
+
+void ViewController::installChildView(ViewController *child) {
+  if (child->parent() == this) child->setParent(child->view_);
+}
+
+void ViewController::removeFromParentViewController() {
+  ViewController *from = parent_;
+  if (from == nullptr || !from->addedChildren_.contains(this)) return;
+  from->addedChildren_.removeAll(this);
+  parent_ = nullptr;
+  // Held by the screen it leaves: from now on it goes with its own view.
+  if (parent() == from) setParent(view_);
+}
+
 void ViewController::embedChildView(ViewController *child, bool shown) {
   View *container = view();
   View *childView = child->view();

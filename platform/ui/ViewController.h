@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -51,6 +52,16 @@ enum InterfaceOrientation {
 };
 enum InterfaceOrientationMask { kOrientationMaskPortrait = 1 << kOrientationPortrait };
 
+// The edges of the screen a view may reach under the bars, as flags.
+enum RectEdge {
+  kRectEdgeNone = 0,
+  kRectEdgeTop = 1,
+  kRectEdgeLeft = 2,
+  kRectEdgeBottom = 4,
+  kRectEdgeRight = 8,
+  kRectEdgeAll = kRectEdgeTop | kRectEdgeLeft | kRectEdgeBottom | kRectEdgeRight
+};
+
 // A screen: it makes its view on first use and is told when that view comes
 // and goes. The controller lives as long as its view (it becomes the view's
 // child once loaded), so a container that drops a screen's view drops the
@@ -93,6 +104,20 @@ class ViewController : public QObject {
 
   // The containers this screen sits in; nullptr when none.
   ViewController *parentViewController() const { return parent_; }
+
+  // A screen that puts another screen's view into its own makes that screen
+  // its child: the child finds this screen's containers as its own. It goes
+  // with its view once that is loaded, with this screen until then. A child
+  // of another screen leaves that one first.
+  void addChildViewController(ViewController *child);
+  // Leaves the screen that took it in with addChildViewController; its view
+  // stays where it is. A screen in a container's stack or tabs stays there.
+  void removeFromParentViewController();
+
+  // The edges the view extends to under the bars (RectEdge flags), kept for
+  // the screen; every edge unless set.
+  int edgesForExtendedLayout() const { return edgesForExtendedLayout_; }
+  void setEdgesForExtendedLayout(int edges) { edgesForExtendedLayout_ = edges; }
   NavigationController *navigationController() const;
   TabBarController *tabBarController() const;
 
@@ -156,8 +181,9 @@ class ViewController : public QObject {
   // Containers adopt their children with this; the view is not loaded.
   void adoptChild(ViewController *child);
   // A container puts the view of one of its children, just loaded, into its
-  // own view.
-  virtual void installChildView(ViewController *child) { Q_UNUSED(child); }
+  // own view. A plain screen leaves that to whoever took the child in; the
+  // child then goes with its view.
+  virtual void installChildView(ViewController *child);
   // Makes a child's loaded view a subview of this view; from then on the
   // child goes with its view.
   void embedChildView(ViewController *child, bool shown);
@@ -179,6 +205,9 @@ class ViewController : public QObject {
 
   QPointer<View> view_;
   QPointer<ViewController> parent_;
+  // The children taken in with addChildViewController.
+  QList<QPointer<ViewController>> addedChildren_;
+  int edgesForExtendedLayout_ = kRectEdgeAll;
   QString title_;
   TabBarItem tabBarItem_;
   NavigationItem navigationItem_{this};

@@ -317,4 +317,67 @@ TEST_F(ControllersTest, ReplacingTheWindowRootRetiresTheOldOne) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return watch.isNull(); }));
 }
 
+TEST_F(ControllersTest, AChildScreenFindsItsParentsContainersAndGoesWithItsView) {
+  auto *parent = new JournalScreen("parent", &journal);
+  auto *nav = new NavigationController(parent);
+  ViewController::setRootViewController(nav);
+
+  // Taken in before its view exists: held by the parent until then.
+  QPointer<ViewController> child = new JournalScreen("child", &journal);
+  parent->addChildViewController(child);
+  EXPECT_EQ(child->parentViewController(), parent);
+  EXPECT_EQ(child->navigationController(), nav);
+  EXPECT_EQ(child->parent(), parent);
+  parent->view()->addSubview(child->view());
+  EXPECT_EQ(child->parent(), child->view());
+  EXPECT_EQ(child->view()->parentWidget(), parent->view());
+  // Taken in twice, it stays one child.
+  parent->addChildViewController(child);
+  EXPECT_EQ(child->parentViewController(), parent);
+
+  // Moving to another parent leaves the first.
+  QPointer<ViewController> other = new ViewController();
+  other->addChildViewController(child);
+  EXPECT_EQ(child->parentViewController(), other);
+  EXPECT_EQ(child->navigationController(), nullptr);
+  child->removeFromParentViewController();
+  EXPECT_EQ(child->parentViewController(), nullptr);
+  // Without a parent nothing happens; the view stays where it is.
+  child->removeFromParentViewController();
+  EXPECT_EQ(child->view()->parentWidget(), parent->view());
+
+  // Removed before its view loads, the screen is the caller's again.
+  QPointer<ViewController> early = new ViewController();
+  other->addChildViewController(early);
+  EXPECT_EQ(early->parent(), other);
+  early->removeFromParentViewController();
+  EXPECT_EQ(early->parent(), nullptr);
+  delete early;
+
+  // A screen's own container is never its child, and a screen of a stack
+  // stays in its stack.
+  parent->addChildViewController(nav);
+  parent->addChildViewController(parent);
+  EXPECT_EQ(parent->parentViewController(), nav);
+  other->addChildViewController(parent);
+  parent->removeFromParentViewController();
+  EXPECT_EQ(parent->parentViewController(), nav);
+  EXPECT_EQ(nav->parentViewController(), nullptr);
+  EXPECT_EQ(nav->viewControllers(), (QList<ViewController *>{parent}));
+
+  delete other;
+  ViewController::setRootViewController(nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return child.isNull(); }));
+}
+
+TEST_F(ControllersTest, TheEdgesUnderTheBarsAreKeptAsSet) {
+  ViewController screen;
+  EXPECT_EQ(screen.edgesForExtendedLayout(), kRectEdgeAll);
+  EXPECT_EQ(kRectEdgeAll, kRectEdgeTop | kRectEdgeLeft | kRectEdgeBottom | kRectEdgeRight);
+  for (const int edges : {int(kRectEdgeNone), kRectEdgeTop | kRectEdgeBottom, int(kRectEdgeAll)}) {
+    screen.setEdgesForExtendedLayout(edges);
+    EXPECT_EQ(screen.edgesForExtendedLayout(), edges);
+  }
+}
+
 }  // namespace

@@ -234,6 +234,54 @@ TEST(UiViewTest, ImageViewPlacesThePictureByContentMode) {
   }
 }
 
+TEST(UiViewTest, AButtonsPictureFillsItsPlaceByContentMode) {
+  QImage bitmap(40, 20, QImage::Format_ARGB32);
+  bitmap.fill(Qt::red);
+  struct Case {
+    const char *name;
+    QRectF frame;
+    Button::ImageContentMode mode;
+    QRectF rect;
+  };
+  // The picture is 20 x 10 points.
+  const std::vector<Case> cases = {
+      {"natural, room to spare", QRectF(0, 0, 100, 100), Button::ImageContentMode::Natural,
+       QRectF(40, 45, 20, 10)},
+      {"natural, too big: shrinks whole", QRectF(0, 0, 10, 10), Button::ImageContentMode::Natural,
+       QRectF(0, 2.5, 10, 5)},
+      {"aspect fill covers a square", QRectF(0, 0, 100, 100), Button::ImageContentMode::ScaleAspectFill,
+       QRectF(-50, 0, 200, 100)},
+      {"aspect fill of its own size", QRectF(0, 0, 20, 10), Button::ImageContentMode::ScaleAspectFill,
+       QRectF(0, 0, 20, 10)},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Button button(c.frame);
+    EXPECT_EQ(button.imageContentMode(), Button::ImageContentMode::Natural);
+    button.setImage(Image(bitmap, 2));
+    button.setImageContentMode(c.mode);
+    EXPECT_EQ(button.imageContentMode(), c.mode);
+    EXPECT_EQ(button.imageRect(), c.rect);
+  }
+
+  // Filled, the picture covers the content area and is cut at its edges:
+  // the button's 10-point margin stays clear.
+  View canvas(QRectF(0, 0, 60, 60));
+  canvas.setBackgroundColor(Qt::white);
+  auto *button = new Button(QRectF(10, 10, 40, 40), &canvas);
+  button->setContentEdgeInsets(EdgeInsets{10, 10, 10, 10});
+  button->setImage(Image(bitmap, 2));
+  button->setImageContentMode(Button::ImageContentMode::ScaleAspectFill);
+  EXPECT_EQ(button->imageRect(), QRectF(0, 10, 40, 20));
+  const QImage shot = canvas.grab().toImage();
+  const double scale = shot.width() / 60.0;
+  const auto at = [&](double x, double y) { return shot.pixelColor(int(x * scale), int(y * scale)); };
+  EXPECT_EQ(at(30, 21), QColor(Qt::red));  // the content area's top row
+  EXPECT_EQ(at(21, 39), QColor(Qt::red));
+  EXPECT_EQ(at(15, 30), QColor(Qt::white));  // in the margin, where the picture reaches
+  EXPECT_EQ(at(45, 30), QColor(Qt::white));
+}
+
 class RecordingFieldDelegate : public TextFieldDelegate {
  public:
   bool textField_shouldChangeCharactersInRange_replacementString(TextField &, int, int,

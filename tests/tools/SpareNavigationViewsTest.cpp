@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QTest>
 #include <memory>
 
@@ -9,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavTabStrip.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
 #include "tests/support/FingerOnWindow.h"
 #include "tools/RFSegmentView.h"
@@ -125,6 +127,41 @@ TEST_F(TqNavTabBarControllerTest, TheArrowGrowsTheStripByItsMenuAndBack) {
   tapIn(strip, strip->arrowButtonRect().center());
   EXPECT_FALSE(strip->isMenuOpen());
   EXPECT_EQ(strip->frame().height(), 42);
+}
+
+TEST_F(TqNavTabBarControllerTest, TheParentTakesTheControllerInAsItsChildAndStopsExtendingUnderTheBars) {
+  EXPECT_EQ(controller->parentViewController(), parent);
+  EXPECT_EQ(parent->edgesForExtendedLayout(), kRectEdgeNone);
+  EXPECT_EQ(controller->view()->parentWidget(), parent->view());
+  // It goes with its view, which the parent's view holds.
+  EXPECT_EQ(controller->parent(), controller->view());
+}
+
+TEST(TqNavTabBarControllerParent, AddingLaterMovesTheControllerToItsNewParentInANavigationStack) {
+  auto *screen = new ViewController();
+  auto *nav = new NavigationController(screen);
+  auto *earlier = new ViewController();
+  QPointer<TqNavTabBarController> strip = new TqNavTabBarController(QStringList{"甲", "乙"}, earlier, false);
+  ASSERT_EQ(strip->parentViewController(), earlier);
+  EXPECT_EQ(strip->navigationController(), nullptr);
+  EXPECT_EQ(screen->edgesForExtendedLayout(), kRectEdgeAll);
+
+  strip->addParentController(screen);
+  EXPECT_EQ(strip->parentViewController(), screen);
+  EXPECT_EQ(strip->navigationController(), nav);
+  EXPECT_EQ(screen->edgesForExtendedLayout(), kRectEdgeNone);
+  EXPECT_EQ(strip->view()->parentWidget(), screen->view());
+  // Nothing to add it to: it stays where it is.
+  strip->addParentController(nullptr);
+  EXPECT_EQ(strip->parentViewController(), screen);
+
+  strip->removeFromParentViewController();
+  EXPECT_EQ(strip->parentViewController(), nullptr);
+  EXPECT_EQ(strip->view()->parentWidget(), screen->view());
+  delete earlier->view();
+  EXPECT_FALSE(strip.isNull());
+  delete nav->view();  // the stack's view holds the screen's, and that the strip's
+  EXPECT_TRUE(strip.isNull());
 }
 
 TEST(TqNavTabBarControllerSetup, EachInitialiserKeepsWhatItIsGivenAndTheColourFallsBackOnZeros) {
@@ -324,6 +361,7 @@ TEST(UICustomNavigationBarTest, ButtonRowsArePlacedByTheirPictures) {
       EXPECT_EQ(buttons[i]->frame(), QRectF(c.xs[i], 7, c.sides[i], c.sides[i]));
       EXPECT_EQ(buttons[i]->parentWidget(), &bar);
       EXPECT_EQ(buttons[i]->alpha(), 1);
+      EXPECT_EQ(buttons[i]->imageContentMode(), Button::ImageContentMode::ScaleAspectFill);
     }
   }
 }
