@@ -17,6 +17,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WebView.h"
 #include "protocol/ImageCache.h"
@@ -99,6 +100,15 @@ void SettingVC::alertView_clickedButtonAtIndex(AlertView &alert, int buttonIndex
     case kCacheClearedTag:
       if (button == QStringLiteral("是")) exitApplication();
       break;
+    case kJoinOrganisationTag: {
+      if (button != QStringLiteral("确定")) break;
+      // Answered here, without a request.
+      const TextField *code = alert.textFieldAtIndex(0);
+      ShowProgressHUDwithMessage(code == nullptr || code->text().isEmpty()
+                                     ? QStringLiteral("请先输入机构代码")
+                                     : QStringLiteral("已加入机构"));
+      break;
+    }
     default:
       break;
   }

@@ -40,6 +40,8 @@ class SettingVC : public PushedScreen,
   static constexpr int kLogoutFailedTag = 10108;
   static constexpr int kLoginPromptTag = 20015;
   static constexpr int kCacheClearedTag = 8778;
+  // An organisation code typed into the alert's text field.
+  static constexpr int kJoinOrganisationTag = 2377;
   // The senders of switchURL.
   static constexpr int kProductionServersTag = 1992;
   static constexpr int kTestServersTag = 1993;

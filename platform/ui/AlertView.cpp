@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "platform/ui/ApplicationWindow.h"
+#include "platform/ui/TextField.h"
 
 namespace {
 QList<AlertView *> &shownAlerts() {
@@ -13,6 +14,7 @@ QList<AlertView *> &shownAlerts() {
   return alerts;
 }
 constexpr int kBoxWidth = 270;
+constexpr int kTextFieldHeight = 30;
 }  // namespace
 
 AlertView::AlertView(const QString &title, const QString &message, AlertViewDelegate *delegate,
@@ -32,11 +34,13 @@ AlertView::~AlertView() { shownAlerts().removeAll(this); }
 
 void AlertView::buildContent() {
   auto *box = new QWidget(this);
+  box_ = box;
   box->setObjectName(QStringLiteral("AlertViewBox"));
   box->setStyleSheet(
       QStringLiteral("#AlertViewBox { background: white; border-radius: 12px; }"
                      "QPushButton { border: none; color: #007aff; padding: 10px; }"));
   auto *column = new QVBoxLayout(box);
+  column_ = column;
   column->setContentsMargins(16, 18, 16, 6);
   auto *titleLabel = new QLabel(title_, box);
   titleLabel->setObjectName(QStringLiteral("AlertViewTitle"));
@@ -63,9 +67,30 @@ void AlertView::buildContent() {
   }
   column->addLayout(row);
   box->setFixedWidth(kBoxWidth);
-  box->adjustSize();
-  box->move((width() - box->width()) / 2, (height() - box->height()) / 2);
+  placeBox();
 }
+
+void AlertView::placeBox() {
+  box_->adjustSize();
+  box_->move((width() - box_->width()) / 2, (height() - box_->height()) / 2);
+}
+
+void AlertView::setAlertViewStyle(Style style) {
+  style_ = style;
+  if (style == Style::PlainTextInput && textField_ == nullptr) {
+    textField_ = new TextField(box_);
+    textField_->setBorderStyle(TextField::BorderStyle::RoundedRect);
+    textField_->setFixedHeight(kTextFieldHeight);
+    // Under the title and the message, above the buttons.
+    column_->insertWidget(2, textField_);
+  } else if (style == Style::Default && textField_ != nullptr) {
+    delete textField_;
+    textField_ = nullptr;
+  }
+  placeBox();
+}
+
+TextField *AlertView::textFieldAtIndex(int index) const { return index == 0 ? textField_ : nullptr; }
 
 void AlertView::show() {
   if (dismissed_ || shownAlerts().contains(this)) return;

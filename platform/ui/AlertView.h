@@ -9,6 +9,8 @@
 #include "platform/ui/AlertViewDelegate.h"
 
 class QPushButton;
+class QVBoxLayout;
+class TextField;
 
 // A message box over the key window with a title, a message and buttons. The
 // cancel button, when there is one, has index 0 and the other buttons follow.
@@ -35,6 +37,14 @@ class AlertView : public QWidget {
   QPushButton *buttonAtIndex(int index) const { return buttons_.value(index); }
   AlertViewDelegate *delegate() const { return delegate_.get(); }
 
+  // Default: title, message and buttons; PlainTextInput adds one text field
+  // under the message.
+  enum class Style { Default, PlainTextInput };
+  Style alertViewStyle() const { return style_; }
+  void setAlertViewStyle(Style style);
+  // The style's text field at that index; nullptr when it has none there.
+  TextField *textFieldAtIndex(int index) const;
+
   // Alerts on screen, oldest first.
   static QList<AlertView *> visibleAlerts();
   // The newest alert with this tag on screen, or nullptr.
@@ -45,12 +55,18 @@ class AlertView : public QWidget {
 
  private:
   void buildContent();
+  // Sizes the box to its content and centres it.
+  void placeBox();
 
   QString title_;
   QString message_;
   WeakRef<AlertViewDelegate> delegate_;
   QStringList buttonTitles_;
   QList<QPushButton *> buttons_;
+  QWidget *box_ = nullptr;
+  QVBoxLayout *column_ = nullptr;
+  TextField *textField_ = nullptr;
+  Style style_ = Style::Default;
   bool hasCancel_ = false;
   bool dismissed_ = false;
   int tag_ = 0;

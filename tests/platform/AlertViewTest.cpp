@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ApplicationWindow.h"
+#include "platform/ui/TextField.h"
+#include "tests/support/Screenshots.h"
 
 namespace {
 class RecordingDelegate : public QObject, public AlertViewDelegate {
@@ -59,4 +63,49 @@ TEST(AlertViewTest, ADestroyedDelegateIsNotCalled) {
   delete delegate;
   alert->dismissWithClickedButtonIndex(0, false);  // must not reach the deleted delegate
   EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+}
+
+TEST(AlertViewTest, ThePlainTextInputStyleHasOneFieldBetweenTheMessageAndTheButtons) {
+  ApplicationWindow::shared().show();
+  RecordingDelegate delegate;
+  auto *alert = new AlertView("加入机构", "请输入机构代码", &delegate, "取消", {"确定"});
+  EXPECT_EQ(alert->alertViewStyle(), AlertView::Style::Default);
+  EXPECT_EQ(alert->textFieldAtIndex(0), nullptr);
+
+  alert->setAlertViewStyle(AlertView::Style::PlainTextInput);
+  TextField *field = alert->textFieldAtIndex(0);
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(alert->textFieldAtIndex(1), nullptr);
+  EXPECT_EQ(alert->textFieldAtIndex(-1), nullptr);
+  alert->setAlertViewStyle(AlertView::Style::PlainTextInput);
+  EXPECT_EQ(alert->textFieldAtIndex(0), field);
+  alert->show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return field->isVisible(); }));
+
+  // Under the message, above the buttons, inside the box.
+  const QWidget *box = field->parentWidget();
+  const auto *message = box->findChild<QLabel *>(QStringLiteral("AlertViewMessage"));
+  ASSERT_NE(message, nullptr);
+  EXPECT_GE(field->geometry().top(), message->geometry().bottom());
+  EXPECT_LE(field->geometry().bottom(), alert->buttonAtIndex(1)->geometry().top());
+  EXPECT_EQ(field->geometry().height(), 30);
+  EXPECT_TRUE(alert->rect().contains(box->geometry()));
+
+  field->setText("JG0001");
+  ASSERT_TRUE(ApplicationWindow::shared().saveScreenshot(screenshotFolder() + "/alert-text-input.png"));
+  QTest::mouseClick(alert->buttonAtIndex(1), Qt::LeftButton);
+  EXPECT_EQ(delegate.clicked, (QList<QPair<int, int>>{{0, 1}}));
+  EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+}
+
+TEST(AlertViewTest, BackToTheDefaultStyleTheFieldGoes) {
+  auto *alert = new AlertView("提示", "text", nullptr, "确定");
+  alert->setAlertViewStyle(AlertView::Style::PlainTextInput);
+  QPointer<TextField> field = alert->textFieldAtIndex(0);
+  ASSERT_FALSE(field.isNull());
+  alert->setAlertViewStyle(AlertView::Style::Default);
+  EXPECT_EQ(alert->alertViewStyle(), AlertView::Style::Default);
+  EXPECT_EQ(alert->textFieldAtIndex(0), nullptr);
+  EXPECT_TRUE(field.isNull());
+  delete alert;
 }
