@@ -14,6 +14,7 @@
 #include "platform/Config.h"
 #include "platform/Dispatch.h"
 #include "platform/Keychain.h"
+#include "platform/Log.h"
 #include "platform/SystemServices.h"
 #include "platform/UserDefaults.h"
 #include "platform/services/AppStoreLookup.h"
@@ -34,6 +35,7 @@
 #include "protocol/ReplyValues.h"
 #include "protocol/bussineDataService.h"
 #include "protocol/requests/LoginMessage.h"
+#include "protocol/requests/VersionUpdataMessage.h"
 #include "shell/AppDelegate.h"
 #include "shell/ChildTabBarController.h"
 #include "shell/MainView.h"
@@ -271,10 +273,36 @@ void MainVC::requestDidFinished(const QVariantMap &result) {
 void MainVC::requestFailed(const QVariantMap &result) { loginAnswered(result); }
 
 void MainVC::loginAnswered(const QVariantMap &result) {
+  const QString code = result.value(QStringLiteral("bussineCode")).toString();
   // Whatever the sign-in's outcome, the home modules come next.
-  if (result.value(QStringLiteral("bussineCode")).toString() == LoginMessage::getBizCode() && mainView_) {
+  if (code == LoginMessage::getBizCode() && mainView_) {
     mainView_->sendMainUIRequest();
+  } else if (code == VersionUpdataMessage::getBizCode()) {
+    // The version answered: the sign-in follows, or the modules at once.
+    if (!userLogin() && mainView_) mainView_->sendMainUIRequest();
   }
+}
+
+void MainVC::checkVersion() {
+  bussineDataService &service = bussineDataService::sharedDataService();
+  service.setTarget(this);
+  service.updateVersion({});
+}
+
+void MainVC::popMenu() {
+  if (menu_) menu_->setHidden(!menu_->isHidden());
+}
+
+void MainVC::DoubleTap(GestureRecognizer &recognizer) {
+  Q_UNUSED(recognizer);
+  Log::info(QStringLiteral("DoubleTap"));
+}
+
+void MainVC::showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
+    const QString &title, const QString &message, AlertViewDelegate *delegate, int tag,
+    const QString &cancelButtonTitle, const QStringList &otherButtonTitles) {
+  ComponentsFactory::showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
+      title, message, delegate, tag, cancelButtonTitle, otherButtonTitles);
 }
 
 void MainVC::cancelTimeOutAndLinkError() {
@@ -310,6 +338,10 @@ void MainVC::storeVersionFound(const QString &version, const QString &pageUrl) {
 }
 
 void MainVC::alertView_clickedButtonAtIndex(AlertView &alert, int buttonIndex) {
+  if (alert.tag() == kUpgradeAlertTag) {
+    upgradeAnswered(alert.buttonTitleAtIndex(buttonIndex));
+    return;
+  }
   if (alert.tag() != kNewVersionAlertTag ||
       alert.buttonTitleAtIndex(buttonIndex) != QStringLiteral("确定升级")) {
     return;
@@ -320,6 +352,20 @@ void MainVC::alertView_clickedButtonAtIndex(AlertView &alert, int buttonIndex) {
   const bool web = page.scheme() == QLatin1String("http") || page.scheme() == QLatin1String("https");
   SystemServices &system = SystemServices::current();
   if (web && system.canOpenURL(page)) system.openURL(page);
+}
+
+void MainVC::upgradeAnswered(const QString &button) {
+  SystemServices &system = SystemServices::current();
+  if (button == QStringLiteral("确定")) {
+    // Only a web page: the server's answer decides the address.
+    const QUrl download(bussineDataService::sharedDataService().updateUrl());
+    const bool web =
+        download.scheme() == QLatin1String("http") || download.scheme() == QLatin1String("https");
+    if (web && system.canOpenURL(download)) system.openURL(download);
+    system.exitProcess(0);
+  } else if (button == QStringLiteral("取消") && isForceToUpdata_) {
+    system.exitProcess(0);
+  }
 }
 
 void MainVC::gotoSearch() {

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include "platform/NotificationCenter.h"
@@ -26,6 +27,8 @@ class MainVC : public ViewController, public HttpBackDelegate, public AlertViewD
 
  public:
   static constexpr int kNewVersionAlertTag = 266;
+  // The server's upgrade offer; this screen makes no such alert itself.
+  static constexpr int kUpgradeAlertTag = 10106;
   // How much lower the list ends while the promotion strip shows.
   static constexpr double kPromotionRoom = 60;
 
@@ -41,6 +44,8 @@ class MainVC : public ViewController, public HttpBackDelegate, public AlertViewD
   View *menu() const;
   // The store page of the newest version; empty until the store answered.
   QString appstoreUrl() const { return appstoreUrl_; }
+  // Whether a declined upgrade ends the application; nothing sets it.
+  bool isForceToUpdata() const { return isForceToUpdata_; }
 
   // Whether the promotion strip shows on that day: 16 to 30 June 2015.
   static bool isPromotionDay(const QDate &day);
@@ -61,6 +66,16 @@ class MainVC : public ViewController, public HttpBackDelegate, public AlertViewD
   void sharetoXX();
   void SingleTap(GestureRecognizer &recognizer);
   void sureOrderEven(Button *sender);
+  // Asks the main server for a newer version; its answer starts the
+  // automatic sign-in, or asks for the home modules when none is sent.
+  void checkVersion();
+  // Shows the drop-down panel, or hides it when it shows.
+  void popMenu();
+  // Only logged.
+  void DoubleTap(GestureRecognizer &recognizer);
+  void showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
+      const QString &title, const QString &message, AlertViewDelegate *delegate, int tag,
+      const QString &cancelButtonTitle, const QStringList &otherButtonTitles);
 
   void requestDidFinished(const QVariantMap &result) override;
   void requestFailed(const QVariantMap &result) override;
@@ -77,8 +92,10 @@ class MainVC : public ViewController, public HttpBackDelegate, public AlertViewD
 
  private:
   void initMenuView();
-  // The sign-in's reply, success or failure.
+  // The sign-in's or the version check's reply, success or failure.
   void loginAnswered(const QVariantMap &result);
+  // The upgrade offer's button.
+  void upgradeAnswered(const QString &button);
   // The store's answer, read: its last entry's version and page.
   void storeVersionFound(const QString &version, const QString &pageUrl);
   // The web shop's address with this path after it.
@@ -89,4 +106,5 @@ class MainVC : public ViewController, public HttpBackDelegate, public AlertViewD
   QPointer<Button> promotionButton_;
   QPointer<View> menu_;
   QString appstoreUrl_;
+  bool isForceToUpdata_ = false;
 };

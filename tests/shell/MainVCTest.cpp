@@ -18,6 +18,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizers.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
@@ -32,6 +33,8 @@
 #include "shell/ScreenRegistry.h"
 #include "shell/UrlParser.h"
 #include "tests/shell/NamedScreen.h"
+#include "tests/support/AlertSummaries.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/RecordingSystemServices.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestHome.h"
@@ -532,6 +535,121 @@ TEST_F(MainVCTest, ScreenshotsOfTheFilledHomePage) {
               QColor(255, 128, 0));  // the bar, above the box
     EXPECT_EQ(shot.pixelColor(int(200 * scale), int(50 * scale)), QColor(Qt::white));  // in the search box
     EXPECT_EQ(shot.pixelColor(int(2 * scale), shot.height() - 3), QColor(Qt::white));  // the tab bar
+    closeFrame();
+  }
+}
+
+TEST_F(MainVCTest, TheVersionCheckIsFollowedByTheSignInOrTheHomeModules) {
+  const QVariantMap newer = {{"requiredVersion", "0.9.0"},
+                             {"version", "1.2.0"},
+                             {"download", "https://download.test/salesapp.html"},
+                             {"remark", ""}};
+  const QVariantMap current = {
+      {"requiredVersion", "0.9.0"}, {"version", "1.0.0"}, {"download", ""}, {"remark", ""}};
+  struct Case {
+    const char *name;
+    devserver::ReplyOverride version;
+    bool credentialsKept;
+    QStringList sent;
+  };
+  const std::vector<Case> cases = {
+      {"newer version, signed in",
+       {.reply = reply("0000", "成功", newer)},
+       true,
+       {"c0001", "c0003", "c0004"}},
+      {"current version, no credentials",
+       {.reply = reply("0000", "成功", current)},
+       false,
+       {"c0001", "c0004"}},
+      {"refused, signed in", {.reply = reply("0005", "系统维护中")}, true, {"c0001", "c0003", "c0004"}},
+      {"refused, no credentials", {.reply = reply("0005", "系统维护中")}, false, {"c0001", "c0004"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    freshHome();
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+    MainVC *home = openHome();
+    ASSERT_TRUE(waitForModules(home));
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return ProgressHUD::HUDForView(&ApplicationWindow::shared()) == nullptr; }));
+    if (c.credentialsKept) {
+      UserDefaults::standard().setObject("gz_zhangxm", "UserName");
+      UserDefaults::standard().setObject("10023", "userId");
+      UserDefaults::standard().setObject("1", "userType");
+      Keychain::writeItem("PassWord", "pw-123");
+    }
+    server.clearRequests();
+    server.clearOverrides();
+    server.setOverride("c0001", c.version);
+
+    home->checkVersion();
+    EXPECT_EQ(bussineDataService::sharedDataService().target(), home);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return businessCodes().size() == c.sent.size(); }, kWaitMs));
+    EXPECT_EQ(businessCodes(), c.sent);
+    closeFrame();
+    EXPECT_EQ(businessCodes(), c.sent);
+  }
+}
+
+TEST_F(MainVCTest, TheHiddenMenuTogglesAndADoubleTapIsOnlyLogged) {
+  MainVC *home = openHome();
+  ASSERT_TRUE(home->menu()->hidden());
+  home->popMenu();
+  EXPECT_FALSE(home->menu()->hidden());
+  home->popMenu();
+  EXPECT_TRUE(home->menu()->hidden());
+
+  LogCapture log;
+  TapGestureRecognizer doubleTap([](GestureRecognizer &) {});
+  home->DoubleTap(doubleTap);
+  EXPECT_EQ(log.lines, QStringList({"DoubleTap"}));
+  EXPECT_TRUE(home->menu()->hidden());
+  EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+  EXPECT_EQ(home->navigationController()->viewControllers().size(), 1);
+  closeFrame();
+}
+
+TEST_F(MainVCTest, TheUpgradeOfferOpensTheServersDownloadPageAndEndsTheApplication) {
+  struct Case {
+    const char *name;
+    QString download;
+    const char *button;
+    QList<QUrl> opened;
+    QList<int> exits;
+  };
+  const QString page = QStringLiteral("https://download.test/salesapp.html");
+  const std::vector<Case> cases = {
+      {"upgrade", page, "确定", {QUrl(page)}, {0}},
+      {"declined, not forced", page, "取消", {}, {}},
+      {"an address that is no web page", "file:///etc/passwd", "确定", {}, {0}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    freshHome();
+    system.opened.clear();
+    system.exitStatuses.clear();
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+    MainVC *home = openHome();
+    ASSERT_TRUE(waitForModules(home));
+    // The version check keeps the server's download address.
+    server.setOverride("c0001", {.reply = reply("0000", "成功",
+                                                {{"requiredVersion", "0.9.0"},
+                                                 {"version", "1.2.0"},
+                                                 {"download", c.download},
+                                                 {"remark", ""}})});
+    home->checkVersion();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return bussineDataService::sharedDataService().updateUrl() == c.download; }, kWaitMs));
+    EXPECT_FALSE(home->isForceToUpdata());
+
+    home->showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
+        "有新版本发布，是否升级？", "修复了问题", home, MainVC::kUpgradeAlertTag, "取消", {"确定"});
+    EXPECT_EQ(visibleAlertSummaries(MainVC::kUpgradeAlertTag),
+              QStringList({"10106|有新版本发布，是否升级？|修复了问题|取消,确定"}));
+    tapAlertButton(AlertView::visibleAlertWithTag(MainVC::kUpgradeAlertTag), c.button);
+    EXPECT_EQ(AlertView::visibleAlertWithTag(MainVC::kUpgradeAlertTag), nullptr);
+    EXPECT_EQ(system.opened, c.opened);
+    EXPECT_EQ(system.exitStatuses, c.exits);
     closeFrame();
   }
 }
