@@ -4,9 +4,31 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/View.h"
 #include "shell/AppDelegate.h"
+#include "shell/MainVC.h"
+#include "shell/ScreenRegistry.h"
+#include "tools/ComponentsFactory.h"
+
+namespace {
+
+// A tab's root in its navigation stack, with a new item of tag 0.
+NavigationController *guideTabStack(ViewController *root, const QString &title, const QString &image) {
+  root->tabBarItem() = TabBarItem{title, image, 0};
+  auto *nav = new NavigationController(root);
+  nav->setNavigationBarTintColor(ComponentsFactory::createColorByHex(QStringLiteral("#F6F6F6")));
+  return nav;
+}
+
+ViewController *guideTabScreen(const QString &name) {
+  ViewController *screen = ScreenRegistry::create(name);
+  return screen != nullptr ? screen : new ViewController();
+}
+
+}  // namespace
 
 GuidePageVC::GuidePageVC(QObject *parent) : ViewController(parent) {}
 
@@ -59,6 +81,26 @@ void GuidePageVC::scrollToPage(int page) {
 void GuidePageVC::begin() {
   // The frame replaces this screen, which goes with its old view.
   AppDelegate::shareMyApplication().initTabBar();
+  UserDefaults::standard().setObject(QStringLiteral("NO"), QStringLiteral("isFirst"));
+  UserDefaults::standard().synchronize();
+}
+
+void GuidePageVC::initTabBar() {
+  auto *tabs = new TabBarController();
+  // The system's orange, as the frame of today.
+  tabs->setTintColor(QColor(255, 128, 0));
+  tabs->setViewControllers(
+      {guideTabStack(new MainVC(), QStringLiteral("商城"), QStringLiteral("icon_navbar_home.png")),
+       guideTabStack(guideTabScreen(QStringLiteral("NewMainSearchVC")), QStringLiteral("搜索"),
+                     QStringLiteral("icon_navbar_search.png")),
+       guideTabStack(guideTabScreen(QStringLiteral("MyQlmrVC")), QStringLiteral("登陆"),
+                     QStringLiteral("icon_navbar_Diamond.png")),
+       guideTabStack(guideTabScreen(QStringLiteral("SettingVC")), QStringLiteral("设置"),
+                     QStringLiteral("icon_navbar_set.png"))});
+  tabs->setBarTintColor(ComponentsFactory::createColorByHex(QStringLiteral("#2b2c2d")));
+  tabs->setSelectedIndex(0);
+  // This screen goes with its old view.
+  ViewController::setRootViewController(tabs);
   UserDefaults::standard().setObject(QStringLiteral("NO"), QStringLiteral("isFirst"));
   UserDefaults::standard().synchronize();
 }

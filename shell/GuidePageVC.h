@@ -27,6 +27,9 @@ class GuidePageVC : public ViewController {
 
   // The last page's button.
   void begin();
+  // An earlier tab frame: home, search, login and settings tabs, made the
+  // window's root, with "isFirst" stored as when the guide is passed.
+  void initTabBar();
 
  protected:
   void loadView() override;

@@ -10,11 +10,15 @@
 #include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/View.h"
 #include "shell/AppDelegate.h"
 #include "shell/ChildTabBarController.h"
 #include "shell/GuidePageVC.h"
+#include "shell/MainVC.h"
 #include "tests/shell/NamedScreen.h"
 #include "tests/support/Screenshots.h"
 
@@ -134,6 +138,50 @@ TEST_F(GuidePageVCTest, TheLastButtonBuildsTheTabFrameAndStoresIsFirst) {
               QVariant(QStringLiteral("NO")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return watch.isNull(); }));
   }
+}
+
+TEST_F(GuidePageVCTest, TheEarlierTabFrameHasHomeSearchLoginAndSettingsTabs) {
+  UserDefaults::standard().removeObjectForKey(QStringLiteral("isFirst"));
+  auto *guide = new GuidePageVC();
+  QPointer<GuidePageVC> watch = guide;
+  ViewController::setRootViewController(guide);
+  guide->initTabBar();
+
+  auto *tabs = qobject_cast<TabBarController *>(ViewController::rootViewController());
+  ASSERT_NE(tabs, nullptr);
+  EXPECT_EQ(tabs->selectedIndex(), 0);
+  EXPECT_EQ(UserDefaults::standard().objectForKey(QStringLiteral("isFirst")), QVariant(QStringLiteral("NO")));
+  // The application's own frame is not this one.
+  EXPECT_NE(AppDelegate::shareMyApplication().tabBarVC(), tabs);
+  EXPECT_EQ(tabs->tabBar()->tintColor(), QColor(255, 128, 0));
+  EXPECT_EQ(tabs->tabBar()->barTintColor(), QColor(0x2b, 0x2c, 0x2d));
+
+  struct Tab {
+    QString title;
+    QString image;
+    QString screen;
+  };
+  const std::vector<Tab> expected = {{"商城", "icon_navbar_home.png", "MainVC"},
+                                     {"搜索", "icon_navbar_search.png", "NewMainSearchVC"},
+                                     {"登陆", "icon_navbar_Diamond.png", "MyQlmrVC"},
+                                     {"设置", "icon_navbar_set.png", "SettingVC"}};
+  ASSERT_EQ(tabs->viewControllers().size(), 4);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    auto *nav = qobject_cast<NavigationController *>(tabs->viewControllers()[i]);
+    ASSERT_NE(nav, nullptr);
+    EXPECT_EQ(nav->navigationBarTintColor(), QColor(0xF6, 0xF6, 0xF6));
+    ViewController *root = nav->viewControllers().first();
+    EXPECT_EQ(root->tabBarItem().title, expected[i].title);
+    EXPECT_EQ(root->tabBarItem().imageName, expected[i].image);
+    EXPECT_EQ(root->tabBarItem().tag, 0);
+    const QString screen =
+        qobject_cast<MainVC *>(root) != nullptr ? QStringLiteral("MainVC") : root->objectName();
+    EXPECT_EQ(screen, expected[i].screen);
+    EXPECT_EQ(tabs->tabBar()->items()[i].title, expected[i].title);
+  }
+  // The guide goes with its old view.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return watch.isNull(); }));
 }
 
 }  // namespace
