@@ -14,6 +14,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/StatusHUD.h"
+#include "protocol/Des.h"
 #include "protocol/ReplyValues.h"
 #include "protocol/bussineDataService.h"
 #include "reader/CardReaderManager.h"
@@ -313,4 +314,14 @@ void RealnameVC::ShowProgressHUDwithMessage(const QString &text) {
 void RealnameVC::showAlert(const QString &message) {
   auto *alert = new AlertView(QStringLiteral("提示"), message, nullptr, QStringLiteral("确定"));
   alert->show();
+}
+
+QString RealnameVC::Decdata_byKey(const QByteArray &data, const QByteArray &key) {
+  if (key.size() < 16) return QString();
+  QByteArray plain(data.size(), '\0');
+  const auto *keyBytes = reinterpret_cast<const std::uint8_t *>(key.constData());
+  tripleDesDecrypt(reinterpret_cast<const std::uint8_t *>(data.constData()),
+                   reinterpret_cast<std::uint8_t *>(plain.data()), std::size_t(data.size()) % 65536,
+                   std::span<const std::uint8_t, 16>(keyBytes, 16));
+  return QString::fromUtf8(plain);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QPointer>
 #include <QVariantMap>
 
@@ -56,6 +57,11 @@ class RealnameVC : public PushedScreen,
   void sureFangDang();
   // Shows an identity record of the reader manager.
   void showIdentity(const QVariantMap &record);
+
+  // Two-key triple-DES decryption of the data's whole 8-byte blocks (its
+  // length counted modulo 65536) into zeros of the data's length, read as
+  // UTF-8 text. Nothing without 16 key bytes; a longer key uses its first 16.
+  static QString Decdata_byKey(const QByteArray &data, const QByteArray &key);
 
   // TitleBarDelegate
   bool respondsToBackAction() const override { return true; }
