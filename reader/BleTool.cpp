@@ -5,6 +5,7 @@
 #include <QSysInfo>
 #include <QThread>
 #include <QUrl>
+#include <utility>
 
 #include "platform/AppInfo.h"
 #include "platform/HttpClient.h"
@@ -64,19 +65,23 @@ QString sendFailureText(int result) {
 
 }  // namespace
 
-// Marks a command as running for as long as it lives; a command started
-// while another waits is refused.
+// Marks a command as running for as long as it lives, taking only the
+// replies named; a command started while another waits is refused.
 class BleTool::CommandGuard {
  public:
-  explicit CommandGuard(BleTool &tool) : tool_(tool), refused_(tool.commandRunning_) {
+  explicit CommandGuard(BleTool &tool, QByteArrayView replies = {}, bool preambleReplies = false)
+      : tool_(tool), refused_(tool.commandRunning_) {
     if (refused_) {
       Log::info(QStringLiteral("reader: a command was refused while another one waits"));
     } else {
       tool_.commandRunning_ = true;
+      tool_.awaited_ = Awaited{replies.toByteArray(), preambleReplies};
     }
   }
   ~CommandGuard() {
-    if (!refused_) tool_.commandRunning_ = false;
+    if (refused_) return;
+    tool_.commandRunning_ = false;
+    tool_.awaited_ = Awaited{};
   }
   bool refused() const { return refused_; }
 
@@ -297,8 +302,11 @@ void BleTool::runHandshake() {
   const std::optional<HandshakeTable> table = HandshakeTable::loadConfigured();
   expectedAnswer_ = table ? table->answerFor(randNum_) : std::nullopt;
   if (expectedAnswer_) {
+    // Inside connectBt's wait, only the handshake's own answer is taken.
+    const Awaited outer = std::exchange(awaited_, Awaited{QByteArrayLiteral("["), false});
     sendCommand('[', QByteArray(1, static_cast<char>(randNum_)));
     waitTimeForSeconds(kHandshakeSeconds);
+    awaited_ = outer;
   } else {
     Log::info(QStringLiteral("reader: no handshake table is configured; the reader cannot be verified"));
   }
@@ -363,6 +371,10 @@ void BleTool::valueUpdated(const QString &identifier, const QString &characteris
   switch (step.kind) {
     case ReaderReceiver::Step::Kind::CommandBuffer:
       checkData_ = step.command;
+      if (!awaited_.commands.contains(step.command)) {
+        if (step.whole) dropUnawaitedReply(QStringLiteral("'%1'").arg(QLatin1Char(step.command)));
+        break;
+      }
       if (step.command == '0' || step.command == 'Y') restartFragmentTimer();
       if (step.whole) handleCommandFrame(step.command, step.frame);
       break;
@@ -370,12 +382,23 @@ void BleTool::valueUpdated(const QString &identifier, const QString &characteris
       Log::info(QStringLiteral("reader: a card reply failed its CRC"));
       break;
     case ReaderReceiver::Step::Kind::PreambleReply:
-      handlePreambleReply(step);
+      if (awaited_.preamble) {
+        handlePreambleReply(step);
+      } else {
+        dropUnawaitedReply(QStringLiteral("card"));
+      }
       break;
     case ReaderReceiver::Step::Kind::Waiting:
     case ReaderReceiver::Step::Kind::Dropped:
       break;
   }
+}
+
+void BleTool::dropUnawaitedReply(const QString &kind) {
+  // A late reply of an earlier command: the running one's reply may still come.
+  Log::info(QStringLiteral("reader: dropped a %1 reply that the running command does not take").arg(kind));
+  receiver_.forget();
+  checkData_ = 0;
 }
 
 void BleTool::restartFragmentTimer() {
@@ -529,7 +552,7 @@ void BleTool::handlePreambleReply(const ReaderReceiver::Step &step) {
 // ---- the ID card ----
 
 QVariantMap BleTool::readIDCardS() {
-  CommandGuard guard(*this);
+  CommandGuard guard(*this, "]Y0", true);
   if (guard.refused()) {
     errDescString_ = kBusyText;
     return {};
@@ -615,7 +638,7 @@ QVariantMap BleTool::DecodePicFunc(const QByteArray &photo) {
 // ---- the SIM card ----
 
 std::optional<QVariantMap> BleTool::KaiKa() {
-  CommandGuard guard(*this);
+  CommandGuard guard(*this, "R");
   if (guard.refused()) {
     return QVariantMap{{QStringLiteral("errCode"), QString::number(kBusy)},
                        {QStringLiteral("errDesc"), kBusyText}};
@@ -633,7 +656,7 @@ std::optional<QVariantMap> BleTool::KaiKa() {
 }
 
 std::optional<QVariantMap> BleTool::CheckSIMisBlank(int type) {
-  CommandGuard guard(*this);
+  CommandGuard guard(*this, "a");
   if (guard.refused()) {
     return QVariantMap{{QStringLiteral("errCode"), kBusy}, {QStringLiteral("errDesc"), kBusyText}};
   }
@@ -649,7 +672,7 @@ std::optional<QVariantMap> BleTool::CheckSIMisBlank(int type) {
 }
 
 int BleTool::WriteSIMCardwithIMSI1_andIMSI2(const QByteArray &imsi1, const QByteArray &imsi2) {
-  CommandGuard guard(*this);
+  CommandGuard guard(*this, "b");
   if (guard.refused()) return kBusy;
   // Both records are checked before anything is sent.
   const std::optional<QByteArray> first = SimCodec::efImsiRecord(imsi1);
@@ -667,7 +690,7 @@ int BleTool::WriteSIMCardwithIMSI1_andIMSI2(const QByteArray &imsi1, const QByte
 }
 
 int BleTool::WriteMsgCenter_withNumberIndex(const QString &number, quint8 index) {
-  CommandGuard guard(*this);
+  CommandGuard guard(*this, "c");
   if (guard.refused()) return kBusy;
   if (number.size() != 11) return kBadArgument;
   const std::optional<QByteArray> address = SimCodec::serviceCentreAddress(number);

@@ -99,10 +99,12 @@ class BleTool : public BleCentralDelegate {
   // Keeps the key for the identifier changes and returns the reader's random
   // bytes; nothing without a key or without an answer.
   std::optional<QByteArray> getRandomData(const QByteArray &key);
-  // Gives the reader a new 16-byte key: {"resultFlag": 0 when the reader
-  // confirmed, else -1, "errorMsg"}. Any other length is refused unsent.
+  // Gives the reader a new key, cut or zero-padded to 16 bytes: {"resultFlag":
+  // 0 when the reader confirmed, else -1, "errorMsg"}. An empty key is refused
+  // unsent.
   QVariantMap updateKey(const QByteArray &key);
-  // Change the reader's identifiers; false at once while no key is kept.
+  // Change the reader's identifiers; false at once while no key is kept or
+  // when the random number is not 8 bytes.
   bool modifyMajorId_withRandnum(quint16 majorId, const QByteArray &randnum);
   bool modifyMinorId_withRandnum(quint16 minorId, const QByteArray &randnum);
   // Tells the reader the phone's system version (the given one when above 0).
@@ -160,6 +162,15 @@ class BleTool : public BleCentralDelegate {
   void stopWait();
   void runHandshake();
 
+  // The replies the running operation takes: its command bytes, and whether
+  // preamble replies (the card read's) are among them. Any other reply is a
+  // late one of an earlier operation: logged and dropped, the wait goes on.
+  struct Awaited {
+    QByteArray commands;
+    bool preamble = false;
+  };
+  void dropUnawaitedReply(const QString &kind);
+
   void handleCommandFrame(char command, const QByteArray &frame);
   void handlePreambleReply(const ReaderReceiver::Step &step);
   void restartFragmentTimer();
@@ -183,6 +194,7 @@ class BleTool : public BleCentralDelegate {
   Clock::AlarmId handshakeStart_ = 0;
   Clock::AlarmId timeoutTimer_ = 0;
   bool commandRunning_ = false;
+  Awaited awaited_;
   int connectsRunning_ = 0;
   QString connectingTo_;  // the device a running connectBt waits on
   QList<std::function<void()>> afterConnect_;

@@ -19,6 +19,7 @@ constexpr double kModifyIdSeconds = 2.0;
 constexpr double kIntervalSeconds = 1.5;
 constexpr qsizetype kKeySize = 16;
 constexpr qsizetype kKeyCheckSize = 8;
+constexpr qsizetype kRandnumSize = 8;
 constexpr int kFirstInterval = 17;
 constexpr int kLastInterval = 200;
 constexpr int kIntervalDataLength = 20;
@@ -42,7 +43,7 @@ bool BleTool::identityCommand(double seconds) {
 }
 
 QVariantMap BleTool::getID() {
-  CommandGuard guard(*this);
+  CommandGuard guard(*this, "W");
   const bool answered = !guard.refused() && identityCommand(kIdentitySeconds);
   auto text = [answered](const QString &value) { return answered ? value : QString(); };
   return {{QStringLiteral("major"), text(MajorID_)},
@@ -63,7 +64,7 @@ QString BleTool::getMajorID() { return getID().value(QStringLiteral("major")).to
 QString BleTool::getMinorID() { return getID().value(QStringLiteral("minor")).toString(); }
 
 QVariantMap BleTool::getRandomNbr() {
-  CommandGuard guard(*this);
+  CommandGuard guard(*this, "X");
   if (guard.refused()) return resultFlag(false, QStringLiteral("读卡器正忙"));
   stopWait();
   RandNum_.clear();
@@ -78,7 +79,7 @@ std::optional<QByteArray> BleTool::getRandomData(const QByteArray &key) {
     Log::info(QStringLiteral("无法获取随机数,请传入秘钥"));
     return std::nullopt;
   }
-  CommandGuard guard(*this);
+  CommandGuard guard(*this, "X");
   if (guard.refused()) return std::nullopt;
   setEncriptKey(key);
   stopWait();
@@ -89,22 +90,26 @@ std::optional<QByteArray> BleTool::getRandomData(const QByteArray &key) {
 }
 
 QVariantMap BleTool::updateKey(const QByteArray &key) {
-  // A key of another length would be cut or padded into one the caller
-  // never chose: the reader would then be locked with an unknown key.
-  if (key.size() != kKeySize) return resultFlag(false, QStringLiteral("the key must be 16 bytes"));
-  CommandGuard guard(*this);
+  // An empty key would become an all-zero one.
+  if (key.isEmpty()) return resultFlag(false, QStringLiteral("the key is empty"));
+  CommandGuard guard(*this, "Z");
   if (guard.refused()) return resultFlag(false, QStringLiteral("读卡器正忙"));
   stopWait();
   updateKeyResult_ = false;
+  // The reader takes 16 bytes: a longer key is cut, a shorter one padded with zeros.
+  QByteArray sized = key.left(kKeySize);
+  sized.append(QByteArray(kKeySize - sized.size(), '\0'));
   Log::info(QStringLiteral("reader: updating the reader's key"));
-  if (sendCommand('Z', key + key.left(kKeyCheckSize)) == 0) waitTimeForSeconds(kUpdateKeySeconds);
+  if (sendCommand('Z', sized + sized.left(kKeyCheckSize)) == 0) waitTimeForSeconds(kUpdateKeySeconds);
   if (updateKeyResult_) return resultFlag(true, QString());
   return resultFlag(false, errDescString_.isEmpty() ? QStringLiteral("requestTimeout") : errDescString_);
 }
 
 bool BleTool::modifyId(char command, quint16 id, const QByteArray &randnum, bool &confirmed) {
   if (encriptKey().isEmpty()) return false;
-  CommandGuard guard(*this);
+  // The frame carries exactly 8 bytes of it: any other length is refused unsent.
+  if (randnum.size() != kRandnumSize) return false;
+  CommandGuard guard(*this, QByteArrayView(&command, 1));
   if (guard.refused()) return false;
   stopWait();
   confirmed = false;
@@ -134,7 +139,7 @@ void BleTool::DefineOSVersion(float version) {
     major = parts.value(0).toInt();
     minor = parts.value(1).left(1).toInt();
   }
-  CommandGuard guard(*this);
+  CommandGuard guard(*this, "\\");
   if (guard.refused()) return;
   QByteArray data;
   data.append(char(0x01));
@@ -152,7 +157,7 @@ bool BleTool::CustomDatainterval(int interval) {
     Log::info(QStringLiteral("reader: no reader is connected for the data interval"));
     return false;
   }
-  CommandGuard guard(*this);
+  CommandGuard guard(*this, "e");
   if (guard.refused()) return false;
   stopWait();
   CustomSendInterval_ = false;

@@ -618,6 +618,46 @@ TEST_F(BleToolTest, SimRepliesThatFailTheirCheckOrNeverComeTimeOut) {
   }
 }
 
+// The reader may answer a command after its wait has run out: that late
+// reply reaches the next command's wait, which must neither take it for its
+// own nor end. The next command still gets its own reply.
+TEST_F(BleToolTest, ALateReplyOfAnotherCommandIsDroppedAndTheWaitGoesOn) {
+  ASSERT_TRUE(scanAndConnect());
+  const QByteArray lateIccid = *ReaderFrames::Command::encode(0, 'R', QByteArray("\x01\x01", 2));
+  const QByteArray lateBlankCheck = *ReaderFrames::Command::encode(0, 'a', QByteArray("\x02", 1));
+  const QByteArray lateCardAnswer = *ReaderFrames::Preamble::encode(QByteArray("\x00\x00\x01\x00", 4));
+  const QVariantMap blank{
+      {"errCode", 1}, {"isBlank", 0}, {"IMSI2G", SimCodec::writtenOut(reader->imsi2g).toLatin1()}};
+  const QVariantMap iccid{{"errCode", "0"}, {"errDesc", ""}, {"kaikaData", reader->iccid}};
+  struct Case {
+    const char *name;
+    QByteArray late;
+    std::function<QVariant(BleTool &)> command;
+    QVariant expected;
+  };
+  const Case cases[] = {
+      {"an ICCID reply during an IMSI write", lateIccid,
+       [](BleTool &t) { return QVariant(t.WriteSIMCardwithIMSI1_andIMSI2("460001234567890")); }, 1},
+      {"an ICCID reply during a blank check", lateIccid,
+       [](BleTool &t) { return QVariant(t.CheckSIMisBlank(0).value_or(QVariantMap())); }, blank},
+      {"a blank-check reply during an SMS-centre write", lateBlankCheck,
+       [](BleTool &t) { return QVariant(t.WriteMsgCenter_withNumberIndex("13000012345", 1)); }, 1},
+      {"a card reply during an ICCID read", lateCardAnswer,
+       [](BleTool &t) { return QVariant(t.KaiKa().value_or(QVariantMap())); }, iccid},
+      {"an ICCID reply during a card read", lateIccid,
+       [](BleTool &t) { return QVariant(t.readIDCardS().contains("baseInfo")); }, true},
+  };
+  // The command's own reply comes well after the late one.
+  reader->replyDelayMs = 300;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    notifyLater(100, c.late);
+    QVariant result;
+    EXPECT_GE(timed([&] { result = c.command(*tool); }), 300);
+    EXPECT_EQ(result, c.expected);
+  }
+}
+
 // ---- one command at a time ----
 
 TEST_F(BleToolTest, ACommandStartedWhileAnotherWaitsFailsAtOnce) {
@@ -838,25 +878,37 @@ TEST_F(BleToolTest, HandsOutTheReadersRandomBlockWithoutLoggingIt) {
   EXPECT_EQ(timed([&] { EXPECT_EQ(tool->getRandomNbr().value("resultFlag"), -1); }), 4000);
 }
 
-TEST_F(BleToolTest, UpdatesTheKeyOnlyWithSixteenBytes) {
+TEST_F(BleToolTest, UpdatesTheKeyCutOrZeroPaddedToSixteenBytes) {
   ASSERT_TRUE(scanAndConnect());
-  const QByteArray key = QByteArray::fromHex("00112233445566778899AABBCCDDEEFF");
-  reader->receivedFrames.clear();
-  EXPECT_EQ(tool->updateKey(key), QVariantMap({{"resultFlag", 0}, {"errorMsg", ""}}));
-  ASSERT_EQ(commandsReceived().size(), 1);
-  EXPECT_EQ(commandsReceived().first().command, 'Z');
-  EXPECT_EQ(commandsReceived().first().data, key + key.left(8));
-  EXPECT_EQ(reader->key, key);
-
-  for (int size : {0, 10, 15, 17, 20}) {
-    SCOPED_TRACE(size);
+  const QByteArray key = QByteArray::fromHex("00112233445566778899AABBCCDDEEFF0A0B0C0D");
+  struct Case {
+    const char *name;
+    QByteArray given;
+    QByteArray sent;  // the 16 bytes the reader gets, before their first 8 again
+  };
+  const Case cases[] = {
+      {"16 bytes", key.left(16), key.left(16)},
+      {"20 bytes cut to their first 16", key, key.left(16)},
+      {"17 bytes", key.left(17), key.left(16)},
+      {"10 bytes and six zeros", key.left(10), key.left(10) + QByteArray(6, '\0')},
+      {"one byte and fifteen zeros", key.left(1), key.left(1) + QByteArray(15, '\0')},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
     reader->receivedFrames.clear();
-    const QVariantMap result = tool->updateKey(QByteArray(size, 'k'));
-    EXPECT_EQ(result.value("resultFlag"), -1);
-    EXPECT_FALSE(result.value("errorMsg").toString().isEmpty());
-    EXPECT_TRUE(reader->receivedFrames.isEmpty());
+    EXPECT_EQ(tool->updateKey(c.given), QVariantMap({{"resultFlag", 0}, {"errorMsg", ""}}));
+    ASSERT_EQ(commandsReceived().size(), 1);
+    EXPECT_EQ(commandsReceived().first().command, 'Z');
+    EXPECT_EQ(commandsReceived().first().data, c.sent + c.sent.left(8));
+    EXPECT_EQ(reader->key, c.sent);
   }
-  EXPECT_EQ(reader->key, key);
+
+  // An empty key would become an all-zero one: it is refused unsent.
+  reader->receivedFrames.clear();
+  const QVariantMap refused = tool->updateKey({});
+  EXPECT_EQ(refused.value("resultFlag"), -1);
+  EXPECT_FALSE(refused.value("errorMsg").toString().isEmpty());
+  EXPECT_TRUE(reader->receivedFrames.isEmpty());
 
   reader->faultNextReply('Z', Fault{.silent = true});
   EXPECT_EQ(tool->updateKey(key), QVariantMap({{"resultFlag", -1}, {"errorMsg", "requestTimeout"}}));
@@ -883,6 +935,25 @@ TEST_F(BleToolTest, ChangesTheIdentifiersOnlyOnceAKeyIsKept) {
 
   reader->faultNextReply('U', Fault{.silent = true});
   EXPECT_EQ(timed([&] { EXPECT_FALSE(tool->modifyMajorId_withRandnum(1, randnum)); }), 2000);
+}
+
+// The identifier frame has room for exactly 8 bytes of the random number.
+TEST_F(BleToolTest, ARandomNumberOfAnotherLengthThanEightBytesIsRefusedUnsent) {
+  ASSERT_TRUE(scanAndConnect());
+  tool->setEncriptKey(QByteArray(16, 'k'));
+  reader->receivedFrames.clear();
+  for (int size : {0, 1, 7, 9, 16}) {
+    SCOPED_TRACE(size);
+    const QByteArray randnum(size, 'r');
+    EXPECT_EQ(timed([&] {
+                EXPECT_FALSE(tool->modifyMajorId_withRandnum(0x1234, randnum));
+                EXPECT_FALSE(tool->modifyMinorId_withRandnum(0xABCD, randnum));
+              }),
+              0);
+  }
+  EXPECT_TRUE(reader->receivedFrames.isEmpty());
+  EXPECT_EQ(tool->getID().value("major"), "10001");
+  EXPECT_EQ(tool->getID().value("minor"), "20002");
 }
 
 TEST_F(BleToolTest, TellsTheReaderTheSystemVersionAndItsDataInterval) {
