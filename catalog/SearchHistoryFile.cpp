@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "platform/Paths.h"
+#include "platform/XmlText.h"
 
 namespace {
 
@@ -36,19 +37,13 @@ void dropHistoryParseError(void *, const xmlError *) {}
 void dropHistoryParseError(void *, xmlErrorPtr) {}
 #endif
 
-// The characters XML 1.0 can hold, as text or as a reference.
-bool xmlCanHold(uint c) {
-  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
-         (c >= 0x10000 && c <= 0x10FFFF);
-}
-
 // A key as element text: what XML cannot hold is left out (a lone surrogate
 // counts as U+FFFD), and "\r" goes as a reference, since a reader turns a
 // line end written as it is into "\n".
 QByteArray historyText(const QString &key) {
   QString text;
   for (const uint c : key.toUcs4()) {
-    if (!xmlCanHold(c)) continue;
+    if (!XmlText::canHold(c)) continue;
     switch (c) {
       case '&':
         text += QLatin1String("&amp;");

@@ -10,6 +10,8 @@
 #include <climits>
 #include <memory>
 
+#include "platform/XmlText.h"
+
 namespace IdCardRecord {
 
 namespace {
@@ -36,10 +38,12 @@ QString withoutBlanks(QStringView text) {
   return out;
 }
 
+// What XML cannot hold is left out: a card padded with NULs still reads.
 QString escapedForXml(const QString &value) {
+  const QString held = XmlText::heldOnly(value);
   QString out;
-  out.reserve(value.size());
-  for (QChar c : value) {
+  out.reserve(held.size());
+  for (QChar c : held) {
     switch (c.unicode()) {
       case '&':
         out += QLatin1String("&amp;");

@@ -2,6 +2,8 @@
 
 #include <libxml/tree.h>
 
+#include "platform/XmlText.h"
+
 namespace {
 
 bool isXmlName(const QString &name) {
@@ -41,7 +43,8 @@ bool XmlNode::getNodeStr_string(const XmlNode &node, QString &string) {
   if (!isXmlName(node.nodeName)) return false;
   string += u'<' + node.nodeName + u'>';
   if (node.isLast) {
-    string += node.nodeValue.toHtmlEscaped().replace(u'\'', QStringLiteral("&apos;"));
+    // What XML cannot hold is left out rather than spoiling the whole text.
+    string += XmlText::heldOnly(node.nodeValue).toHtmlEscaped().replace(u'\'', QStringLiteral("&apos;"));
   } else {
     for (const auto &child : node.list) {
       if (!getNodeStr_string(*child, string)) return false;

@@ -190,6 +190,42 @@ TEST(IdCardRecordTest, BaseInfoRoundTrips) {
   }
 }
 
+// Card text may carry characters an XML text cannot hold (NUL padding, other
+// C0 controls): they are left out, and the record still reads.
+TEST(IdCardRecordTest, WhatXmlCannotHoldIsLeftOutOfTheBaseInfo) {
+  const struct {
+    const char *name;
+    QString onCard;
+    QString read;
+  } cases[] = {
+      {"NUL padding", QStringLiteral("张三") + QString(13, QChar(0)), QStringLiteral("张三")},
+      {"start of heading", QStringLiteral("北京\u0001市"), QStringLiteral("北京市")},
+      {"vertical tab, form feed and escape", QStringLiteral("a\u000Bb\u000Cc\u001Bd"),
+       QStringLiteral("abcd")},
+      {"unit separator", QStringLiteral("\u001Fx"), QStringLiteral("x")},
+      {"non-characters", QStringLiteral("x\uFFFEy\uFFFF"), QStringLiteral("xy")},
+      {"only control characters", QString(3, QChar(1)), QString()},
+      {"tab and line feed stay", QStringLiteral("a\tb\nc"), QStringLiteral("a\tb\nc")},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Fields onCard = kCardFields;
+    onCard.name = onCard.address = onCard.signOffice = c.onCard;
+    Fields read = kCardFields;
+    read.name = read.address = read.signOffice = c.read;
+    EXPECT_EQ(IdCardRecord::parseBaseInfo(IdCardRecord::baseInfoXml(onCard)),
+              ReaderRecordSamples::baseInfoMap(read));
+  }
+
+  // A whole card padded with NULs where others pad with blanks.
+  QString nulPadded = kCardText;
+  nulPadded.replace(QLatin1Char(' '), QChar(0));
+  const std::optional<CardData> card = IdCardRecord::parseCardData(cardData(220, 0, utf16Le(nulPadded), {}));
+  ASSERT_TRUE(card);
+  EXPECT_EQ(IdCardRecord::parseBaseInfo(IdCardRecord::baseInfoXml(card->fields)),
+            ReaderRecordSamples::baseInfoMap(kCardFields));
+}
+
 TEST(IdCardRecordTest, BaseInfoParserAcceptsOrdinaryXml) {
   const struct {
     const char *name;

@@ -76,6 +76,26 @@ TEST(XmlPackageTest, EscapesValuesAndRefusesNamesThatAreNotXml) {
   EXPECT_EQ(package.listPackage_objectName(QVariantList{map({{"a", "1"}})}, "List"), std::nullopt);
 }
 
+TEST(XmlPackageTest, LeavesOutWhatXmlCannotHold) {
+  const struct {
+    const char *name;
+    QString value;
+    QString written;
+  } cases[] = {
+      {"NUL padding", QStringLiteral("ab") + QString(3, QChar(0)), "ab"},
+      {"C0 controls", QStringLiteral("\u0001a\u000Bb\u001F"), "ab"},
+      {"non-characters", QStringLiteral("x\uFFFEy\uFFFF"), "xy"},
+      {"tab and line feed stay", QStringLiteral("a\tb\nc"), "a\tb\nc"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<QString> xml = XmlPackage().objctPackage_objectName(map({{"a", c.value}}), "Result");
+    ASSERT_TRUE(xml);
+    EXPECT_EQ(*xml, "<Result><a>" + c.written + "</a></Result>");
+    EXPECT_EQ(XmlResolve2().getObject_xmlData("Result", xml->toUtf8()), map({{"a", c.written}}));
+  }
+}
+
 TEST(XmlNodeTest, ANodeWithAChildIsNoLongerALeaf) {
   XmlNode node("a", "1");
   node.isLast = true;
