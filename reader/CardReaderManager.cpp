@@ -1,5 +1,6 @@
 #include "reader/CardReaderManager.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
@@ -19,6 +20,17 @@ namespace {
 std::unique_ptr<CardReaderManager> &sharedManager() {
   static std::unique_ptr<CardReaderManager> manager;
   return manager;
+}
+
+// The manager owns the reader's Bluetooth objects and the chooser, which must
+// go while the application object still exists: it is let go when the
+// application quits.
+void releaseSharedManagerAtQuit() {
+  static bool hooked = false;
+  QCoreApplication *app = QCoreApplication::instance();
+  if (hooked || app == nullptr) return;
+  hooked = true;
+  QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { sharedManager().reset(); });
 }
 
 const QString kConnectFailed = QStringLiteral("K读卡器连接失败,请重试");
@@ -60,12 +72,16 @@ CardReaderManager::~CardReaderManager() = default;
 
 CardReaderManager &CardReaderManager::shareTool() {
   std::unique_ptr<CardReaderManager> &manager = sharedManager();
-  if (!manager) manager = std::make_unique<CardReaderManager>();
+  if (!manager) {
+    manager = std::make_unique<CardReaderManager>();
+    releaseSharedManagerAtQuit();
+  }
   return *manager;
 }
 
 void CardReaderManager::replaceShared(std::unique_ptr<CardReaderManager> manager) {
   sharedManager() = std::move(manager);
+  if (sharedManager()) releaseSharedManagerAtQuit();
 }
 
 // ---- search and choice ----

@@ -44,7 +44,8 @@ class CardReaderManager : public BR_Callback, public QVRPopListViewDelegate {
   CardReaderManager(const CardReaderManager &) = delete;
   CardReaderManager &operator=(const CardReaderManager &) = delete;
 
-  // The one manager, created on first use.
+  // The one manager, created on first use; it goes when the application
+  // quits, with the reader's Bluetooth objects and the chooser.
   static CardReaderManager &shareTool();
   // Puts another manager in place of the one shareTool gives (a simulated
   // reader in tests); nothing drops the current one.

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPointer>
 #include <QTimer>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -403,4 +405,30 @@ TEST_F(CardReaderManagerTest, WriteResultsGiveTheirAlertAndTellSuccessFromFailur
     EXPECT_EQ(reader->writtenServiceCentres.size(), c.imsiStatus == 1 ? 1 : 0);
     qDeleteAll(AlertView::visibleAlerts());
   }
+}
+
+using CardReaderManagerDeathTest = CardReaderManagerTest;
+
+// The shared manager owns the reader's Bluetooth objects and the chooser: they
+// go when the application quits, while the application object still exists.
+TEST_F(CardReaderManagerDeathTest, TheSharedManagerGoesWhenTheApplicationQuits) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  constexpr int kGoneAtQuit = 42;
+  EXPECT_EXIT(
+      {
+        makeManager();
+        CardReaderManager::replaceShared(std::move(manager));
+        CardReaderManager &shared = CardReaderManager::shareTool();
+        shared.searchBlueTool_ChooseBlueToolBlock_ConnectResult({}, {}, {});
+        const QPointer<QVRPopListView> list = shared.qvr();
+        if (list.isNull()) std::_Exit(2);
+        // Queued before the loop: it runs only inside it.
+        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+        QCoreApplication::exec();
+        // The list is gone, and so is the central that held the reader.
+        const bool gone = list.isNull() && reader.use_count() == 1;
+        // The verdict is the exit code: no teardown may change it.
+        std::_Exit(gone ? kGoneAtQuit : 1);
+      },
+      ::testing::ExitedWithCode(kGoneAtQuit), "");
 }
