@@ -268,6 +268,10 @@ void VixSchoolViewController::readCard() {
   if (!tools_ || (readerBusy_ && !readQueued_)) return;
   readQueued_ = false;
   readEnded_ = true;
+  // The previous card's holder goes first: a failed read must not leave it
+  // to be ordered under.
+  if (TextField *nameField = field(kNameFieldTag)) nameField->setText(QString());
+  if (TextField *idField = field(kIdFieldTag)) idField->setText(QString());
   QString baseInfo;
   {
     ReaderCommand command(*this);
@@ -287,7 +291,7 @@ void VixSchoolViewController::readCard() {
   const QString name = textOf(fields.value(QStringLiteral("name"))).trimmed();
   const QString idNum = textOf(fields.value(QStringLiteral("idNum"))).trimmed();
   verificationHideSpinners();
-  // A read that gave no holder leaves the fields as they were.
+  // A read that gave no holder leaves the fields empty.
   if (name.isEmpty() && idNum.isEmpty()) {
     ShowProgressHUDwithMessage(QStringLiteral("读取身份证信息失败，请重试"));
     return;

@@ -42,6 +42,9 @@ constexpr double kBottomSpace = 30;
 constexpr double kPhotoWidth = 102;
 constexpr double kPhotoHeight = 126;
 
+// The photo view's picture while no holder is shown.
+Image realnameEmptyPhoto() { return Image::named(QStringLiteral("imageBackground.png")); }
+
 }  // namespace
 
 RealnameVC::RealnameVC(QObject *parent) : PushedScreen(parent) {}
@@ -107,7 +110,7 @@ void RealnameVC::loadView() {
   y += 65;
 
   photoImageView_ = new ImageView(QRectF((w - kPhotoWidth) / 2, y + 5, kPhotoWidth, kPhotoHeight));
-  photoImageView_->setImage(Image::named(QStringLiteral("imageBackground.png")));
+  photoImageView_->setImage(realnameEmptyPhoto());
   scrollView_->addSubview(photoImageView_);
   y += kPhotoHeight + 15;
 
@@ -186,6 +189,12 @@ void RealnameVC::cardReaderRead() {
 }
 
 void RealnameVC::read() {
+  // The previous holder goes first: a read that fails must not leave a number
+  // to be filed under the card read before it.
+  nameLabel_->setText(QString());
+  idCardLabel_->setText(QString());
+  idCardAddress_->setText(QString());
+  photoImageView_->setImage(realnameEmptyPhoto());
   const QPointer<RealnameVC> screen(this);
   CardReaderManager::shareTool().getCertInfo_isShowImage(
       [screen](const QVariantMap &record) {
@@ -202,8 +211,9 @@ void RealnameVC::showIdentity(const QVariantMap &record) {
     idCardAddress_->setText(record.value(QStringLiteral("address")).toString());
   }
   if (record.contains(QStringLiteral("imageData"))) {
+    // A photo that does not decode shows the empty picture, never the previous holder's.
     const QImage photo = QImage::fromData(record.value(QStringLiteral("imageData")).toByteArray());
-    if (!photo.isNull()) photoImageView_->setImage(Image(photo, 1));
+    photoImageView_->setImage(photo.isNull() ? realnameEmptyPhoto() : Image(photo, 1));
   }
 }
 

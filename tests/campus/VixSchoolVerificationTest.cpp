@@ -390,26 +390,29 @@ TEST_F(VixSchoolReaderTest, AConnectionReadsTheCardIntoTheForm) {
   EXPECT_EQ(screen->field(Screen::kNameFieldTag)->text(), reader->card.name);
 }
 
+// A failure before any read leaves the owner fields as they were; a read,
+// even a failed one, first lets go of the previous card's holder.
 TEST_F(VixSchoolReaderTest, ReaderFailuresSayWhatWentWrong) {
   const struct {
     const char *name;
     std::function<void(SimulatedReader &)> make;
     bool listed;
     const char *overlay;
+    const char *ownerAfter;  // the name and ID fields afterwards
   } cases[] = {
       {"only a nameless device", [](SimulatedReader &r) { r.peripheralName = r.advertisedName = QString(); },
-       false, "搜索不到蓝牙,请重试"},
+       false, "搜索不到蓝牙,请重试", "before"},
       {"a reader that fails the handshake",
        [](SimulatedReader &r) { r.handshake = SimulatedReader::Handshake::Wrong; }, true,
-       "链接蓝牙读卡器失败,请重试"},
+       "链接蓝牙读卡器失败,请重试", "before"},
       {"a reader that never answers the handshake",
        [](SimulatedReader &r) { r.handshake = SimulatedReader::Handshake::Silent; }, true,
-       "链接蓝牙读卡器失败,请重试"},
+       "链接蓝牙读卡器失败,请重试", "before"},
       {"no card on the reader", [](SimulatedReader &r) { r.cardPresent = false; }, true,
-       "读取身份证信息失败，请重试"},
+       "读取身份证信息失败，请重试", ""},
       {"the link lost during the read",
        [](SimulatedReader &r) { r.faultNextReply(SimulatedReader::kReadCard, {.disconnectInstead = true}); },
-       true, "读取身份证信息失败，请重试"},
+       true, "读取身份证信息失败，请重试", ""},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -420,6 +423,7 @@ TEST_F(VixSchoolReaderTest, ReaderFailuresSayWhatWentWrong) {
     Screen *screen = readerWay({device});
     ASSERT_NE(screen, nullptr);
     screen->field(Screen::kNameFieldTag)->setText("before");
+    screen->field(Screen::kIdFieldTag)->setText("before");
     watchOverlays();
     screen->sureOrderEven(Screen::kReaderButtonTag);
     EXPECT_EQ(screen->readerList() != nullptr, c.listed);
@@ -430,7 +434,8 @@ TEST_F(VixSchoolReaderTest, ReaderFailuresSayWhatWentWrong) {
     EXPECT_EQ(overlaysSeen.value(overlaysSeen.size() - 1), QString::fromUtf8(c.overlay));
     EXPECT_FALSE(overlaysSeen.contains("链接蓝牙读卡器失败,请重试") &&
                  QString::fromUtf8(c.overlay) != QStringLiteral("链接蓝牙读卡器失败,请重试"));
-    EXPECT_EQ(screen->field(Screen::kNameFieldTag)->text(), "before");
+    EXPECT_EQ(screen->field(Screen::kNameFieldTag)->text(), c.ownerAfter);
+    EXPECT_EQ(screen->field(Screen::kIdFieldTag)->text(), c.ownerAfter);
     closePages();
   }
 }

@@ -8,6 +8,7 @@
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
@@ -276,6 +277,84 @@ TEST_F(RealnameVCTest, ConnectionEventsReadAgainOnlyWhileTheScreenIsOpen) {
   EXPECT_EQ(hudText(), "K读卡器连接失败,请重试");
   EXPECT_EQ(reader->receivedFrames.size(), framesBefore);
   // Leaving did not disconnect the reader: only the power did.
+}
+
+// Every read lets go of the holder shown before it: a read that fails, or a
+// reader that drops after a good read, leaves nothing to file a number under
+// until a card has been read again.
+TEST_F(RealnameVCTest, EveryReadEmptiesThePreviousHolderFirst) {
+  RealnameVC *screen = openScreen();
+  const QImage emptyPhoto = screen->photoImageView()->image().bitmap();
+  auto expectNothingToFile = [&] {
+    EXPECT_EQ(screen->nameLabel()->text(), "");
+    EXPECT_EQ(screen->idCardLabel()->text(), "");
+    EXPECT_EQ(screen->idCardAddress()->text(), "");
+    EXPECT_EQ(screen->photoImageView()->image().bitmap(), emptyPhoto);
+    screen->fanNumTextFiled()->setText(kNumber);
+    screen->sureFangDangEven();
+    EXPECT_EQ(overlayTexts(), QStringList{"请先将身份证放置读卡器上读取信息"});
+    EXPECT_TRUE(visibleAlertSummaries().isEmpty());
+    Clock::advance(RealnameVC::kShortOverlayMs);
+  };
+
+  readCard(screen);
+  ASSERT_EQ(screen->nameLabel()->text(), reader->card.name);
+  ASSERT_NE(screen->photoImageView()->image().bitmap(), emptyPhoto);
+  // The reader drops: the read its disconnection starts fails at once.
+  central->setState(BleCentral::State::PoweredOff);
+  Clock::advance(1000);
+  EXPECT_EQ(hudText(), "K读卡器获取身份证信息失败,请重试");
+  Clock::advance(StatusHUD::kMarkShownMs);
+  {
+    SCOPED_TRACE("the reader dropped after a good read");
+    expectNothingToFile();
+  }
+
+  central->setState(BleCentral::State::PoweredOn);
+  readCard(screen);
+  ASSERT_EQ(screen->nameLabel()->text(), reader->card.name);
+  Clock::advance(StatusHUD::kMarkShownMs);
+  // Another card whose read fails.
+  reader->cardPresent = false;
+  screen->read();
+  EXPECT_EQ(hudText(), "K读卡器获取身份证信息失败,请重试");
+  Clock::advance(StatusHUD::kMarkShownMs);
+  {
+    SCOPED_TRACE("a failed read after a good one");
+    expectNothingToFile();
+  }
+  for (const auto &request : server.requests()) EXPECT_NE(request.bizCode, "qm0039");
+}
+
+// A new photo replaces the one shown, also when it cannot be shown: then the
+// empty picture stands in its place, never the previous holder's photo.
+TEST_F(RealnameVCTest, APhotoThatCannotBeShownLeavesTheEmptyPicture) {
+  RealnameVC *screen = openScreen();
+  const QImage emptyPhoto = screen->photoImageView()->image().bitmap();
+  QImage holder(10, 12, QImage::Format_RGB32);
+  holder.fill(Qt::red);
+  const QByteArray holderPng = Image::PNGRepresentation(holder);
+  const struct {
+    const char *name;
+    QByteArray imageData;
+  } cases[] = {
+      {"empty image data", QByteArray()},
+      {"bytes that are no picture", QByteArray("not a picture")},
+  };
+  const QVariantMap holderRecord{{"name", reader->card.name},
+                                 {"idNum", reader->card.idNum},
+                                 {"address", reader->card.address}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    QVariantMap withPhoto = holderRecord;
+    withPhoto.insert("imageData", holderPng);
+    screen->showIdentity(withPhoto);
+    ASSERT_EQ(screen->photoImageView()->image().bitmap().size(), holder.size());
+    QVariantMap next = holderRecord;
+    next.insert("imageData", c.imageData);
+    screen->showIdentity(next);
+    EXPECT_EQ(screen->photoImageView()->image().bitmap(), emptyPhoto);
+  }
 }
 
 TEST_F(RealnameVCTest, TheRemarkShowsItsPlaceholderAndLiftsWhileEdited) {
