@@ -110,6 +110,10 @@ void MainView::alertView_clickedButtonAtIndex(AlertView &alert, int buttonIndex)
   if (alert.buttonTitleAtIndex(buttonIndex) == QStringLiteral("重试")) sendMainUIRequest();
 }
 
+void MainView::showSimpleAlertView(const QString &text) {
+  ComponentsFactory::showSimpleAlertView(text, ComponentsFactory::NoticeButton::Cancel);
+}
+
 void MainView::cancelTimeOut() {
   auto *scrollView = qobject_cast<ScrollView *>(viewWithTag(kScrollViewTag));
   if (scrollView == nullptr) return;

@@ -45,6 +45,8 @@ class MainView : public View, public HttpBackDelegate, public AlertViewDelegate 
   void initHomeData(const QVariantList &modules);
 
   void alertView_clickedButtonAtIndex(AlertView &alert, int buttonIndex) override;
+  // An alert "提示信息" with the text and the one button "确定".
+  void showSimpleAlertView(const QString &text);
 
   // Ends the pull-to-refresh; the home page calls it when the dispatcher's
   // network alert is cancelled.

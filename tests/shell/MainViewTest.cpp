@@ -179,6 +179,20 @@ TEST_F(MainViewTest, BuildsAnEmptyListThatCanBePulled) {
   EXPECT_EQ(homeRequests(), 0) << "the home page asks, not the list itself";
 }
 
+TEST_F(MainViewTest, SimpleAlertShowsTheTextUnderTheFixedTitleAndAsksNothing) {
+  makeList();
+  const int before = homeRequests();
+  list->showSimpleAlertView("暂无数据");
+  EXPECT_EQ(visibleAlertSummaries(0), QStringList{"0|提示信息|暂无数据|确定"});
+  AlertView *alert = AlertView::visibleAlertWithTag(0);
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->delegate(), nullptr);
+  QTest::mouseClick(alert->buttonAtIndex(0), Qt::LeftButton);
+  EXPECT_TRUE(QTest::qWaitFor([] { return visibleAlertSummaries(0).isEmpty(); }));
+  EXPECT_EQ(ProgressHUD::HUDForView(window()), nullptr);
+  EXPECT_EQ(homeRequests(), before);
+}
+
 TEST_F(MainViewTest, ModulesStackByTheHeightOfTheirType) {
   struct Module {
     int tag;
