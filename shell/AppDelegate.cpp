@@ -1,24 +1,34 @@
 #include "shell/AppDelegate.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 #include "platform/Config.h"
 #include "platform/Dispatch.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Paths.h"
+#include "platform/SystemServices.h"
 #include "platform/UserDefaults.h"
+#include "platform/services/AppStoreLookup.h"
 #include "platform/services/ChatAppSDK.h"
 #include "platform/services/Geocoder.h"
 #include "platform/services/PushService.h"
 #include "platform/services/RemoteNotifications.h"
 #include "platform/services/ShareService.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/StatusBar.h"
 #include "protocol/DateRule.h"
 #include "protocol/ImageCache.h"
+#include "protocol/ReplyValues.h"
 #include "protocol/bussineDataService.h"
 #include "shell/ChildNavigationController.h"
 #include "shell/ChildTabBarController.h"
@@ -121,6 +131,43 @@ ApplicationWindow *AppDelegate::window() const { return &ApplicationWindow::shar
 
 void AppDelegate::showSimpleAlertView(const QString &text) {
   ComponentsFactory::showSimpleAlertView(text, ComponentsFactory::NoticeButton::Other);
+}
+
+void AppDelegate::alert_msg(const QString &title, const QString &message) {
+  (new AlertView(title, message, nullptr, QStringLiteral("OK")))->show();
+}
+
+void AppDelegate::alertView_clickedButtonAtIndex(AlertView &alert, int buttonIndex) {
+  // The alert takes itself off the screen after telling us.
+  if (alert.tag() != kStorePageAlertTag || alert.buttonTitleAtIndex(buttonIndex) != QStringLiteral("查看")) {
+    return;
+  }
+  const QVariant identifier =
+      bussineDataService::sharedDataService().TuiSongDic().value(QStringLiteral("loadurl"));
+  const std::optional<QUrl> page = AppStoreLookup::appPageUrl(ReplyValues::textOf(identifier));
+  if (!page) {
+    Log::info(QStringLiteral("AppDelegate: the push names no store identifier"));
+    return;
+  }
+  SystemServices &system = SystemServices::current();
+  if (system.canOpenURL(*page)) system.openURL(*page);
+}
+
+void AppDelegate::redirectNSlogToDocumentFolder() {
+  const QString path = Paths::inDocuments(QStringLiteral("dr.log"));
+  QFile::remove(path);
+  // Opened before the streams are touched: when it cannot be, the console
+  // stays where it was instead of being closed.
+  const int file = ::open(QFile::encodeName(path).constData(), O_RDWR | O_APPEND | O_CREAT, 0644);
+  if (file < 0) {
+    Log::info(QStringLiteral("AppDelegate: the console could not be moved to dr.log"));
+    return;
+  }
+  std::fflush(stdout);
+  std::fflush(stderr);
+  ::dup2(file, STDOUT_FILENO);
+  ::dup2(file, STDERR_FILENO);
+  ::close(file);
 }
 
 ChildTabBarController *AppDelegate::tabBarVC() const { return tabBarVC_; }

@@ -9,6 +9,7 @@
 #include "platform/ApplicationDelegate.h"
 #include "platform/services/ChatAppSDK.h"
 #include "platform/services/LocationManager.h"
+#include "platform/ui/AlertViewDelegate.h"
 
 class ApplicationWindow;
 class ChildTabBarController;
@@ -22,7 +23,8 @@ class Geocoder;
 class AppDelegate : public QObject,
                     public ApplicationDelegate,
                     public LocationManagerDelegate,
-                    public ChatAppDelegate {
+                    public ChatAppDelegate,
+                    public AlertViewDelegate {
   Q_OBJECT
  public:
   // The one delegate of this process.
@@ -57,6 +59,16 @@ class AppDelegate : public QObject,
 
   // An alert "提示信息" with the text and the one button "确定".
   void showSimpleAlertView(const QString &text);
+  // An alert with the title, the message and the one button "OK".
+  void alert_msg(const QString &title, const QString &message);
+  // "查看" on an alert of tag 20205 opens the store's page of the
+  // application the last push names under "loadurl".
+  void alertView_clickedButtonAtIndex(AlertView &alert, int buttonIndex) override;
+  static constexpr int kStorePageAlertTag = 20205;
+
+  // Console output, from now on, goes to "dr.log" in Documents, which starts
+  // empty: the standard output and error streams are reopened on it.
+  void redirectNSlogToDocumentFolder();
 
   // The launch, in its fixed order; nothing is sent to the sales server.
   bool application_didFinishLaunchingWithOptions(const QVariantMap &launchOptions) override;

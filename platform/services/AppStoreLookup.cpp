@@ -1,6 +1,7 @@
 #include "platform/services/AppStoreLookup.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 #include <QUrlQuery>
 
 #include "platform/Config.h"
@@ -11,11 +12,18 @@ QString AppStoreLookup::defaultLookupUrl() { return QStringLiteral("http://127.0
 
 QString AppStoreLookup::defaultAppId() { return QStringLiteral("100000000"); }
 
-QUrl AppStoreLookup::lookupUrl() {
-  QString base = Config::shared().value(QStringLiteral("appstore/lookup_url"), defaultLookupUrl());
-  // The path is appended to the base, whether or not the setting ends in "/".
+namespace {
+// The service's base address without a final "/", so paths can be appended.
+QString appStoreBase() {
+  QString base =
+      Config::shared().value(QStringLiteral("appstore/lookup_url"), AppStoreLookup::defaultLookupUrl());
   while (base.endsWith(QLatin1Char('/'))) base.chop(1);
-  QUrl url(base + QStringLiteral("/cn/lookup"));
+  return base;
+}
+}  // namespace
+
+QUrl AppStoreLookup::lookupUrl() {
+  QUrl url(appStoreBase() + QStringLiteral("/cn/lookup"));
   QUrlQuery query;
   query.addQueryItem(QStringLiteral("id"),
                      Config::shared().value(QStringLiteral("appstore/app_id"), defaultAppId()));
@@ -48,4 +56,12 @@ void AppStoreLookup::fetch(QObject *context, std::function<void(const QByteArray
     }
   });
   request->startAsynchronous();
+}
+
+std::optional<QUrl> AppStoreLookup::appPageUrl(const QString &identifier) {
+  // The identifier comes from outside (a push payload): only digits go into
+  // the address.
+  static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+  if (!digits.match(identifier).hasMatch()) return std::nullopt;
+  return QUrl(appStoreBase() + QStringLiteral("/cn/app/id") + identifier);
 }

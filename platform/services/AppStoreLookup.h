@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QUrl>
 #include <functional>
+#include <optional>
 
 // The application store's lookup service, asked for the newest release of
 // this application. Its address and the application's store identifier are
@@ -15,6 +16,10 @@ class AppStoreLookup {
 
   // "<lookup_url>/cn/lookup?id=<app_id>" from the current settings.
   static QUrl lookupUrl();
+  // The store's page of the application with that store identifier:
+  // "<lookup_url>/cn/app/id<identifier>"; nothing when the identifier is not
+  // all digits.
+  static std::optional<QUrl> appPageUrl(const QString &identifier);
 
   // GETs the lookup and hands its body to `done` on the main thread, or
   // nullptr when nothing came back: a transfer failure, a status other than

@@ -55,6 +55,28 @@ TEST_F(AppStoreLookupTest, TheDefaultSettingsAskTheStandInServer) {
   EXPECT_EQ(AppStoreLookup::lookupUrl(), QUrl("http://127.0.0.1:8642/cn/lookup?id=100000000"));
 }
 
+TEST_F(AppStoreLookupTest, AppPageIsOnTheServicesHostForAnIdentifierOfDigitsOnly) {
+  struct Case {
+    const char *base;
+    QString identifier;
+    std::optional<QUrl> page;
+  };
+  const Case cases[] = {
+      {"http://store.test", "414478124", QUrl("http://store.test/cn/app/id414478124")},
+      {"http://store.test//", "7", QUrl("http://store.test/cn/app/id7")},
+      {"http://store.test", "", std::nullopt},
+      {"http://store.test", "12a", std::nullopt},
+      {"http://store.test", " 12", std::nullopt},
+      {"http://store.test", "1/../../x?y=1", std::nullopt},
+      {"http://store.test", "１２", std::nullopt},  // full-width digits
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.identifier.toStdString());
+    Config::shared().set("appstore/lookup_url", c.base);
+    EXPECT_EQ(AppStoreLookup::appPageUrl(c.identifier), c.page);
+  }
+}
+
 TEST_F(AppStoreLookupTest, HandsTheStoresAnswerOnTheMainThread) {
   server.setStoreRelease("2.1", "http://127.0.0.1:8642/store/v21");
   const QString base = server.baseUrl();

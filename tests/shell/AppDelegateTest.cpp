@@ -1,16 +1,25 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <QFile>
+#include <cstdio>
 #include <optional>
 
 #include "platform/Config.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Paths.h"
 #include "platform/UserDefaults.h"
+#include "platform/services/AppStoreLookup.h"
 #include "platform/services/ChatAppSDKStandIn.h"
 #include "platform/services/OutsideServiceLog.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ApplicationWindow.h"
+#include "protocol/bussineDataService.h"
 #include "shell/AppDelegate.h"
 #include "shell/ChildTabBarController.h"
+#include "tests/support/AlertSummaries.h"
+#include "tests/support/RecordingSystemServices.h"
+#include "tests/support/TestHome.h"
 
 TEST(AppDelegateTest, GeometryFollowsTheScreenSize) {
   struct Case {
@@ -55,6 +64,93 @@ TEST(AppDelegateTest, SimpleAlertHasTheFixedTitleAndOneButton) {
   EXPECT_EQ(alert->buttonTitleAtIndex(0), "确定");
   EXPECT_EQ(alert->delegate(), nullptr);
   alert->dismissWithClickedButtonIndex(0, false);
+}
+
+TEST(AppDelegateTest, AlertWithTitleAndMessageHasOneOkButton) {
+  AppDelegate::shareMyApplication().alert_msg("通知", "新版本已发布");
+  EXPECT_EQ(visibleAlertSummaries(0), QStringList{"0|通知|新版本已发布|OK"});
+  AlertView *alert = AlertView::visibleAlertWithTag(0);
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->cancelButtonIndex(), 0);
+  EXPECT_EQ(alert->delegate(), nullptr);
+  alert->dismissWithClickedButtonIndex(0, false);
+  EXPECT_TRUE(visibleAlertSummaries(0).isEmpty());
+}
+
+// Only "查看" on the store-page alert opens anything, and only the page of an
+// identifier of digits; the alert goes whatever was tapped.
+TEST(AppDelegateTest, StorePageAlertOpensTheStorePageOfThePushedIdentifier) {
+  struct Case {
+    const char *name;
+    int tag;
+    int button;  // 0 "取消", 1 "查看"
+    QVariant loadurl;
+    QStringList opened;
+  };
+  const QString configured = Config::shared().value(QStringLiteral("appstore/lookup_url"));
+  Config::shared().set(QStringLiteral("appstore/lookup_url"), QStringLiteral("http://store.test/"));
+  const QString base = QStringLiteral("http://store.test");
+  const Case cases[] = {
+      {"view", AppDelegate::kStorePageAlertTag, 1, "414478124", {base + "/cn/app/id414478124"}},
+      {"view, identifier as a number",
+       AppDelegate::kStorePageAlertTag,
+       1,
+       414478124.0,
+       {base + "/cn/app/id414478124"}},
+      {"cancel", AppDelegate::kStorePageAlertTag, 0, "414478124", {}},
+      {"another alert", 20206, 1, "414478124", {}},
+      {"no identifier", AppDelegate::kStorePageAlertTag, 1, QVariant(), {}},
+      {"not an identifier", AppDelegate::kStorePageAlertTag, 1, "1/../../evil?x=1", {}},
+  };
+  AppDelegate &app = AppDelegate::shareMyApplication();
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingSystemServices system;
+    QVariantMap push{{"aps", QVariantMap{{"alert", "新版本"}}}};
+    if (c.loadurl.isValid()) push.insert("loadurl", c.loadurl);
+    bussineDataService::sharedDataService().setTuiSongDic(push);
+    auto *alert = new AlertView("提示", "有新版本", &app, "取消", {"查看"});
+    alert->setTag(c.tag);
+    alert->show();
+    alert->dismissWithClickedButtonIndex(c.button, false);
+    QStringList opened;
+    for (const QUrl &url : system.opened) opened << url.toString();
+    EXPECT_EQ(opened, c.opened);
+    EXPECT_TRUE(visibleAlertSummaries(c.tag).isEmpty());
+    EXPECT_TRUE(system.exitStatuses.isEmpty());
+  }
+  bussineDataService::sharedDataService().setTuiSongDic({});
+  Config::shared().set(QStringLiteral("appstore/lookup_url"), configured);
+}
+
+// The console's two streams go to a "dr.log" that starts empty and is added to.
+TEST(AppDelegateTest, ConsoleMovesToTheDocumentsLog) {
+  useFreshAppDataDir();
+  const QString path = Paths::inDocuments("dr.log");
+  {
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("earlier run\n");
+  }
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const int savedOut = ::dup(STDOUT_FILENO);
+  const int savedErr = ::dup(STDERR_FILENO);
+  ASSERT_GE(savedOut, 0);
+  ASSERT_GE(savedErr, 0);
+  AppDelegate::shareMyApplication().redirectNSlogToDocumentFolder();
+  std::fputs("to standard output\n", stdout);
+  std::fflush(stdout);
+  std::fputs("to standard error\n", stderr);
+  std::fflush(stderr);
+  ::dup2(savedOut, STDOUT_FILENO);
+  ::dup2(savedErr, STDERR_FILENO);
+  ::close(savedOut);
+  ::close(savedErr);
+
+  QFile log(path);
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  EXPECT_EQ(log.readAll(), QByteArray("to standard output\nto standard error\n"));
 }
 
 namespace {
