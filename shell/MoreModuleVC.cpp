@@ -7,10 +7,12 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
 #include "protocol/PictureFetcher.h"
 #include "shell/AppDelegate.h"
 #include "shell/ModulesManager.h"
+#include "shell/ScreenRegistry.h"
 #include "shell/UrlParser.h"
 #include "tools/ComponentsFactory.h"
 #include "tools/ScreenFrame.h"
@@ -107,6 +109,23 @@ void MoreModuleVC::addItem() {
   }
   const double rows = std::ceil(double(items->size()) / kMoreModuleColumns);
   scroll->setContentSize(QSizeF(width, kCellHeight * rows));
+}
+
+bool MoreModuleVC::webView_shouldStartLoadWithRequest_navigationType(WebView &webView,
+                                                                     const WebRequest &request,
+                                                                     NavigationType type) {
+  Q_UNUSED(webView);
+  Q_UNUSED(type);
+  if (!request.url.toString(QUrl::FullyEncoded).contains(QStringLiteral("menuname=vixschool"))) return true;
+  NavigationController *navigation = navigationController();
+  if (navigation == nullptr) return false;
+  ViewController *campus =
+      ScreenRegistry::create(QStringLiteral("VixSchoolViewController"),
+                             {{QString::fromLatin1(ScreenRegistry::kIsCGArgument), QStringLiteral("2")}});
+  if (campus == nullptr) return false;
+  campus->setHidesBottomBarWhenPushed(true);
+  navigation->pushViewController(campus, true);
+  return false;
 }
 
 void MoreModuleVC::btnClicked(Button *button) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/ViewController.h"
+#include "platform/ui/WebViewDelegate.h"
 #include "tools/ScreenFrame.h"
 
 class Button;
@@ -10,7 +11,7 @@ class TitleBar;
 // The "更多" screen: every item of the home page's icon grid, four to a row,
 // read from ModulesManager once when the view loads. A tap routes the item's
 // link on this screen's navigation stack.
-class MoreModuleVC : public PushedScreen {
+class MoreModuleVC : public PushedScreen, public WebViewDelegate {
   Q_OBJECT
 
  public:
@@ -35,6 +36,12 @@ class MoreModuleVC : public PushedScreen {
 
   bool respondsToBackAction() const override { return true; }
   bool respondsToHomeAction() const override { return true; }
+
+  // For a web view that has this screen as its delegate (the grid itself
+  // holds none): a campus link opens the campus order on this stack instead
+  // of loading; every other load goes ahead.
+  bool webView_shouldStartLoadWithRequest_navigationType(WebView &webView, const WebRequest &request,
+                                                         NavigationType type) override;
 
  protected:
   void loadView() override;

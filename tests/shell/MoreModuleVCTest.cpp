@@ -18,6 +18,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/WebView.h"
 #include "protocol/ImageCache.h"
 #include "shell/ModulesManager.h"
 #include "shell/MoreModuleVC.h"
@@ -251,6 +252,54 @@ TEST_F(MoreModuleVCTest, ATapOnACellWithoutLinkSaysSo) {
     QTest::mouseClick(alert->buttonAtIndex(0), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([] { return AlertView::visibleAlerts().isEmpty(); }));
   }
+}
+
+// As a web view's delegate the grid opens a campus link as the campus order
+// on its own stack instead of loading it, and lets every other load go.
+TEST_F(MoreModuleVCTest, AsAWebViewsDelegateACampusLinkOpensTheCampusOrder) {
+  QStringList opened;
+  ScreenRegistry::registerScreen("VixSchoolViewController", [&opened](const QVariantMap &arguments) {
+    opened << "VixSchoolViewController isCG=" + arguments.value(ScreenRegistry::kIsCGArgument).toString();
+    return new NamedScreen("VixSchoolViewController");
+  });
+  struct Case {
+    const char *link;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"http://h/wap/school.do?menuname=vixschool", false},
+      {"http://h/wap/index.do?a=1&menuname=vixschool&b=2", false},
+      {"http://h/wap/index.do?menuname=vixschoolbox", false},  // contains the marker
+      {"http://h/wap/index.do?menuname=school", true},
+      {"http://h/wap/index.do", true},
+  };
+  MoreModuleVC *grid = showGrid(items(1));
+  WebView page;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.link);
+    opened.clear();
+    EXPECT_EQ(grid->webView_shouldStartLoadWithRequest_navigationType(page, WebRequest::get(QUrl(c.link)),
+                                                                      NavigationType::LinkClicked),
+              c.loads);
+    if (c.loads) {
+      EXPECT_TRUE(opened.isEmpty());
+      EXPECT_EQ(navigation->topViewController(), grid);
+      continue;
+    }
+    EXPECT_EQ(opened, QStringList{"VixSchoolViewController isCG=2"});
+    ASSERT_EQ(navigation->viewControllers().size(), 4);
+    EXPECT_EQ(navigation->topViewController()->objectName(), "VixSchoolViewController");
+    EXPECT_TRUE(navigation->topViewController()->hidesBottomBarWhenPushed());
+    navigation->popViewControllerAnimated(false);
+  }
+
+  // Off every stack the link is still kept from loading, and nothing opens.
+  opened.clear();
+  MoreModuleVC alone;
+  EXPECT_FALSE(alone.webView_shouldStartLoadWithRequest_navigationType(
+      page, WebRequest::get(QUrl("http://h/school.do?menuname=vixschool")), NavigationType::Other));
+  EXPECT_TRUE(opened.isEmpty());
+  ScreenRegistry::unregisterScreen("VixSchoolViewController");
 }
 
 TEST_F(MoreModuleVCTest, GridScreenshotsWithPicturesFromTheServer) {
