@@ -253,3 +253,28 @@ void WebViewController::pauseAfterRead() {
   const bool never = false;
   RunLoop::waitUntil(never, kPauseAfterReadMs);
 }
+
+void WebViewController::centralManagerDidUpdateState(int state) {
+  QString text;
+  switch (state) {
+    case 0:
+      text = QStringLiteral("初始化中，请稍后……");
+      break;
+    case 1:
+      text = QStringLiteral("设备不支持状态，过会请重试……");
+      break;
+    case 2:
+    case 3:
+      text = QStringLiteral("设备未授权状态，过会请重试……");
+      break;
+    case 4:
+      text = QStringLiteral("尚未打开蓝牙，请在设置中打开……");
+      break;
+    case 5:
+      text = QStringLiteral("蓝牙已经成功开启，稍后……");
+      break;
+    default:
+      break;
+  }
+  ShowProgressHUDwithMessage(text);
+}

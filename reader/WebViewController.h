@@ -76,6 +76,11 @@ class WebViewController : public PushedScreen,
   void fillWebView_CardId(const QString &name, const QString &idNum);
   // A text overlay on the window for 2.5 seconds.
   void ShowProgressHUDwithMessage(const QString &text);
+  // Says in a text overlay what the Bluetooth central's state (0 to 5, as the
+  // phone numbers its states) means; any other state shows an empty overlay.
+  // The reader driver keeps the central's reports to itself, so only a
+  // caller that asks directly reaches this.
+  void centralManagerDidUpdateState(int state);
 
   // TitleBarDelegate
   bool respondsToBackAction() const override { return true; }

@@ -393,6 +393,32 @@ TEST_F(WebViewControllerTest, TheDestinationFollowsTheBusinessEndpoint) {
   EXPECT_EQ(body.queryItemValue("destUrl", QUrl::FullyDecoded), page->URL());
 }
 
+// Each state of the Bluetooth central, told to the page, shows its text for
+// a while; a state the phone does not number shows an empty text overlay.
+TEST_F(WebViewControllerTest, TheCentralsStateShowsInATextOverlay) {
+  WebViewController *page = openPage();
+  const struct {
+    int state;
+    const char *text;
+  } rows[] = {
+      {0, "初始化中，请稍后……"},
+      {1, "设备不支持状态，过会请重试……"},
+      {2, "设备未授权状态，过会请重试……"},
+      {3, "设备未授权状态，过会请重试……"},
+      {4, "尚未打开蓝牙，请在设置中打开……"},
+      {5, "蓝牙已经成功开启，稍后……"},
+      {6, ""},
+      {-1, ""},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.state);
+    ProgressHUD::hideAllHUDsForView(&ApplicationWindow::shared(), false);
+    page->centralManagerDidUpdateState(row.state);
+    EXPECT_EQ(overlayTexts(), QStringList{QString::fromUtf8(row.text)});
+  }
+  EXPECT_TRUE(QTest::qWaitFor([] { return overlayTexts().isEmpty(); }, kWaitMs)) << "hidden after a while";
+}
+
 TEST_F(WebViewControllerTest, OpenedByNameFromTheToolsTab) {
   registerReaderScreens();
   expectRegisteredScreenWithTitle("WebViewController", "简易下单");
