@@ -262,3 +262,7 @@ void SettingVC::requestFailed(const QVariantMap &result) {
 void SettingVC::ShowProgressHUDwithMessage(const QString &message) {
   ProgressHUD::showText(&ApplicationWindow::keyWindow(), message, kOverlayMs);
 }
+
+void SettingVC::showSimpleAlertView(const QString &message) {
+  ComponentsFactory::showSimpleAlertView(message, ComponentsFactory::NoticeButton::Other);
+}

@@ -93,6 +93,8 @@ class SettingVC : public PushedScreen,
 
   // A text overlay on the key window for two seconds.
   void ShowProgressHUDwithMessage(const QString &message);
+  // The notice "提示信息" with the message and the one button "确定".
+  void showSimpleAlertView(const QString &message);
 
   // Megabytes taken by everything below the path; 0 when it does not exist.
   static float folderSizeAtPath(const QString &path);

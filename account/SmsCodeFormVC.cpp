@@ -134,6 +134,17 @@ void SmsCodeFormVC::ShowProgressHUDwithMessage(const QString &text) {
   ProgressHUD::showText(&ApplicationWindow::keyWindow(), text, kSmsFormHudMs);
 }
 
+void SmsCodeFormVC::showSimpleAlertView(const QString &message) {
+  ComponentsFactory::showSimpleAlertView(message, ComponentsFactory::NoticeButton::Other);
+}
+
+void SmsCodeFormVC::showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
+    const QString &title, const QString &message, AlertViewDelegate *delegate, int tag,
+    const QString &cancelButtonTitle, const QStringList &otherButtonTitles) {
+  ComponentsFactory::showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
+      title, message, delegate, tag, cancelButtonTitle, otherButtonTitles);
+}
+
 void SmsCodeFormVC::changeSecureTextEntry(Button *sender) {
   if (sender == nullptr) return;
   sender->setSelected(!sender->isSelected());

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "account/SmsCode.h"
+#include "platform/ui/AlertViewDelegate.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "protocol/HttpBackDelegate.h"
@@ -45,6 +46,12 @@ class SmsCodeFormVC : public PushedScreen, public TextFieldDelegate, public Http
   void ShowProgressHUDwithMessage(const QString &text);
   // Toggles the button and shows the password in clear while it is selected.
   void changeSecureTextEntry(Button *sender);
+  // The notice "提示信息" with the message and the one button "确定".
+  void showSimpleAlertView(const QString &message);
+  // An alert with that tag: the cancel button, then the others in order.
+  void showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
+      const QString &title, const QString &message, AlertViewDelegate *delegate, int tag,
+      const QString &cancelButtonTitle, const QStringList &otherButtonTitles);
 
   bool respondsToBackAction() const override { return true; }
 

@@ -50,6 +50,11 @@ void ZorvikLogin::layout() {
   view()->addSubview(statusLabel_);
 }
 
+void ZorvikLogin::ShowProgressHUDwithMessage(const QString &text) {
+  constexpr int kZorvikLoginHudMs = 1000;
+  ProgressHUD::showText(&ApplicationWindow::keyWindow(), text, kZorvikLoginHudMs);
+}
+
 // The link and its pairs carry the partner's session and the device key: the
 // log shows them masked, wherever they stand (a return address may repeat them).
 void ZorvikLogin::logLink() const {

@@ -48,6 +48,8 @@ class ZorvikLogin : public ViewController, public HttpBackDelegate, public Alert
   Label *statusLabel() const { return statusLabel_; }
 
   void layout();
+  // The mine tab's text overlay: on the key window for one second.
+  void ShowProgressHUDwithMessage(const QString &text);
 
   void requestDidFinished(const QVariantMap &result) override;
   void requestFailed(const QVariantMap &result) override;
