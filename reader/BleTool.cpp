@@ -130,13 +130,15 @@ void BleTool::stopWait() {
 
 // ---- the link ----
 
-QVariantList BleTool::ScanDeiceList(double seconds) {
+QVariantList BleTool::ScanDeiceList(double seconds) { return scanPeripherals(seconds, true); }
+
+QVariantList BleTool::scanPeripherals(double seconds, bool logged) {
   CommandGuard guard(*this);
   if (guard.refused()) return {};
   devarry_.clear();
   peripheralArry_.clear();
   namelessListed_ = false;
-  Log::info(QStringLiteral("reader: scanning for %1 s").arg(seconds));
+  if (logged) Log::info(QStringLiteral("reader: scanning for %1 s").arg(seconds));
   scanning_ = true;
   manager_->scanForPeripherals();
   waitTimeForSeconds(std::max(0.0, seconds - 0.5));
@@ -551,7 +553,9 @@ void BleTool::handlePreambleReply(const ReaderReceiver::Step &step) {
 
 // ---- the ID card ----
 
-QVariantMap BleTool::readIDCardS() {
+QVariantMap BleTool::readIDCardS() { return readIdCardWaiting(kReadCardSeconds, kReadCardSeconds); }
+
+QVariantMap BleTool::readIdCardWaiting(double readSeconds, double resendSeconds) {
   CommandGuard guard(*this, "]Y0", true);
   if (guard.refused()) {
     errDescString_ = kBusyText;
@@ -568,14 +572,14 @@ QVariantMap BleTool::readIDCardS() {
     readCardInfo_ = QVariantMap();
     receiver_.forget();
     readCardRecvdateLength_ = 0;
-    linkHeld = sendAndWait(readFrame, kReadCardSeconds);
+    linkHeld = sendAndWait(readFrame, readSeconds);
   }
   if (linkHeld && readCardInfo_.isEmpty() && readCardRecvdateLength_ >= kResendAfterBytes) {
     // The reply stalled part of the way: ask once more.
     Log::info(QStringLiteral("reader: the card reply stalled; asking again"));
     readCardInfo_ = QVariantMap();
     receiver_.forget();
-    sendAndWait(readFrame, kReadCardSeconds);
+    sendAndWait(readFrame, resendSeconds);
   }
   if (readCardInfo_.isEmpty()) {
     if (errDescString_.isEmpty()) errDescString_ = linkIsUp() ? kTimeoutText : kDisconnectedText;
@@ -585,6 +589,10 @@ QVariantMap BleTool::readIDCardS() {
 }
 
 QVariantMap BleTool::DecodePicFunc(const QByteArray &photo) {
+  return decodePhotoAt(photo, QUrl(ReaderSettings::photoDecodingUrl() + QStringLiteral("/unpackwlt")));
+}
+
+QVariantMap BleTool::decodePhotoAt(const QByteArray &photo, const QUrl &url) {
   auto result = [](const QByteArray &image, const QString &error) {
     return QVariantMap{
         {QStringLiteral("DecPicData"), image},
@@ -622,7 +630,6 @@ QVariantMap BleTool::DecodePicFunc(const QByteArray &photo) {
   Decoding decoding;
   decoding.tool = this;
 
-  const QUrl url(ReaderSettings::photoDecodingUrl() + QStringLiteral("/unpackwlt"));
   auto request = HttpRequest::formRequest(url);
   request->setPostBody(photo.toBase64());
   request->setTimeOutSeconds(kPhotoRequestSeconds);
@@ -713,4 +720,108 @@ std::optional<QVariantMap> BleTool::ParseNSStringToNSDictionary(const QString &x
 
 std::optional<QString> BleTool::ParseNSDictionaryToString(const QVariantMap &dictionary) {
   return XmlPackage().objctPackage_objectName(dictionary, QStringLiteral("Result"));
+}
+
+// ---- other forms of the commands above ----
+
+namespace {
+
+constexpr double kVariantCardSeconds = 8.0;
+constexpr double kVariantResendSeconds = 4.0;
+constexpr double kVariantPlainCardSeconds = 4.0;
+constexpr double kVariantIdentitySeconds = 2.0;
+const char kVariantCertData = 0x02;
+
+}  // namespace
+
+QVariantList BleTool::scanDeviceList(double seconds) { return scanPeripherals(seconds, false); }
+
+QVariantList BleTool::ScanDeviceList(double seconds) { return scanPeripherals(seconds, false); }
+
+QVariantMap BleTool::readIDCard() { return readIdCardWaiting(kVariantCardSeconds, kVariantResendSeconds); }
+
+QVariantMap BleTool::readIDCardnoenc() {
+  // No reply is taken: whatever the reader answers is dropped.
+  CommandGuard guard(*this);
+  if (guard.refused()) {
+    errDescString_ = kBusyText;
+    return {};
+  }
+  stopWait();
+  if (sendCommand('S', {}) == 0) waitTimeForSeconds(kVariantPlainCardSeconds);
+  return readCardInfo_;
+}
+
+QVariantMap BleTool::readCard() {
+  CommandGuard guard(*this, "]");
+  if (guard.refused()) {
+    errDescString_ = kBusyText;
+    return {};
+  }
+  stopWait();
+  if (sendCommand(']', {}) == 0) waitTimeForSeconds(kVariantCardSeconds);
+  if (readCardInfo_.isEmpty() && errDescString_.isEmpty()) {
+    errDescString_ = linkIsUp() ? kTimeoutText : kDisconnectedText;
+  }
+  return readCardInfo_;
+}
+
+QVariantMap BleTool::readCert() {
+  auto result = [](bool read, const QString &error, QString content, const QString &mac) {
+    content.remove(QLatin1Char(' '));
+    return QVariantMap{{QStringLiteral("resultFlag"), read ? 0 : -1},
+                       {QStringLiteral("errorMsg"), error},
+                       {QStringLiteral("resultContent"), content},
+                       {QStringLiteral("mac"), mac.toUpper()}};
+  };
+  CommandGuard guard(*this, "WY0");
+  if (guard.refused()) {
+    // The running command's state stays as it is.
+    return result(false, kBusyText, QString(), QString());
+  }
+  identityCommand(kVariantIdentitySeconds);
+  readCardRecvdateLength_ = 0;
+  const QByteArray certData(1, kVariantCertData);
+  bool sent = sendCommand('Y', certData) == 0;
+  if (sent) waitTimeForSeconds(kVariantCardSeconds);
+  if (sent && readCardInfo_.isEmpty() && readCardRecvdateLength_ >= kResendAfterBytes && linkIsUp()) {
+    // The reply stalled part of the way: ask once more.
+    Log::info(QStringLiteral("reader: the card reply stalled; asking again"));
+    sent = sendCommand('Y', certData) == 0;
+    if (sent) waitTimeForSeconds(kVariantResendSeconds);
+  }
+  const bool read = !readCardInfo_.isEmpty();
+  if (!read) {
+    if (errDescString_.isEmpty()) errDescString_ = linkIsUp() ? kTimeoutText : kDisconnectedText;
+    Log::info(QStringLiteral("reader: reading the card failed: %1").arg(errDescString_));
+  }
+  return result(read, errDescString_, readCardInfo_.value(QStringLiteral("baseInfo")).toString(), MAC_);
+}
+
+QVariantMap BleTool::DecodePicFunc_onSite(const QByteArray &photo, const QString &address) {
+  return decodePhotoAt(photo, QUrl(address));
+}
+
+std::optional<QVariantMap> BleTool::checkSIMisBlank(int type) { return CheckSIMisBlank(type); }
+
+int BleTool::writeIMSI_andIMSI2(const QByteArray &imsi1, const QByteArray &imsi2) {
+  return WriteSIMCardwithIMSI1_andIMSI2(imsi1, imsi2);
+}
+
+int BleTool::writeSMSC_withNumberIndex(const QString &number, quint8 index) {
+  return WriteMsgCenter_withNumberIndex(number, index);
+}
+
+std::optional<QVariantMap> BleTool::readICCID() {
+  const std::optional<QVariantMap> iccid = KaiKa();
+  if (!iccid) return std::nullopt;
+  QString code = iccid->value(QStringLiteral("errCode")).toString();
+  if (code == QLatin1String("0")) {
+    code = QStringLiteral("1");
+  } else if (code == QLatin1String("-1")) {
+    code = QStringLiteral("0");
+  }
+  return QVariantMap{{QStringLiteral("errCode"), code},
+                     {QStringLiteral("errDesc"), iccid->value(QStringLiteral("errDesc")).toString()},
+                     {QStringLiteral("IccidData"), iccid->value(QStringLiteral("kaikaData")).toByteArray()}};
 }

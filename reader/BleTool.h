@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QMutex>
 #include <QString>
+#include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
 #include <atomic>
@@ -228,4 +229,36 @@ class BleTool : public BleCentralDelegate {
   bool identityCommand(double seconds);
   bool modifyId(char command, quint16 id, const QByteArray &randnum, bool &confirmed);
   bool updateKeyResult_ = false, modifyMajor_ = false, modifyMinor_ = false, CustomSendInterval_ = false;
+
+ public:
+  // ---- other forms of the commands above ----
+  // ScanDeiceList without its log line.
+  QVariantList scanDeviceList(double seconds);
+  QVariantList ScanDeviceList(double seconds);
+  // readIDCardS with shorter waits: 8 seconds for the card, 4 for the resend.
+  QVariantMap readIDCard();
+  // Asks the reader for the card without encryption; the reader's answer to
+  // that is not read, so the result is always empty.
+  QVariantMap readIDCardnoenc();
+  // The card in one short frame: {"Result": "90", "Name", "SexL", "NationL",
+  // "BornL", "Address", "CardNo", "Police", "Activity", "bitmap"}, {"Result":
+  // "2"} for a reply that fails its check, or empty without a reply.
+  QVariantMap readCard();
+  // The reader's identity, then the card's encrypted record: {"resultFlag": 0
+  // or -1, "errorMsg", "resultContent": the record's text without blanks,
+  // "mac": the reader's address}.
+  QVariantMap readCert();
+  // DecodePicFunc, posted to the given address instead.
+  QVariantMap DecodePicFunc_onSite(const QByteArray &photo, const QString &address);
+  std::optional<QVariantMap> checkSIMisBlank(int type);
+  int writeIMSI_andIMSI2(const QByteArray &imsi1, const QByteArray &imsi2 = QByteArray());
+  int writeSMSC_withNumberIndex(const QString &number, quint8 index);
+  // KaiKa with the reader's codes turned round ("1" read, "0" failed) and the
+  // ICCID as "IccidData"; nothing when the reader did not answer.
+  std::optional<QVariantMap> readICCID();
+
+ private:
+  QVariantList scanPeripherals(double seconds, bool logged);
+  QVariantMap readIdCardWaiting(double readSeconds, double resendSeconds);
+  QVariantMap decodePhotoAt(const QByteArray &photo, const QUrl &url);
 };
