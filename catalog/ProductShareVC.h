@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPointer>
 #include <QString>
 #include <QVariantMap>
@@ -40,6 +41,12 @@ class ProductShareVC : public SharePage {
 
   // Reports reach no screen but this one; their failures are not shown.
   void requestFailed(const QVariantMap &result) override;
+
+  // Fetches the picture at "url" and waits for it, draws it whole and centred
+  // into a box of sqrt(w*w/2) by sqrt(h*h/2) for the w by h frame of
+  // "imageView", keeps the box in the image cache under the address as JPEG
+  // and returns it; a null image when no picture came.
+  static QImage LoadImage(const QVariantMap &info);
 
  protected:
   void viewDidLoad() override;

@@ -17,6 +17,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBarController.h"
+#include "protocol/ImageCache.h"
 #include "protocol/bussineDataService.h"
 #include "shell/AppDelegate.h"
 #include "shell/DeviceKey.h"
@@ -216,6 +217,66 @@ TEST_F(ProductShareVCTest, APageKeepsTheProductItLoadedWithWhenANewerLinkOpensAn
   share.answerOnePlatformShare(kShareStateSuccess);
   ASSERT_TRUE(waitForAnswers(1));
   EXPECT_EQ(sentReport(0), report("1", "1"));
+}
+
+TEST_F(ProductShareVCTest, LoadImageDrawsThePictureWholeIntoTheInnerBoxAndCachesIt) {
+  // A picture of 750 by 200 into the box of a 200 by 150 frame: 141 by 106,
+  // the picture 141 wide and 38 high in its middle.
+  ImageView frame(QRectF(0, 0, 200, 150));
+  const QString address = server.baseUrl() + "img/home_banner_iphone6s.jpg";
+  const QImage boxed =
+      ProductShareVC::LoadImage({{"url", address}, {"imageView", QVariant::fromValue(&frame)}});
+  ASSERT_EQ(boxed.size(), QSize(141, 106));
+  EXPECT_EQ(qAlpha(boxed.pixel(70, 10)), 0);
+  EXPECT_EQ(qAlpha(boxed.pixel(70, 53)), 255);
+  EXPECT_EQ(qAlpha(boxed.pixel(70, 95)), 0);
+  EXPECT_EQ(qAlpha(boxed.pixel(0, 53)), 255);
+  const QImage cached(ImageCache::cachedImagePath(address), "JPG");
+  EXPECT_EQ(cached.size(), QSize(141, 106));
+
+  const struct {
+    const char *name;
+    QString url;
+    QRectF frame;
+  } nothing[] = {
+      {"no picture at the address", server.baseUrl() + "img/missing.jpg", QRectF(0, 0, 200, 150)},
+      {"not a web address", "file:///etc/hosts", QRectF(0, 0, 200, 150)},
+      {"a frame without room", server.baseUrl() + "img/home_banner_feiyoung.jpg", QRectF(0, 0, 0, 150)},
+  };
+  for (const auto &c : nothing) {
+    SCOPED_TRACE(c.name);
+    ImageView view(c.frame);
+    EXPECT_TRUE(
+        ProductShareVC::LoadImage({{"url", c.url}, {"imageView", QVariant::fromValue(&view)}}).isNull());
+  }
+  EXPECT_FALSE(ImageCache::hasCachedImage(server.baseUrl() + "img/missing.jpg"));
+}
+
+// The id label keeps its 20 points for a short id and draws a long one, such
+// as an 11-digit phone number, smaller rather than cut, within its frame.
+TEST_F(ProductShareVCTest, TheIdShowsWholeInItsFrame) {
+  const struct {
+    const char *userid;
+    bool shrinks;
+  } rows[] = {{"U2001", false}, {"13959100001", true}, {"", false}};
+  for (const auto &r : rows) {
+    SCOPED_TRACE(r.userid);
+    QVariantMap link = productLink();
+    link.insert("userid", QString::fromUtf8(r.userid));
+    ProductShareVC *page = openProduct(link);
+    ASSERT_NE(page, nullptr);
+    Label *id = page->idLabel();
+    EXPECT_EQ(id->frame(), QRectF(AppDelegate::sharePhoneWidth() / 2 - 50, 190, 100, 50));
+    EXPECT_EQ(id->text(), "ID:" + QString::fromUtf8(r.userid));
+    EXPECT_EQ(id->font(), Font::systemFont(20));
+    EXPECT_EQ(Font::pointSize(id->fontForDrawing()) < 20, r.shrinks);
+    EXPECT_LE(Label::textWidth(id->text(), id->fontForDrawing()), id->width());
+    EXPECT_EQ(id->linesShownIn(QRectF(QPointF(0, 0), id->size())), QStringList{id->text()});
+    if (r.shrinks) {
+      ASSERT_TRUE(ApplicationWindow::shared().saveScreenshot(screenshotFolder() +
+                                                             "/product-share-long-id-375x667.png"));
+    }
+  }
 }
 
 TEST_F(ProductShareVCTest, ScreenshotsOfTheProductSharePage) {
