@@ -10,6 +10,7 @@
 #include "app/LaunchHandOver.h"
 #include "app/NamedScreenLaunch.h"
 #include "campus/CampusScreens.h"
+#include "catalog/CatalogGallery.h"
 #include "catalog/CatalogScreens.h"
 #include "orders/OrderScreens.h"
 #include "orders/OrdersGallery.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/SharePlatformPanel.h"
 #include "platform/ui/ShareSheetPresenter.h"
 #include "platform/ui/WebEngineSetup.h"
+#include "reader/ReaderGallery.h"
 #include "reader/ReaderScreens.h"
 #include "shell/AppDelegate.h"
 #include "shell/ChildTabBarController.h"
@@ -193,6 +195,8 @@ int main(int argc, char *argv[]) {
   if (parser.isSet(galleryOption)) {
     ToolsGallery::addSections();
     OrdersGallery::addSections();
+    CatalogGallery::addSections();
+    ReaderGallery::addSections();
     PageCurlGallery::addSections();
     ViewController::setRootViewController(new ControlGallery());
     window.show();

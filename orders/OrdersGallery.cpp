@@ -1,5 +1,7 @@
 #include "orders/OrdersGallery.h"
 
+#include "orders/AreaManager.h"
+#include "orders/ChooseAreaSubView.h"
 #include "orders/TextAlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ControlGallery.h"
@@ -22,11 +24,29 @@ double ordersGalleryBankCardDialog(View &box) {
   return TextAlertView::kPanelHeight + 2 * kMargin;
 }
 
+// The area list with four areas, the second chosen. Nothing in the
+// application offers areas, so the gallery offers its own when there are none.
+double ordersGalleryAreaList(View &box) {
+  AreaManager &areas = AreaManager::shareInstance();
+  if (areas.areaList().isEmpty()) {
+    areas.setAreaList({QStringLiteral("东城区"), QStringLiteral("西城区"), QStringLiteral("朝阳区"),
+                       QStringLiteral("海淀区")});
+    areas.setAreaIdList({QStringLiteral("110101"), QStringLiteral("110102"), QStringLiteral("110105"),
+                         QStringLiteral("110108")});
+    areas.setAreaName(QStringLiteral("西城区"));
+    areas.setAreaId(QStringLiteral("110102"));
+  }
+  const QSizeF size = ChooseAreaSubView::sizeOfView();
+  new ChooseAreaSubView(QRectF(QPointF(0, 0), QSizeF(box.bounds().width(), size.height())), &box);
+  return size.height();
+}
+
 }  // namespace
 
 void OrdersGallery::addSections() {
   static const bool added = [] {
     ControlGallery::addSection({QStringLiteral("TextAlertView"), ordersGalleryBankCardDialog});
+    ControlGallery::addSection({QStringLiteral("ChooseAreaSubView"), ordersGalleryAreaList});
     return true;
   }();
   (void)added;

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "orders/AreaManager.h"
+#include "orders/ChooseAreaSubView.h"
 #include "orders/OrdersGallery.h"
 #include "orders/TextAlertView.h"
 #include "platform/Clock.h"
 #include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ControlGallery.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "tests/support/Screenshots.h"
 
@@ -39,6 +42,36 @@ TEST(OrdersGalleryTest, ShowsTheBankCardDialogCountingDown) {
   ApplicationWindow::setScreenSize(original);
   Clock::setVirtual(false);
   View::setAnimationsInstant(false);
+}
+
+// The area list in the gallery: the sample areas with the second one chosen,
+// when nothing else offers areas.
+TEST(OrdersGalleryTest, ShowsTheAreaListWithItsSampleAreas) {
+  AreaManager &areas = AreaManager::shareInstance();
+  areas.setAreaList({});
+  areas.setAreaIdList({});
+  OrdersGallery::addSections();
+  for (const int width : {320, 375}) {
+    SCOPED_TRACE(width);
+    ApplicationWindow::setScreenSize(QSize(width, 667));
+    auto *gallery = new ControlGallery();
+    View *view = gallery->view();
+    const QList<ChooseAreaSubView *> lists = view->findChildren<ChooseAreaSubView *>();
+    ASSERT_EQ(lists.size(), 1);
+    ChooseAreaSubView *list = lists.first();
+    EXPECT_EQ(list->frame(), QRectF(0, 0, width, 270));
+    EXPECT_EQ(list->areaList(), QStringList({"东城区", "西城区", "朝阳区", "海淀区"}));
+    EXPECT_EQ(areas.areaName(), "西城区");
+    EXPECT_GT(list->myScrollView()->contentSize().height(), 0);
+    EXPECT_TRUE(list->renderImage().save(screenshotFolder() +
+                                         QStringLiteral("/gallery-area-list-%1.png").arg(width)));
+    delete view;
+  }
+  ApplicationWindow::setScreenSize(QSize(375, 667));
+  areas.setAreaList({});
+  areas.setAreaIdList({});
+  areas.setAreaName(std::nullopt);
+  areas.setAreaId(std::nullopt);
 }
 
 }  // namespace
