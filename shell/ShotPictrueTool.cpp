@@ -5,8 +5,10 @@
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/ui/ApplicationWindow.h"
+#include "platform/ui/ImagePickerController.h"
 #include "platform/ui/PhotoAlbum.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
 
 QString ShotPictrueTool::shot_finishBlock(const QString &fileName, const std::function<void()> &done) {
   ApplicationWindow &window = ApplicationWindow::keyWindow();
@@ -36,4 +38,18 @@ QString ShotPictrueTool::shot_finishBlock(const QString &fileName, const std::fu
       });
   if (done) done();
   return name;
+}
+
+void ShotPictrueTool::gotoPotoLibrary(ViewController &controller) {
+  auto *picker = new ImagePickerController();
+  using Source = ImagePickerController::SourceType;
+  if (ImagePickerController::isSourceTypeAvailable(Source::PhotoLibrary)) {
+    picker->setSourceType(Source::PhotoLibrary);
+    picker->setMediaTypes(ImagePickerController::availableMediaTypesForSourceType(Source::PhotoLibrary));
+  }
+  picker->setDelegate(dynamic_cast<ImagePickerControllerDelegate *>(&controller));
+  picker->setAllowsEditing(true);
+  controller.presentViewController_animated_completion(picker, true);
+  // A screen that cannot present (it presents already, or is not shown) leaves the picker to us.
+  if (picker->presentingViewController() == nullptr) delete picker;
 }

@@ -303,11 +303,9 @@ void ShowWebVC::saveScreenshot() {
 }
 
 void ShowWebVC::alertView_clickedButtonAtIndex(AlertView &alert, int buttonIndex) {
-  // The saved alert has one button, so this never opens the photo library:
-  // the application has no picture chooser to open.
-  if (alert.tag() == kSavedAlertTag && buttonIndex == 1) {
-    Log::info(QStringLiteral("ShowWebVC: the photo library cannot be opened here"));
-  }
+  // The saved alert has one button, so a tap never opens the photo library.
+  // The page takes up no choice: the picker goes away by itself.
+  if (alert.tag() == kSavedAlertTag && buttonIndex == 1) ShotPictrueTool::gotoPotoLibrary(*this);
 }
 
 // ---- addresses ----

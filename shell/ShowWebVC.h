@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "platform/ui/AlertViewDelegate.h"
+#include "platform/ui/ImagePickerControllerDelegate.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WebViewDelegate.h"
 #include "tools/ScreenFrame.h"
@@ -22,7 +23,10 @@ struct ShareSheetRequest;
 // The mall is reached through the web entry: the page posts the session id
 // and the destination to the sales server's entry, which opens the
 // destination in that session. Payment pages are fetched directly by GET.
-class ShowWebVC : public PushedScreen, public AlertViewDelegate, public WebViewDelegate {
+class ShowWebVC : public PushedScreen,
+                  public AlertViewDelegate,
+                  public WebViewDelegate,
+                  public ImagePickerControllerDelegate {
   Q_OBJECT
 
  public:

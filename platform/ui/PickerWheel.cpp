@@ -14,7 +14,7 @@ namespace {
 const QColor kLineColor(0xc8, 0xc7, 0xcc);
 const QColor kCenterTextColor(Qt::black);
 const QColor kOtherTextColor(0x8e, 0x8e, 0x93);
-constexpr double kTitleFontSize = 20;
+constexpr double kWheelTitleFontSize = 20;
 constexpr int kSettleMs = 250;
 // A press that moves less than this is a click on a row.
 constexpr double kDragThreshold = 4;
@@ -283,7 +283,7 @@ PickerWheel::Row PickerWheel::makeRow(Component &component, int row, int index) 
   } else {
     made.cell = new View(component.column);
     auto *label = new Label(made.cell);
-    label->setFont(Font::systemFont(kTitleFontSize));
+    label->setFont(Font::systemFont(kWheelTitleFontSize));
     label->setTextAlignment(Qt::AlignHCenter);
     made.content = label;
     made.isTitle = true;

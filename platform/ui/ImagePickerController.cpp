@@ -1,0 +1,131 @@
+#include "platform/ui/ImagePickerController.h"
+
+#include <QDir>
+#include <QImage>
+#include <QVariant>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/ApplicationWindow.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PhotoAlbum.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/StatusBar.h"
+
+void ImagePickerControllerDelegate::imagePickerController_didFinishPickingMediaWithInfo(
+    ImagePickerController &picker, const QVariantMap & /*info*/) {
+  picker.dismissViewControllerAnimated_completion(true);
+}
+
+void ImagePickerControllerDelegate::imagePickerControllerDidCancel(ImagePickerController &picker) {
+  picker.dismissViewControllerAnimated_completion(true);
+}
+
+namespace {
+QImage middleSquare(const QImage &picture) {
+  const int side = std::min(picture.width(), picture.height());
+  return picture.copy((picture.width() - side) / 2, (picture.height() - side) / 2, side, side);
+}
+}  // namespace
+
+ImagePickerController::ImagePickerController(QObject *parent) : ViewController(parent) {}
+
+bool ImagePickerController::isSourceTypeAvailable(SourceType type) { return type != SourceType::Camera; }
+
+QStringList ImagePickerController::availableMediaTypesForSourceType(SourceType type) {
+  if (!isSourceTypeAvailable(type)) return {};
+  return {QString::fromLatin1(kMediaTypeImage)};
+}
+
+QStringList ImagePickerController::offeredFiles() const {
+  if (!isSourceTypeAvailable(sourceType_) || !mediaTypes_.contains(QString::fromLatin1(kMediaTypeImage))) {
+    return {};
+  }
+  // The album names its files by the moment they were saved: by name is oldest first.
+  const QDir album(PhotoAlbum::folder());
+  QStringList files;
+  for (const QString &name : album.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name)) {
+    files << album.filePath(name);
+  }
+  return files;
+}
+
+void ImagePickerController::loadView() {
+  const QSizeF screen = ApplicationWindow::screenSize();
+  auto *root = new View(QRectF(QPointF(0, 0), screen));
+  root->setBackgroundColor(Qt::white);
+  setView(root);
+
+  auto *bar = new View(QRectF(0, StatusBar::kHeight, screen.width(), kBarHeight));
+  bar->setBackgroundColor(QColor(0xf7, 0xf7, 0xf7));
+  root->addSubview(bar);
+  titleLabel_ = new Label(QRectF(60, 0, screen.width() - 120, kBarHeight));
+  titleLabel_->setText(QStringLiteral("照片"));
+  titleLabel_->setFont(Font::boldSystemFont(17));
+  titleLabel_->setTextAlignment(Qt::AlignCenter);
+  bar->addSubview(titleLabel_);
+  cancelButton_ = new Button(QRectF(screen.width() - 60, 0, 60, kBarHeight));
+  cancelButton_->setTitle(QStringLiteral("取消"));
+  cancelButton_->setTitleColor(QColor(0x00, 0x7a, 0xff));
+  cancelButton_->setTitleFont(Font::systemFont(17));
+  cancelButton_->addTarget(
+      Button::Event::TouchUpInside, [this] { cancel(); }, this);
+  bar->addSubview(cancelButton_);
+
+  const double top = StatusBar::kHeight + kBarHeight;
+  auto *grid = new ScrollView(QRectF(0, top, screen.width(), screen.height() - top));
+  grid->setScrollEnabled(true);
+  grid->setBackgroundColor(Qt::white);
+  root->addSubview(grid);
+
+  pictureFiles_ = offeredFiles();
+  pictureButtons_.clear();
+  const double side = std::floor((screen.width() - kGap * (kColumns + 1)) / kColumns);
+  for (int i = 0; i < pictureFiles_.size(); ++i) {
+    const double x = kGap + (side + kGap) * (i % kColumns);
+    const double y = kGap + (side + kGap) * (i / kColumns);
+    auto *button = new Button(QRectF(x, y, side, side));
+    // The middle square of the picture, as the album's thumbnails show it.
+    button->setBackgroundImage(Image(middleSquare(QImage(pictureFiles_.at(i))), 1.0));
+    button->addTarget(
+        Button::Event::TouchUpInside, [this, i] { pickPictureAtIndex(i); }, this);
+    grid->addSubview(button);
+    pictureButtons_ << button;
+  }
+  const qsizetype rows = (pictureFiles_.size() + kColumns - 1) / kColumns;
+  grid->setContentSize(QSizeF(screen.width(), kGap + (side + kGap) * static_cast<double>(rows)));
+  if (pictureFiles_.isEmpty()) {
+    auto *empty = new Label(QRectF(0, 0, screen.width(), 100));
+    empty->setText(QStringLiteral("没有照片"));
+    empty->setFont(Font::systemFont(17));
+    empty->setTextColor(Qt::gray);
+    empty->setTextAlignment(Qt::AlignCenter);
+    grid->addSubview(empty);
+  }
+}
+
+void ImagePickerController::pickPictureAtIndex(int index) {
+  if (index < 0 || index >= pictureFiles_.size()) return;
+  const QImage original(pictureFiles_.at(index));
+  QVariantMap info{{QString::fromLatin1(kInfoMediaType), QString::fromLatin1(kMediaTypeImage)},
+                   {QString::fromLatin1(kInfoOriginalImage), original}};
+  if (allowsEditing_) {
+    info.insert(QString::fromLatin1(kInfoEditedImage), middleSquare(original));
+  }
+  if (ImagePickerControllerDelegate *d = delegate_.get()) {
+    d->imagePickerController_didFinishPickingMediaWithInfo(*this, info);
+  } else {
+    dismissViewControllerAnimated_completion(true);
+  }
+}
+
+void ImagePickerController::cancel() {
+  if (ImagePickerControllerDelegate *d = delegate_.get()) {
+    d->imagePickerControllerDidCancel(*this);
+  } else {
+    dismissViewControllerAnimated_completion(true);
+  }
+}

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QPointer>
+#include <QTest>
+#include <vector>
+
+#include "platform/ui/ApplicationWindow.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImagePickerController.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PhotoAlbum.h"
+#include "platform/ui/View.h"
+#include "tests/support/Screenshots.h"
+#include "tests/support/TestHome.h"
+
+namespace {
+
+// Takes over both operations, or neither (then the picker dismisses itself).
+class PickerJournal : public ImagePickerControllerDelegate {
+ public:
+  explicit PickerJournal(bool takesOver) : takesOver_(takesOver) {}
+  void imagePickerController_didFinishPickingMediaWithInfo(ImagePickerController &picker,
+                                                           const QVariantMap &info) override {
+    picked << info;
+    if (!takesOver_)
+      ImagePickerControllerDelegate::imagePickerController_didFinishPickingMediaWithInfo(picker, info);
+  }
+  void imagePickerControllerDidCancel(ImagePickerController &picker) override {
+    ++cancelled;
+    if (!takesOver_) ImagePickerControllerDelegate::imagePickerControllerDidCancel(picker);
+  }
+  QList<QVariantMap> picked;
+  int cancelled = 0;
+
+ private:
+  bool takesOver_;
+};
+
+// A picture of the size, in a colour of its own, with a mark at its centre.
+QImage albumPicture(QSize size, QColor colour) {
+  QImage picture(size, QImage::Format_ARGB32);
+  picture.fill(colour);
+  QPainter painter(&picture);
+  painter.fillRect(QRect(size.width() / 2 - 5, size.height() / 2 - 5, 10, 10), Qt::black);
+  return picture;
+}
+
+// A white root screen in the window, an album of its own, and no animations.
+class ImagePickerControllerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    useFreshAppDataDir();
+    View::setAnimationsInstant(true);
+    root = new ViewController();
+    ViewController::setRootViewController(root);
+    ApplicationWindow::shared().show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return root->view()->isVisible(); }));
+  }
+  void TearDown() override {
+    ViewController::setRootViewController(nullptr);
+    View::setAnimationsInstant(false);
+  }
+  // Presented from the root, its view loaded.
+  ImagePickerController *present(ImagePickerController *picker) {
+    root->presentViewController_animated_completion(picker, false);
+    EXPECT_EQ(root->presentedViewController(), picker);
+    return picker;
+  }
+
+  // A finger on the widget, through the window.
+  static void click(QWidget *widget) {
+    ApplicationWindow &window = ApplicationWindow::shared();
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                      widget->mapTo(&window, widget->rect().center()));
+  }
+
+  QPointer<ViewController> root;
+};
+
+}  // namespace
+
+TEST_F(ImagePickerControllerTest, OnlyTheAlbumsSourcesAreThereAndTheyHoldPictures) {
+  using Source = ImagePickerController::SourceType;
+  const struct {
+    Source source;
+    bool available;
+    QStringList types;
+  } rows[] = {
+      {Source::PhotoLibrary, true, {"public.image"}},
+      {Source::SavedPhotosAlbum, true, {"public.image"}},
+      {Source::Camera, false, {}},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(static_cast<int>(row.source));
+    EXPECT_EQ(ImagePickerController::isSourceTypeAvailable(row.source), row.available);
+    EXPECT_EQ(ImagePickerController::availableMediaTypesForSourceType(row.source), row.types);
+  }
+  ImagePickerController picker;
+  EXPECT_EQ(picker.sourceType(), Source::PhotoLibrary);
+  EXPECT_EQ(picker.mediaTypes(), QStringList{"public.image"});
+  EXPECT_FALSE(picker.allowsEditing());
+  EXPECT_EQ(picker.delegate(), nullptr);
+}
+
+TEST_F(ImagePickerControllerTest, ShowsTheAlbumOldestFirstFourToARow) {
+  QStringList saved;
+  for (int i = 0; i < 5; ++i)
+    saved << PhotoAlbum::saveImage(albumPicture({40, 60}, QColor::fromHsv(i * 60, 200, 220)));
+  ImagePickerController *picker = present(new ImagePickerController());
+  EXPECT_EQ(picker->pictureFiles(), saved);
+  ASSERT_EQ(picker->pictureButtons().size(), 5);
+  // (375 - 5 gaps of 2) / 4, whole points.
+  EXPECT_EQ(picker->pictureButtons()[0]->frame(), QRectF(2, 2, 91, 91));
+  EXPECT_EQ(picker->pictureButtons()[3]->frame(), QRectF(281, 2, 91, 91));
+  EXPECT_EQ(picker->pictureButtons()[4]->frame(), QRectF(2, 95, 91, 91));
+  EXPECT_EQ(picker->titleLabel()->text(), "照片");
+  EXPECT_EQ(picker->cancelButton()->titleForState(Button::Normal), "取消");
+  EXPECT_TRUE(picker->view()->grab().save(screenshotFolder() + "/ImagePickerController-album.png"));
+}
+
+TEST_F(ImagePickerControllerTest, NothingIsOfferedFromTheCameraOrWithoutPictures) {
+  PhotoAlbum::saveImage(albumPicture({40, 40}, Qt::red));
+  const struct {
+    const char *name;
+    ImagePickerController::SourceType source;
+    QStringList types;
+  } rows[] = {
+      {"camera", ImagePickerController::SourceType::Camera, {"public.image"}},
+      {"films only", ImagePickerController::SourceType::PhotoLibrary, {"public.movie"}},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    auto *picker = new ImagePickerController();
+    picker->setSourceType(row.source);
+    picker->setMediaTypes(row.types);
+    present(picker);
+    EXPECT_TRUE(picker->pictureFiles().isEmpty());
+    EXPECT_TRUE(picker->pictureButtons().isEmpty());
+    QStringList texts;
+    for (Label *label : picker->view()->findChildren<Label *>()) texts << label->text();
+    EXPECT_TRUE(texts.contains("没有照片"));
+    picker->cancel();
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+  }
+}
+
+TEST_F(ImagePickerControllerTest, ATapHandsThePictureOverAndEditingAddsTheMiddleSquare) {
+  PhotoAlbum::saveImage(albumPicture({40, 40}, Qt::red));
+  const QImage tall = albumPicture({40, 60}, Qt::blue);
+  PhotoAlbum::saveImage(tall);
+  for (bool editing : {false, true}) {
+    SCOPED_TRACE(editing);
+    PickerJournal journal(true);
+    auto *picker = new ImagePickerController();
+    picker->setAllowsEditing(editing);
+    picker->setDelegate(&journal);
+    present(picker);
+    ASSERT_EQ(picker->pictureButtons().size(), 2);
+    click(picker->pictureButtons()[1]);
+    ASSERT_EQ(journal.picked.size(), 1);
+    const QVariantMap info = journal.picked.first();
+    EXPECT_EQ(info.value("UIImagePickerControllerMediaType"), "public.image");
+    const QImage original = info.value("UIImagePickerControllerOriginalImage").value<QImage>();
+    EXPECT_EQ(original.convertToFormat(QImage::Format_ARGB32), tall);
+    EXPECT_EQ(info.contains("UIImagePickerControllerEditedImage"), editing);
+    if (editing) {
+      const QImage edited = info.value("UIImagePickerControllerEditedImage").value<QImage>();
+      EXPECT_EQ(edited.convertToFormat(QImage::Format_ARGB32), tall.copy(0, 10, 40, 40));
+    }
+    // This delegate takes the choice over: the picker stays until it goes.
+    EXPECT_EQ(root->presentedViewController(), picker);
+    picker->pickPictureAtIndex(2);  // out of range
+    picker->pickPictureAtIndex(-1);
+    EXPECT_EQ(journal.picked.size(), 1);
+    root->dismissViewControllerAnimated_completion(false);
+  }
+}
+
+// A choice or a cancel the delegate leaves alone, or with no delegate at
+// all, takes the picker away.
+TEST_F(ImagePickerControllerTest, WhatTheDelegateLeavesAloneDismissesThePicker) {
+  PhotoAlbum::saveImage(albumPicture({40, 40}, Qt::red));
+  const struct {
+    const char *name;
+    bool withDelegate;
+    bool pick;
+  } rows[] = {{"delegate, pick", true, true},
+              {"delegate, cancel", true, false},
+              {"no delegate, pick", false, true},
+              {"no delegate, cancel", false, false}};
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    PickerJournal journal(false);
+    QPointer<ImagePickerController> picker = new ImagePickerController();
+    if (row.withDelegate) picker->setDelegate(&journal);
+    present(picker);
+    if (row.pick) {
+      click(picker->pictureButtons()[0]);
+    } else {
+      click(picker->cancelButton());
+    }
+    EXPECT_EQ(journal.picked.size(), row.withDelegate && row.pick ? 1 : 0);
+    EXPECT_EQ(journal.cancelled, row.withDelegate && !row.pick ? 1 : 0);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return picker.isNull(); }));
+  }
+}
