@@ -10,6 +10,8 @@
 namespace {
 constexpr double kSingleSelectMarkHeight = 12;
 constexpr double kSingleSelectTitleGap = 4;
+constexpr double kSingleSelectFontSize = 13;
+constexpr double kSingleSelectMinFontSize = 9;
 constexpr int kSingleSelectLastTag = 109;
 
 // The value each button stands for, by tag, in each row.
@@ -60,8 +62,6 @@ void SingleSelectView::setOneBtnToViewWithFrame_Title_Tag(const QRectF &frame, c
   auto *button = new Button(frame, this);
   button->setTag(tag);
   button->setBackgroundColor(Qt::transparent);
-  const QFont font = Font::systemFont(13);
-  button->setTitleFont(font);
   button->setTitle(title);
   button->setTitleColor(Qt::black);
 
@@ -77,6 +77,16 @@ void SingleSelectView::setOneBtnToViewWithFrame_Title_Tag(const QRectF &frame, c
   const double markHeight = std::min(kSingleSelectMarkHeight, frame.height());
   const double markWidth =
       unchecked.isNull() ? 0 : unchecked.size().width() * markHeight / unchecked.size().height();
+  // A title too wide for the room after the mark is drawn smaller rather
+  // than cut.
+  QFont font = Font::systemFont(kSingleSelectFontSize);
+  for (double size = kSingleSelectFontSize;
+       size > kSingleSelectMinFontSize &&
+       markWidth + QFontMetricsF(font).horizontalAdvance(title) > frame.width();) {
+    size -= 1;
+    font = Font::withSize(font, size);
+  }
+  button->setTitleFont(font);
   const double titleWidth = QFontMetricsF(font).horizontalAdvance(title);
   const double vertical = std::max(0.0, (frame.height() - markHeight) / 2);
   // A small gap after the mark where the width leaves room for it.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPointer>
@@ -346,7 +347,14 @@ TEST_F(OrderSearchConditionTest, RadioRowsStartOnTheirFirstButtonAndHoldOneChoic
       EXPECT_EQ(button->currentTitle(), expected.titles.at(tag - 100));
       EXPECT_EQ(button->frame(), (expected.orderType ? typeFrames : openFrames)[tag - 100]);
       EXPECT_EQ(button->titleColorForState(Button::Normal), QColor(Qt::black));
-      EXPECT_DOUBLE_EQ(Font::pointSize(button->titleFont()), 13);
+      // 13 points, or smaller where the title would not fit beside the mark
+      // ("Tasvel者订单" in its 80 points); the whole title shows in the frame.
+      const bool shrinks = expected.orderType && tag == 100;
+      EXPECT_EQ(Font::pointSize(button->titleFont()) < 13, shrinks);
+      EXPECT_GE(Font::pointSize(button->titleFont()), 9);
+      EXPECT_GE(button->titleRect().width() + 0.5,
+                QFontMetricsF(button->titleFont()).horizontalAdvance(button->currentTitle()));
+      EXPECT_LE(button->titleRect().right(), button->width() + 0.5);
       EXPECT_EQ(button->imageForState(Button::Normal).bitmap().cacheKey(), unchecked);
       EXPECT_EQ(button->imageForState(Button::Selected).bitmap().cacheKey(), checked);
       EXPECT_EQ(button->imageForState(Button::Highlighted).bitmap().cacheKey(), checked);
