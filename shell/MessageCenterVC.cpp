@@ -8,6 +8,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/ResizingView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "protocol/ReplyValues.h"
@@ -55,6 +56,9 @@ Label *newMessageLabel(const QRectF &frame, double fontSize, const QColor &color
   label->setTextColor(color);
   label->setTextAlignment(Qt::AlignHCenter);
   label->setTag(tag);
+  // A time that is a date only is wider than the plate: smaller, not cut.
+  label->setAdjustsFontSizeToFitWidth(true);
+  label->setMinimumFontSize(8);
   return label;
 }
 
@@ -148,7 +152,12 @@ ImageView *MessageCenterVC::emptyImage() const {
 }
 
 void MessageCenterVC::loadView() {
-  setView(newScreenRoot());
+  // The list follows the view's height, which the tab bar shortens when it
+  // shows under the screen.
+  auto *root = new ResizingView(QRectF(QPointF(0, 0), QSizeF(ApplicationWindow::screenSize())),
+                                [this] { fitTableToView(); });
+  root->setBackgroundColor(Qt::black);
+  setView(root);
   initTitleBar();
   initMainContentView();
 }
@@ -174,6 +183,15 @@ void MessageCenterVC::initMainContentView() {
   empty->setCenter(QPointF(table->width() / 2, table->height() / 2));
   empty->setTag(kEmptyImageTag);
   table->addSubview(empty);
+}
+
+void MessageCenterVC::fitTableToView() {
+  TableView *table = tableView();
+  if (table == nullptr) return;
+  QRectF frame = table->frame();
+  frame.setHeight(std::max(0.0, view()->height() - frame.top()));
+  table->setFrame(frame);
+  if (ImageView *empty = emptyImage()) empty->setCenter(QPointF(table->width() / 2, table->height() / 2));
 }
 
 void MessageCenterVC::viewDidLoad() {

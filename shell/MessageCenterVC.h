@@ -106,6 +106,8 @@ class MessageCenterVC : public PushedScreen,
  private:
   // The server's text of a result, or the fixed one when it sent none.
   void showResultMessage(const QVariantMap &result);
+  // The table reaches down to the bottom of the view.
+  void fitTableToView();
 
   QVariantMap messageRequestDict_;
   QList<QVariantMap> messages_;

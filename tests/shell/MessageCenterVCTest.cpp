@@ -11,6 +11,9 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "shell/MessageCenterVC.h"
@@ -225,6 +228,31 @@ TEST_F(MessageCenterVCTest, ARowShowsTheDateTimeAndTextOfItsMessage) {
   EXPECT_FALSE(pressed->hidden());
   plain->setHighlighted(false);
   EXPECT_TRUE(pressed->hidden());
+}
+
+// The plate's labels keep their fonts while their texts fit and shrink
+// rather than cut a text that does not, such as a time that is a date only.
+TEST_F(MessageCenterVCTest, DateAndTimeFitTheirPlate) {
+  const struct {
+    const char *time;
+    bool timeShrinks;
+  } rows[] = {{"2015-10-12 09:30", false}, {"2015-10-11", true}, {"2015-10-11 2015-10-11", true}};
+  QVariantList msgs;
+  for (const auto &r : rows) msgs << notice("通知", "内容", QString::fromUtf8(r.time));
+  MessageCenterVC *centre = openCentreWith(messagesReply(msgs));
+  ASSERT_EQ(rowsOf(centre), static_cast<int>(std::size(rows)));
+  for (int i = 0; i < static_cast<int>(std::size(rows)); ++i) {
+    SCOPED_TRACE(rows[i].time);
+    TableViewCell *cell = cellOf(centre, i);
+    for (const int tag : {MessageCenterVC::kDateTag, MessageCenterVC::kTimeTag}) {
+      auto *label = part<Label>(cell, tag);
+      EXPECT_LE(Label::textWidth(label->text(), label->fontForDrawing()), label->width());
+      EXPECT_EQ(label->linesShownIn(QRectF(QPointF(0, 0), label->size())), QStringList{label->text()});
+    }
+    auto *time = part<Label>(cell, MessageCenterVC::kTimeTag);
+    EXPECT_EQ(time->font(), Font::systemFont(20));
+    EXPECT_EQ(Font::pointSize(time->fontForDrawing()) < 20, rows[i].timeShrinks);
+  }
 }
 
 TEST_F(MessageCenterVCTest, RowHeightsBubblesAndLinesForTheTextsHeight) {
@@ -447,6 +475,50 @@ TEST_F(MessageCenterVCTest, TheStandInsMessagesOnScreenAt320And375) {
     ASSERT_TRUE(ApplicationWindow::shared().saveScreenshot(
         screenshotFolder() + QStringLiteral("/message-centre-%1-end.png").arg(screen.width())));
     closePages();
+  }
+}
+
+// Opened on a tab whose bar stays, as a push notification opens it: the list
+// ends at the bar's top, so its last row can be scrolled into sight.
+TEST_F(MessageCenterVCTest, WithTheTabBarShownTheListEndsAtTheBarsTop) {
+  for (const QSize screen : {QSize(320, 568), QSize(375, 667)}) {
+    SCOPED_TRACE(screen.width());
+    ApplicationWindow::setScreenSize(screen);
+    auto *tabs = new TabBarController();
+    auto *tools = new NavigationController(new ViewController());
+    tools->setNavigationBarHidden(true);
+    tabs->setViewControllers({new NavigationController(new ViewController()), tools});
+    tabs->setSelectedIndex(1);
+    ViewController::setRootViewController(tabs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tabs->tabBar()->isVisible(); }));
+
+    const int before = static_cast<int>(server.requests().size());
+    auto *centre = qobject_cast<MessageCenterVC *>(ScreenRegistry::create("MessageCenterVC"));
+    ASSERT_NE(centre, nullptr);
+    tools->pushViewController(centre, false);
+    ASSERT_TRUE(waitForAnswers(before + 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return centre->view()->isVisible(); }));
+    ASSERT_TRUE(tabs->tabBar()->isVisible());
+
+    QWidget *window = &ApplicationWindow::shared();
+    TableView *table = centre->tableView();
+    const double barTop = tabs->tabBar()->mapTo(window, QPoint(0, 0)).y();
+    const double tableTop = table->mapTo(window, QPoint(0, 0)).y();
+    EXPECT_EQ(barTop, screen.height() - kTabBarHeight);
+    EXPECT_EQ(tableTop, kTitleBarBottom);
+    EXPECT_EQ(tableTop + table->height(), barTop);
+    EXPECT_EQ(centre->emptyImage()->frame().center().y(), table->height() / 2);
+
+    // Scrolled to its end, the last row lies wholly above the bar.
+    const int last = rowsOf(centre) - 1;
+    ASSERT_GE(last, 0);
+    table->setContentOffset(QPointF(0, table->maximumContentOffset().y()));
+    const QRectF lastRow = table->rectForRowAtIndexPath(row(last)).translated(-table->contentOffset());
+    EXPECT_LE(tableTop + lastRow.bottom(), barTop + 0.5);
+    EXPECT_GE(tableTop + lastRow.top(), tableTop - 0.5);
+    ASSERT_TRUE(ApplicationWindow::shared().saveScreenshot(
+        screenshotFolder() + QStringLiteral("/message-centre-tab-bar-%1-end.png").arg(screen.width())));
+    clearWindow();
   }
 }
 
