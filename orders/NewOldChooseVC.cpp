@@ -10,6 +10,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TextField.h"
+#include "shell/ShowWebVC.h"
 #include "shell/UrlParser.h"
 #include "tools/TitleBar.h"
 
@@ -110,11 +111,19 @@ void NewOldChooseVC::backAction() {
 
 // ---- the two pages ----
 
-void NewOldChooseVC::oldClick() { UrlParser::gotoNewVCWithUrl_VC(oldUserAddress(), this); }
+void NewOldChooseVC::oldClick() { openPage(oldUserAddress()); }
 
 void NewOldChooseVC::newClick() {
   setHidesBottomBarWhenPushed(false);
-  UrlParser::gotoNewVCWithUrl_VC(newUserAddress(), this);
+  openPage(newUserAddress());
+}
+
+void NewOldChooseVC::openPage(const QString &address) {
+  UrlParser::gotoNewVCWithUrl_VC(address, this);
+  // Back from the page comes back here, not to the tab's first screen.
+  NavigationController *nav = navigationController();
+  if (auto *browser = qobject_cast<ShowWebVC *>(nav != nullptr ? nav->topViewController() : nullptr))
+    browser->setReturnsToOpener(true);
 }
 
 // ---- the phone-number pop-up ----

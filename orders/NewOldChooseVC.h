@@ -64,6 +64,8 @@ class NewOldChooseVC : public PushedScreen {
   void initTitleBar();
   Button *addChoiceButton(double x, const QString &title);
   void setTabBarHidden(bool hidden);
+  // Opens the address in the browser through the router.
+  void openPage(const QString &address);
 
   TitleBar *titleBar_ = nullptr;
   ImageView *pictureView_ = nullptr;

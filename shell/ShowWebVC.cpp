@@ -134,6 +134,12 @@ void ShowWebVC::leaveFullScreenPage() {
 }
 
 void ShowWebVC::backAction() {
+  if (onFullScreenPage() && returnsToOpener_) {
+    // The opener hides the tab bar again itself if it wants it hidden.
+    if (TabBarController *tabs = tabBarController()) tabs->setTabBarHidden(false);
+    PushedScreen::backAction();
+    return;
+  }
   if (onFullScreenPage()) {
     leaveFullScreenPage();
     return;

@@ -56,6 +56,10 @@ class ShowWebVC : public PushedScreen,
   // instead of to the first page of the stack; a null text unsets it.
   bool hasIsShow() const { return !isShow_.isNull(); }
   void setIsShow(const QString &text) { isShow_ = text; }
+  // A full-screen page's return button goes back one page, to the screen
+  // that opened it, instead of to the first page of the stack.
+  bool returnsToOpener() const { return returnsToOpener_; }
+  void setReturnsToOpener(bool returns) { returnsToOpener_ = returns; }
 
   TitleBar *titleBar() const { return titleBar_; }
   WebView *webView() const { return webView_; }
@@ -119,6 +123,7 @@ class ShowWebVC : public PushedScreen,
   bool isPayment_ = false;
   bool isLogin_ = false;
   QString isShow_;
+  bool returnsToOpener_ = false;
   qint64 FIRST = 0;
   QString shareUrl_;
   QString shareTitle_;

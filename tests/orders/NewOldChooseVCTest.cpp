@@ -230,6 +230,57 @@ TEST_F(NewOldChooseVCTest, PushNotificationOpensItOnTheToolsTab) {
   EXPECT_TRUE(frame->tabBar()->isVisible());
 }
 
+// Opened by a push, either button's page leads back to the reservation page
+// with the browser's return button, the tab bar still hidden; the page's own
+// return button then reaches the tools tab's first screen.
+TEST_F(NewOldChooseVCTest, BrowsersReturnButtonComesBackToThePageOpenedByAPush) {
+  auto *frame = new ChildTabBarController();
+  QList<ViewController *> stacks;
+  for (int i = 0; i < 4; ++i) stacks << new ChildNavigationController(new ViewController());
+  frame->setViewControllers(stacks);
+  AppDelegate &app = AppDelegate::shareMyApplication();
+  app.setTabBarVC(frame);
+  ViewController::setRootViewController(frame);
+  auto *tools = qobject_cast<NavigationController *>(stacks.last());
+
+  const struct {
+    const char *name;
+    Button *(NewOldChooseVC::*button)() const;
+    QString path;
+  } rows[] = {
+      {"existing customer", &NewOldChooseVC::oldUserButton, "/wap/emalloldorder/choicemobile.do"},
+      {"new customer", &NewOldChooseVC::newUserButton, "/mobilegoodsdetail/591509115054.html"},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    app.application_didReceiveRemoteNotification({{"opentype", "1"}});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          auto *shown = qobject_cast<NewOldChooseVC *>(tools->topViewController());
+          return shown != nullptr && shown->view()->isVisible();
+        },
+        kWaitMs));
+    QPointer<NewOldChooseVC> page = qobject_cast<NewOldChooseVC *>(tools->topViewController());
+    QTest::mousePress((page->*row.button)(), Qt::LeftButton);
+    QTest::mouseRelease((page->*row.button)(), Qt::LeftButton);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return qobject_cast<ShowWebVC *>(tools->topViewController()); }, kWaitMs));
+    auto *browser = qobject_cast<ShowWebVC *>(tools->topViewController());
+    ASSERT_TRUE(waitForPath(browser, row.path));
+    EXPECT_FALSE(frame->tabBar()->isVisible());
+
+    tap(browser->titleBar()->viewWithTag(TitleBar::kReturnTag));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tools->topViewController() == page.data(); }, kWaitMs));
+    EXPECT_EQ(tools->viewControllers().size(), 2);
+    EXPECT_TRUE(page->view()->isVisible());
+    EXPECT_FALSE(frame->tabBar()->isVisible());
+
+    tap(page->titleBar()->viewWithTag(TitleBar::kReturnTag));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tools->viewControllers().size() == 1; }, kWaitMs));
+    EXPECT_TRUE(frame->tabBar()->isVisible());
+  }
+}
+
 TEST_F(NewOldChooseVCTest, AddressesFollowTheSettings) {
   Config &config = Config::shared();
   // As delivered, both pages are shown full screen.

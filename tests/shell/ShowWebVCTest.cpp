@@ -533,6 +533,27 @@ TEST_F(ShowWebVCTest, BarButtonsAndFullScreenPages) {
   full->backAction();
   EXPECT_EQ(nav->topViewController(), home);
   EXPECT_TRUE(tabs->tabBar()->isVisible());
+
+  // One that returns to its opener goes back one page, no longer hiding the
+  // tab bar itself (the opener was pushed hiding it); its home button still
+  // goes to the root.
+  ShowWebVC *opener = showPage(server.baseUrl() + "wap/plain.html");
+  for (const bool viaHome : {false, true}) {
+    SCOPED_TRACE(viaHome ? "home" : "return");
+    auto *returning = new ShowWebVC();
+    returning->setUrlStr(server.baseUrl() + "wap/emalloldorder/choicemobile.do");
+    returning->setReturnsToOpener(true);
+    nav->pushViewController(returning, false);
+    EXPECT_FALSE(tabs->tabBar()->isVisible());
+    if (viaHome) {
+      returning->homeAction();
+    } else {
+      returning->backAction();
+    }
+    EXPECT_EQ(nav->topViewController(), viaHome ? home : static_cast<ViewController *>(opener));
+    EXPECT_FALSE(tabs->isTabBarHidden());
+    EXPECT_EQ(tabs->tabBar()->isVisible(), viaHome);
+  }
 }
 
 TEST_F(ShowWebVCTest, ScreenshotGoesToTheAlbumAndTheDocuments) {
