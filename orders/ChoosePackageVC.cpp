@@ -1,5 +1,7 @@
 #include "orders/ChoosePackageVC.h"
 
+#include <algorithm>
+
 #include "catalog/PackManager.h"
 #include "platform/Log.h"
 #include "platform/ui/AlertView.h"
@@ -140,8 +142,13 @@ void ChoosePackageVC::buildPackageBlock(View *content, double width, double &y) 
   voiceTitle_ = detail(QStringLiteral("    国内语音"), voice_);
   detail(QStringLiteral("    国内流量"), flow_);
   detail(QStringLiteral("    国内短彩信"), message_);
-  choosePackageLabel(QRectF(0, y, kChoosePackageValueX - 2, kChoosePackageDetailHeight),
-                     QStringLiteral("    套餐超出及其他业务资费"), content);
+  // The long title stops short of the divider at mid-width, smaller where
+  // a narrow screen leaves it less room.
+  Label *feeTitle = choosePackageLabel(
+      QRectF(0, y, std::min(kChoosePackageValueX - 2, width / 2 - 2), kChoosePackageDetailHeight),
+      QStringLiteral("    套餐超出及其他业务资费"), content);
+  feeTitle->setAdjustsFontSizeToFitWidth(true);
+  feeTitle->setMinimumFontSize(10);
   beyondFee_ = choosePackageLabel(QRectF(kChoosePackageValueX, y, width - kChoosePackageValueX - 10, 70),
                                   QStringLiteral("超出0.15元/分钟"), content);
   beyondFee_->setNumberOfLines(0);

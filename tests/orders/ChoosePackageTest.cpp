@@ -218,6 +218,39 @@ TEST_F(ChoosePackageTest, TierTapAsksForThatTierAndASingleChoiceIsTakenAtOnce) {
                                           {"totalPrice", period.value("rangePrice")}}));
 }
 
+// The titles of the package details end before the divider at mid-width,
+// the long fee title too, on the small phone by drawing it smaller.
+TEST_F(ChoosePackageTest, DetailTitlesEndBeforeTheDivider) {
+  for (const QSize size : {QSize(320, 568), QSize(375, 667)}) {
+    SCOPED_TRACE(size.width());
+    ApplicationWindow::setScreenSize(size);
+    makeStack();
+    openChooser(attributes());
+    const double middle = size.width() / 2.0;
+    QList<View *> dividers;
+    for (View *view : page->view()->findChildren<View *>()) {
+      if (view->frame().width() == 0.5 && view->frame().x() == middle) dividers << view;
+    }
+    ASSERT_EQ(dividers.size(), 2);
+    const QRectF packageBlock = dividers.first()->frame();
+    int titles = 0;
+    for (Label *label : page->view()->findChildren<Label *>()) {
+      if (!label->text().startsWith("    ") || label->frame().x() != 0) continue;
+      if (label->parentWidget() != dividers.first()->parentWidget()) continue;
+      if (!packageBlock.contains(QPointF(middle, label->frame().center().y()))) continue;
+      SCOPED_TRACE(label->text().toStdString());
+      ++titles;
+      // Left-aligned from x 0: the drawn text ends before the divider.
+      EXPECT_EQ(label->textAlignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+      EXPECT_LE(Label::textWidth(label->text(), label->fontForDrawing()), middle);
+      EXPECT_LE(Label::textWidth(label->text(), label->fontForDrawing()), label->width());
+      EXPECT_EQ(label->linesShownIn(QRectF(QPointF(0, 0), label->size())), QStringList{label->text()});
+    }
+    EXPECT_EQ(titles, 4);
+    closePages();
+  }
+}
+
 TEST_F(ChoosePackageTest, SaveNamesWhatIsMissingAndStays) {
   struct Case {
     const char *name;
