@@ -2,13 +2,16 @@
 
 #include <QPainter>
 #include <QTextOption>
+#include <algorithm>
 
+#include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
@@ -66,7 +69,14 @@ RegisterVC::RegisterVC(QObject *parent)
                      // Every field but the confirmation field.
                      .resignedTags = {kNumberTag, kCodeTag, kPasswordTag, kReferrerTag},
                      .firstDict = {{QStringLiteral("userType"), QStringLiteral("1")}}},
-                    parent) {}
+                    parent) {
+  // A keyboard panel's height may be told after editing began.
+  NotificationCenter::defaultCenter().addObserver_name_object(
+      this, Keyboard::willShowNotification, nullptr, [this](const NotificationCenter::Notification &) {
+        auto *input = qobject_cast<TextField *>(Responder::firstResponderView());
+        if (input != nullptr && isViewLoaded() && view()->isAncestorOf(input)) liftForKeyboard(*input);
+      });
+}
 
 RegisterVC::~RegisterVC() = default;
 
@@ -129,10 +139,14 @@ void RegisterVC::sendRegisterRequest() {
   service.regist(dict);
 }
 
-void RegisterVC::textFieldDidBeginEditing(TextField &field) {
-  // The lower fields would sit under the keyboard.
-  if (field.tag() == kConfirmTag) shiftView(-50, 0.3);
-  if (field.tag() == kReferrerTag) shiftView(-150, 0.5);
+void RegisterVC::textFieldDidBeginEditing(TextField &field) { liftForKeyboard(field); }
+
+void RegisterVC::liftForKeyboard(const TextField &field) {
+  // The lower fields would sit under a phone's keyboard; they move up no
+  // further than a panel covers the window, so not at all on a desktop.
+  const double covered = Keyboard::coveredHeight();
+  if (field.tag() == kConfirmTag) shiftView(-std::min(50.0, covered), 0.3);
+  if (field.tag() == kReferrerTag) shiftView(-std::min(150.0, covered), 0.5);
 }
 
 void RegisterVC::textFieldDidEndEditing(TextField &field) {

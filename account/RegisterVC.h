@@ -57,6 +57,7 @@ class RegisterVC : public SmsCodeFormVC, public AlertViewDelegate {
  private:
   // Moves the root view up or back for the keyboard.
   void shiftView(double y, double seconds);
+  void liftForKeyboard(const TextField &field);
 
   QPointer<Button> registerButton_;
 };

@@ -1,12 +1,16 @@
 #include "orders/CommitView.h"
 
+#include <algorithm>
+
 #include "catalog/PackManager.h"
 #include "catalog/ProductModule.h"
 #include "orders/passParams.h"
+#include "platform/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Switch.h"
@@ -107,6 +111,14 @@ CommitView::CommitView(const QRectF &frame, int productType, QWidget *parent)
       if (TextField *receiver = field(kReceiverNameFieldTag)) receiver->setText(text);
     });
   }
+
+  // A keyboard panel's height may be told after editing began.
+  NotificationCenter::defaultCenter().addObserver_name_object(
+      this, Keyboard::willShowNotification, nullptr, [this](const NotificationCenter::Notification &) {
+        auto *input = qobject_cast<TextField *>(Responder::firstResponderView());
+        if (input != nullptr && scrollView_ != nullptr && scrollView_->isAncestorOf(input))
+          slideForm(keyboardShift(input->tag()));
+      });
 }
 
 CommitView::~CommitView() = default;
@@ -409,19 +421,27 @@ void CommitView::closeKeyboard() {
   }
 }
 
+// The shifts make room for a phone's keyboard: never more than a panel
+// covers of the window, so on a desktop nothing moves.
 double CommitView::keyboardShift(int fieldTag) const {
+  double phoneShift = 0;
   switch (fieldTag) {
     case kAddressFieldTag:
     case kInvoiceFieldTag:
-      return myType_ == ProductModule::kContractPhone ? 230 : 150;
+      phoneShift = myType_ == ProductModule::kContractPhone ? 230 : 150;
+      break;
     case kRemarkFieldTag:
-      return myType_ == ProductModule::kContractPhone ? 230 : 200;
+      phoneShift = myType_ == ProductModule::kContractPhone ? 230 : 200;
+      break;
     case kReceiverNameFieldTag:
     case kPhoneFieldTag:
-      return myType_ == ProductModule::kContractPhone || myType_ == ProductModule::kNumberCard ? 150 : 0;
+      phoneShift =
+          myType_ == ProductModule::kContractPhone || myType_ == ProductModule::kNumberCard ? 150 : 0;
+      break;
     default:
-      return 0;
+      break;
   }
+  return std::min(phoneShift, Keyboard::coveredHeight());
 }
 
 void CommitView::slideForm(double shift) {

@@ -1,12 +1,16 @@
 #include "orders/SendOrderVC.h"
 
+#include <algorithm>
+
 #include "orders/SendOrderView.h"
 #include "orders/ShowOpenUserFlowVC.h"
+#include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/AppDelegate.h"
@@ -21,7 +25,14 @@ const QColor kSendOrderOrange(255, 127, 0);
 
 }  // namespace
 
-SendOrderVC::SendOrderVC(QObject *parent) : PushedScreen(parent) {}
+SendOrderVC::SendOrderVC(QObject *parent) : PushedScreen(parent) {
+  // A keyboard panel's height may be told after editing began.
+  NotificationCenter::defaultCenter().addObserver_name_object(
+      this, Keyboard::willShowNotification, nullptr, [this](const NotificationCenter::Notification &) {
+        if (remarksView_ && remarksView_->isAncestorOf(Responder::firstResponderView()))
+          liftRemarkBox(std::min(kRemarkLift, Keyboard::coveredHeight()));
+      });
+}
 
 SendOrderVC::~SendOrderVC() = default;
 
@@ -139,15 +150,21 @@ void SendOrderVC::alertView_didDismissWithButtonIndex(AlertView & /*alert*/, int
   if (buttonIndex == 0) closeRemarks();
 }
 
-void SendOrderVC::moveRemarkBox(double dy) {
+void SendOrderVC::liftRemarkBox(double lift) {
   if (!remarksView_) return;
   View *box = remarksView_->viewWithTag(kRemarkBoxTag);
+  const double dy = remarkLift_ - lift;
+  remarkLift_ = lift;
   View::animateWithDuration_animations(0.3, [box, dy] { box->setFrame(box->frame().translated(0, dy)); });
 }
 
-void SendOrderVC::textFieldDidBeginEditing(TextField & /*field*/) { moveRemarkBox(-kRemarkLift); }
+// The lift makes room for a phone's keyboard: no more than a panel covers of
+// the window, so on a desktop the box stays.
+void SendOrderVC::textFieldDidBeginEditing(TextField & /*field*/) {
+  liftRemarkBox(std::min(kRemarkLift, Keyboard::coveredHeight()));
+}
 
-void SendOrderVC::textFieldDidEndEditing(TextField & /*field*/) { moveRemarkBox(kRemarkLift); }
+void SendOrderVC::textFieldDidEndEditing(TextField & /*field*/) { liftRemarkBox(0); }
 
 bool SendOrderVC::textFieldShouldReturn(TextField &field) {
   field.resignFirstResponder();

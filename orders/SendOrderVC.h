@@ -69,9 +69,11 @@ class SendOrderVC : public PushedScreen,
 
  private:
   void buildRemarksView();
-  void moveRemarkBox(double dy);
+  // Moves the remark box up by `lift` points from where it rests.
+  void liftRemarkBox(double lift);
 
   TitleBar *titleBar_ = nullptr;
   QPointer<SendOrderView> orderView_;
   Retained<View> remarksView_;
+  double remarkLift_ = 0;
 };

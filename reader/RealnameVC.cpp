@@ -1,7 +1,9 @@
 #include "reader/RealnameVC.h"
 
 #include <QImage>
+#include <algorithm>
 
+#include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ApplicationWindow.h"
@@ -10,6 +12,7 @@
 #include "platform/ui/GestureRecognizers.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ScrollView.h"
@@ -47,7 +50,14 @@ Image realnameEmptyPhoto() { return Image::named(QStringLiteral("imageBackground
 
 }  // namespace
 
-RealnameVC::RealnameVC(QObject *parent) : PushedScreen(parent) {}
+RealnameVC::RealnameVC(QObject *parent) : PushedScreen(parent) {
+  // A keyboard panel's height may be told after editing began.
+  NotificationCenter::defaultCenter().addObserver_name_object(
+      this, Keyboard::willShowNotification, nullptr, [this](const NotificationCenter::Notification &) {
+        if (remarkTextFild_ != nullptr && remarkTextFild_->isFirstResponder())
+          liftRemark(std::min(kRemarkLift, Keyboard::coveredHeight()));
+      });
+}
 
 void RealnameVC::loadView() {
   setView(newScreenRoot());
@@ -291,10 +301,9 @@ void RealnameVC::textViewDidBeginEditing(TextView &textView) {
     textView.setText(QString());
     textView.setTextColor(kCaptionColour);
   }
-  QRectF shorter = scrollView_->frame();
-  shorter.setHeight(shorter.height() - kRemarkLift);
-  View::animateWithDuration_animations(0.3, [this, shorter] { scrollView_->setFrame(shorter); });
-  scrollView_->setContentOffset_animated(QPointF(0, shorter.height()), true);
+  // Room for a phone's keyboard: no more than a panel covers of the window,
+  // so on a desktop the form stays as it is.
+  liftRemark(std::min(kRemarkLift, Keyboard::coveredHeight()));
 }
 
 void RealnameVC::textViewDidEndEditing(TextView &textView) {
@@ -302,10 +311,17 @@ void RealnameVC::textViewDidEndEditing(TextView &textView) {
     textView.setText(kRemarkPlaceholder);
     textView.setTextColor(kValueColour);
   }
-  QRectF taller = scrollView_->frame();
-  taller.setHeight(taller.height() + kRemarkLift);
-  View::animateWithDuration_animations(0.3, [this, taller] { scrollView_->setFrame(taller); });
-  scrollView_->setContentOffset_animated(QPointF(0, 0), true);
+  liftRemark(0);
+}
+
+void RealnameVC::liftRemark(double lift) {
+  if (lift == remarkLift_) return;
+  QRectF frame = scrollView_->frame();
+  frame.setHeight(frame.height() + remarkLift_ - lift);
+  remarkLift_ = lift;
+  View::animateWithDuration_animations(0.3, [this, frame] { scrollView_->setFrame(frame); });
+  // Lifted, the form scrolls to its end, where the remark is; let down, to its top.
+  scrollView_->setContentOffset_animated(QPointF(0, lift > 0 ? frame.height() : 0), true);
 }
 
 void RealnameVC::closeKeyboards() {

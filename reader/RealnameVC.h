@@ -87,6 +87,8 @@ class RealnameVC : public PushedScreen,
   Label *valueLabel(View *row, double width);
   View *framedRow(double y, double height, const QString &caption);
   void closeKeyboards();
+  // Shortens the form by `lift` points from its full height, for the keyboard.
+  void liftRemark(double lift);
   void ShowProgressHUDwithMessage(const QString &text);
   void showAlert(const QString &message);
 
@@ -102,4 +104,5 @@ class RealnameVC : public PushedScreen,
   ImageView *photoImageView_ = nullptr;
   TextView *remarkTextFild_ = nullptr;
   Button *realBtn_ = nullptr;
+  double remarkLift_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QTest>
+#include <optional>
 #include <vector>
 
 #include "account/RegisterVC.h"
@@ -10,9 +11,11 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/TextField.h"
 #include "tests/account/SmsCodePageTest.h"
 #include "tests/support/AlertSummaries.h"
+#include "tests/support/CoveringKeyboard.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestHome.h"
@@ -294,6 +297,45 @@ TEST_F(RegisterVCTest, AFailedRegistrationOffersToSendTheSameDictionaryAgain) {
     EXPECT_EQ(nav->topViewController(), page);
     closePages();
   }
+}
+
+TEST_F(RegisterVCTest, TheLowerFieldsLiftThePageNoFurtherThanAKeyboardPanelCovers) {
+  struct Case {
+    const char *name;
+    int tag;
+    std::optional<double> panel;  // none: a desktop
+    double lift;
+  };
+  const std::vector<Case> cases = {
+      {"confirmation on a desktop", RegisterVC::kConfirmTag, std::nullopt, 0},
+      {"referrer on a desktop", RegisterVC::kReferrerTag, std::nullopt, 0},
+      {"confirmation under a panel", RegisterVC::kConfirmTag, 216, 50},
+      {"referrer under a panel", RegisterVC::kReferrerTag, 216, 150},
+      {"referrer under a low panel", RegisterVC::kReferrerTag, 100, 100},
+      {"number under a panel", RegisterVC::kNumberTag, 216, 0},
+  };
+  RegisterVC *page = openPage();
+  ASSERT_NE(page, nullptr);
+  const QRectF rest = page->view()->frame();
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<CoveringKeyboard> keyboard;
+    if (c.panel) keyboard.emplace(*c.panel);
+    TextField *input = page->field(c.tag);
+    ASSERT_TRUE(input->becomeFirstResponder());
+    EXPECT_EQ(page->view()->frame(), rest.translated(0, -c.lift));
+    ASSERT_TRUE(input->resignFirstResponder());
+    EXPECT_EQ(page->view()->frame(), rest);
+  }
+
+  // A panel told after editing began lifts the page then.
+  TextField *referrer = page->field(RegisterVC::kReferrerTag);
+  ASSERT_TRUE(referrer->becomeFirstResponder());
+  const CoveringKeyboard late(216);
+  Keyboard::panelChanged();
+  EXPECT_EQ(page->view()->frame(), rest.translated(0, -150));
+  ASSERT_TRUE(referrer->resignFirstResponder());
+  EXPECT_EQ(page->view()->frame(), rest);
 }
 
 TEST_F(RegisterVCTest, Screenshots) {

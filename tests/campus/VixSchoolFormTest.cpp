@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <optional>
 
 #include "platform/NotificationCenter.h"
 #include "platform/ui/Keyboard.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/SegmentedControl.h"
 #include "shell/ScreenRegistry.h"
 #include "tests/campus/VixSchoolTest.h"
+#include "tests/support/CoveringKeyboard.h"
 #include "tools/TitleBar.h"
 
 namespace {
@@ -455,20 +457,33 @@ TEST_F(VixSchoolTest, TheKeyboardLiftsTheScreenOnlyForTheOwnerRowsAndTheRemark) 
       {Screen::kSmsNumberFieldTag, false}, {Screen::kSmsCodeFieldTag, false}, {Screen::kNameFieldTag, true},
       {Screen::kContactFieldTag, true},    {0, true},
   };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.tag);
-    Responder *editor = c.tag == 0 ? static_cast<Responder *>(screen->remarkView())
-                                   : static_cast<Responder *>(screen->field(c.tag));
-    ASSERT_TRUE(editor->becomeFirstResponder());
-    EXPECT_EQ(screen->canMove(), c.lifts);
-    EXPECT_FALSE(screen->isKeyBoardHide());
-    EXPECT_EQ(screen->keyboardHeight(), Keyboard::height);
-    EXPECT_EQ(screen->view()->frame(),
-              c.lifts ? rest.adjusted(0, -Keyboard::height, 0, 0) : rest);
-    screen->view()->endEditing(true);
-    EXPECT_TRUE(screen->isKeyBoardHide());
-    EXPECT_EQ(screen->view()->frame(), rest);
+  // By the height a keyboard panel covers; on a desktop (no panel) by nothing.
+  for (const double panel : {0.0, 216.0}) {
+    std::optional<CoveringKeyboard> keyboard;
+    if (panel > 0) keyboard.emplace(panel);
+    for (const auto &c : cases) {
+      SCOPED_TRACE(QStringLiteral("%1 under %2").arg(c.tag).arg(panel).toStdString());
+      Responder *editor = c.tag == 0 ? static_cast<Responder *>(screen->remarkView())
+                                     : static_cast<Responder *>(screen->field(c.tag));
+      ASSERT_TRUE(editor->becomeFirstResponder());
+      EXPECT_EQ(screen->canMove(), c.lifts);
+      EXPECT_FALSE(screen->isKeyBoardHide());
+      EXPECT_EQ(screen->keyboardHeight(), panel);
+      EXPECT_EQ(screen->view()->frame(), c.lifts ? rest.adjusted(0, -panel, 0, 0) : rest);
+      screen->view()->endEditing(true);
+      EXPECT_TRUE(screen->isKeyBoardHide());
+      EXPECT_EQ(screen->view()->frame(), rest);
+    }
   }
+
+  // A panel told after editing began lifts the screen then.
+  ASSERT_TRUE(screen->field(Screen::kNameFieldTag)->becomeFirstResponder());
+  EXPECT_EQ(screen->view()->frame(), rest);
+  const CoveringKeyboard late(216);
+  Keyboard::panelChanged();
+  EXPECT_EQ(screen->view()->frame(), rest.adjusted(0, -216, 0, 0));
+  screen->view()->endEditing(true);
+  EXPECT_EQ(screen->view()->frame(), rest);
 }
 
 TEST_F(VixSchoolTest, TheRemarkShowsItsGreyHintWhileEmptyAndEndsAtALineBreak) {

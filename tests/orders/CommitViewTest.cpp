@@ -3,7 +3,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "catalog/PackManager.h"
@@ -14,12 +16,14 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerWheel.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TextField.h"
 #include "tests/support/AlertSummaries.h"
+#include "tests/support/CoveringKeyboard.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/shell/ScreenStackTest.h"
 #include "tools/QVRCommonPickerView.h"
@@ -655,12 +659,12 @@ TEST_F(CommitViewTest, TypingTheNameFillsTheReceiver) {
   EXPECT_EQ(name->text(), "Li Le");
 }
 
-TEST_F(CommitViewTest, EditingSlidesTheFormUpByFieldAndType) {
+TEST_F(CommitViewTest, EditingSlidesTheFormUpByFieldAndTypeAsFarAsAKeyboardPanelCovers) {
   using V = CommitView;
   struct Case {
     int type;
     int tag;
-    double shift;
+    double shift;  // under a phone's keyboard
   };
   const std::vector<Case> cases = {
       {1001, V::kAddressFieldTag, 230},    {1001, V::kInvoiceFieldTag, 230},
@@ -672,21 +676,43 @@ TEST_F(CommitViewTest, EditingSlidesTheFormUpByFieldAndType) {
       {1004, V::kReceiverNameFieldTag, 0}, {1004, V::kPhoneFieldTag, 0},
       {1011, V::kPhoneFieldTag, 0},        {1011, V::kInvoiceFieldTag, 150},
   };
+  // No panel is a desktop: nothing to make room for.
+  const std::optional<double> panels[] = {std::nullopt, 180, 300};
   for (const Case &c : cases) {
-    SCOPED_TRACE(QStringLiteral("%1/%2").arg(c.type).arg(c.tag).toStdString());
-    openForm(c.type);
-    TextField *input = field(c.tag);
-    ASSERT_NE(input, nullptr);
-    ASSERT_TRUE(input->becomeFirstResponder());
-    EXPECT_EQ(form->scrollView()->frame().y(), -c.shift);
-    input->pressReturn();
-    EXPECT_EQ(focusedTag(), 0);
-    EXPECT_EQ(form->scrollView()->frame().y(), 0);
-    closeForm();
+    for (const std::optional<double> &panel : panels) {
+      SCOPED_TRACE(
+          QStringLiteral("%1/%2 under %3").arg(c.type).arg(c.tag).arg(panel.value_or(0)).toStdString());
+      std::optional<CoveringKeyboard> keyboard;
+      if (panel) keyboard.emplace(*panel);
+      openForm(c.type);
+      TextField *input = field(c.tag);
+      ASSERT_NE(input, nullptr);
+      ASSERT_TRUE(input->becomeFirstResponder());
+      EXPECT_EQ(form->scrollView()->frame().y(), -std::min(c.shift, panel.value_or(0)));
+      input->pressReturn();
+      EXPECT_EQ(focusedTag(), 0);
+      EXPECT_EQ(form->scrollView()->frame().y(), 0);
+      closeForm();
+    }
   }
 }
 
+TEST_F(CommitViewTest, AKeyboardPanelToldAfterEditingBeganSlidesTheFormThen) {
+  openForm(1001);
+  TextField *address = field(CommitView::kAddressFieldTag);
+  ASSERT_TRUE(address->becomeFirstResponder());
+  EXPECT_EQ(form->scrollView()->frame().y(), 0);
+  const CoveringKeyboard panel(260);
+  Keyboard::panelChanged();
+  EXPECT_EQ(form->scrollView()->frame().y(), -230);
+  Keyboard::panelChanged();  // told again: the form stays where it is
+  EXPECT_EQ(form->scrollView()->frame().y(), -230);
+  address->pressReturn();
+  EXPECT_EQ(form->scrollView()->frame().y(), 0);
+}
+
 TEST_F(CommitViewTest, DraggingTheFormEndsEditing) {
+  const CoveringKeyboard panel(300);
   openForm(1001);
   ASSERT_TRUE(field(CommitView::kAddressFieldTag)->becomeFirstResponder());
   EXPECT_EQ(form->scrollView()->frame().y(), -230);

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTest>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "devserver/OnSiteOrderReplies.h"
@@ -19,10 +20,12 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
+#include "tests/support/CoveringKeyboard.h"
 #include "tests/support/FingerOnWindow.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/shell/ScreenStackTest.h"
@@ -675,7 +678,8 @@ TEST_F(SendOrderTest, TheRemarkOverlayKeepsOneTextForAllOrders) {
   EXPECT_EQ(field->frame(), QRectF(boxWidth / 2 - 120, 80, boxWidth - 40, 50));
   EXPECT_EQ(field->returnKeyType(), TextField::ReturnKeyType::Done);
 
-  // Editing lifts the box by 50 points, the return key brings it back.
+  // Under a phone's keyboard editing lifts the box by 50 points, the return key brings it back.
+  const CoveringKeyboard panel(216);
   const QRectF rest = box->frame();
   tap(field);
   ASSERT_TRUE(field->isEditing());
@@ -717,6 +721,40 @@ TEST_F(SendOrderTest, TheRemarkOverlayKeepsOneTextForAllOrders) {
     if (button->titleForState(Button::Normal) == "关闭") tap(button);
   EXPECT_FALSE(shows(overlay));
   EXPECT_EQ(UserDefaults::standard().stringForKey("remarksText"), "");
+}
+
+TEST_F(SendOrderTest, TheRemarkBoxRisesNoFurtherThanAKeyboardPanelCovers) {
+  ASSERT_NE(openList(), nullptr);
+  screen->didGoToRemarks({});
+  View *box = screen->remarksView()->viewWithTag(SendOrderVC::kRemarkBoxTag);
+  auto *field = qobject_cast<TextField *>(box->viewWithTag(SendOrderVC::kRemarkFieldTag));
+  ASSERT_NE(field, nullptr);
+  const QRectF rest = box->frame();
+  const struct {
+    std::optional<double> panel;  // none: a desktop
+    double lift;
+  } cases[] = {{std::nullopt, 0}, {30, 30}, {216, 50}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.panel.value_or(0));
+    std::optional<CoveringKeyboard> keyboard;
+    if (c.panel) keyboard.emplace(*c.panel);
+    tap(field);
+    ASSERT_TRUE(field->isEditing());
+    EXPECT_EQ(box->frame(), rest.translated(0, -c.lift));
+    QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+    EXPECT_FALSE(field->isEditing());
+    EXPECT_EQ(box->frame(), rest);
+  }
+
+  // A panel told after editing began lifts the box then, once however often told.
+  tap(field);
+  ASSERT_TRUE(field->isEditing());
+  const CoveringKeyboard late(216);
+  Keyboard::panelChanged();
+  Keyboard::panelChanged();
+  EXPECT_EQ(box->frame(), rest.translated(0, -50));
+  QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(box->frame(), rest);
 }
 
 TEST_F(SendOrderTest, Screenshot) {

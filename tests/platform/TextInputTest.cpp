@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,6 +15,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/View.h"
+#include "tests/support/CoveringKeyboard.h"
 
 namespace {
 
@@ -100,6 +102,7 @@ class TextInputTest : public ::testing::Test {
     root.show();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&root));
   }
+  ~TextInputTest() override { Keyboard::setPanelSource({}); }
 
   void click(QWidget *widget) {
     const QPoint at = widget->mapTo(&root, widget->rect().center());
@@ -213,6 +216,7 @@ TEST_F(TextInputTest, ReturnAsksShouldReturnWhichMayDismissTheKeyboard) {
 }
 
 TEST_F(TextInputTest, TheKeyboardShowsOnceWhileAnyInputEditsAndCarriesItsFrame) {
+  const CoveringKeyboard panel(216);
   const QRectF shown(0, ScreenMetrics::height() - 216, ScreenMetrics::width(), 216);
   click(first);
   EXPECT_EQ(keyboard.heard, kShown);
@@ -238,7 +242,7 @@ TEST_F(TextInputTest, TheKeyboardShowsOnceWhileAnyInputEditsAndCarriesItsFrame) 
   EXPECT_EQ(Responder::firstResponderView(), nullptr);
   EXPECT_FALSE(textView->isEditing());
   EXPECT_EQ(keyboard.heard, kHidden);
-  const QRectF hidden(0, ScreenMetrics::height(), ScreenMetrics::width(), 216);
+  const QRectF hidden(0, ScreenMetrics::height(), ScreenMetrics::width(), 0);
   EXPECT_EQ(keyboard.frames, (QList<QRectF>{hidden, hidden}));
 
   // A first responder that goes away takes the keyboard with it.
@@ -268,6 +272,68 @@ TEST_F(TextInputTest, TheKeyboardShowsOnceWhileAnyInputEditsAndCarriesItsFrame) 
   EXPECT_EQ(keyboard.heard, kHidden);
   EXPECT_EQ(seenAsItHid, (QStringList{"View", "TextField"}));
   EXPECT_EQ(Responder::firstResponderView(), nullptr);
+}
+
+TEST_F(TextInputTest, TheKeyboardFrameIsThePartOfTheWindowAShownPanelCovers) {
+  const double w = ScreenMetrics::width();
+  const double h = ScreenMetrics::height();
+  const QRectF nothing(0, h, w, 0);
+  const struct {
+    const char *name;
+    Keyboard::Panel panel;
+    QRectF frame;
+  } cases[] = {
+      {"no panel", {false, QRectF()}, nothing},
+      {"shown over the bottom", {true, QRectF(0, h - 260, w, 300)}, QRectF(0, h - 260, w, 260)},
+      {"shown below the window", {true, QRectF(0, h + 40, w, 216)}, nothing},
+      {"a rectangle that does not show", {false, QRectF(0, h - 216, w, 216)}, nothing},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Keyboard::setPanelSource([&c] { return c.panel; });
+    EXPECT_EQ(Keyboard::coveredFrame(), c.frame);
+    EXPECT_EQ(Keyboard::coveredHeight(), c.frame.height());
+    keyboard.clear();
+    click(first);
+    ASSERT_TRUE(first->isFirstResponder());
+    EXPECT_EQ(keyboard.heard, kShown);
+    EXPECT_EQ(keyboard.frames, (QList<QRectF>{c.frame, c.frame}));
+    keyboard.clear();
+    EXPECT_TRUE(root.endEditing(false));
+    EXPECT_EQ(keyboard.frames, (QList<QRectF>{nothing, nothing}));
+  }
+  // Qt's own input method: the test platform shows no panel.
+  Keyboard::setPanelSource({});
+  EXPECT_EQ(Keyboard::coveredFrame(), nothing);
+}
+
+TEST_F(TextInputTest, APanelThatComesOrMovesWhileEditingIsToldAgain) {
+  const double w = ScreenMetrics::width();
+  const double h = ScreenMetrics::height();
+  Keyboard::Panel panel;
+  Keyboard::setPanelSource([&panel] { return panel; });
+  QInputMethod *method = QGuiApplication::inputMethod();
+  emit method->keyboardRectangleChanged();  // nothing edits: nothing to tell
+  EXPECT_TRUE(keyboard.heard.isEmpty());
+
+  click(first);
+  EXPECT_EQ(keyboard.frames.last(), QRectF(0, h, w, 0));
+  // The rectangle arrives after the focus; the same news may come twice.
+  panel = {true, QRectF(0, h - 300, w, 300)};
+  keyboard.clear();
+  emit method->visibleChanged();
+  emit method->keyboardRectangleChanged();
+  EXPECT_EQ(keyboard.heard, kShown + kShown);
+  EXPECT_EQ(keyboard.frames.last(), QRectF(0, h - 300, w, 300));
+
+  // Put away while the field still edits: nothing is covered any more.
+  panel.visible = false;
+  keyboard.clear();
+  emit method->visibleChanged();
+  EXPECT_EQ(keyboard.heard, kShown);
+  EXPECT_EQ(keyboard.frames.last(), QRectF(0, h, w, 0));
+  EXPECT_TRUE(first->isFirstResponder());
+  EXPECT_TRUE(Keyboard::isVisible());
 }
 
 TEST_F(TextInputTest, ADelegateCanRefuseToBeginOrToEndEditing) {

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <memory>
+#include <optional>
 
 #include "platform/Clock.h"
 #include "platform/Config.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/StatusHUD.h"
@@ -20,6 +22,7 @@
 #include "tests/devserver/ServerTestSupport.h"
 #include "tests/reader/ReaderManagerScreenTest.h"
 #include "tests/support/AlertSummaries.h"
+#include "tests/support/CoveringKeyboard.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/shell/ScreenStackTest.h"
@@ -358,6 +361,7 @@ TEST_F(RealnameVCTest, APhotoThatCannotBeShownLeavesTheEmptyPicture) {
 }
 
 TEST_F(RealnameVCTest, TheRemarkShowsItsPlaceholderAndLiftsWhileEdited) {
+  const CoveringKeyboard panel(216);
   RealnameVC *screen = openScreen();
   TextView *remark = screen->remarkTextFild();
   const double fullHeight = screen->scrollView()->frame().height();
@@ -377,6 +381,42 @@ TEST_F(RealnameVCTest, TheRemarkShowsItsPlaceholderAndLiftsWhileEdited) {
   Clock::advance(300);
   EXPECT_EQ(screen->scrollView()->frame().height(), fullHeight);
   EXPECT_EQ(screen->scrollView()->contentOffset(), QPointF(0, 0));
+}
+
+TEST_F(RealnameVCTest, TheRemarkLiftsTheFormNoFurtherThanAKeyboardPanelCovers) {
+  RealnameVC *screen = openScreen();
+  TextView *remark = screen->remarkTextFild();
+  ScrollView *form = screen->scrollView();
+  const double fullHeight = form->frame().height();
+  const struct {
+    double panel;  // 0: a desktop
+    double lift;
+  } cases[] = {{0, 0}, {120, 120}, {300, RealnameVC::kRemarkLift}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.panel);
+    std::optional<CoveringKeyboard> keyboard;
+    if (c.panel > 0) keyboard.emplace(c.panel);
+    ASSERT_TRUE(remark->becomeFirstResponder());
+    Clock::advance(300);
+    EXPECT_EQ(form->frame().height(), fullHeight - c.lift);
+    // On a desktop the form is left where the agent scrolled it.
+    EXPECT_EQ(form->contentOffset().y(), c.lift > 0 ? fullHeight - c.lift : 0);
+    ASSERT_TRUE(remark->resignFirstResponder());
+    Clock::advance(300);
+    EXPECT_EQ(form->frame().height(), fullHeight);
+    EXPECT_EQ(form->contentOffset(), QPointF(0, 0));
+  }
+
+  // A panel told after editing began shortens the form then.
+  ASSERT_TRUE(remark->becomeFirstResponder());
+  const CoveringKeyboard late(300);
+  Keyboard::panelChanged();
+  Keyboard::panelChanged();
+  Clock::advance(300);
+  EXPECT_EQ(form->frame().height(), fullHeight - RealnameVC::kRemarkLift);
+  ASSERT_TRUE(remark->resignFirstResponder());
+  Clock::advance(300);
+  EXPECT_EQ(form->frame().height(), fullHeight);
 }
 
 TEST_F(RealnameVCTest, Screenshots) {
