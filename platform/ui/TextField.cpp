@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QHideEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -295,6 +296,12 @@ bool TextField::eventFilter(QObject *watched, QEvent *event) {
 void TextField::resizeEvent(QResizeEvent *event) {
   View::resizeEvent(event);
   layoutParts();
+}
+
+void TextField::hideEvent(QHideEvent *event) {
+  View::hideEvent(event);
+  // Spontaneous: the window was minimised, the screen is still there.
+  if (editing_ && !event->spontaneous() && !isHidden()) forceResignFirstResponder();
 }
 
 void TextField::applyStyle() {

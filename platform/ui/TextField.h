@@ -123,6 +123,9 @@ class TextField : public View, public Responder {
 
  protected:
   void resizeEvent(QResizeEvent *event) override;
+  // A field whose screen leaves the window (a screen pushed over it) stops
+  // editing, as on the phone; hiding the field itself does not.
+  void hideEvent(QHideEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
   void forceResignFirstResponder() override;
 

@@ -10,8 +10,10 @@
 
 #include "platform/NotificationCenter.h"
 #include "platform/ScreenMetrics.h"
+#include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/View.h"
@@ -460,6 +462,59 @@ TEST_F(TextInputTest, TextViewEditsThroughItsDelegate) {
   EXPECT_FALSE(textView->becomeFirstResponder());
   EXPECT_FALSE(textView->isFirstResponder());
   EXPECT_EQ(keyboard.heard, kShown + kHidden);
+}
+
+// A screen with one field, for screens pushed over it.
+class OneFieldScreen : public ViewController {
+ public:
+  TextField *field = nullptr;
+
+ protected:
+  void viewDidLoad() override {
+    field = new TextField(QRectF(10, 80, 200, 30));
+    field->setObjectName(QStringLiteral("form"));
+    view()->addSubview(field);
+  }
+};
+
+TEST(TextFieldOnScreenTest, AFieldWhoseScreenLeavesTheWindowGivesUpTheKeyboard) {
+  ApplicationWindow &window = ApplicationWindow::shared();
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  auto *form = new OneFieldScreen;
+  auto *nav = new NavigationController(form);
+  ViewController::setRootViewController(nav);
+  RecordingFieldDelegate delegate;
+  form->field->setDelegate(&delegate);
+  KeyboardListener keyboard;
+  const auto tapField = [&] {
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                      form->field->mapTo(&window, form->field->rect().center()));
+  };
+  tapField();
+  ASSERT_TRUE(form->field->isFirstResponder());
+  ASSERT_EQ(QApplication::focusWidget(), form->field->lineEdit());
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ab"));
+
+  // A search pushes its results while the field still edits.
+  nav->pushViewController(new OneFieldScreen, true);
+  EXPECT_FALSE(form->field->isFirstResponder());
+  EXPECT_FALSE(form->field->isEditing());
+  EXPECT_EQ(delegate.log.last(), QStringLiteral("form didEnd"));
+  EXPECT_EQ(Responder::firstResponderView(), nullptr);
+  EXPECT_EQ(keyboard.heard, kShown + kHidden);
+
+  // Back on the form the field takes typing again at the first tap.
+  nav->popViewControllerAnimated(true);
+  ASSERT_TRUE(form->view()->isVisible());
+  tapField();
+  ASSERT_TRUE(form->field->isFirstResponder());
+  ASSERT_EQ(QApplication::focusWidget(), form->field->lineEdit());
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("c"));
+  EXPECT_EQ(form->field->text(), QStringLiteral("abc"));
+  form->field->setDelegate(nullptr);
+  ViewController::setRootViewController(nullptr);
 }
 
 }  // namespace
