@@ -11,6 +11,7 @@
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/ImagePickerController.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavTabStrip.h"
@@ -482,6 +483,20 @@ double motion(View &box) {
   return 200;
 }
 
+// The photo album's picture chooser, opened over the gallery.
+double imagePicker(View &box) {
+  Button *open = makeLookButton(box, QRectF(kMargin, 10, innerWidth(box), 44), QStringLiteral("打开相册"));
+  open->addTarget(
+      Button::Event::TouchUpInside,
+      [] {
+        if (ViewController *root = ViewController::rootViewController()) {
+          root->presentViewController_animated_completion(new ImagePickerController(root), true);
+        }
+      },
+      open);
+  return 64;
+}
+
 }  // namespace
 
 ControlGallery::ControlGallery(QObject *parent) : ViewController(parent) { setTitle(QStringLiteral("控件")); }
@@ -503,6 +518,7 @@ std::vector<ControlGallery::Section> &gallerySections() {
       {QStringLiteral("CollectionView"), collections},
       {QStringLiteral("ActivityIndicator · RefreshHeader · RefreshFooter"), refreshing},
       {QStringLiteral("Transform · Animation · Transition"), motion},
+      {QStringLiteral("ImagePickerController"), imagePicker},
   };
   return all;
 }

@@ -4,10 +4,12 @@
 #include <QPainter>
 #include <QPointer>
 #include <QTest>
+#include <algorithm>
 #include <vector>
 
 #include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ControlGallery.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PhotoAlbum.h"
@@ -206,4 +208,25 @@ TEST_F(ImagePickerControllerTest, WhatTheDelegateLeavesAloneDismissesThePicker) 
     EXPECT_EQ(root->presentedViewController(), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return picker.isNull(); }));
   }
+}
+
+TEST_F(ImagePickerControllerTest, TheGalleryOpensTheAlbum) {
+  PhotoAlbum::saveImage(albumPicture({40, 40}, Qt::red));
+  const std::vector<ControlGallery::Section> &sections = ControlGallery::sections();
+  const auto section =
+      std::find_if(sections.begin(), sections.end(),
+                   [](const ControlGallery::Section &each) { return each.title == "ImagePickerController"; });
+  ASSERT_NE(section, sections.end());
+  View box(QRectF(0, 0, 375, 100), root->view());
+  EXPECT_EQ(section->build(box), 64);
+  box.show();
+  auto *open = box.findChild<Button *>();
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->titleForState(Button::Normal), "打开相册");
+  click(open);
+  auto *picker = qobject_cast<ImagePickerController *>(root->presentedViewController());
+  ASSERT_NE(picker, nullptr);
+  EXPECT_EQ(picker->pictureButtons().size(), 1);
+  click(picker->cancelButton());
+  EXPECT_EQ(root->presentedViewController(), nullptr);
 }
