@@ -14,6 +14,7 @@
 #include "shell/ScreenRegistry.h"
 #include "tests/campus/VixSchoolTest.h"
 #include "tests/support/CoveringKeyboard.h"
+#include "tests/support/Screenshots.h"
 #include "tools/TitleBar.h"
 
 namespace {
@@ -164,8 +165,9 @@ TEST_F(VixSchoolTest, TheNumberFieldChecksWholeNumbersAndLocksOnPartOfOne) {
       EXPECT_TRUE(screen->field(Screen::kNameFieldTag)->userInteractionEnabled());
       EXPECT_TRUE(screen->choiceTable()->userInteractionEnabled());
     }
-    dropAlerts();
+    // Closing the screen ends the editing, which checks the number again.
     closePages();
+    dropAlerts();
   }
 }
 
@@ -484,6 +486,59 @@ TEST_F(VixSchoolTest, TheKeyboardLiftsTheScreenOnlyForTheOwnerRowsAndTheRemark) 
   EXPECT_EQ(screen->view()->frame(), rest.adjusted(0, -216, 0, 0));
   screen->view()->endEditing(true);
   EXPECT_EQ(screen->view()->frame(), rest);
+}
+
+// Scrolled to its end, the form shows the whole remark above the order bar,
+// in either mode and way, on the small and the usual phone.
+TEST_F(VixSchoolTest, ScrolledToTheEndTheRemarkShowsAboveTheOrderBar) {
+  const struct {
+    const char *mode;
+    int way;
+  } forms[] = {{"1", 0}, {"2", 0}, {"2", 1}};
+  for (const QSize size : {QSize(320, 568), QSize(375, 667)}) {
+    ApplicationWindow::setScreenSize(size);
+    makeStack();
+    for (const auto &form : forms) {
+      SCOPED_TRACE(QStringLiteral("%1x%2 mode %3 way %4")
+                       .arg(size.width())
+                       .arg(size.height())
+                       .arg(QString::fromLatin1(form.mode))
+                       .arg(form.way)
+                       .toStdString());
+      Screen *screen = openScreen(QString::fromLatin1(form.mode));
+      ASSERT_NE(screen, nullptr);
+      if (form.way == 1) screen->chooseIdentifyMode(1);
+      // Nothing over the form takes the finger.
+      dropAlerts();
+      ScrollView *scroll = screen->scrollView();
+      QWidget *window = &ApplicationWindow::shared();
+      const QRectF area(scroll->mapTo(window, QPoint(0, 0)), scroll->size());
+      // Dragged up by a finger, three times over the whole form.
+      QWindow *handle = window->windowHandle();
+      const QPoint from(160, int(area.bottom()) - 20);
+      const QPoint to(160, int(area.top()) + 20);
+      for (int pull = 0; pull < 3; ++pull) {
+        QTest::mousePress(handle, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 4; ++step) QTest::mouseMove(handle, from + (to - from) * step / 4, 200);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, to, 500);
+      }
+      EXPECT_EQ(scroll->contentOffset(), scroll->maximumContentOffset());
+      TextView *remark = screen->remarkView();
+      const QRectF shown(remark->mapTo(window, QPoint(0, 0)), remark->size());
+      const QWidget *bar = screen->button(Screen::kOrderButtonTag)->parentWidget();
+      const double barTop = bar->mapTo(window, QPoint(0, 0)).y();
+      EXPECT_LE(area.bottom(), barTop);
+      EXPECT_GE(shown.top(), area.top());
+      EXPECT_LE(shown.bottom(), area.bottom());
+      EXPECT_TRUE(remark->isVisible());
+      EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(
+          screenshotFolder() + QStringLiteral("/VixSchool-end-%1-%2-%3.png")
+                                   .arg(QString::fromLatin1(form.mode))
+                                   .arg(form.way)
+                                   .arg(size.width())));
+      closePages();
+    }
+  }
 }
 
 TEST_F(VixSchoolTest, TheRemarkShowsItsGreyHintWhileEmptyAndEndsAtALineBreak) {
