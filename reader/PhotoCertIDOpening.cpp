@@ -39,10 +39,23 @@ bool PhotoCertIDVC::openingAnswerPending() const {
 }
 
 void PhotoCertIDVC::checkCARD_1() {
-  if (readerBusy_ || !tools_) return;
+  switch (checkBlankCard()) {
+    case BlankCard::Blank:
+      readICCID_2();
+      break;
+    case BlankCard::NotBlank:
+      showAlertViewWithTitle_message(QStringLiteral("检查白卡提示"), QStringLiteral("非白卡,请换卡重试"));
+      break;
+    case BlankCard::Unknown:
+      break;
+  }
+}
+
+PhotoCertIDVC::BlankCard PhotoCertIDVC::checkBlankCard() {
+  if (readerBusy_ || !tools_) return BlankCard::Unknown;
   if (!tools_->connectStatus()) {
     showAlertViewWithTitle_message(QStringLiteral("提示"), QStringLiteral("请先连接读卡器"));
-    return;
+    return BlankCard::Unknown;
   }
   std::optional<QVariantMap> first;
   std::optional<QVariantMap> second;
@@ -50,13 +63,13 @@ void PhotoCertIDVC::checkCARD_1() {
     ReaderCommand command(*this);
     showHUDWithMSG(QStringLiteral("正在检查白卡......"));
     first = command.tool().CheckSIMisBlank(0);
-    if (command.screenGone()) return;
+    if (command.screenGone()) return BlankCard::Unknown;
     second = command.tool().CheckSIMisBlank(1);
-    if (command.screenGone()) return;
+    if (command.screenGone()) return BlankCard::Unknown;
   }
   if (!first || first->isEmpty() || !second || second->isEmpty()) {
     showAlertViewWithTitle_message(QStringLiteral("检查白卡"), QStringLiteral("白卡检查出错,请重试"));
-    return;
+    return BlankCard::Unknown;
   }
   hideCurrentHUD();
   const auto either = [&](const char *key, const QString &value) {
@@ -74,37 +87,40 @@ void PhotoCertIDVC::checkCARD_1() {
       showAlertViewWithTitle_message(QStringLiteral("检查白卡提示"), QString::fromUtf8(alert.message));
     }
   }
-  if (either("isBlank", QStringLiteral("0"))) {
-    readICCID_2();
-  } else if (either("isBlank", QStringLiteral("1"))) {
-    showAlertViewWithTitle_message(QStringLiteral("检查白卡提示"), QStringLiteral("非白卡,请换卡重试"));
-  }
+  if (either("isBlank", QStringLiteral("0"))) return BlankCard::Blank;
+  if (either("isBlank", QStringLiteral("1"))) return BlankCard::NotBlank;
+  return BlankCard::Unknown;
 }
 
 void PhotoCertIDVC::readICCID_2() {
-  if (readerBusy_ || !tools_) return;
+  if (readICCID()) sendCommitOpenUserMessage();
+}
+
+bool PhotoCertIDVC::readICCID() {
+  if (readerBusy_ || !tools_) return false;
   if (!tools_->connectStatus()) {
     showAlertViewWithTitle_message(QStringLiteral("提示"), QStringLiteral("请先连接读卡器"));
-    return;
+    return false;
   }
   std::optional<QVariantMap> reply;
   {
     ReaderCommand command(*this);
     showHUDWithMSG(QStringLiteral("正在读取SIM卡信息......"));
     reply = command.tool().KaiKa();
-    if (command.screenGone()) return;
+    if (command.screenGone()) return false;
     hideCurrentHUD();
   }
-  if (!reply) return;
+  if (!reply) return false;
   const QString errCode = PhotoCertIDVC::textIn(*reply, "errCode");
   if (errCode == QLatin1String("0")) {
     ICCIDString_ = QString::fromUtf8(reply->value(QStringLiteral("kaikaData")).toByteArray());
-    sendCommitOpenUserMessage();
-  } else if (errCode == QLatin1String("-1") || errCode == QLatin1String("-4") ||
-             errCode == QLatin1String("-5")) {
+    return true;
+  }
+  if (errCode == QLatin1String("-1") || errCode == QLatin1String("-4") || errCode == QLatin1String("-5")) {
     showAlertViewWithTitle_message(QStringLiteral("读ICCID失败提示"),
                                    PhotoCertIDVC::textIn(*reply, "errDesc"));
   }
+  return false;
 }
 
 void PhotoCertIDVC::sendCommitOpenUserMessage() {
@@ -237,4 +253,13 @@ void PhotoCertIDVC::uploadLog() {
   QStringList known{ICCIDString_, IMSIString_};
   for (const QVariant &value : std::as_const(idInfo_)) known << value.toString();
   ReaderLogUpload::start(known);
+}
+
+void PhotoCertIDVC::checkCardOnly(int code) {
+  if (checkBlankCard() == BlankCard::NotBlank) sendSuessOpneUserMessage(code);
+}
+
+void PhotoCertIDVC::writeCard(const QString &imsi) {
+  IMSIString_ = imsi;
+  wirteCARD_3();
 }

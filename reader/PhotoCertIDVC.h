@@ -115,6 +115,16 @@ class PhotoCertIDVC : public PushedScreen,
   // Sends the reader log, with this screen's card data masked, on a thread of its own.
   void uploadLog();
 
+  // The blank-card check alone: a blank card ends it; a card that is not
+  // blank is reported to the server with `code` (its status as reportStatus).
+  void checkCardOnly(int code);
+  // Reads the card's ICCID as the opening does, without going on to the
+  // commit; true when it was read.
+  bool readICCID();
+  // Writes `imsi` and the SMS-centre number to the card as the opening does
+  // with the IMSI the server assigned, reporting the outcome the same way.
+  void writeCard(const QString &imsi);
+
  protected:
   void loadView() override;
   void viewDidLoad() override;
@@ -142,6 +152,10 @@ class PhotoCertIDVC : public PushedScreen,
   void handleSmsCentreWrite(int result);
   // The opening waits for the server's answer, which can still come.
   bool openingAnswerPending() const;
+
+  // The blank-card check with its overlay and alerts; what the card is.
+  enum class BlankCard { Blank, NotBlank, Unknown };
+  BlankCard checkBlankCard();
 
   // The alert of a write result that has one; false for the silent results.
   bool showWriteAlert(int result, bool smsCentre);

@@ -797,6 +797,114 @@ TEST(ReaderLogUploadTest, ScrubsCardData) {
   }
 }
 
+// ---- the opening's steps on their own ----
+
+TEST_F(PhotoCertIDTest, ReadingTheIccidAloneKeepsItAndCommitsNothing) {
+  PhotoCertIDVC *screen = openWithCardRead();
+  const struct {
+    const char *name;
+    std::function<void(SimulatedReader &)> arrange;
+    bool read;
+    QStringList alerts;
+  } cases[] = {
+      // The failures first: the ICCID is still unknown then.
+      {"card unreadable",
+       [](SimulatedReader &r) { r.iccid = QByteArray(1, '\x01'); },
+       false,
+       {"读ICCID失败提示|sim卡未插入"}},
+      {"reader silent", [](SimulatedReader &r) { silence(r, 'R'); }, false, {}},
+      {"read", [](SimulatedReader &r) { r.iccid = QByteArrayLiteral("89860012345678901234"); }, true, {}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    server.clearRequests();
+    reader->receivedFrames.clear();
+    c.arrange(*reader);
+
+    EXPECT_EQ(screen->readICCID(), c.read);
+
+    EXPECT_EQ(framesOf('R'), 1);
+    EXPECT_EQ(screen->ICCIDString(), c.read ? "89860012345678901234" : "");
+    EXPECT_EQ(lines(alertsShown()), lines(c.alerts));
+    EXPECT_TRUE(overlayTexts().isEmpty());
+    EXPECT_FALSE(requestRunning()) << "no commit";
+    EXPECT_TRUE(envelopeCodes().isEmpty());
+    qDeleteAll(AlertView::visibleAlerts());
+  }
+}
+
+TEST_F(PhotoCertIDTest, BlankCheckAloneReportsACardThatIsNotBlank) {
+  const struct {
+    const char *name;
+    SimulatedReader::Slot slot;
+    QStringList alerts;
+    QString reportStatus;  // empty: no report
+  } cases[] = {
+      {"blank card", SimulatedReader::Slot::Blank, {}, ""},
+      {"card holding a line",
+       SimulatedReader::Slot::HoldsLine,
+       {"开卡失败|" + kReportRecorded.arg("17")},
+       "17"},
+      {"no card", SimulatedReader::Slot::Empty, {"检查白卡提示|卡未插入2"}, ""},
+  };
+  PhotoCertIDVC *screen = openWithCardRead();
+  ASSERT_TRUE(screen->readICCID());  // the report names the card
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    server.clearRequests();
+    reader->receivedFrames.clear();
+    reader->slot = c.slot;
+
+    screen->checkCardOnly(7);
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alertsShown().size() >= c.alerts.size(); }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !requestRunning(); }, kWaitMs));
+    EXPECT_EQ(framesOf('a'), 2);
+    EXPECT_EQ(framesOf('R'), 0) << "the check goes no further";
+    EXPECT_EQ(lines(alertsShown()), lines(c.alerts));
+    EXPECT_EQ(lines(envelopeCodes()),
+              lines(c.reportStatus.isEmpty() ? QStringList() : QStringList{"qm0044"}));
+    EXPECT_EQ(bodyOf("qm0044").value("status").toString(), c.reportStatus);
+    EXPECT_TRUE(ReaderLogUpload::waitForUploads(kWaitMs));
+    qDeleteAll(AlertView::visibleAlerts());
+  }
+
+  screen->tools()->disconnectBt();
+  qDeleteAll(AlertView::visibleAlerts());
+  screen->checkCardOnly(7);
+  EXPECT_EQ(lines(alertsShown()), lines(QStringList{"提示|请先连接读卡器"}));
+}
+
+TEST_F(PhotoCertIDTest, WritingAGivenImsiWritesAndReportsLikeTheOpening) {
+  PhotoCertIDVC *screen = openWithCardRead();
+  ASSERT_TRUE(screen->readICCID());  // the report names the card
+  server.clearRequests();
+  const QString imsi = QStringLiteral("460111234567890");
+
+  screen->writeCard(imsi);
+
+  ASSERT_TRUE(QTest::qWaitFor([] { return !alertsShown().isEmpty(); }, kWaitMs));
+  EXPECT_EQ(screen->IMSIString(), imsi);
+  const auto record = SimCodec::efImsiRecord(imsi.toUtf8());
+  ASSERT_TRUE(record.has_value());
+  EXPECT_EQ(reader->writtenImsiRecords, (QList<QByteArray>{*record, *record}));
+  EXPECT_EQ(reader->writtenServiceCentres.size(), 1);
+  EXPECT_EQ(lines(alertsShown()), lines(QStringList{"开卡成功|开户成功"}));
+  EXPECT_EQ(lines(envelopeCodes()), lines(QStringList{"qm0044"}));
+  EXPECT_EQ(bodyOf("qm0044").value("status"), "0");
+  EXPECT_TRUE(ReaderLogUpload::waitForUploads(kWaitMs));
+  qDeleteAll(AlertView::visibleAlerts());
+
+  // An IMSI the card cannot take is refused by the reader, and not reported.
+  server.clearRequests();
+  reader->writtenImsiRecords.clear();
+  screen->writeCard(QStringLiteral("4601"));
+  EXPECT_EQ(lines(alertsShown()), lines(QStringList{"写IMSI败|入参非法-2"}));
+  EXPECT_TRUE(reader->writtenImsiRecords.isEmpty());
+  EXPECT_FALSE(requestRunning()) << "no report";
+  EXPECT_TRUE(envelopeCodes().isEmpty());
+}
+
 // ---- by name, and as it looks ----
 
 TEST_F(PhotoCertIDTest, OpenedByNameWithTheOrder) {
