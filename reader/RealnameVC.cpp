@@ -22,6 +22,7 @@
 #include "protocol/bussineDataService.h"
 #include "reader/CardReaderManager.h"
 #include "shell/AppDelegate.h"
+#include "tools/ComponentsFactory.h"
 #include "tools/RPEdit.h"
 #include "tools/TitleBar.h"
 #include "tools/UIButton+VzkButton.h"
@@ -350,4 +351,21 @@ QString RealnameVC::Decdata_byKey(const QByteArray &data, const QByteArray &key)
                    reinterpret_cast<std::uint8_t *>(plain.data()), std::size_t(data.size()) % 65536,
                    std::span<const std::uint8_t, 16>(keyBytes, 16));
   return QString::fromUtf8(plain);
+}
+
+void RealnameVC::showHUDWithMSG(const QString &text) {
+  ApplicationWindow *window = &ApplicationWindow::shared();
+  ProgressHUD::hideAllHUDsForView(window, false);
+  ProgressHUD *hud = ProgressHUD::showHUDAddedTo(window, true);
+  hud->setMode(ProgressHUD::Mode::Text);
+  hud->setLabelText(text);
+}
+
+void RealnameVC::hideCurrentHUD() { ProgressHUD::hideAllHUDsForView(&ApplicationWindow::shared(), false); }
+
+void RealnameVC::showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
+    const QString &title, const QString &message, AlertViewDelegate *delegate, int tag,
+    const QString &cancelButtonTitle, const QStringList &otherButtonTitles) {
+  ComponentsFactory::showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
+      title, message, delegate, tag, cancelButtonTitle, otherButtonTitles);
 }

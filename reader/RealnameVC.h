@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QPointer>
+#include <QStringList>
 #include <QVariantMap>
 
 #include "platform/ui/AlertViewDelegate.h"
@@ -62,6 +63,17 @@ class RealnameVC : public PushedScreen,
   // length counted modulo 65536) into zeros of the data's length, read as
   // UTF-8 text. Nothing without 16 key bytes; a longer key uses its first 16.
   static QString Decdata_byKey(const QByteArray &data, const QByteArray &key);
+
+  // Overlays and alerts on the window, as the opening screen's: a text
+  // overlay that stays until hidden, in place of every other.
+  void showHUDWithMSG(const QString &text);
+  // Hides every overlay at once.
+  void hideCurrentHUD();
+  // An alert with the title, message, delegate and tag, the cancel button
+  // first and then the others in order.
+  void showAlertViewTitle_message_delegate_tag_cancelButtonTitle_otherButtonTitles(
+      const QString &title, const QString &message, AlertViewDelegate *delegate, int tag,
+      const QString &cancelButtonTitle, const QStringList &otherButtonTitles);
 
   // TitleBarDelegate
   bool respondsToBackAction() const override { return true; }
