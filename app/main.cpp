@@ -9,6 +9,7 @@
 #include "app/LaunchFigures.h"
 #include "app/LaunchHandOver.h"
 #include "app/NamedScreenLaunch.h"
+#include "campus/CampusGallery.h"
 #include "campus/CampusScreens.h"
 #include "catalog/CatalogGallery.h"
 #include "catalog/CatalogScreens.h"
@@ -197,6 +198,7 @@ int main(int argc, char *argv[]) {
     OrdersGallery::addSections();
     CatalogGallery::addSections();
     ReaderGallery::addSections();
+    CampusGallery::addSections();
     PageCurlGallery::addSections();
     ViewController::setRootViewController(new ControlGallery());
     window.show();

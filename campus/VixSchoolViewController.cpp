@@ -2,6 +2,7 @@
 
 #include <QRectF>
 
+#include "orders/CommitVC.h"
 #include "platform/DispatchTimerSource.h"
 #include "platform/NotificationCenter.h"
 #include "platform/bluetooth/BleCentral.h"
@@ -33,6 +34,7 @@
 #include "reader/ReaderLink.h"
 #include "shell/AppDelegate.h"
 #include "tools/ComponentsFactory.h"
+#include "tools/KXBottomPopSelctView.h"
 #include "tools/QVRPopListView.h"
 #include "tools/TitleBar.h"
 #include "tools/UIColor+UIColorWithString.h"
@@ -693,4 +695,56 @@ void VixSchoolViewController::requestDidFinished(const QVariantMap &result) {
     default:
       break;
   }
+}
+
+// ---- spare ----
+
+void VixSchoolViewController::initWithOldView() {
+  if (oldView_ || !content_) return;
+  oldView_ = oldPackageView(content_->width());
+  oldView_->setHidden(true);
+  content_->addSubview(oldView_);
+}
+
+View *VixSchoolViewController::oldPackageView(double w) {
+  const char *const captions[] = {"宽带设备号", "号码", "验证码", "套餐"};
+  const char *const placeholders[] = {"请输入宽带设备号", "请输入手机号", "请输入短信验证码"};
+  auto *old = new View(QRectF(0, 0, w, 4 * kVixRowHeight));
+  old->setBackgroundColor(Qt::white);
+  for (int row = 0; row < 4; ++row) {
+    const double y = row * kVixRowHeight;
+    old->addSubview(vixLabel(QRectF(kVixMargin, y, kVixCaptionWidth, kVixRowHeight),
+                             QString::fromUtf8(captions[row]), 15, vixHex("#363636")));
+    const QRectF valueFrame(kVixMargin + kVixCaptionWidth, y + 5, w - 2 * kVixMargin - kVixCaptionWidth, 40);
+    if (row < 3) {
+      auto *field = new TextField(valueFrame);
+      field->setPlaceholder(QString::fromUtf8(placeholders[row]));
+      field->setFont(Font::systemFont(15));
+      old->addSubview(field);
+    } else {
+      old->addSubview(vixOrangeButton(valueFrame, QStringLiteral("请选择套餐"), 0));
+    }
+  }
+  return old;
+}
+
+void VixSchoolViewController::chooseComfirmMode() {
+  const QPointer<VixSchoolViewController> self(this);
+  KXBottomPoper::showPopWithButtonTitles_styles_whenButtonTouchUpInSideCallBack(
+      ApplicationWindow::keyWindow(), {QStringLiteral("验证码校验"), QStringLiteral("身份证阅读器校验")},
+      {QStringLiteral("defaultStyle"), QStringLiteral("defaultStyle"), QStringLiteral("defaultStyle")},
+      [self](int index) {
+        // The last button is the sheet's own "取消".
+        if (!self || index > 1) return;
+        if (self->segment_) self->segment_->setSelectedSegmentIndex(index);
+        self->chooseIdentifyMode(index);
+      });
+}
+
+void VixSchoolViewController::hideKeyBoard() { view()->endEditing(true); }
+
+void VixSchoolViewController::dismissKeyboard() { view()->endEditing(true); }
+
+QString VixSchoolViewController::createMd5Sign(const QVariantMap &fields) {
+  return CommitVC::createMd5Sign(fields);
 }

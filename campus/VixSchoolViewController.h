@@ -196,6 +196,21 @@ class VixSchoolViewController : public PushedScreen,
   // The chat app is back: asks the server how the payment made here ended.
   void getPayResult();
 
+  // ---- spare ----
+  // Builds the package-only form of an earlier version into the content,
+  // hidden: the device number, the number with its SMS code and the package.
+  void initWithOldView();
+  View *oldView() const { return oldView_; }
+  // That form, `width` wide, shown; fields and button do nothing.
+  static View *oldPackageView(double width);
+  // Asks in the bottom sheet how the customer is verified and switches to it.
+  void chooseComfirmMode();
+  // Both end all editing, closing the keyboard.
+  void hideKeyBoard();
+  void dismissKeyboard();
+  // The signature of chat-app pay fields, as the order form signs them.
+  static QString createMd5Sign(const QVariantMap &fields);
+
   // HttpBackDelegate
   void requestDidFinished(const QVariantMap &result) override;
   void requestFailed(const QVariantMap &result) override;
@@ -346,4 +361,5 @@ class VixSchoolViewController : public PushedScreen,
   QList<QPointer<Button>> choiceButtons_;
   double tableTop_ = 0;
   double ownerTop_ = 0;
+  QPointer<View> oldView_;
 };
