@@ -615,7 +615,8 @@ TEST_F(MainVCTest, TheUpgradeOfferOpensTheServersDownloadPageAndEndsTheApplicati
     QString download;
     const char *button;
     QList<QUrl> opened;
-    QList<int> exits;
+    // A plain vector: Qt compares two empty lists through memcmp with a null pointer.
+    std::vector<int> exits;
   };
   const QString page = QStringLiteral("https://download.test/salesapp.html");
   const std::vector<Case> cases = {
@@ -649,7 +650,7 @@ TEST_F(MainVCTest, TheUpgradeOfferOpensTheServersDownloadPageAndEndsTheApplicati
     tapAlertButton(AlertView::visibleAlertWithTag(MainVC::kUpgradeAlertTag), c.button);
     EXPECT_EQ(AlertView::visibleAlertWithTag(MainVC::kUpgradeAlertTag), nullptr);
     EXPECT_EQ(system.opened, c.opened);
-    EXPECT_EQ(system.exitStatuses, c.exits);
+    EXPECT_EQ(std::vector<int>(system.exitStatuses.begin(), system.exitStatuses.end()), c.exits);
     closeFrame();
   }
 }
