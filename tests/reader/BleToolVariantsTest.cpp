@@ -14,6 +14,7 @@
 #include "reader/ReaderFrames.h"
 #include "reader/SimCodec.h"
 #include "reader/simulated/SimulatedBleCentral.h"
+#include "tests/reader/BleToolFixture.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -24,63 +25,11 @@ struct VariantsCallback : BR_Callback {
 
 // The other forms of the driver's commands, on a simulated reader with time
 // that moves by itself: every wait runs its real schedule at once.
-class BleToolVariantsTest : public ::testing::Test {
+class BleToolVariantsTest : public BleToolFixture {
  public:
-  void SetUp() override {
-    Clock::setVirtual(true);
-    Clock::setAutoAdvance(true);
-    reader = std::make_shared<SimulatedReader>();
-    tablePath = Paths::libraryDir() + QStringLiteral("/handshake-table.bin");
-    ASSERT_TRUE(reader->table.save(tablePath));
-    Config::shared().set(QStringLiteral("reader/handshake_table"), tablePath);
-    auto simulated = std::make_unique<SimulatedBleCentral>();
-    central = simulated.get();
-    central->addPeripheral(reader);
-    tool = std::make_unique<BleTool>(&callback, std::move(simulated));
-  }
-  void TearDown() override {
-    tool.reset();
-    Config::shared().remove(QStringLiteral("reader/handshake_table"));
-    Clock::setAutoAdvance(false);
-    Clock::setVirtual(false);
-  }
-
-  template <typename Call>
-  qint64 timed(Call call) {
-    const qint64 start = Clock::elapsedMs();
-    call();
-    return Clock::elapsedMs() - start;
-  }
-
-  bool scanAndConnect() {
-    tool->ScanDeiceList(2.0);
-    return tool->connectBt(reader->identifier);
-  }
-
-  // Bytes the reader's link delivers as one notification, that long from now.
-  void notifyLater(qint64 delayMs, const QByteArray &bytes) {
-    Clock::addAlarm(Clock::elapsedMs() + delayMs, [this, bytes] {
-      tool->manager().delegate()->valueUpdated(reader->identifier, reader->notifyCharacteristic(), bytes, {});
-    });
-  }
-
-  QList<ReaderFrames::CommandFrame> commandsReceived() const {
-    QList<ReaderFrames::CommandFrame> frames;
-    for (const QByteArray &frame : reader->receivedFrames) {
-      if (auto decoded = ReaderFrames::Command::decode(frame)) frames << *decoded;
-    }
-    return frames;
-  }
-
   static QByteArray reply(char command, const QByteArray &data) {
     return *ReaderFrames::Command::encode(0, command, data);
   }
-
-  std::shared_ptr<SimulatedReader> reader;
-  SimulatedBleCentral *central = nullptr;
-  VariantsCallback callback;
-  std::unique_ptr<BleTool> tool;
-  QString tablePath;
 };
 
 QString blankPadded(const QString &text, qsizetype width) {
