@@ -124,6 +124,17 @@ class NewOldChooseVCTest : public StandInServerTest {
 
   static View *onKeyWindow(int tag) { return viewWithTag(&ApplicationWindow::keyWindow(), tag); }
 
+  // The application's tab frame, four tabs of one plain screen each, at the window's root.
+  static ChildTabBarController *appFrameOfFourTabs() {
+    auto *frame = new ChildTabBarController();
+    QList<ViewController *> stacks;
+    for (int i = 0; i < 4; ++i) stacks << new ChildNavigationController(new ViewController());
+    frame->setViewControllers(stacks);
+    AppDelegate::shareMyApplication().setTabBarVC(frame);
+    ViewController::setRootViewController(frame);
+    return frame;
+  }
+
   TabBarController *tabs = nullptr;
   ViewController *home = nullptr;
   NavigationController *nav = nullptr;
@@ -204,14 +215,9 @@ TEST_F(NewOldChooseVCTest, ButtonsOpenTheirPagesInTheBrowser) {
 // of the application's tab frame; its return button goes back to that
 // tab's first screen with the tab bar.
 TEST_F(NewOldChooseVCTest, PushNotificationOpensItOnTheToolsTab) {
-  auto *frame = new ChildTabBarController();
-  QList<ViewController *> stacks;
-  for (int i = 0; i < 4; ++i) stacks << new ChildNavigationController(new ViewController());
-  frame->setViewControllers(stacks);
+  ChildTabBarController *frame = appFrameOfFourTabs();
   AppDelegate &app = AppDelegate::shareMyApplication();
-  app.setTabBarVC(frame);
-  ViewController::setRootViewController(frame);
-  auto *tools = qobject_cast<NavigationController *>(stacks.last());
+  auto *tools = qobject_cast<NavigationController *>(frame->viewControllers().last());
 
   app.application_didReceiveRemoteNotification({{"opentype", "1"}});
   EXPECT_EQ(frame->selectedIndex(), 3);
@@ -234,14 +240,9 @@ TEST_F(NewOldChooseVCTest, PushNotificationOpensItOnTheToolsTab) {
 // with the browser's return button, the tab bar still hidden; the page's own
 // return button then reaches the tools tab's first screen.
 TEST_F(NewOldChooseVCTest, BrowsersReturnButtonComesBackToThePageOpenedByAPush) {
-  auto *frame = new ChildTabBarController();
-  QList<ViewController *> stacks;
-  for (int i = 0; i < 4; ++i) stacks << new ChildNavigationController(new ViewController());
-  frame->setViewControllers(stacks);
+  ChildTabBarController *frame = appFrameOfFourTabs();
   AppDelegate &app = AppDelegate::shareMyApplication();
-  app.setTabBarVC(frame);
-  ViewController::setRootViewController(frame);
-  auto *tools = qobject_cast<NavigationController *>(stacks.last());
+  auto *tools = qobject_cast<NavigationController *>(frame->viewControllers().last());
 
   const struct {
     const char *name;
