@@ -7,6 +7,7 @@
 
 #include "platform/Timer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/View.h"
 
 namespace {
@@ -29,9 +30,11 @@ double distance(const QPointF &a, const QPointF &b) { return QLineF(a, b).length
 
 bool TapGestureRecognizer::takesTouch(const Touch &touch) const {
   if (tapsRequired_ != 1) return true;
+  // A button, and a text view (which begins editing on the press), answer a
+  // single tap themselves, as on the phone: a tap around them must not undo it.
   for (QWidget *widget = touch.widget(); widget != nullptr && widget != view();
        widget = widget->parentWidget()) {
-    if (qobject_cast<Button *>(widget) != nullptr) return false;
+    if (qobject_cast<Button *>(widget) != nullptr || qobject_cast<TextView *>(widget) != nullptr) return false;
   }
   return true;
 }

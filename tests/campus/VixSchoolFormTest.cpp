@@ -490,7 +490,7 @@ TEST_F(VixSchoolTest, TheKeyboardLiftsTheScreenOnlyForTheOwnerRowsAndTheRemark) 
 
 // Scrolled to its end, the form shows the whole remark above the order bar,
 // in either mode and way, on the small and the usual phone.
-TEST_F(VixSchoolTest, ScrolledToTheEndTheRemarkShowsAboveTheOrderBar) {
+TEST_F(VixSchoolTest, ScrolledToTheEndTheRemarkShowsAboveTheOrderBarAndTakesATap) {
   const struct {
     const char *mode;
     int way;
@@ -531,6 +531,13 @@ TEST_F(VixSchoolTest, ScrolledToTheEndTheRemarkShowsAboveTheOrderBar) {
       EXPECT_GE(shown.top(), area.top());
       EXPECT_LE(shown.bottom(), area.bottom());
       EXPECT_TRUE(remark->isVisible());
+      // A tap on it begins editing, the form's own "a tap ends editing" notwithstanding.
+      const QPoint centre = shown.center().toPoint();
+      QTest::mousePress(handle, Qt::LeftButton, {}, centre, 500);
+      QTest::mouseRelease(handle, Qt::LeftButton, {}, centre, 80);
+      EXPECT_TRUE(remark->isEditing());
+      EXPECT_EQ(remark->text(), QString());
+      remark->resignFirstResponder();
       EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(
           screenshotFolder() + QStringLiteral("/VixSchool-end-%1-%2-%3.png")
                                    .arg(QString::fromLatin1(form.mode))

@@ -9,6 +9,7 @@
 
 #include "platform/Clock.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/GestureRecognizers.h"
 #include "platform/ui/View.h"
 
@@ -330,6 +331,17 @@ TEST_F(GestureTest, ASingleTapLeavesAButtonItsTap) {
   EXPECT_TRUE(states.isEmpty());
   click(QPoint(50, 300));
   EXPECT_EQ(states, QStringList({"ended"}));
+}
+
+// A text view begins editing on the press: a tap recogniser around it, such
+// as a form's "a tap on the background ends editing", leaves it editing.
+TEST_F(GestureTest, ASingleTapLeavesATextViewItsEditing) {
+  auto *text = new TextView(QRectF(20, 100, 200, 100), &root);
+  root.addGestureRecognizer(new TapGestureRecognizer([&](GestureRecognizer &) { root.endEditing(true); }));
+  click(QPoint(50, 150));
+  EXPECT_TRUE(text->isEditing());
+  click(QPoint(50, 300));
+  EXPECT_FALSE(text->isEditing());
 }
 
 TEST_F(GestureTest, AnActionWhoseContextIsGoneIsNotCalled) {
