@@ -91,6 +91,7 @@ void MyOvrRefreshTableHeaderView::setState(int state) {
       activityView_->stopAnimating();
       break;
     case Loading:
+      loadFinished_ = false;
       statusLabel_->setText(localizedText("正在刷新..."));
       activityView_->startAnimating();
       refreshLastUpdatedDate();
@@ -115,6 +116,9 @@ void MyOvrRefreshTableHeaderView::MyOvrRefreshScrollViewWillBeginScroll(ScrollVi
 void MyOvrRefreshTableHeaderView::MyOvrRefreshScrollViewDidScroll(ScrollView &scrollView) {
   const double y = scrollView.contentOffset().y();
   if (state_ == Loading) {
+    // Once the owner's load is over the strip closes and stays closed, even
+    // if the finish came while a finger or a bounce still moved the list.
+    if (loadFinished_) return;
     const double top = std::min(std::max(-y, 0.0), kLoadingInset);
     scrollView.setContentInset(EdgeInsets{top, 0, 0, 0});
     return;
@@ -141,6 +145,7 @@ void MyOvrRefreshTableHeaderView::MyOvrRefreshScrollViewDidEndDragging(ScrollVie
 }
 
 void MyOvrRefreshTableHeaderView::MyOvrRefreshScrollViewDataSourceDidFinishedLoading(ScrollView &scrollView) {
+  loadFinished_ = true;
   ovrHeaderInsetTop(scrollView, 0, kOvrHeaderFinishSeconds);
 }
 

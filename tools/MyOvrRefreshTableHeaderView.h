@@ -63,6 +63,7 @@ class MyOvrRefreshTableHeaderView : public View {
 
   WeakRef<MyOvrRefreshTableHeaderDelegate> delegate_;
   int state_ = Normal;
+  bool loadFinished_ = false;  // the owner reported the load of this loading state over
   Label *lastUpdatedLabel_;
   Label *statusLabel_;
   ActivityIndicatorView *activityView_;

@@ -181,6 +181,59 @@ TEST_F(MyOvrRefreshTableHeaderViewTest, LoadingKeepsTheStripInViewUntilTheNextDr
   letGo();
 }
 
+// A second pull while the first refresh still loads: once the load is
+// reported finished the strip closes, whether the finger still holds the
+// list then or the list moves on above the top (as a bounce does), and the
+// look stays until the next drag.
+TEST_F(MyOvrRefreshTableHeaderViewTest, ASecondPullDuringTheLoadClosesWhenTheLoadFinishes) {
+  struct Case {
+    const char *name;
+    bool finishedWhileHeld;
+    // Finger moves before letting go; the second pull starts from the open
+    // strip, so after the finish a move of 2d points puts the list at -30 - d.
+    std::vector<double> heldAfterFinish;
+    std::optional<double> scrolledAfterFinish;
+  };
+  const Case cases[] = {
+      {"finished while held, let go at 50", true, {20}, std::nullopt},
+      {"finished while held, pulled on and back to 35", true, {40, 5}, std::nullopt},
+      {"finished after letting go, then a step above the top", false, {}, -40},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    owner.triggers = 0;
+    owner.loading = false;
+    header->setState(MyOvrRefreshTableHeaderView::Normal);
+    scroll->setContentInset(EdgeInsets{});
+    scroll->setContentOffset(QPointF(0, 0));
+    pullTo({70});
+    letGo();
+    ASSERT_EQ(owner.triggers, 1);
+    owner.loading = true;
+
+    pullTo({10});
+    EXPECT_EQ(scroll->contentOffset().y(), -70);
+    EXPECT_EQ(header->state(), MyOvrRefreshTableHeaderView::Loading);
+    EXPECT_EQ(scroll->contentInset().top, 60);
+    if (!c.finishedWhileHeld) letGo();
+    owner.loading = false;
+    header->MyOvrRefreshScrollViewDataSourceDidFinishedLoading(*scroll);
+    for (const double pulled : c.heldAfterFinish) holdAt(pulled);
+    if (c.finishedWhileHeld) letGo();
+    if (c.scrolledAfterFinish) scroll->setContentOffset(QPointF(0, *c.scrolledAfterFinish));
+    EXPECT_EQ(scroll->contentInset(), EdgeInsets{});
+    if (!c.scrolledAfterFinish) {
+      EXPECT_EQ(scroll->contentOffset().y(), 0);
+    }
+    EXPECT_EQ(owner.triggers, 1);
+    EXPECT_EQ(status(), "正在刷新...");
+
+    pullTo({10});
+    EXPECT_EQ(status(), "下拉刷新...");
+    letGo();
+  }
+}
+
 TEST_F(MyOvrRefreshTableHeaderViewTest, LinesAndSpinnerSitAsLaidOutAndFollowTheWidth) {
   EXPECT_EQ(header->frame(), QRectF(0, -60, 320, 60));
   EXPECT_EQ(header->backgroundColor(), QColor(226, 231, 237));

@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
+#include "tests/support/FingerOnWindow.h"
 #include "tests/support/Screenshots.h"
 #include "tools/CustomPageControl.h"
 #include "tools/FilterView.h"
@@ -81,6 +82,103 @@ TEST(RefreshAndPagesGalleryTest, ShowsTheFilterSheetTheRefreshHeaderAndThePageDo
   }
   ApplicationWindow::setScreenSize(original);
   View::setAnimationsInstant(false);
+}
+
+// The gallery's list driven by a finger, its refresh delay on the virtual
+// clock.
+class RefreshGalleryListFinger : public ::testing::Test, public FingerOnWindow {
+ protected:
+  void SetUp() override {
+    View::setAnimationsInstant(true);
+    Clock::setVirtual(true);
+    original_ = ApplicationWindow::screenSize();
+    ApplicationWindow::setScreenSize(QSize(375, 667));
+    ToolsGallery::addSections();
+    gallery_ = new ControlGallery();
+    ViewController::setRootViewController(gallery_);
+    window_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
+    const QList<MyOvrRefreshTableHeaderView *> headers =
+        gallery_->view()->findChildren<MyOvrRefreshTableHeaderView *>();
+    ASSERT_EQ(headers.size(), 1);
+    header = headers[0];
+    for (QWidget *up = header->parentWidget(); up != nullptr && list == nullptr; up = up->parentWidget())
+      list = qobject_cast<ScrollView *>(up);
+    ASSERT_NE(list, nullptr);
+    ScrollView *page = gallery_->scrollView();
+    page->scrollRectToVisible_animated(
+        QRectF(list->mapTo(page->contentView(), QPoint(0, 0)), list->size()), false);
+  }
+  void TearDown() override {
+    ViewController::setRootViewController(nullptr);
+    ApplicationWindow::setScreenSize(original_);
+    Clock::setVirtual(false);
+    View::setAnimationsInstant(false);
+  }
+  QWindow *window() override { return window_.windowHandle(); }
+
+  // Fingers moved by `down` points from a spot on the list, all pressed
+  // and held (the release comes with letGo).
+  void hold(int down) {
+    if (!held_) {
+      start_ = list->mapTo(&window_, QPoint(180, 100));
+      press(start_);
+      held_ = true;
+    }
+    QTest::mouseMove(window(), start_ + QPoint(0, down), 100);
+    last_ = start_ + QPoint(0, down);
+  }
+  void letGo() {
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, last_, 500);
+    held_ = false;
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !list->isDragging(); }));
+  }
+
+  ApplicationWindow &window_ = ApplicationWindow::shared();
+  QPointer<MyOvrRefreshTableHeaderView> header;
+  QPointer<ScrollView> list;
+
+ private:
+  ControlGallery *gallery_ = nullptr;
+  QSize original_;
+  QPoint start_;
+  QPoint last_;
+  bool held_ = false;
+};
+
+// The list is shown with its strip open; a pull refreshes for 1.5 seconds.
+// A second pull held while that refresh ends and let go short of a refresh
+// leaves the strip closed, and it stays closed.
+TEST_F(RefreshGalleryListFinger, TheStripClosesWhenTheRefreshEndsDuringASecondPull) {
+  ASSERT_EQ(list->contentOffset().y(), -60);
+  // The pull closes the open strip's inset, so the list then follows the
+  // finger from the top: 80 points down hold it at -70.
+  hold(60);
+  hold(80);
+  EXPECT_EQ(list->contentOffset().y(), -70);
+  EXPECT_EQ(header->statusLabel()->text(), "释放立即刷新");
+  letGo();
+  EXPECT_EQ(header->state(), MyOvrRefreshTableHeaderView::Loading);
+  EXPECT_EQ(list->contentInset().top, 60);
+
+  hold(20);
+  EXPECT_EQ(list->contentOffset().y(), -70);
+  Clock::advance(1500);
+  EXPECT_EQ(list->contentInset(), EdgeInsets{});
+  hold(40);
+  EXPECT_EQ(list->contentOffset().y(), -50);
+  letGo();
+  for (const int later : {0, 10000}) {
+    SCOPED_TRACE(later);
+    Clock::advance(later);
+    EXPECT_EQ(list->contentInset(), EdgeInsets{});
+    EXPECT_EQ(list->contentOffset().y(), 0);
+  }
+  EXPECT_EQ(header->state(), MyOvrRefreshTableHeaderView::Loading);
+
+  hold(10);
+  EXPECT_EQ(header->statusLabel()->text(), "下拉刷新...");
+  letGo();
 }
 
 }  // namespace
