@@ -8,7 +8,10 @@
 
 namespace {
 constexpr int kMinuteMs = 60 * 1000;
-}
+std::optional<QString> statusBarFixedTimeText;
+}  // namespace
+
+void StatusBar::setFixedTimeText(std::optional<QString> text) { statusBarFixedTimeText = std::move(text); }
 
 StatusBar::StatusBar(QWidget *parent) : QWidget(parent) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -36,7 +39,8 @@ void StatusBar::paintEvent(QPaintEvent *) {
   const QColor ink = drawsLightContent() ? QColor(Qt::white) : QColor(Qt::black);
   painter.setPen(ink);
   painter.setFont(Font::boldSystemFont(12));
-  painter.drawText(rect(), Qt::AlignCenter, Clock::now().toString(QStringLiteral("HH:mm")));
+  painter.drawText(rect(), Qt::AlignCenter,
+                   statusBarFixedTimeText.value_or(Clock::now().toString(QStringLiteral("HH:mm"))));
 
   // Battery: an outline with its tip, nearly full.
   const QRectF body(width() - 34.0, 6.5, 22.0, 10.0);

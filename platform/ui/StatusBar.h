@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 
 // The phone's status bar: a strip 20 points high across the top of the
 // window, drawn over the screen beneath it (screens leave that strip free).
@@ -24,6 +25,10 @@ class StatusBar : public QWidget {
 
   // Whether the glyphs are drawn white.
   bool drawsLightContent() const { return style_ != kDefault; }
+
+  // Shows this text in place of the time (nothing: the time again), so that
+  // the tests' screenshots do not follow the clock.
+  static void setFixedTimeText(std::optional<QString> text);
 
  protected:
   void paintEvent(QPaintEvent *event) override;

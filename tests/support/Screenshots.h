@@ -1,7 +1,11 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QDir>
+#include <QImage>
 #include <QString>
+#include <source_location>
 
 // Where screenshot tests write their pictures for a look by eye: one folder
 // in the build tree (build/tests/screenshots), made when missing.
@@ -10,3 +14,23 @@ inline QString screenshotFolder() {
   QDir().mkpath(folder);
   return folder;
 }
+
+// Screenshot tests compare what they draw with a reference picture kept in the
+// checkout beside the calling test: tests/<folder>/screenshots/<name>.png. The
+// sizes must agree exactly; the colours within the tolerances in
+// Screenshots.cpp. On a difference (or with no reference) the actual picture
+// and a difference picture go to build/tests/screenshots/<folder>/ and the
+// result names them. With SALESAPP_UPDATE_SCREENSHOTS=1 in the environment a
+// picture that differs becomes the new reference instead (CONTRIBUTING.md).
+//   EXPECT_TRUE(matchesReferencePicture(view->renderImage(), "filter-view-375"));
+testing::AssertionResult matchesReferencePicture(const QImage &actual, const QString &name,
+                                                 std::source_location caller = std::source_location::current());
+
+// The same for the application window as it shows now.
+testing::AssertionResult windowMatchesReferencePicture(
+    const QString &name, std::source_location caller = std::source_location::current());
+
+// The comparison beneath, with the reference's path and the base of the
+// actual and difference pictures' paths (".actual.png", ".diff.png") given.
+testing::AssertionResult matchesPictureFile(const QImage &actual, const QString &referencePath,
+                                            const QString &outputBase);
