@@ -341,7 +341,7 @@ TEST_F(DetailOrderTest, ScreenshotsWithEveryRowFilled) {
       ScrollView *scroll = page->mainScrollView();
       scroll->setContentOffset(QPointF(
           0, std::min(page->blockWithTag(firstRow)->frame().y() - 60, scroll->maximumContentOffset().y())));
-      QTest::qWait(100);
+      runNextTurn();
       EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(base + QString::fromLatin1(name)));
     };
 

@@ -358,9 +358,10 @@ TEST_F(EvaluationsTest, ListsAreMadeWhenFirstShown) {
   EXPECT_EQ(page->tableVC_G()->evaluatesList().size(), 3);
 
   // The good list again asks nothing.
+  const SendMark shown = sendMark();
   tap(page->myTabbar()->buttons().at(0));
   tap(page->myTabbar()->buttons().at(1));
-  QTest::qWait(50);
+  EXPECT_TRUE(sentNothingSince(shown));
   EXPECT_EQ(requestCount(), 1);
 
   // Swiping to the last page selects "差评" and makes the bad list.
@@ -452,8 +453,9 @@ TEST_F(EvaluationsTest, WritingTheComment) {
   tapIn(page->summaryHeader(), QPointF(60, 110));
   EXPECT_FALSE(page->myTextView()->isEditing());
   EXPECT_FALSE(page->placeholder_lable()->hidden());
+  const SendMark empty = sendMark();
   tap(page->submitBtn());
-  QTest::qWait(50);
+  EXPECT_TRUE(sentNothingSince(empty));
   EXPECT_EQ(requestCount(), 0);
 }
 
@@ -513,8 +515,7 @@ TEST_F(EvaluationsTest, Screenshots) {
     ASSERT_NE(page, nullptr);
     countUp(page);
     const QString folder = screenshotFolder();
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(folder +
-                                                           QStringLiteral("/evaluations-%1.png").arg(width)));
+    EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("evaluations-%1").arg(width)));
 
     QVariantList list{record(1, QStringLiteral("感谢您的支持，欢迎再次光临！我们会继续努力。")), record(2),
                       record(3, QStringLiteral("谢谢"))};
@@ -525,9 +526,8 @@ TEST_F(EvaluationsTest, Screenshots) {
     list << longOne;
     server.setOverride("qm0030", answer("0000", "ok", {{"evaluates", list}}));
     tapAndWait(page->myTabbar()->buttons().at(1));
-    QTest::qWait(50);
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(
-        folder + QStringLiteral("/evaluations-good-%1.png").arg(width)));
+    runNextTurn();
+    EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("evaluations-good-%1").arg(width)));
     closePages();
   }
 }

@@ -228,14 +228,14 @@ TEST_F(NewOldUserFormTest, Screenshots) {
     ScrollView *scroll = page->mainScrollView();
     scroll->setContentOffset(
         QPointF(0, std::min(form->frame().y() - 150, scroll->maximumContentOffset().y())));
-    QTest::qWait(50);
+    runNextTurn();
     const QString base =
         QStringLiteral("%1/product-detail-broadband-user-%2").arg(screenshotFolder()).arg(screen.width());
     EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(base + ".png"));
     tap(packageButton(form));
     FilterView *sheet = openSheet(page);
     ASSERT_NE(sheet, nullptr);
-    QTest::qWait(50);
+    runNextTurn();
     EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(base + "-packages.png"));
     closePages();
   }

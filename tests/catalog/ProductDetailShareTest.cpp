@@ -235,7 +235,9 @@ TEST_F(ProductDetailShareTest, DoesNothingWithoutAShareLink) {
                                     QString()}) {
     SCOPED_TRACE(productUrl.toStdString());
     ProductDetailShare::share(productUrl, home);
-    QTest::qWait(200);
+    // A share fetches its picture at once and answers without one on the next turn.
+    runNextTurn();
+    EXPECT_FALSE(PictureFetcher::isFetching(picture("p10231.png")));
     EXPECT_EQ(sheetsShown(), 0);
     EXPECT_TRUE(server.getRequests().isEmpty());
     EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
@@ -253,7 +255,8 @@ TEST_F(ProductDetailShareTest, TheSheetWaitsForThePictureOnceAndNotForAPageThatW
   ProductDetailShare::share(link(picture("p10245.png")), home);
   EXPECT_FALSE(share.isShareSheetOpen());
   ASSERT_TRUE(QTest::qWaitFor([&] { return share.isShareSheetOpen(); }, kWaitMs));
-  QTest::qWait(100);
+  // Both taps would have heard the one download together.
+  runNextTurn();
   EXPECT_EQ(sheetsShown(), 1);
   EXPECT_FALSE(share.lastShareSheet()->content.pngImage.isEmpty());
   share.answerShare(kShareTypeSMS, ShareResponseState::Cancel);
@@ -271,7 +274,7 @@ TEST_F(ProductDetailShareTest, TheSheetWaitsForThePictureOnceAndNotForAPageThatW
   ASSERT_TRUE(PictureFetcher::isFetching(picture("p10262.png")));
   closePages();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !PictureFetcher::isFetching(picture("p10262.png")); }, kWaitMs));
-  QTest::qWait(100);
+  runNextTurn();
   EXPECT_EQ(sheetsShown(), 2);
 }
 
@@ -290,7 +293,7 @@ TEST_F(ProductDetailShareTest, TheSheetOnScreenListsThePlatformsInOrder) {
               QStringList({ShareSheetPresenter::platformTitle(22), ShareSheetPresenter::platformTitle(23),
                            "QQ", ShareSheetPresenter::platformTitle(6), ShareSheetPresenter::platformTitle(2),
                            ShareSheetPresenter::platformTitle(1), ShareSheetPresenter::platformTitle(19)}));
-    QTest::qWait(100);
+    runNextTurn();
     const QString file = screenshotFolder() + QStringLiteral("/product-detail-share-%1.png").arg(width);
     EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(file)) << file.toStdString();
 
@@ -399,7 +402,7 @@ TEST_F(MayYouLikeViewTest, ARefilledTileShowsOnlyItsNewRecord) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !tile.maybeYourLikerImg()->image().isNull(); }, 15000));
   const QString slow = server.baseUrl() + "img/p10262.png";
   ASSERT_TRUE(QTest::qWaitFor([&] { return !PictureFetcher::isFetching(slow); }, 15000));
-  QTest::qWait(50);
+  runNextTurn();
   EXPECT_EQ(tile.maybeYourLikerImg()->image().bitmap().size(), QSize(750, 128));
   tile.didSelect();
   EXPECT_EQ(chosen.clickUrls, QStringList({"http://m.test/qlmsproduct/20001"}));

@@ -496,7 +496,8 @@ TEST_F(ProductDetailTest, EvaluationBlockSummaryAndRetry) {
                                           evaluations(r.evaluates), evaluationsAnswered);
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(waitForAnswers(static_cast<int>(r.codes.size())));
-    QTest::qWait(100);
+    // No later retry on the way.
+    EXPECT_TRUE(lastSendsAnswered());
     QStringList codes = businessCodes();
     codes.sort();
     EXPECT_EQ(codes, r.codes);
@@ -584,7 +585,7 @@ TEST_F(ProductDetailTest, BadInputShowsWhatItCan) {
     SCOPED_TRACE(c.name);
     NewProductDetailVC *page = openDetail(c.reply);
     ASSERT_NE(page, nullptr);
-    QTest::qWait(200);
+    runNextTurn();
     int pagerPictures = 0;
     for (ImageView *picture : page->mainScrollView()->findChildren<ImageView *>()) {
       if (picture->frame().height() == 200) ++pagerPictures;
@@ -765,17 +766,17 @@ TEST_F(ProductDetailTest, Screenshots) {
           kWaitMs));
       if (shot.closeGifts) tap(page->giftsHeader()->button());
       ProgressHUD::hideAllHUDsForView(page->view(), false);
-      QTest::qWait(100);
+      runNextTurn();
       const QString base =
           QStringLiteral("%1/product-detail-%2-%3").arg(screenshotFolder(), shot.name).arg(screen.width());
       EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(base + ".png"));
       // The lower half: option rows, evaluation, recommendations.
       page->mainScrollView()->setContentOffset(QPointF(0, 320));
-      QTest::qWait(50);
+      runNextTurn();
       EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(base + "-lower.png"));
       // The end: evaluation, recommendations and the pull-up hint.
       page->mainScrollView()->setContentOffset(page->mainScrollView()->maximumContentOffset());
-      QTest::qWait(50);
+      runNextTurn();
       EXPECT_EQ(page->blockWithTag(Tag::kWebViewTag), nullptr);
       EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(base + "-end.png"));
       closePages();
@@ -1233,13 +1234,13 @@ TEST_F(ProductDetailTest, ScreenshotsWithTheInsuranceRow) {
         QStringLiteral("%1/product-detail-insurance-%2").arg(screenshotFolder()).arg(screen.width());
     // The price block with the SKU's prices and badge.
     page->mainScrollView()->setContentOffset(QPointF(0, 150));
-    QTest::qWait(100);
+    runNextTurn();
     EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(base + ".png"));
     // The option rows down to the insurance row and the evaluation block.
     ScrollView *scroll = page->mainScrollView();
     scroll->setContentOffset(QPointF(0, std::min(insurance->frame().bottom() + 60 - scroll->frame().height(),
                                                  scroll->maximumContentOffset().y())));
-    QTest::qWait(100);
+    runNextTurn();
     EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(base + "-rows.png"));
     closePages();
   }

@@ -973,7 +973,7 @@ TEST_F(ProductDetailVCChoiceTest, ScreenshotsOfChosenRows) {
     ASSERT_NO_FATAL_FAILURE(choose(page, "颜色", 0));
     ASSERT_NO_FATAL_FAILURE(tapRow(page, "内存"));
     ASSERT_NE(shownSheet(), nullptr);
-    QTest::qWait(100);
+    runNextTurn();
     EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(base + QStringLiteral("-sheet.png")));
     ASSERT_NO_FATAL_FAILURE(confirmSheet(0));
     ASSERT_NO_FATAL_FAILURE(chooseContractWay(page, package("2999")));
@@ -984,7 +984,7 @@ TEST_F(ProductDetailVCChoiceTest, ScreenshotsOfChosenRows) {
     takeNotices();
     ScrollView *scroll = page->mainScrollView();
     scroll->setContentOffset(QPointF(0, scroll->maximumContentOffset().y()));
-    QTest::qWait(100);
+    runNextTurn();
     EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(base + QStringLiteral("-rows.png")));
     closePages();
   }

@@ -13,6 +13,7 @@
 #include "shell/UrlParser.h"
 #include "tests/catalog/OlderDetailFixture.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/WebPageScripts.h"
 #include "tools/QVRCommonPickerView.h"
 #include "tools/TitleBar.h"
 
@@ -563,20 +564,26 @@ TEST_F(OlderDetailTest, Screenshots) {
         ProgressHUD::hideAllHUDsForView(&ApplicationWindow::shared(), false);
       }
       page->mainScrollView()->setContentOffset(QPointF(0, 0));
-      QTest::qWait(50);
+      runNextTurn();
       const QString base =
           QStringLiteral("%1/older-detail-%2-%3").arg(screenshotFolder(), shot.name).arg(screen.width());
       EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(base + ".png"));
       page->mainScrollView()->setContentOffset(page->mainScrollView()->maximumContentOffset());
-      QTest::qWait(50);
+      runNextTurn();
       EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(base + "-end.png"));
       if (std::string(shot.name) == "phone") {
         tap(page->checkDetailBtn());
         auto *web = qobject_cast<WebProductDetailVC *>(nav->topViewController());
         ASSERT_NE(web, nullptr);
-        QTest::qWait(50);
-        EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(
-            QStringLiteral("%1/older-detail-web-%2.png").arg(screenshotFolder()).arg(screen.width())));
+        // The page once its document has loaded.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [web] {
+              return !web->myWebView()->isLoading() &&
+                     evaluateInPage(web->myWebView(), "location.href != 'about:blank' && document.readyState")
+                             .toString() == "complete";
+            },
+            kWaitMs));
+        EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("older-detail-web-%1").arg(screen.width())));
       }
       closePages();
     }

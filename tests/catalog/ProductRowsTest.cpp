@@ -16,6 +16,7 @@
 #include "protocol/ImageCache.h"
 #include "protocol/PictureFetcher.h"
 #include "tests/support/FingerOnWindow.h"
+#include "tests/support/FinishedCalls.h"
 #include "tests/support/Screenshots.h"
 #include "tools/CrossLineLable.h"
 
@@ -163,7 +164,7 @@ TEST_F(ProductPictureTest, ShowsThePictureWholeAndDropsALateOne) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !cell.imgView()->image().isNull(); }, 15000));
   EXPECT_EQ(cell.imgView()->image().bitmap().size(), QSize(750, 128));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !PictureFetcher::isFetching(slow.imgURL); }, 15000));
-  QTest::qWait(50);
+  runNextTurn();
   EXPECT_EQ(cell.imgView()->image().bitmap().size(), QSize(750, 128));
 
   // Whole, centred, undistorted in the 80 x 80 view.

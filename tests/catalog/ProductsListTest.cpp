@@ -233,7 +233,7 @@ TEST_F(ProductsListTest, CategoryChoiceNarrowsByBrandOrSpecies) {
     EXPECT_EQ(list->brandBar()->brands(), categories());
 
     tap(list->btnList().at(ProductsListVC::kCategoryTab));
-    QTest::qWait(50);
+    runNextTurn();
     EXPECT_TRUE(list->sideBarShowing());
     EXPECT_EQ(list->brandBar()->transform().tx(), ProductsListVC::kContentOffset);
     EXPECT_EQ(list->btnList().at(ProductsListVC::kCategoryTab)->titleColorForState(Button::Normal), kOrange);
@@ -248,7 +248,7 @@ TEST_F(ProductsListTest, CategoryChoiceNarrowsByBrandOrSpecies) {
     EXPECT_EQ(lastSent(c.other.toLatin1().constData()), "");
     EXPECT_EQ(lastSent("pageIndex"), "1");
     EXPECT_EQ(list->productsList().size(), 20);
-    QTest::qWait(50);
+    runNextTurn();
     EXPECT_FALSE(list->sideBarShowing());
     closePages();
   }
@@ -293,11 +293,11 @@ TEST_F(ProductsListTest, PanReleasesOpenOrCloseTheBarAroundItsThreshold) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     list->moveAnimationWithDirection_duration(c.openBefore ? 1 : 0, 0);
-    QTest::qWait(20);
+    runNextTurn();
     ASSERT_EQ(list->sideBarShowing(), c.openBefore);
     const QPoint from(300, 400);
     slowDrag(from, from + QPoint(c.dragBy, 0));
-    QTest::qWait(50);
+    runNextTurn();
     EXPECT_EQ(list->sideBarShowing(), c.openAfter);
     EXPECT_EQ(list->brandBar()->transform().tx(), c.openAfter ? ProductsListVC::kContentOffset : 0);
   }
@@ -368,7 +368,7 @@ TEST_F(ProductsListTest, ReusedCardShowsOnlyItsNewProduct) {
   // Scroll far enough for the first row's cell to be reused further down.
   TableView *table = list->productsTable();
   table->scrollToRowAtIndexPath_atScrollPosition_animated(rowAt(19), TableViewScrollPosition::Bottom, false);
-  QTest::qWait(50);
+  runNextTurn();
   ASSERT_TRUE(card);
   const std::optional<IndexPath> shownAt = table->indexPathForCell(card);
   ASSERT_TRUE(shownAt.has_value());
@@ -378,7 +378,8 @@ TEST_F(ProductsListTest, ReusedCardShowsOnlyItsNewProduct) {
   EXPECT_EQ(card->product(Side::Left).imgURL, picture("p10231.png"));
   // The slow picture of product 1 arrives and is dropped.
   EXPECT_TRUE(QTest::qWaitFor([&] { return picturesFetched("p10245.png") == 1; }, kWaitMs));
-  QTest::qWait(1800);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !PictureFetcher::isFetching(picture("p10245.png")); }, kWaitMs));
+  runNextTurn();
   const QImage expected = PictureFetcher::cachedPicture(picture("p10231.png"));
   ASSERT_FALSE(expected.isNull());
   EXPECT_TRUE(
@@ -417,7 +418,9 @@ TEST_F(ProductsListTest, GridPicturesAreFetchedOncePerPosition) {
   const int failedFetches = picturesFetched("no-such-picture.png");
   EXPECT_GE(failedFetches, 1);
   list->productsTable()->reloadData();
-  QTest::qWait(100);
+  // A fetch would have begun as the rows were filled.
+  runNextTurn();
+  EXPECT_FALSE(PictureFetcher::isFetching(picture("no-such-picture.png")));
   EXPECT_EQ(gridRow(list, 1)->imageView(Side::Left)->image().bitmap(), failed.bitmap());
   EXPECT_EQ(picturesFetched("no-such-picture.png"), failedFetches);
 
@@ -437,12 +440,14 @@ TEST_F(ProductsListTest, TapsOpenProductLinksThroughTheRouter) {
   ProductGridCell *first = gridRow(list, 0);
   ASSERT_NE(first, nullptr);
   tap(first->button(Side::Right));
-  QTest::qWait(50);
+  runNextTurn();
   EXPECT_EQ(nav->topViewController(), list);
 
   tap(first->button(Side::Left));
   ASSERT_TRUE(QTest::qWaitFor([&] { return nav->topViewController() != list; }));
   EXPECT_EQ(nav->topViewController()->objectName(), "NewProductDetailVC");
+  // The card without a link pushed nothing before it.
+  EXPECT_EQ(nav->viewControllers().size(), 3);
   nav->popViewControllerAnimated(false);
   ASSERT_TRUE(QTest::qWaitFor([&] { return nav->topViewController() == list; }));
 
@@ -473,7 +478,7 @@ TEST_F(ProductsListTest, BadEntriesShowWhatThereIs) {
   tap(list->layoutButton());
   EXPECT_EQ(list->productsTable()->numberOfRowsInSection(0), 3);
   tap(first);
-  QTest::qWait(50);
+  runNextTurn();
   EXPECT_EQ(nav->topViewController(), list);
 }
 
@@ -555,19 +560,16 @@ TEST_F(ProductsListTest, Screenshots) {
     };
     ASSERT_TRUE(QTest::qWaitFor(picturesShown, kWaitMs));
     const QString folder = screenshotFolder();
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(
-        folder + QStringLiteral("/product-list-grid-%1.png").arg(width)));
+    EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("product-list-grid-%1").arg(width)));
     tap(list->btnList().at(ProductsListVC::kCategoryTab));
-    QTest::qWait(50);
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(
-        folder + QStringLiteral("/product-list-categories-%1.png").arg(width)));
+    runNextTurn();
+    EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("product-list-categories-%1").arg(width)));
     // The open bar covers the sort bar's right end: it shuts by a drag.
     list->moveAnimationWithDirection_duration(0, ProductsListVC::kMoveAnimationDuration);
-    QTest::qWait(50);
+    runNextTurn();
     tap(list->layoutButton());
     ASSERT_TRUE(QTest::qWaitFor(picturesShown, kWaitMs));
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(
-        folder + QStringLiteral("/product-list-rows-%1.png").arg(width)));
+    EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("product-list-rows-%1").arg(width)));
     closePages();
   }
 }

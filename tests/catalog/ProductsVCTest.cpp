@@ -397,12 +397,10 @@ TEST_F(ProductsVCTest, Screenshots) {
     const QString folder = screenshotFolder();
     server.setOverride("qm0010", page(products(1, 6), categories()));
     tapAndWait(button(list, ProductsVC::kPriceButton));
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(
-        folder + QStringLiteral("/older-product-list-%1.png").arg(width)));
+    EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("older-product-list-%1").arg(width)));
     tap(button(list, ProductsVC::kCategoryButton));
-    QTest::qWait(50);
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(
-        folder + QStringLiteral("/older-product-list-categories-%1.png").arg(width)));
+    runNextTurn();
+    EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("older-product-list-categories-%1").arg(width)));
     ASSERT_NO_FATAL_FAILURE(dismissPicker());
     closePages();
   }

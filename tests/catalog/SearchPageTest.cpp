@@ -584,7 +584,7 @@ TEST_F(SearchPageTest, Screenshots) {
           return true;
         },
         kWaitMs));
-    QTest::qWait(50);
+    runNextTurn();
     const QString file = screenshotFolder() + QStringLiteral("/search-page-%1.png").arg(shot.name);
     ASSERT_TRUE(ApplicationWindow::shared().saveScreenshot(file)) << file.toStdString();
     ViewController::setRootViewController(nullptr);

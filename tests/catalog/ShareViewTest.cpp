@@ -15,6 +15,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "tests/support/FingerOnWindow.h"
+#include "tests/support/FinishedCalls.h"
 #include "tests/support/Screenshots.h"
 
 namespace {
@@ -156,9 +157,8 @@ TEST_F(ShareViewTest, TheSheetGrowsInAndShrinksAwayOverItsAnimation) {
 
 TEST_F(ShareViewTest, Screenshot) {
   ShareView::shareWithContent({});
-  QTest::qWait(50);
-  EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(screenshotFolder() +
-                                                         QStringLiteral("/catalog-share-view-320.png")));
+  runNextTurn();
+  EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("catalog-share-view-320")));
 }
 
 TEST(SharvoManeragerTest, TheFixedAddressIsNoProductLinkSoNothingHappens) {

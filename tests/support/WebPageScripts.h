@@ -4,6 +4,8 @@
 
 #include <QTest>
 #include <QVariant>
+#include <functional>
+#include <memory>
 
 #include "platform/ui/WebView.h"
 
@@ -18,4 +20,33 @@ inline QVariant evaluateInPage(WebView *web, const QString &script, int timeoutM
   });
   EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, timeoutMs)) << script.toStdString();
   return result;
+}
+
+// Asks the page the script again, one question at a time, until an answer
+// satisfies `accept` while the view is not loading; false when none does in
+// time. A new load may drop a question unanswered: then it is asked again.
+inline bool waitForPageAnswer(WebView *web, const QString &script,
+                              const std::function<bool(const QVariant &)> &accept, int timeoutMs = 20000) {
+  struct Question {
+    QVariant answer;
+    bool answered = false;
+    bool pending = false;
+    bool askedWhileLoading = false;
+  };
+  // Answers may come after the wait is over: they write into shared state.
+  auto question = std::make_shared<Question>();
+  return QTest::qWaitFor(
+      [&] {
+        if (!question->pending || question->askedWhileLoading != web->isLoading()) {
+          question->pending = true;
+          question->askedWhileLoading = web->isLoading();
+          web->evaluateJavaScript(script, web, [question](const QVariant &value) {
+            question->answer = value;
+            question->answered = true;
+            question->pending = false;
+          });
+        }
+        return question->answered && !web->isLoading() && accept(question->answer);
+      },
+      timeoutMs);
 }

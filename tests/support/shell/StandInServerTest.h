@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVariantMap>
+#include <memory>
 #include <utility>
 
 #include "devserver/DevServer.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/ViewController.h"
 #include "protocol/bussineDataService.h"
 #include "tests/support/FingerOnWindow.h"
+#include "tests/support/FinishedCalls.h"
 #include "tests/support/WindowOverlays.h"
 
 // Screens in the window talking to the stand-in server. The pieces each
@@ -82,6 +84,30 @@ class StandInServerTest : public ::testing::Test {
     for (int i = 0; i < alert->numberOfButtons(); ++i) {
       if (alert->buttonTitleAtIndex(i) == title) QTest::mouseClick(alert->buttonAtIndex(i), Qt::LeftButton);
     }
+  }
+
+  // The request each dispatcher handed to the network last. A screen sends
+  // on the main thread as it acts, so a send shows here at once, before the
+  // server hears of it: a test that expects nothing to be sent compares the
+  // mark from before with the one after instead of waiting a while.
+  using SendMark = std::pair<std::shared_ptr<HttpRequest>, std::shared_ptr<HttpRequest>>;
+  static SendMark sendMark() {
+    return {bussineDataService::sharedDataService().httpCnctor().httpRequest,
+            bussineDataService::sharedDataServicee().httpCnctor().httpRequest};
+  }
+  // Runs the work queued meanwhile, then whether neither dispatcher has sent
+  // anything since the mark.
+  static bool sentNothingSince(const SendMark &before) {
+    runNextTurn();
+    return sendMark() == before;
+  }
+  // Runs the work queued meanwhile, then whether the request each dispatcher
+  // sent last has its answer: every request sent so far has then reached the
+  // server, whose list is complete, and the answers' own sends would show.
+  static bool lastSendsAnswered() {
+    runNextTurn();
+    const SendMark last = sendMark();
+    return (!last.first || last.first->isFinished()) && (!last.second || last.second->isFinished());
   }
 
   QStringList businessCodes() const {
