@@ -1,0 +1,47 @@
+// Push payloads through both notification entries of the application
+// delegate, with the tab frame shown and without it, the screens they open
+// recorded (OutsideInputs.h says how the bytes become a payload). Nothing
+// may crash, hang or leak; with the tab frame each notification opens one
+// screen on the tools tab, without it none, and the completion handler
+// hears "no new data" exactly once.
+
+#include <cstdint>
+
+#include "platform/services/PushServiceStandIn.h"
+#include "tests/fuzz/OutsideInputs.h"
+#include "tests/fuzz/RecordedScreens.h"
+
+namespace {
+
+void deliverBoth(const QVariantMap &payload, bool withTabFrame) {
+  using RecordedScreens::fail;
+  RecordedScreens::reset(withTabFrame);
+  AppDelegate &app = RecordedScreens::app();
+  app.application_didReceiveRemoteNotification(payload);
+  QList<ApplicationDelegate::BackgroundFetchResult> results;
+  app.application_didReceiveRemoteNotification_fetchCompletionHandler(
+      payload, [&results](ApplicationDelegate::BackgroundFetchResult result) { results.append(result); });
+  if (results != QList{ApplicationDelegate::kBackgroundFetchResultNoData}) fail("the handler did not hear once");
+  if (RecordedScreens::opened().size() != (withTabFrame ? 2 : 0)) fail("not one screen per notification");
+  if (withTabFrame && RecordedScreens::tabFrame()->selectedIndex() != 3) fail("the tools tab is not selected");
+  RecordedScreens::settle();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  RecordedScreens::setUp("push_fuzz");
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  const QVariantMap payload =
+      OutsideInputs::pushPayload(QByteArrayView(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)));
+  // A fresh service for each input: the stand-in keeps what it was handed.
+  PushServiceStandIn push;
+  PushService::setCurrent(&push);
+  deliverBoth(payload, true);
+  deliverBoth(payload, false);
+  PushService::setCurrent(nullptr);
+  return 0;
+}
