@@ -129,9 +129,9 @@ class OutsideInputSeedsTest : public StandInServerTest {
 // selects the mine tab). The others only have to be taken without harm.
 TEST_F(OutsideInputSeedsTest, LinkSeedsOpenTheirRealScreens) {
   const QHash<QString, SeedLanding> landings = {
-      {"readme-contract-1-row", {0, "ContractVC"}},     {"readme-contract-5-rows", {0, "ContractVC"}},
-      {"readme-contract-8-rows", {0, "ContractVC"}},    {"readme-product-share", {0, "ProductShareVC"}},
-      {"readme-key-mode", {0, "ZorvikLogin"}},          {"readme-fans-share", {0, "FansVC"}},
+      {"readme-contract-1-row", {0, "ContractVC"}},  {"readme-contract-5-rows", {0, "ContractVC"}},
+      {"readme-contract-8-rows", {0, "ContractVC"}}, {"readme-product-share", {0, "ProductShareVC"}},
+      {"readme-key-mode", {0, "ZorvikLogin"}},       {"readme-fans-share", {0, "FansVC"}},
       {"readme-open-app", {2, "MyQlmrVC"}},
   };
   const auto files = seeds("corpus-link");

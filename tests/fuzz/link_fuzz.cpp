@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   using RecordedScreens::fail;
-  const OutsideInputs::LinkInput input =
-      OutsideInputs::linkInput(QByteArrayView(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)));
+  const OutsideInputs::LinkInput input = OutsideInputs::linkInput(
+      QByteArrayView(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)));
   // Fresh services for each input: the stand-ins keep what they were handed.
   ShareServiceStandIn share;
   ChatAppSDKStandIn chatApp;
@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   app.setIsShare(input.shareInProgress);
   app.application_openURL_sourceApplication_annotation(url, QString(), QVariant());
   if (app.isShare()) fail("a share stays in progress after a link");
-  if (input.withoutTabFrame && !RecordedScreens::opened().isEmpty()) fail("a screen opened without the tab frame");
+  if (input.withoutTabFrame && !RecordedScreens::opened().isEmpty())
+    fail("a screen opened without the tab frame");
 
   const qsizetype before = RecordedScreens::opened().size();
   app.application_handleOpenURL(url);

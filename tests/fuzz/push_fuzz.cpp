@@ -21,9 +21,11 @@ void deliverBoth(const QVariantMap &payload, bool withTabFrame) {
   QList<ApplicationDelegate::BackgroundFetchResult> results;
   app.application_didReceiveRemoteNotification_fetchCompletionHandler(
       payload, [&results](ApplicationDelegate::BackgroundFetchResult result) { results.append(result); });
-  if (results != QList{ApplicationDelegate::kBackgroundFetchResultNoData}) fail("the handler did not hear once");
+  if (results != QList{ApplicationDelegate::kBackgroundFetchResultNoData})
+    fail("the handler did not hear once");
   if (RecordedScreens::opened().size() != (withTabFrame ? 2 : 0)) fail("not one screen per notification");
-  if (withTabFrame && RecordedScreens::tabFrame()->selectedIndex() != 3) fail("the tools tab is not selected");
+  if (withTabFrame && RecordedScreens::tabFrame()->selectedIndex() != 3)
+    fail("the tools tab is not selected");
   RecordedScreens::settle();
 }
 
@@ -35,8 +37,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  const QVariantMap payload =
-      OutsideInputs::pushPayload(QByteArrayView(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)));
+  const QVariantMap payload = OutsideInputs::pushPayload(
+      QByteArrayView(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)));
   // A fresh service for each input: the stand-in keeps what it was handed.
   PushServiceStandIn push;
   PushService::setCurrent(&push);
