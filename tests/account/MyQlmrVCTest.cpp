@@ -22,6 +22,7 @@
 #include "tests/account/MineTabTestFixture.h"
 #include "tests/support/AlertSummaries.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/WebPageScripts.h"
 #include "tools/TitleBar.h"
 
 namespace {
@@ -42,15 +43,22 @@ void signIn(MyQlmrVC *tab) {
 
 // Until the page shows the document at `address`, fully loaded.
 bool waitForPage(WebView *web, const QString &address) {
-  auto state = std::make_shared<QString>();
-  return QTest::qWaitFor(
-      [&] {
-        web->evaluateJavaScript("location.href + ' ' + document.readyState", web,
-                                [state](const QVariant &value) { *state = value.toString(); });
-        QTest::qWait(50);
-        return *state == address + " complete" && !web->isLoading();
-      },
-      20000);
+  return waitForPageAnswer(web, "location.href + ' ' + document.readyState",
+                           [&](const QVariant &state) { return state.toString() == address + " complete"; });
+}
+
+// Whether the view's part of the window shows more than one colour: the
+// page's frame has reached the widget, which comes a moment after the load.
+bool pageDrawn(WebView *web) {
+  const QImage shown = web->grab().toImage();
+  if (shown.isNull()) return false;
+  const QRgb first = shown.pixel(0, 0);
+  for (int y = 0; y < shown.height(); ++y) {
+    for (int x = 0; x < shown.width(); ++x) {
+      if (shown.pixel(x, y) != first) return true;
+    }
+  }
+  return false;
 }
 
 TEST_F(MyQlmrVCTest, SignedOutShowsThePanelAndPutsTheStoredCredentialsBackOnEachAppearance) {
@@ -372,7 +380,7 @@ TEST_F(MyQlmrVCTest, Screenshots) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return tab->loginSuccessView() != nullptr; }, kWaitMs));
     ASSERT_TRUE(waitForPage(tab->loginSuccessView(), signInReply().value("loadUrl").toString()));
     ASSERT_TRUE(QTest::qWaitFor([] { return !requestRunning(); }, kWaitMs));
-    QTest::qWait(300);  // the page's frame reaches the widget a moment after the load
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pageDrawn(tab->loginSuccessView()); }, kWaitMs));
     const QString signedInFile = folder + QStringLiteral("/mine-signed-in-%1.png").arg(screen.width());
     ASSERT_TRUE(ApplicationWindow::shared().saveScreenshot(signedInFile));
 

@@ -346,11 +346,12 @@ TEST_F(SettingVCTest, AFailedRightsCheckShowsTheServersTextOrOurs) {
 
 TEST_F(SettingVCTest, TheAgreementPageOpensWithoutARequestAndWithoutASessionTheCheckSendsTheMenuAlone) {
   openToolsTab();
+  const SendMark opened = sendMark();
   tapRow(tools, "电子协议认证");
   EXPECT_TRUE(
       QTest::qWaitFor([&] { return qobject_cast<ScanCodeController *>(toolsNav->topViewController()); }));
   EXPECT_TRUE(toolsNav->topViewController()->hidesBottomBarWhenPushed());
-  QTest::qWait(50);
+  EXPECT_TRUE(sentNothingSince(opened));
   EXPECT_TRUE(server.requests().isEmpty());
 
   toolsNav->popToRootViewControllerAnimated(false);
@@ -601,9 +602,10 @@ TEST_F(SettingVCTest, LogoutFromEachTabLeavesTheRightScreens) {
   server.clearRequests();
   settings = openSettingsFromTools();
   EXPECT_EQ(settings->footerButton()->currentTitle(), "请登录");
+  const SendMark signedOut = sendMark();
   tap(settings->footerButton());
   EXPECT_EQ(tabs->selectedIndex(), SettingVC::kMineTab);
-  QTest::qWait(50);
+  EXPECT_TRUE(sentNothingSince(signedOut));
   EXPECT_TRUE(server.requests().isEmpty());
 }
 

@@ -112,7 +112,7 @@ TEST_F(SideBarTest, ADragMovesTheMainViewOnlyBetweenShutAndOpen) {
     EXPECT_EQ(tabs->tabBar()->transform().tx(), c.shift);
     EXPECT_DOUBLE_EQ(tab->shadeView()->alpha(), c.shift / 260 * 0.85);
     release(from + QPoint(c.by, 0));
-    QTest::qWait(20);
+    runNextTurn();
   }
 }
 
@@ -199,6 +199,7 @@ TEST_F(SideBarTest, LogoutFromTheMenuSignsOutOnThisDeviceOnly) {
   signInOnMainServer();
   MyQlmrVC *tab = openMenu();
   server.clearRequests();
+  const SendMark signedIn = sendMark();
 
   tap(tab->sideBar()->logoutButton());
 
@@ -219,7 +220,7 @@ TEST_F(SideBarTest, LogoutFromTheMenuSignsOutOnThisDeviceOnly) {
   EXPECT_EQ(titleOf(tab), "Quelmara用户登录");
   EXPECT_EQ(tab->contentView()->contentOffset(), QPointF(4 * 375, 0));
   EXPECT_TRUE(tab->titleBar()->viewWithTag(TitleBar::kReturnTag)->isHidden());
-  QTest::qWait(100);
+  EXPECT_TRUE(sentNothingSince(signedIn));
   EXPECT_TRUE(server.requests().isEmpty());
 
   // Without the recogniser a drag moves nothing.
@@ -354,7 +355,7 @@ TEST_F(SideBarTest, Screenshots) {
     signInOnMainServer();
     MyQlmrVC *tab = openMenu();
     const auto shot = [&](const char *name) {
-      QTest::qWait(100);
+      runNextTurn();
       const QString file = folder + QStringLiteral("/mine-%1-%2.png").arg(QLatin1String(name)).arg(screen.width());
       EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(file));
       return QImage(file);

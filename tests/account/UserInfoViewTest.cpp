@@ -48,8 +48,10 @@ TEST_F(UserInfoViewTest, AsksOnlyWhileSignedInOnTheMainServerWithTheStoredCodes)
     bussineDataService::sharedDataService().setHasLogIn(c.signedIn);
     MyQlmrVC *tab = openMineTab();
     tab->showUserInfoView();
-    QTest::qWait(50);
-    ASSERT_TRUE(QTest::qWaitFor([] { return !requestRunning(); }, kWaitMs));
+    // Every send answered: the server's list is complete.
+    const qsizetype asked = c.sent ? 2 : 0;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return server.requests().size() >= asked && !requestRunning() && lastSendsAnswered(); }, kWaitMs));
     UserInfoView *page = tab->userInfoView();
     EXPECT_EQ(page->frame(), QRectF(0, 0, 375, 667 - 64));
     if (c.sent) {
@@ -193,7 +195,7 @@ TEST_F(UserInfoViewTest, AReplyAfterTheTabWentTouchesNothing) {
   // The answer comes to nobody, and the window shows no text.
   server.releaseHeld();
   EXPECT_TRUE(QTest::qWaitFor([] { return !requestRunning(); }, kWaitMs));
-  QTest::qWait(100);
+  EXPECT_TRUE(waitForLastSends());
   EXPECT_TRUE(overlayTexts().isEmpty());
 }
 

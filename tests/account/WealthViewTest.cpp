@@ -70,8 +70,10 @@ TEST_F(WealthViewTest, TheFirstShowingAsksTwiceForTheStoredUserId) {
     server.clearRequests();
     if (c.userId) UserDefaults::standard().setObject(*c.userId, "userId");
     WealthView *page = showWealth();
-    QTest::qWait(50);
-    ASSERT_TRUE(QTest::qWaitFor([] { return !requestRunning(); }, kWaitMs));
+    // Every send answered: the server's list is complete.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return server.requests().size() >= c.asked.size() && !requestRunning() && lastSendsAnswered(); },
+        kWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == c.asked.size(); }, kWaitMs));
     EXPECT_EQ(businessCodes(), c.asked);
     for (int i = 0; i < c.asked.size(); ++i) EXPECT_EQ(sentBody(i).value("userId"), *c.userId);

@@ -129,6 +129,7 @@ class SchoolBandQueryTest : public ScreenStackTest {
 
 TEST_F(SchoolBandQueryTest, TheScreenByNameShowsTheEmptyFormAndAsksNothing) {
   expectRegisteredScreenWithTitle("SchoolBandQueryVC", "工单查询");
+  const SendMark before = sendMark();
   SchoolBandQueryVC *query = openQuery();
   ASSERT_NE(query, nullptr);
   EXPECT_FALSE(query->titleBar()->viewWithTag(TitleBar::kHomeTag)->isVisible());
@@ -173,7 +174,7 @@ TEST_F(SchoolBandQueryTest, TheScreenByNameShowsTheEmptyFormAndAsksNothing) {
   EXPECT_LT(form->resetBtn()->frame().right(), form->seachBtn()->frame().left());
   EXPECT_LE(form->seachBtn()->frame().right(), form->width());
   EXPECT_EQ(query->mainTable()->numberOfSections(), 0);
-  QTest::qWait(50);
+  EXPECT_TRUE(sentNothingSince(before));
   EXPECT_TRUE(server.requests().isEmpty());
 }
 
@@ -205,6 +206,7 @@ TEST_F(SchoolBandQueryTest, TheChecksRefuseInTheirOrderAndSendNothing) {
     SCOPED_TRACE(c.name);
     server.clearRequests();
     fill(query, c.terms);
+    const SendMark filled = sendMark();
     pressDown(query->searchFitterView()->seachBtn());
     if (c.refusal.isEmpty()) {
       ASSERT_TRUE(waitForAnswers(1));
@@ -218,7 +220,7 @@ TEST_F(SchoolBandQueryTest, TheChecksRefuseInTheirOrderAndSendNothing) {
       EXPECT_EQ(businessCodes(), QStringList{"qm0052"});
     } else {
       EXPECT_EQ(visibleAlertSummaries(), QStringList{"0|提示|" + c.refusal + "|确定"});
-      QTest::qWait(50);
+      EXPECT_TRUE(sentNothingSince(filled));
       EXPECT_TRUE(server.requests().isEmpty());
     }
     lift(query->searchFitterView()->seachBtn());
@@ -300,6 +302,7 @@ TEST_F(SchoolBandQueryTest, OpenOrdersStayOpenBySectionNumberAcrossSearchesAndRe
   search(query, {"", kTwoOrdersCard, "", ""});
   fill(query, {"XY201510090012", kTwoOrdersCard, kTwoOrdersPhone, "GZHY-C12-0317"});
   const int requests = static_cast<int>(server.requests().size());
+  const SendMark found = sendMark();
   pressDown(query->searchFitterView()->resetBtn());
   SearchFitterView *form = query->searchFitterView();
   for (TextField *field : {form->orderCodeTF(), form->cardNoTF(), form->phoneNumTF(), form->deviceCodeTF()}) {
@@ -308,7 +311,7 @@ TEST_F(SchoolBandQueryTest, OpenOrdersStayOpenBySectionNumberAcrossSearchesAndRe
   lift(form->resetBtn());
   EXPECT_EQ(query->orderList().size(), 2);
   EXPECT_EQ(openSections(query), QList<int>{1});
-  QTest::qWait(50);
+  EXPECT_TRUE(sentNothingSince(found));
   EXPECT_EQ(server.requests().size(), requests);
 }
 
@@ -467,7 +470,7 @@ TEST_F(SchoolBandQueryTest, FailuresShowTheirTextForOneSecondAndKeepTheList) {
     }
     EXPECT_EQ(overlayTexts(), QStringList{c.shown});
     Clock::advance(999);
-    QTest::qWait(10);
+    runNextTurn();
     EXPECT_EQ(overlayTexts(), QStringList{c.shown});
     Clock::advance(1);
     EXPECT_TRUE(QTest::qWaitFor([] { return overlayTexts().isEmpty(); }));
@@ -502,7 +505,7 @@ TEST_F(SchoolBandQueryTest, Screenshots) {
     ASSERT_NE(query, nullptr);
     search(query, {"", kTwoOrdersCard, "", ""});
     tapHeading(query, 1);
-    QTest::qWait(50);
+    runNextTurn();
     EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(screenshotFolder() +
                                                            QString("/SchoolBandQueryVC-%1.png").arg(width)));
     closePages();

@@ -409,7 +409,7 @@ TEST_F(VixSchoolTest, NoPackageAtTheStreetLeavesThePackageRowEmpty) {
   ASSERT_TRUE(settle(before));
   pick(0);
   ASSERT_TRUE(settle(before, 2));
-  QTest::qWait(50);
+  EXPECT_TRUE(waitForLastSends());
   EXPECT_TRUE(screen->choiceField(Screen::kPackageRow)->text().isEmpty());
   EXPECT_TRUE(bodiesOf("qm0046").isEmpty());
   EXPECT_EQ(nav->topViewController(), screen);
@@ -574,11 +574,12 @@ TEST_F(VixSchoolTest, AClosedScreenHearsNoPaymentReturn) {
   QPointer<Screen> watched(screen);
   closePages();
   ASSERT_TRUE(watched.isNull());
+  const SendMark closed = sendMark();
   const int before = sent();
   NotificationCenter::defaultCenter().postNotificationName_object_userInfo("vixResultNotification");
   Keyboard::show();
   Keyboard::hide();
-  QTest::qWait(20);
+  EXPECT_TRUE(sentNothingSince(closed));
   EXPECT_EQ(sent(), before);
 }
 

@@ -345,8 +345,9 @@ TEST_F(VixSchoolOrderTest, TheOwnerCheckComesBeforeTheConfirmation) {
       EXPECT_EQ(confirm->buttonTitleAtIndex(0), "取消");
       EXPECT_EQ(confirm->buttonTitleAtIndex(1), "马上下单");
       // "取消" leaves it there.
+      const SendMark confirming = sendMark();
       tapAlertButton(confirm, "取消");
-      QTest::qWait(20);
+      EXPECT_TRUE(sentNothingSince(confirming));
       EXPECT_FALSE(KXBottomPopSelctView::share()->isVisible());
       EXPECT_EQ(sent(), before + 1);
     }
@@ -360,7 +361,7 @@ TEST_F(VixSchoolOrderTest, TheSheetsOwnCancelCreatesNothing) {
   ASSERT_NE(screen, nullptr);
   const int before = sent();
   ASSERT_NO_FATAL_FAILURE(order(screen, 2));
-  QTest::qWait(50);
+  EXPECT_TRUE(waitForLastSends());
   EXPECT_EQ(sent(), before + 1);
   EXPECT_TRUE(bodiesOf("qm0026").isEmpty());
 }
@@ -414,7 +415,7 @@ TEST_F(VixSchoolOrderTest, PaymentStepsThatFailShowNothing) {
     ASSERT_NO_FATAL_FAILURE(order(screen, c.pay));
     ASSERT_TRUE(settle(before, 1 + c.requests));
     EXPECT_TRUE(QTest::qWaitFor([] { return !requestRunning(); }));
-    QTest::qWait(50);
+    EXPECT_TRUE(waitForLastSends());
     EXPECT_EQ(sent(), before + 1 + c.requests);
     EXPECT_EQ(alertsShown(), c.alerts);
     EXPECT_EQ(nav->topViewController(), screen);
@@ -464,7 +465,7 @@ TEST_F(VixSchoolOrderTest, TheChatAppsReturnAsksOnceAndTellsTheState) {
       ASSERT_TRUE(QTest::qWaitFor([] { return !AlertView::visibleAlerts().isEmpty(); }));
       EXPECT_EQ(visibleAlertSummaries(), QStringList{QStringLiteral("0|提示信息|%1|确定").arg(c.text)});
     } else {
-      QTest::qWait(50);
+      EXPECT_TRUE(waitForLastSends());
       EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
     }
     dropAlerts();
@@ -491,8 +492,9 @@ TEST_F(VixSchoolOrderTest, ASecondPaymentOnTheScreenAsksOnceAboutItsOwnOrder) {
   chatAppBack();
   ASSERT_TRUE(QTest::qWaitFor([this] { return resultQueries().size() == 1; }, kWaitMs));
   EXPECT_TRUE(QTest::qWaitFor([] { return !requestRunning(); }, kWaitMs));
+  const SendMark asked = sendMark();
   chatAppBack();
-  QTest::qWait(100);
+  EXPECT_TRUE(sentNothingSince(asked));
   ASSERT_EQ(resultQueries().size(), 1);
   EXPECT_EQ(resultQueries().first().value("orderCode"), second);
 }

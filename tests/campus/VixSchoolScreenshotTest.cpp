@@ -15,7 +15,7 @@ using Screen = VixSchoolViewController;
 TEST_F(VixSchoolTest, Screenshots) {
   Clock::setAutoAdvance(true);
   const auto shoot = [](const QString &name, int width) {
-    QTest::qWait(50);
+    runNextTurn();
     EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(screenshotFolder() +
                                                            QStringLiteral("/VixSchool-%1-%2.png").arg(name).arg(width)));
   };

@@ -306,7 +306,7 @@ TEST_F(VixSchoolTest, ACountdownOfAClosedScreenGoesNowhere) {
   closePages();
   dropAlerts();
   for (int i = 0; i < 60; ++i) Clock::advance(1000);
-  QTest::qWait(20);
+  runNextTurn();
   EXPECT_EQ(nav->topViewController(), home);
 }
 

@@ -497,7 +497,7 @@ TEST_F(ProductDetailTest, EvaluationBlockSummaryAndRetry) {
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(waitForAnswers(static_cast<int>(r.codes.size())));
     // No later retry on the way.
-    EXPECT_TRUE(lastSendsAnswered());
+    EXPECT_TRUE(waitForLastSends());
     QStringList codes = businessCodes();
     codes.sort();
     EXPECT_EQ(codes, r.codes);

@@ -339,10 +339,11 @@ TEST_F(BankCardPayTest, TheDialogOfAScreenThatIsGoneReachesNothing) {
   server.clearRequests();
   typeIn(200, kCard);
   typeIn(201, kCardPhone);
+  const SendMark gone = sendMark();
   for (const int tag : {TextAlertView::kGetCodeButtonTag, TextAlertView::kConfirmButtonTag}) {
     dialog().buttonTapped(tag);
   }
-  QTest::qWait(50);
+  EXPECT_TRUE(sentNothingSince(gone));
   EXPECT_EQ(businessCodes(), QStringList{});
   EXPECT_EQ(takeAlertTexts(), QStringList{});
   // The countdown is the dialog's own.

@@ -164,7 +164,7 @@ TEST_F(ChooseNumVCTest, TheCurrentCityPicksItsAreaOnlyOnce) {
 
     // Later replies do not match again.
     loadMore(list);
-    QTest::qWait(30);
+    EXPECT_TRUE(waitForLastSends());
     EXPECT_EQ(sent(), matches ? 3 : 2);
     EXPECT_EQ(lastSent("pageIndex"), "2");
     closePages();
@@ -289,13 +289,14 @@ TEST_F(ChooseNumVCTest, AFailureOffersToRetryTheSameRequest) {
 
     server.clearOverrides();
     const int before = sent();
+    const SendMark alerted = sendMark();
     tapAlertButton(alert, c.button);
     if (c.asksAgain) {
       ASSERT_TRUE(waitForAnswers(before + 1));
       EXPECT_EQ(lastBody(), failed);
       EXPECT_EQ(list->dataArray().size(), count + 20);
     } else {
-      QTest::qWait(50);
+      EXPECT_TRUE(sentNothingSince(alerted));
       EXPECT_EQ(sent(), before);
       EXPECT_EQ(list->dataArray().size(), count);
     }
@@ -415,11 +416,11 @@ TEST_F(ChooseNumVCTest, Screenshots) {
     ChooseNumVC *list = openList();
     NumberManager::shareInstance().setNum(NumberModel("17700880000"));
     list->numberTable()->reloadData();
-    QTest::qWait(20);
+    runNextTurn();
     EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(
         screenshotFolder() + QStringLiteral("/choose-num-list-%1.png").arg(width)));
     search(list, "88");
-    QTest::qWait(20);
+    runNextTurn();
     EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(
         screenshotFolder() + QStringLiteral("/choose-num-search-%1.png").arg(width)));
     closePages();

@@ -192,7 +192,7 @@ TEST_F(ChooseOrderTest, Screenshots) {
     ChooseOrderVC *list = openList();
     ASSERT_NE(list, nullptr);
     tap(heading(list, 1)->button());
-    QTest::qWait(50);
+    runNextTurn();
     EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(
         screenshotFolder() + QString("/ChooseOrderVC-%1.png").arg(width)));
     closePages();

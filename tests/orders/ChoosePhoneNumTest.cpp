@@ -82,7 +82,7 @@ class ChoosePhoneNumTest : public NumberChooserTest<ChoosePhoneNumVC> {
       return sheet != nullptr && sheet->isVisible();
     });
     EXPECT_TRUE(shows);
-    QTest::qWait(10);
+    runNextTurn();
     return sheet;
   }
   static PhoneNumPairCell *row(ChoosePhoneNumVC *chooser, int r) {
@@ -131,8 +131,9 @@ TEST_F(ChoosePhoneNumTest, FirstVisitAsksWithoutAnAreaAndKeepsTheAreas) {
 
   // Without a product the screen asks nothing.
   server.clearRequests();
+  const SendMark closed = sendMark();
   chooser = openChooser({{"productName", "x"}}, false);
-  QTest::qWait(50);
+  EXPECT_TRUE(sentNothingSince(closed));
   EXPECT_TRUE(server.requests().isEmpty());
   EXPECT_EQ(chooser->numberTable()->numberOfRowsInSection(0), 0);
 }
@@ -208,8 +209,8 @@ TEST_F(ChoosePhoneNumTest, WithoutACityTheScreenLocatesForTheNextVisit) {
     EXPECT_EQ(lastSent("areaId"), "");
     EXPECT_TRUE(QTest::qWaitFor(
         [] { return OutsideServiceLog::names().contains("geocoder.reverseGeocodeLocation"); }));
-    QTest::qWait(20);
-    EXPECT_TRUE(OutsideServiceLog::names().contains("location.stopUpdatingLocation"));
+    EXPECT_TRUE(
+        QTest::qWaitFor([] { return OutsideServiceLog::names().contains("location.stopUpdatingLocation"); }));
     const QVariant city = UserDefaults::standard().objectForKey(kChooserCity);
     EXPECT_EQ(city.isValid() ? std::optional<QString>(city.toString()) : std::nullopt, c.city);
     // This visit does not match again.
@@ -340,13 +341,14 @@ TEST_F(ChoosePhoneNumTest, AFailedPageKeepsTheNumbersAndRetryAsksTheSamePage) {
 
     server.clearOverrides();
     const int before = sent();
+    const SendMark failed = sendMark();
     tapAlertButton(alert, c.button);
     if (c.asksAgain) {
       ASSERT_TRUE(waitForAnswers(before + 1));
       EXPECT_EQ(lastSent("pageIndex"), asked);
       EXPECT_EQ(chooser->phoneNumbers().size(), count + 20);
     } else {
-      QTest::qWait(50);
+      EXPECT_TRUE(sentNothingSince(failed));
       EXPECT_EQ(sent(), before);
       EXPECT_EQ(chooser->phoneNumbers().size(), count);
     }
@@ -432,7 +434,7 @@ TEST_F(ChoosePhoneNumTest, Screenshots) {
     search(chooser, "88");
     // The touched look, which a tap shows only as the screen closes.
     row(chooser, 0)->button(PhoneNumPairCell::Right)->setSelected(true);
-    QTest::qWait(20);
+    runNextTurn();
     const QString folder = screenshotFolder();
     EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(
         folder + QStringLiteral("/choose-number-%1.png").arg(width)));

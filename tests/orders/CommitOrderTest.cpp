@@ -257,7 +257,7 @@ TEST_F(CommitOrderTest, CancelOnThePayChoiceCreatesNothing) {
   CommitVC *form = filledForm();
   ASSERT_NE(form, nullptr);
   commit(form, 2);
-  QTest::qWait(50);
+  EXPECT_TRUE(waitForLastSends());
   EXPECT_TRUE(requestsOf("qm0026").isEmpty());
   EXPECT_EQ(form->wxOrAli(), "");
 }
@@ -374,7 +374,7 @@ TEST_F(CommitOrderTest, PostDataWithoutAFieldAsksForNoPaymentAddress) {
   ASSERT_NE(form, nullptr);
   commit(form, 0);
   ASSERT_TRUE(waitForAnswers(1));
-  QTest::qWait(100);
+  EXPECT_TRUE(waitForLastSends());
   EXPECT_EQ(businessCodes(), QStringList{"qm0026"});
   EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
   EXPECT_EQ(nav->topViewController(), form);
@@ -528,7 +528,7 @@ TEST_F(ChatAppPayTest, ReturnFromTheChatAppAsksOnceAndTellsTheState) {
       ASSERT_TRUE(QTest::qWaitFor([] { return !AlertView::visibleAlerts().isEmpty(); }));
       EXPECT_EQ(visibleAlertSummaries(), QStringList{QStringLiteral("0|提示信息|%1|确定").arg(c.text)});
     } else {
-      QTest::qWait(50);
+      EXPECT_TRUE(waitForLastSends());
       EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
     }
     qDeleteAll(AlertView::visibleAlerts());
@@ -600,10 +600,11 @@ TEST_F(ChatAppPayTest, EachPaymentGivesOneQueryForItsOwnOrder) {
   EXPECT_EQ(resultQueries().at(1).value("orderCode"), second);
   ASSERT_TRUE(QTest::qWaitFor([] { return !AlertView::visibleAlerts().isEmpty(); }));
   EXPECT_EQ(AlertView::visibleAlerts().size(), 1);
+  const SendMark answered = sendMark();
   qDeleteAll(AlertView::visibleAlerts());
 
   NotificationCenter::defaultCenter().postNotificationName_object_userInfo("resultNotification");
-  QTest::qWait(100);
+  EXPECT_TRUE(sentNothingSince(answered));
   EXPECT_EQ(resultQueries().size(), 2);
 }
 
@@ -793,7 +794,7 @@ TEST_F(CommitOrderTest, Screenshots) {
   shoot("commit-sim-order");
   tapOnForm(form, CommitView::kCommitButtonTag);
   ASSERT_TRUE(QTest::qWaitFor([] { return KXBottomPopSelctView::share()->isVisible(); }));
-  QTest::qWait(400);
+  runNextTurn();
   shoot("commit-pay-choice");
   tap(KXBottomPopSelctView::share()->buttons().at(1));
   ASSERT_TRUE(waitForAnswers(2));

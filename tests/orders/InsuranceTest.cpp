@@ -232,15 +232,17 @@ TEST_F(InsuranceTest, SubmitPushesOnePageOnlyForACompleteForm) {
     InsuranceVC *form = openForm();
     c.setup(this, form);
     // Tapped twice in a row, the second time while the page is on its way.
+    const SendMark filled = sendMark();
     tap(form->sendButton());
     form->sendClicked();
-    QTest::qWait(100);
     if (c.pushes) {
       ASSERT_TRUE(waitForAnswers(1));
+      EXPECT_TRUE(waitForLastSends());
       EXPECT_NE(qobject_cast<InsuranceShowVC *>(nav->topViewController()), nullptr);
       EXPECT_EQ(nav->viewControllers().size(), 3);
       EXPECT_EQ(businessCodes(), QStringList{"qm0020"});
     } else {
+      EXPECT_TRUE(sentNothingSince(filled));
       EXPECT_EQ(nav->topViewController(), form);
       EXPECT_TRUE(server.requests().isEmpty());
     }
@@ -366,9 +368,10 @@ TEST_F(InsuranceTest, CancelOnlyClosesTheFailureAlert) {
   InsuranceShowVC *page = submit(entries);
   ASSERT_TRUE(
       QTest::qWaitFor([] { return !visibleAlertSummaries(InsuranceShowVC::kRetryAlertTag).isEmpty(); }));
+  const SendMark failed = sendMark();
   tapAlertButton(AlertView::visibleAlerts().first(), "取消");
   EXPECT_TRUE(QTest::qWaitFor([] { return AlertView::visibleAlerts().isEmpty(); }));
-  QTest::qWait(100);
+  EXPECT_TRUE(sentNothingSince(failed));
   EXPECT_EQ(server.requests().size(), 1);
   EXPECT_EQ(nav->topViewController(), page);
 }

@@ -144,10 +144,11 @@ TEST_F(NewChooseAddressTest, EachEditAsksForTheAddressesOfTheChosenCity) {
   EXPECT_TRUE(overlayTexts().isEmpty());
 
   // Deleting the whole text shuts the suggestions and asks nothing.
+  const SendMark suggested = sendMark();
   clearField();
   EXPECT_TRUE(page->addressField()->text().isEmpty());
   EXPECT_TRUE(page->addressList()->isHidden());
-  QTest::qWait(100);
+  EXPECT_TRUE(sentNothingSince(suggested));
   EXPECT_EQ(requestCount(), 2);
 }
 

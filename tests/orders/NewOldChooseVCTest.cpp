@@ -29,6 +29,7 @@
 #include "shell/UrlParser.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestHome.h"
+#include "tests/support/WebPageScripts.h"
 #include "tests/support/shell/StandInServerTest.h"
 #include "tools/TitleBar.h"
 
@@ -110,15 +111,8 @@ class NewOldChooseVCTest : public StandInServerTest {
 
   // Until the browser shows the document of that path.
   static bool waitForPath(ShowWebVC *browser, const QString &path) {
-    // Answers may come after a try is over: they write into a shared text.
-    auto shown = std::make_shared<QString>();
-    return QTest::qWaitFor(
-        [&] {
-          browser->webView()->evaluateJavaScript(
-              "location.pathname", browser, [shown](const QVariant &value) { *shown = value.toString(); });
-          QTest::qWait(50);
-          return *shown == path && !browser->webView()->isLoading();
-        },
+    return waitForPageAnswer(
+        browser->webView(), "location.pathname", [&](const QVariant &shown) { return shown.toString() == path; },
         kWaitMs);
   }
 

@@ -199,9 +199,10 @@ TEST_F(OrderSearchTest, TheFormLaysOutItsThreeFieldsAndAsksForATermBeforeSearchi
   EXPECT_EQ(form->searchButton()->frame().right(), form->view()->width() - 30);
 
   // Nothing typed, or only spaces typed nowhere: the notice, no request, no push.
+  const SendMark empty = sendMark();
   tap(form->searchButton());
   EXPECT_EQ(overlayTexts(), QStringList{"请输入搜索条件！"});
-  QTest::qWait(100);
+  EXPECT_TRUE(sentNothingSince(empty));
   EXPECT_TRUE(server.requests().isEmpty());
   EXPECT_EQ(nav->topViewController(), form);
 
@@ -319,9 +320,10 @@ TEST_F(OrderSearchTest, AFailureOffersARetryThatSendsTheSameTermsAgain) {
     ASSERT_EQ(visibleAlertSummaries(), QStringList{alert});
 
     // "取消" only closes the alert.
+    const SendMark failed = sendMark();
     tapAlertButton(AlertView::visibleAlerts().first(), "取消");
     EXPECT_TRUE(QTest::qWaitFor([] { return AlertView::visibleAlerts().isEmpty(); }));
-    QTest::qWait(100);
+    EXPECT_TRUE(sentNothingSince(failed));
     EXPECT_EQ(server.requests().size(), 1);
 
     // After another failure "重试" sends the same parameters again.
@@ -394,7 +396,7 @@ TEST_F(OrderSearchTest, Screenshots) {
     SearchOrderVC *details = search(form, {"", "", kSharedCert});
     ASSERT_NE(details, nullptr);
     tap(heading(details, 0)->button());
-    QTest::qWait(50);
+    runNextTurn();
     EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(
         screenshotFolder() + QString("/SearchOrderVC-%1.png").arg(width)));
     closePages();

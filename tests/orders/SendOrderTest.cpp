@@ -128,7 +128,7 @@ class SendOrderTest : public ScreenStackTest, public FingerOnWindow {
       table()->setContentOffset(QPointF(0, std::max(0.0, table()->maximumContentOffset().y())));
       const QPoint from = table()->mapTo(&ApplicationWindow::shared(), QPoint(160, 300));
       slowDrag(from, from - QPoint(0, 120));
-      QTest::qWait(50);
+      runNextTurn();
       // A page asked for shows the dispatcher's overlay at once, however
       // long the request takes to reach the server.
       if (requestRunning() || server.requests().size() != before) {
@@ -180,7 +180,7 @@ class SendOrderTest : public ScreenStackTest, public FingerOnWindow {
     SectionClickView *view = header(section);
     ASSERT_NE(view, nullptr);
     table()->setContentOffset(QPointF(0, std::min(view->frame().y(), table()->maximumContentOffset().y())));
-    QTest::qWait(20);
+    runNextTurn();
     tapIn(view, QPointF(view->width() - 20, 60));
     QCoreApplication::processEvents();
   }
@@ -223,8 +223,9 @@ TEST_F(SendOrderTest, TheScreenWaitsForTheFirstSearchAndAPullUpSendsNothing) {
   EXPECT_EQ(table()->tableHeaderView(), form());
   EXPECT_EQ(form()->frame().size(), QSizeF(root->width(), ApplicationWindow::screenSize().height() - 300));
 
+  const SendMark opened = sendMark();
   EXPECT_FALSE(pullUp());
-  QTest::qWait(100);
+  EXPECT_TRUE(sentNothingSince(opened));
   EXPECT_TRUE(server.requests().isEmpty());
   EXPECT_EQ(table()->numberOfSections(), 0);
 
@@ -460,7 +461,7 @@ TEST_F(SendOrderTest, TheHeaderShowsTheOpenStateAndOffersOpeningOnlyWhileItCan) 
     SectionClickView *view = header(static_cast<int>(i));
     ASSERT_NE(view, nullptr);
     table()->setContentOffset(QPointF(0, std::min(view->frame().y(), table()->maximumContentOffset().y())));
-    QTest::qWait(20);
+    runNextTurn();
     EXPECT_EQ(view->tag(), 500 + static_cast<int>(i));
     EXPECT_EQ(qobject_cast<Label *>(view->viewWithTag(SectionClickView::kOpenStateTag))->text(),
               cases[i].state);
@@ -576,7 +577,7 @@ TEST_F(SendOrderTest, TheHeaderButtonsLeadToTheProgressAndToTheOpeningWithTheRec
   QStringList missing;
   ScreenRegistry::setMissingScreenHandler([&missing](const QString &name) { missing << name; });
   tap(header(1)->viewWithTag(SectionClickView::kPhotoTag));
-  QTest::qWait(50);
+  EXPECT_TRUE(QTest::qWaitFor([&missing] { return !missing.isEmpty(); }));
   EXPECT_EQ(missing, QStringList{"PhotoCertIDVC"});
   EXPECT_EQ(nav->topViewController(), screen);
   ScreenRegistry::setMissingScreenHandler({});
@@ -656,7 +657,7 @@ TEST_F(SendOrderTest, RepliesOfOtherRequestsAndRepliesAfterTheListWentAreIgnored
   EXPECT_TRUE(QTest::qWaitFor([&gone] { return gone.isNull(); }));
   EXPECT_TRUE(requestRunning());
   EXPECT_TRUE(waitForAnswers(before + 1));
-  QTest::qWait(50);
+  EXPECT_TRUE(waitForLastSends());
   EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
 }
 
@@ -764,7 +765,7 @@ TEST_F(SendOrderTest, Screenshot) {
   tapHeader(1);
   ASSERT_EQ(table()->numberOfRowsInSection(1), 9);
   table()->setContentOffset(QPointF(0, header(0)->frame().y()));
-  QTest::qWait(50);
+  runNextTurn();
   EXPECT_TRUE(
       ApplicationWindow::shared().saveScreenshot(screenshotFolder() + QStringLiteral("/send-order-375.png")));
 }

@@ -121,11 +121,11 @@ TEST_F(ShowOpenUserFlowTest, TheScreenAsksOnceForTheOrdersCodeAfterTheShortDelay
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     server.clearRequests();
+    const SendMark before = sendMark();
     ShowOpenUserFlowVC *screen = pushScreen(c.order);
     EXPECT_EQ(screen->orderDic(), c.order);
-    QTest::qWait(100);
     Clock::advance(49);
-    QTest::qWait(100);
+    EXPECT_TRUE(sentNothingSince(before));
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_FALSE(requestRunning());
 
@@ -135,8 +135,9 @@ TEST_F(ShowOpenUserFlowTest, TheScreenAsksOnceForTheOrdersCodeAfterTheShortDelay
     EXPECT_EQ(sentBody(0), (QVariantMap{{"@class", kShowOpenUserFlowClass}, {"orderCode", c.sentCode}}));
 
     // The screen does not refresh by itself.
+    const SendMark shown = sendMark();
     Clock::advance(60000);
-    QTest::qWait(100);
+    EXPECT_TRUE(sentNothingSince(shown));
     EXPECT_EQ(server.requests().size(), 1);
     closePages();
   }

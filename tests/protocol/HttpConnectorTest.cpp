@@ -300,7 +300,8 @@ TEST_F(HttpConnectorTest, DestroyedDelegateHearsNothing) {
   }
   // The screen is gone; its late reply must reach nobody (and crash nothing).
   EXPECT_EQ(connector.statusDelegate(), nullptr);
-  QTest::qWait(500);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return connector.httpRequest->isFinished(); }, 5000));
+  QCoreApplication::processEvents();
 }
 
 TEST(HttpConnectorFileTest, ReadsTheReplyFromAFile) {

@@ -109,6 +109,8 @@ class StandInServerTest : public ::testing::Test {
     const SendMark last = sendMark();
     return (!last.first || last.first->isFinished()) && (!last.second || last.second->isFinished());
   }
+  // Waits until lastSendsAnswered() holds: what the answers sent in turn is waited for too.
+  static bool waitForLastSends() { return QTest::qWaitFor([] { return lastSendsAnswered(); }, kWaitMs); }
 
   QStringList businessCodes() const {
     QStringList codes;
