@@ -1,12 +1,18 @@
 #include "platform/Log.h"
 
 #include <QDebug>
+#include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringView>
+#include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
+#include <atomic>
+#include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -19,24 +25,37 @@ namespace {
 // order's blocks name them;
 // "UUID" and "session_id" are the device key and the partner's session of a
 // key-mode sign-in. "areaName" is either a delivery area or the address being
-// typed into the broadband search: a key cannot tell the two apart.
+// typed into the broadband search: a key cannot tell the two apart. The agent
+// is named by the sign-in's account ("userCode", often a phone number, and
+// the push "alias" the reply makes of it) and by the user ids the links and
+// the share report carry ("userid", "fuserId", "useId").
 const QSet<QString> &secretKeys() {
   static const QSet<QString> keys = [] {
     const QStringList names = {
-        "passWord",     "passWd",       "authKey",     "sessionId",   "code",       "yzCode",
-        "phoneCode",    "identifyCode", "serverCode",  "accNo",       "custName",   "custNo",
-        "custCertNum",  "certNum",      "custAddr",    "idNum",       "name",       "address",
-        "cDCardId",     "cardNo",       "UUID",        "session_id",  "certName",   "customerNm",
-        "certifId",     "iccid",        "imsi",        "phoneNum",    "receiveTel", "receiverPhoneNum",
-        "custPhoneNum", "mainNumber",   "phoneNumber", "phoneNo",     "phone",      "svcNum",
-        "addrInfo",     "areaName",     "userName",    "invoiceInfo", "remark",     "phoneImeiNum",
-        "deviceCode",   "payNo165",     "cardNum",     "svcNumProperty",
+        "passWord",     "passWd",       "authKey",     "sessionId",      "code",       "yzCode",
+        "phoneCode",    "identifyCode", "serverCode",  "accNo",          "custName",   "custNo",
+        "custCertNum",  "certNum",      "custAddr",    "idNum",          "name",       "address",
+        "cDCardId",     "cardNo",       "UUID",        "session_id",     "certName",   "customerNm",
+        "certifId",     "iccid",        "imsi",        "phoneNum",       "receiveTel", "receiverPhoneNum",
+        "custPhoneNum", "mainNumber",   "phoneNumber", "phoneNo",        "phone",      "svcNum",
+        "addrInfo",     "areaName",     "userName",    "invoiceInfo",    "remark",     "phoneImeiNum",
+        "deviceCode",   "payNo165",     "cardNum",     "svcNumProperty", "userCode",   "alias",
+        "userId",       "fuserId",      "useId",
     };
     QSet<QString> lowered;
     for (const QString &name : names) lowered.insert(name.toLower());
     return lowered;
   }();
   return keys;
+}
+
+// Set while info() writes through qInfo, and while a Qt message is masked:
+// the message handler passes such text on as it is.
+thread_local bool tl_logPassesUnchanged = false;
+
+std::atomic<QtMessageHandler> &nextQtMessageHandler() {
+  static std::atomic<QtMessageHandler> next{nullptr};
+  return next;
 }
 
 QMutex &sinkLock() {
@@ -93,7 +112,108 @@ QVariant redactedValue(const QVariant &value, const QStringList &alsoHidden) {
   }
 }
 
+// One of the characters that shape a query ("=", "&", "?", "#"), as itself
+// (level 0) or percent-escaped once or more ("%3D" level 1, "%253D" level 2):
+// an address carried as a value holds its own query one level deeper.
+struct QueryMark {
+  char what = 0;  // 0: no mark here
+  int level = 0;
+  qsizetype length = 0;
+};
+
+int queryHexDigit(QChar c) {
+  const char16_t u = c.unicode();
+  if (u >= u'0' && u <= u'9') return u - u'0';
+  if (u >= u'a' && u <= u'f') return u - u'a' + 10;
+  if (u >= u'A' && u <= u'F') return u - u'A' + 10;
+  return -1;
+}
+
+QueryMark queryMarkAt(QStringView text, qsizetype at) {
+  const char16_t c = text[at].unicode();
+  if (c == u'=' || c == u'&' || c == u'?' || c == u'#') return {char(c), 0, 1};
+  if (c != u'%') return {};
+  qsizetype i = at + 1;
+  int level = 1;
+  // "%25" escapes the "%" of the level below.
+  while (i + 3 < text.size() && text[i] == u'2' && text[i + 1] == u'5' && queryHexDigit(text[i + 2]) >= 0 &&
+         queryHexDigit(text[i + 3]) >= 0) {
+    i += 2;
+    ++level;
+  }
+  if (i + 1 >= text.size()) return {};
+  const int high = queryHexDigit(text[i]);
+  const int low = queryHexDigit(text[i + 1]);
+  if (high < 0 || low < 0) return {};
+  const char what = char(high * 16 + low);
+  if (what != '=' && what != '&' && what != '?' && what != '#') return {};
+  return {what, level, i + 2 - at};
+}
+
+bool isQueryKeyChar(QChar c) {
+  const char16_t u = c.unicode();
+  return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_' ||
+         u == u'.' || u == u'-' || u == u'~' || u == u'%' || u == u'+';
+}
+
+// The key as the link readers see it: escapes decoded until none is left.
+QString queryKeyDecoded(QString key) {
+  for (;;) {
+    const QString once = QUrl::fromPercentEncoding(key.toUtf8());
+    if (once == key) return key;
+    key = once;
+  }
+}
+
+// Where a value whose "=" stands at `level` ends: at an "&" or "#" of its
+// level or one below, or where the text leaves the address (a space, a quote).
+class QueryValueEnds {
+ public:
+  explicit QueryValueEnds(QStringView text) : text_(text) {}
+
+  qsizetype from(qsizetype start, int level) {
+    // A later value of the same level inside a span already walked ends
+    // where that span ends: every text is walked once per level.
+    auto known = walked_.find(level);
+    if (known != walked_.end() && start >= known->first && start <= known->second) return known->second;
+    qsizetype at = start;
+    while (at < text_.size()) {
+      const QChar c = text_[at];
+      if (c.isSpace() || c == u'"' || c == u'\'') break;
+      const QueryMark mark = queryMarkAt(text_, at);
+      if ((mark.what == '&' || mark.what == '#') && mark.level <= level) break;
+      at += mark.what != 0 ? mark.length : 1;
+    }
+    walked_.insert(level, {start, at});
+    return at;
+  }
+
+ private:
+  QStringView text_;
+  QHash<int, std::pair<qsizetype, qsizetype>> walked_;
+};
+
+// Qt's messages reach the handler that was in place, masked.
+void redactingQtMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+  QString shown = message;
+  if (!tl_logPassesUnchanged) {
+    tl_logPassesUnchanged = true;
+    shown = Log::redactedText(Log::redactedQuery(message));
+    tl_logPassesUnchanged = false;
+  }
+  if (const QtMessageHandler next = nextQtMessageHandler().load()) {
+    next(type, context, shown);
+  } else {
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, shown)));
+  }
+}
+
 }  // namespace
+
+void Log::installQtMessageRedaction() {
+  const QtMessageHandler previous = qInstallMessageHandler(redactingQtMessageHandler);
+  if (previous != redactingQtMessageHandler) nextQtMessageHandler().store(previous);
+}
 
 void Log::info(const QString &line) {
   Sink sink;
@@ -104,7 +224,11 @@ void Log::info(const QString &line) {
   if (sink) {
     sink(line);
   } else {
+    // Masked already: the message handler leaves it as it is.
+    const bool wasPassing = tl_logPassesUnchanged;
+    tl_logPassesUnchanged = true;
     qInfo().noquote() << line;
+    tl_logPassesUnchanged = wasPassing;
   }
 }
 
@@ -120,22 +244,49 @@ QVariant Log::redacted(const QVariant &value, const QStringList &alsoHidden) {
 }
 
 QString Log::redactedQuery(const QString &text) {
-  const qsizetype queryStart = text.indexOf(QLatin1Char('?'));
-  const QString head = queryStart < 0 ? QString() : text.left(queryStart + 1);
-  // A text without "?" is either a form body or an address without a query;
-  // an address has no "=" before its first "&", so it comes back unchanged.
-  QString query = queryStart < 0 ? text : text.mid(queryStart + 1);
-  const qsizetype fragmentStart = query.indexOf(QLatin1Char('#'));
-  const QString fragment = fragmentStart < 0 ? QString() : query.mid(fragmentStart);
-  if (fragmentStart >= 0) query.truncate(fragmentStart);
-  QStringList pieces = query.split(QLatin1Char('&'));
-  for (QString &piece : pieces) {
-    const qsizetype equals = piece.indexOf(QLatin1Char('='));
-    if (equals > 0 && equals + 1 < piece.size() && isSecretKey(piece.left(equals))) {
-      piece = piece.left(equals + 1) + mask();
-    }
+  // A key starts the text (a form body) or follows an "&" or "?" of any
+  // level; the value of a secret one is masked up to where it ends.
+  const QStringView view(text);
+  QueryValueEnds valueEnds(view);
+  QList<qsizetype> keyStarts{0};
+  for (qsizetype at = 0; at < view.size();) {
+    const QueryMark mark = queryMarkAt(view, at);
+    if (mark.what == '&' || mark.what == '?') keyStarts.append(at + mark.length);
+    at += mark.what != 0 ? mark.length : 1;
   }
-  return head + pieces.join(QLatin1Char('&')) + fragment;
+  QList<std::pair<qsizetype, qsizetype>> hidden;
+  for (const qsizetype keyStart : std::as_const(keyStarts)) {
+    // The key up to its "=", if the piece has one.
+    qsizetype scan = keyStart;
+    QueryMark equals;
+    while (scan < view.size()) {
+      const QueryMark mark = queryMarkAt(view, scan);
+      if (mark.what != 0) {
+        if (mark.what == '=') equals = mark;
+        break;
+      }
+      if (!isQueryKeyChar(view[scan])) break;
+      ++scan;
+    }
+    if (equals.what != '=' || scan == keyStart) continue;
+    if (!isSecretKey(queryKeyDecoded(text.mid(keyStart, scan - keyStart)))) continue;
+    const qsizetype valueStart = scan + equals.length;
+    const qsizetype valueEnd = valueEnds.from(valueStart, equals.level);
+    if (valueEnd > valueStart) hidden.append({valueStart, valueEnd});
+  }
+  QString out;
+  qsizetype copied = 0;
+  for (const auto &[start, end] : std::as_const(hidden)) {
+    // A value inside a masked one is gone with it.
+    if (end <= copied) continue;
+    if (start >= copied) {
+      out += view.mid(copied, start - copied);
+      out += mask();
+    }
+    copied = end;
+  }
+  out += view.mid(copied);
+  return out;
 }
 
 QString Log::redactedFields(const QString &text) {

@@ -26,7 +26,10 @@ class Log {
 
   // An address or a form body with the value of every secret field of its
   // query ("a?sessionid=S&b=1", "sessionId=S&destUrl=...") replaced by "***";
-  // the rest stays as written, so the line still shows where it went.
+  // the rest stays as written, so the line still shows where it went. Keys
+  // count as the link readers decode them ("session%5Fid" is "session_id"),
+  // and an address carried as a value ("return=http://h/p?session_id=S", also
+  // percent-escaped once or more) has its own secret fields masked.
   static QString redactedQuery(const QString &text);
   // Free text (a device log, an exception's reason) with the value of every
   // secret field written as key=value, key: value or "key": "value" masked.
@@ -37,4 +40,9 @@ class Log {
   static QString redactedText(const QString &text);
 
   static QString mask() { return QStringLiteral("***"); }
+
+  // Qt's own messages (a module's warning may quote an address) go through
+  // redactedQuery and redactedText before they reach the handler that was in
+  // place; the lines info() writes pass unchanged.
+  static void installQtMessageRedaction();
 };

@@ -95,7 +95,9 @@ void OutsideMessage::deliverTo(ApplicationDelegate &delegate) const {
 }
 
 QString OutsideMessage::forLog() const {
-  if (kind_ == Kind::Link) return QStringLiteral("link ") + Log::redactedQuery(linkText_);
+  // Any application may send either: numbers in its texts go as well.
+  if (kind_ == Kind::Link) return QStringLiteral("link ") + Log::redactedText(Log::redactedQuery(linkText_));
   const QJsonObject masked = QJsonObject::fromVariantMap(Log::redacted(payload_).toMap());
-  return QStringLiteral("push ") + QString::fromUtf8(QJsonDocument(masked).toJson(QJsonDocument::Compact));
+  return QStringLiteral("push ") +
+         Log::redactedText(QString::fromUtf8(QJsonDocument(masked).toJson(QJsonDocument::Compact)));
 }

@@ -45,7 +45,7 @@ class OutsideMessage {
   void deliverTo(ApplicationDelegate &delegate) const;
 
   // One line for the log: the secret fields of the link or the payload are
-  // masked.
+  // masked, and so are long numbers in their texts.
   QString forLog() const;
 
  private:

@@ -1,9 +1,13 @@
 #include "platform/ui/Application.h"
 
 #include "platform/ApplicationDelegate.h"
+#include "platform/Log.h"
 #include "platform/UncaughtExceptions.h"
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
+Application::Application(int &argc, char **argv) : QApplication(argc, argv) {
+  // Qt's warnings may quote the addresses it was given, sessions included.
+  Log::installQtMessageRedaction();
+}
 
 bool Application::notify(QObject *receiver, QEvent *event) {
   try {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDebug>
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
@@ -27,7 +28,7 @@ TEST(LogTest, SecretKeysAreMaskedThroughNestedData) {
       {"cardNo", true},       {"UUID", true},       {"uuid", true},
       {"session_id", true},   {"certName", true},   {"customerNm", true},
       {"certifId", true},     {"iccid", true},      {"ICCID", true},
-      {"imsi", true},         {"userCode", false},  {"menuName", false},
+      {"imsi", true},         {"userCode", true},   {"menuName", false},
       {"orderCode", false},   {"phoneNum", true},   {"expand", false},
       {"bizCode", false},     {"receiveTel", true}, {"receiverPhoneNum", true},
       {"custPhoneNum", true}, {"mainNumber", true}, {"phoneNumber", true},
@@ -35,7 +36,9 @@ TEST(LogTest, SecretKeysAreMaskedThroughNestedData) {
       {"addrInfo", true},     {"areaName", true},   {"userName", true},
       {"invoiceInfo", true},  {"remark", true},     {"remarksText", false},
       {"cityName", false},    {"deviceCode", true}, {"phoneImeiNum", true},
-      {"payNo165", true},
+      {"payNo165", true},     {"alias", true},      {"userId", true},
+      {"userid", true},       {"fuserId", true},    {"useId", true},
+      {"userType", false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.key);
@@ -55,11 +58,10 @@ TEST(LogTest, SecretKeysAreMaskedThroughNestedData) {
 
 TEST(LogTest, TheValueOfANamedPairIsHiddenWithItsName) {
   // An order's details as the order search answers them.
-  const QVariantMap data{
-      {"orderCode", "QL201510110015"},
-      {"details", QVariantList{QVariantMap{{"name", "收货人:"}, {"value", "李小华"}},
-                               QVariantMap{{"name", "收件人手机:"}, {"value", kNull}},
-                               QVariantMap{{"value", "no caption"}, {"key", "k"}}}}};
+  const QVariantMap data{{"orderCode", "QL201510110015"},
+                         {"details", QVariantList{QVariantMap{{"name", "收货人:"}, {"value", "李小华"}},
+                                                  QVariantMap{{"name", "收件人手机:"}, {"value", kNull}},
+                                                  QVariantMap{{"value", "no caption"}, {"key", "k"}}}}};
   const QVariantMap expected{
       {"orderCode", "QL201510110015"},
       {"details", QVariantList{QVariantMap{{"name", Log::mask()}, {"value", Log::mask()}},
@@ -76,7 +78,7 @@ TEST(LogTest, NullStaysNullAndCallerKeysAreHiddenWhole) {
   const QVariantMap expected{{"passWd", kNull},
                              {"expand", Log::mask()},
                              {"other", QVariantMap{{"expand", Log::mask()}}},
-                             {"userCode", "agent"}};
+                             {"userCode", Log::mask()}};
   EXPECT_EQ(Log::redacted(data, {"expand"}), QVariant(expected));
   EXPECT_EQ(Log::redacted(QVariant("text")), QVariant("text"));
 }
@@ -100,6 +102,43 @@ TEST(LogTest, SecretValuesInAddressesAndFormBodiesAreMasked) {
   }
 }
 
+// Keys count as the link readers decode them, and an address carried as a
+// value keeps its own query, raw or escaped once or more; what is not secret
+// stays as written.
+TEST(LogTest, SecretValuesAreMaskedAtEveryDepthAndUnderEscapedKeys) {
+  struct Case {
+    const char *text;
+    const char *logged;
+  };
+  const Case cases[] = {
+      {"salesapp://open?tzpbm7381&session%5Fid=S1&x=1", "salesapp://open?tzpbm7381&session%5Fid=***&x=1"},
+      {"salesapp://open?a=1&Session%255fID=S1", "salesapp://open?a=1&Session%255fID=***"},
+      {"salesapp://open?tzpbm7381&return=http://h/partner/return?session_id=S1",
+       "salesapp://open?tzpbm7381&return=http://h/partner/return?session_id=***"},
+      {"salesapp://open?tzpbm7381&return=http%3A%2F%2Fh%2Fp%3Fsession_id%3DS1%26page%3D2&x=1",
+       "salesapp://open?tzpbm7381&return=http%3A%2F%2Fh%2Fp%3Fsession_id%3D***%26page%3D2&x=1"},
+      {"salesapp://open?return=http%253A%252F%252Fh%252Fp%253Fsession_id%253DS1%2526page%253D2",
+       "salesapp://open?return=http%253A%252F%252Fh%252Fp%253Fsession_id%253D***%2526page%253D2"},
+      {"salesapp://open?return=http%3A%2F%2Fh%2Fp%3Fa%3D1%26session%255Fid%3DS1",
+       "salesapp://open?return=http%3A%2F%2Fh%2Fp%3Fa%3D1%26session%255Fid%3D***"},
+      // The escaped "&" of a deeper level belongs to the value it stands in.
+      {"x?sessionid=S1%26S2&b=1", "x?sessionid=***&b=1"},
+      // A secret value that holds an address goes whole.
+      {"x?session_id=http://h/p?passWord=P1&b=1", "x?session_id=***&b=1"},
+      {"x?qlmmallshareapp&fuserId=13800138000&userid=13800138000&fans=12",
+       "x?qlmmallshareapp&fuserId=***&userid=***&fans=12"},
+      {"launch 'http://h/p?session_id=S1' failed", "launch 'http://h/p?session_id=***' failed"},
+      {R"({"return":"http://h/p?session_id=S1","fans":"1"})",
+       R"({"return":"http://h/p?session_id=***","fans":"1"})"},
+      {"x?a=%3D&b=%25%26&%3D=1&session_id", "x?a=%3D&b=%25%26&%3D=1&session_id"},
+      {"x?%26session_id%3D", "x?%26session_id%3D"},
+      {"%", "%"},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(Log::redactedQuery(QString::fromUtf8(c.text)), QString::fromUtf8(c.logged)) << c.text;
+  }
+}
+
 // Free text names no key for most of what it may hold: numbers long enough
 // to be a phone, ID or card number go whole, and so do secret fields.
 TEST(LogTest, FreeTextLosesLongNumbersAndSecretFields) {
@@ -119,6 +158,45 @@ TEST(LogTest, FreeTextLosesLongNumbersAndSecretFields) {
   for (const Case &c : cases) {
     EXPECT_EQ(Log::redactedText(QString::fromUtf8(c.text)), QString::fromUtf8(c.logged)) << c.text;
   }
+}
+
+QStringList *recordedQtMessages = nullptr;
+
+void recordQtMessage(QtMsgType, const QMessageLogContext &, const QString &text) {
+  if (recordedQtMessages != nullptr) recordedQtMessages->append(text);
+}
+
+// Qt's messages reach the handler in place masked as free text, an address's
+// secrets included; the log's own lines (masked by their writers) reach it
+// unchanged and once.
+TEST(LogTest, QtMessagesAreMaskedOnTheirWayAndLogLinesPassUnchanged) {
+  QStringList recorded;
+  recordedQtMessages = &recorded;
+  const QtMessageHandler before = qInstallMessageHandler(recordQtMessage);
+  Log::installQtMessageRedaction();
+  Log::installQtMessageRedaction();  // twice is once
+
+  qWarning("Unable to detect a web browser to launch '%s'",
+           "http://127.0.0.1:8642/partner/return?session_id=S1");
+  qCritical() << "cannot open"
+              << "http://h/p?a=1&session%5Fid=S2";
+  qInfo("reply for 13800138000 with phone=%s", "13912345678");
+  qDebug("return=http%%3A%%2F%%2Fh%%2Fp%%3Fsession_id%%3DS3");
+  Log::setSink({});
+  Log::info("order QL201510110015 opened");
+
+  qInstallMessageHandler(nullptr);
+  Log::installQtMessageRedaction();
+  qInstallMessageHandler(before);
+  recordedQtMessages = nullptr;
+
+  EXPECT_EQ(
+      recorded,
+      (QStringList{
+          "Unable to detect a web browser to launch 'http://127.0.0.1:8642/partner/return?session_id=***'",
+          "cannot open http://h/p?a=1&session%5Fid=***", "reply for *** with phone=***",
+          "return=http%3A%2F%2Fh%2Fp%3Fsession_id%3D***", "order QL201510110015 opened"}))
+      << recorded.join('\n').toStdString();
 }
 
 TEST(LogTest, LinesGoToTheSinkUntilItIsCleared) {
