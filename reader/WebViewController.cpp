@@ -51,6 +51,10 @@ WebViewController::WebViewController(std::unique_ptr<BleCentral> central, QObjec
 WebViewController::~WebViewController() {
   qvr_.reset();
   tools_.reset();
+  // A page that goes while it searches or pauses after a read leaves no
+  // spinner behind: it would take every touch of the window. Its texts go by
+  // themselves.
+  if (spinner_) spinner_->hide(false);
 }
 
 QString WebViewController::destinationAddress() {
@@ -93,7 +97,7 @@ void WebViewController::initWithRequestWeb() {
   webView_->setShowsScrollIndicators(false);
   AppDelegate::shareMyApplication().setIsSeleat(false);
   // Without a sign-in the mall would open without the agent's session.
-  if (UserDefaults::standard().stringForKey(QStringLiteral("sessionid")).isEmpty()) {
+  if (UserDefaults::standard().stringForKey(QStringLiteral("sessionId")).isEmpty()) {
     Log::info(QStringLiteral("简易下单: not signed in"));
     auto *alert =
         new AlertView(QStringLiteral("提示"), QStringLiteral("请先登录"), nullptr, QStringLiteral("确定"));
@@ -167,9 +171,9 @@ void WebViewController::getMessage() {
   const std::shared_ptr<BleTool> tool = tools_;
   if (!tool) return;
   const QPointer<WebViewController> alive(this);
-  ProgressHUD::showHUDAddedTo(&ApplicationWindow::shared(), true);
+  showSpinner();
   const QVariantList found = tool->ScanDeiceList(kScanSeconds);
-  if (!alive) return;
+  if (!alive) return;  // its spinner went with it
   const QVariantList readers = ReaderChoiceList::namedDevices(found);
   hideOverlay();
   if (readers.isEmpty()) {
@@ -227,7 +231,7 @@ void WebViewController::readCard() {
     ShowProgressHUDwithMessage(QStringLiteral("读取身份证信息失败，请重试"));
     return;
   }
-  ProgressHUD::showHUDAddedTo(&ApplicationWindow::shared(), true);
+  showSpinner();
   pauseAfterRead();
   if (!alive) return;
   const QVariantMap fields = IdCardRecord::parseBaseInfo(baseInfo).value_or(QVariantMap());
@@ -244,10 +248,23 @@ void WebViewController::fillWebView_CardId(const QString &name, const QString &i
 // ---- overlays ----
 
 void WebViewController::ShowProgressHUDwithMessage(const QString &text) {
-  ProgressHUD::showText(&ApplicationWindow::shared(), text, kOverlayMs);
+  lastText_ = ProgressHUD::showText(&ApplicationWindow::shared(), text, kOverlayMs);
 }
 
-void WebViewController::hideOverlay() { ProgressHUD::hideHUDForView(&ApplicationWindow::shared(), true); }
+void WebViewController::showSpinner() {
+  if (spinner_) spinner_->hide(true);
+  spinner_ = ProgressHUD::showHUDAddedTo(&ApplicationWindow::shared(), true);
+}
+
+void WebViewController::hideOverlay() {
+  for (QPointer<ProgressHUD> *overlay : {&spinner_, &lastText_}) {
+    if (*overlay && !(*overlay)->isHiding()) {
+      (*overlay)->hide(true);
+      *overlay = nullptr;
+      return;
+    }
+  }
+}
 
 void WebViewController::pauseAfterRead() {
   const bool never = false;

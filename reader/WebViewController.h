@@ -15,6 +15,7 @@
 #include "tools/ScreenFrame.h"
 
 class BleCentral;
+class ProgressHUD;
 class QVRPopListView;
 class TitleBar;
 
@@ -107,7 +108,11 @@ class WebViewController : public PushedScreen,
   void callPageFunction(const QString &name, const QStringList &arguments);
   // Disconnects after a read; the lost link it brings is then expected.
   void disconnectAfterRead(BleTool &tool);
-  static void hideOverlay();
+  // The spinner this page shows while it searches and after a read.
+  void showSpinner();
+  // Hides this page's spinner, else the last text this page showed; the
+  // overlays of other screens stay.
+  void hideOverlay();
   // The pause after a read, turning the run loop.
   static void pauseAfterRead();
 
@@ -122,4 +127,7 @@ class WebViewController : public PushedScreen,
   std::unique_ptr<QVRPopListView> qvr_;
   TitleBar *titleBar_ = nullptr;
   QPointer<WebView> webView_;
+  // The overlays this page put on the window; the window outlives the page.
+  QPointer<ProgressHUD> spinner_;
+  QPointer<ProgressHUD> lastText_;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTest>
 #include <QUrlQuery>
@@ -50,7 +51,6 @@ class WebViewControllerTest : public ScreenStackTest {
     ASSERT_TRUE(reader->table.save(tablePath));
     Config::shared().set(QStringLiteral("reader/handshake_table"), tablePath);
     UserDefaults &defaults = UserDefaults::standard();
-    defaults.setObject(QStringLiteral("S-77"), QStringLiteral("sessionid"));
     defaults.setObject(QStringLiteral("S-77"), QStringLiteral("sessionId"));
     defaults.setObject(kChannel, QStringLiteral("qq"));
     defaults.setObject(QStringLiteral("广州\"市"), QStringLiteral("currentCity"));
@@ -61,6 +61,7 @@ class WebViewControllerTest : public ScreenStackTest {
   }
   void TearDown() override {
     Clock::removeAlarm(recorder);
+    Clock::removeAlarm(spinnerWatch);
     closePages();
     ScreenRegistry::unregisterScreen("ShowWebVC");
     for (const char *key : {"sessionid", "sessionId", "qq", "currentCity"})
@@ -127,11 +128,36 @@ class WebViewControllerTest : public ScreenStackTest {
     });
   }
 
+  // Runs `act` once, at the first look (every 50 ms of the waits' time) that
+  // finds the page's spinner up: during the search, or in the pause after a
+  // read, once the read has let the reader go.
+  void whileTheSpinnerShows(WebViewController *page, bool afterTheRead, std::function<void()> act,
+                            bool linkWasUp = false) {
+    const QPointer<WebViewController> alive(page);
+    spinnerWatch = Clock::addAlarm(Clock::elapsedMs() + 50, [=, this] {
+      if (!alive) return;
+      const bool linkUp = alive->tools()->connectStatus();
+      const bool waiting = !afterTheRead || (linkWasUp && !linkUp);
+      if (waiting && requestRunning())
+        act();
+      else
+        whileTheSpinnerShows(alive, afterTheRead, act, linkWasUp || linkUp);
+    });
+  }
+  // Clicks "=a" and, for a read, chooses the reader the search found.
+  void startReading(WebViewController *page, bool read) {
+    click(page, "read-a");
+    if (!read) return;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->qvr() != nullptr; }, kWaitMs));
+    page->sureDoneWith(page->qvr()->dateData().value(0).toMap());
+  }
+
   std::shared_ptr<SimulatedReader> reader;
   SimulatedBleCentral *central = nullptr;
   QStringList browsed;
   QStringList seen;
   Clock::AlarmId recorder = 0;
+  Clock::AlarmId spinnerWatch = 0;
 };
 
 TEST_F(WebViewControllerTest, OpensTheQuickOrderThroughTheWebEntry) {
@@ -170,11 +196,50 @@ TEST_F(WebViewControllerTest, TheCityReachesThePageAfterEveryLoad) {
 }
 
 TEST_F(WebViewControllerTest, WithoutSignInNothingIsSent) {
-  UserDefaults::standard().removeObjectForKey("sessionid");
+  UserDefaults::standard().removeObjectForKey("sessionId");
   openPage();
   EXPECT_EQ(visibleAlertSummaries(), QStringList({"0|提示|请先登录|确定"}));
   QTest::qWait(100);
   EXPECT_TRUE(server.requests().isEmpty());
+}
+
+// The gate asks for the session the web entry posts; the mine tab's own
+// key alone would open the mall without the agent's session.
+TEST_F(WebViewControllerTest, TheSignInGateLooksAtTheSessionThatIsPosted) {
+  const struct {
+    const char *name;
+    const char *sessionId;  // nullptr: absent
+    const char *mineTabSession;
+    bool opens;
+  } rows[] = {
+      {"signed in", "S-77", nullptr, true},
+      {"only the mine tab's key", nullptr, "S-77", false},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    closePages();
+    qDeleteAll(AlertView::visibleAlerts());
+    server.clearRequests();
+    UserDefaults &defaults = UserDefaults::standard();
+    for (const auto &[key, value] :
+         {std::pair{"sessionId", row.sessionId}, {"sessionid", row.mineTabSession}}) {
+      if (value)
+        defaults.setObject(QString::fromUtf8(value), key);
+      else
+        defaults.removeObjectForKey(key);
+    }
+    WebViewController *page = openPage();
+    if (row.opens) {
+      ASSERT_TRUE(waitForMallPage(page));
+      EXPECT_EQ(server.requests().first().rawBody,
+                "sessionId=S-77&destUrl=" + ShowWebVC::encodeURL(page->URL()).toUtf8());
+      EXPECT_TRUE(visibleAlertSummaries().isEmpty());
+    } else {
+      EXPECT_EQ(visibleAlertSummaries(), QStringList({"0|提示|请先登录|确定"}));
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(server.requests().isEmpty());
+    }
+  }
 }
 
 // What each link does, by where it leads and where the page showing is: the
@@ -325,6 +390,71 @@ TEST_F(WebViewControllerTest, APageClosedWhileTheReaderWaitsIsLeftAlone) {
     EXPECT_EQ(nav->topViewController(), home);
     EXPECT_EQ(ApplicationWindow::shared().findChild<PopoverListView *>(), nullptr);
     EXPECT_FALSE(overlayTexts().contains("读取身份证信息失败，请重试"));
+  }
+}
+
+// A page that goes while its spinner shows (a key-mode link puts a new tab
+// frame in the window) takes the spinner with it: the new frame gets touches.
+TEST_F(WebViewControllerTest, APageGoneWhileItsSpinnerShowsLeavesTheWindowToTouches) {
+  const struct {
+    const char *name;
+    bool inThePauseAfterTheRead;
+  } rows[] = {{"during the search", false}, {"in the pause after the read", true}};
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    WebViewController *page = openPage({reader});
+    ASSERT_TRUE(waitForMallPage(page));
+    const QPointer<WebViewController> alive(page);
+    QPointer<View> newFrame;
+    whileTheSpinnerShows(page, row.inThePauseAfterTheRead, [this, &newFrame] {
+      home = new ViewController();
+      nav = new NavigationController(home);
+      nav->setNavigationBarHidden(true);
+      ViewController::setRootViewController(nav);
+      newFrame = home->view();
+    });
+    ASSERT_NO_FATAL_FAILURE(startReading(page, row.inThePauseAfterTheRead));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, kWaitMs));
+    ASSERT_FALSE(newFrame.isNull());
+    EXPECT_FALSE(requestRunning());
+    EXPECT_TRUE(ProgressHUD::allHUDsForView(&ApplicationWindow::shared()).isEmpty());
+    auto *button = new Button(QRectF(100, 200, 120, 60), newFrame);
+    button->show();
+    bool tapped = false;
+    button->addTarget(Button::Event::TouchUpInside, [&tapped] { tapped = true; });
+    tap(button);
+    EXPECT_TRUE(tapped);
+  }
+}
+
+// The page hides the overlays it showed, never another screen's shown on top
+// of them meanwhile.
+TEST_F(WebViewControllerTest, AnotherScreensOverlayShownMeanwhileStays) {
+  const struct {
+    const char *name;
+    bool inThePauseAfterTheRead;
+  } rows[] = {{"during a search that finds nothing", false}, {"in the pause after the read", true}};
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    closePages();
+    WebViewController *page =
+        openPage(row.inThePauseAfterTheRead ? QList{reader} : QList<decltype(reader)>{});
+    ASSERT_TRUE(waitForMallPage(page));
+    QPointer<ProgressHUD> other;
+    whileTheSpinnerShows(page, row.inThePauseAfterTheRead, [&other] {
+      other = ProgressHUD::showHUDAddedTo(&ApplicationWindow::shared(), false);
+    });
+    ASSERT_NO_FATAL_FAILURE(startReading(page, row.inThePauseAfterTheRead));
+    if (row.inThePauseAfterTheRead)
+      ASSERT_NO_FATAL_FAILURE(waitForCardInPage(page));
+    else
+      ASSERT_TRUE(QTest::qWaitFor([] { return overlayTexts().contains("搜索不到蓝牙,请重试"); }, kWaitMs));
+    ASSERT_FALSE(other.isNull());
+    EXPECT_FALSE(other->isHiding());
+    // The page's own spinner is gone: the other screen's is the only one.
+    QList<ProgressHUD *> spinners = ProgressHUD::allHUDsForView(&ApplicationWindow::shared());
+    spinners.removeIf([](ProgressHUD *hud) { return hud->mode() != ProgressHUD::Mode::Indeterminate; });
+    EXPECT_EQ(spinners, QList<ProgressHUD *>{other.data()});
   }
 }
 
