@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibrary>
 #include <algorithm>
 
@@ -17,17 +18,18 @@ WebViewEngineFolders profileFolders() {
   return {Paths::libraryDir() + QStringLiteral("/WebKit"), Paths::cachesDir() + QStringLiteral("/WebKit")};
 }
 
-// The web engine module: beside the installed program, else where this
-// build put it.
+// The web engine module: beside the installed program, else, for a program
+// of this build, where the build put it.
 const WebEngineModule *webEngineModule(bool load) {
   static const WebEngineModule *module = nullptr;
   static bool tried = false;
   if (module != nullptr || tried || !load) return module;
   tried = true;
-  const QStringList candidates = {
+  QStringList candidates = {
       QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/salesapp/libsalesapp_webengine.so"),
-      QStringLiteral(SALESAPP_WEBENGINE_MODULE),
   };
+  if (WebView::looksInBuildFolder(QCoreApplication::applicationDirPath(), QStringLiteral(SALESAPP_BUILD_DIR)))
+    candidates << QStringLiteral(SALESAPP_WEBENGINE_MODULE);
   for (const QString &path : candidates) {
     QLibrary library(path);
     if (!library.load()) continue;
@@ -51,6 +53,15 @@ bool refusesScheme(const QUrl &url) {
 }
 
 }  // namespace
+
+bool WebView::looksInBuildFolder(const QString &programDir, const QString &buildDir) {
+  const QString program = QFileInfo(programDir).canonicalFilePath();
+  const QString build = QFileInfo(buildDir).canonicalFilePath();
+  // A folder that is not there (canonical path empty) holds no program.
+  if (program.isEmpty() || build.isEmpty()) return false;
+  const QString inside = build.endsWith(u'/') ? build : build + u'/';
+  return program == build || program.startsWith(inside);
+}
 
 // Passes what the engine tells on to its web view.
 class WebViewEngineBridge : public WebViewEngineClient {

@@ -69,6 +69,10 @@ class WebView : public View {
   static void clearCache();
   // Whether a web view has started the web engine in this process.
   static bool engineStarted();
+  // Whether the web engine module may come from the build folder: only when
+  // the program runs from inside it (links resolved). An installed program
+  // never loads what now lies at the path its build had.
+  static bool looksInBuildFolder(const QString &programDir, const QString &buildDir);
 
   // The page's scroll bars; shown by default.
   bool showsScrollIndicators() const;

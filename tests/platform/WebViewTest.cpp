@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <mutex>
 #include <thread>
@@ -452,6 +453,39 @@ TEST(WebViewScriptText, QuotesEveryArgumentAsAJavaScriptString) {
   };
   for (const Case &c : cases)
     EXPECT_EQ(WebView::javaScriptStringLiteral(c.text), c.literal) << c.text.toStdString();
+}
+
+// The build folder's module is for the build's own programs: an installed
+// program never looks at the path its build had, whatever lies there now.
+TEST(WebEngineModuleFolder, OnlyAProgramRunningInsideTheBuildFolderLooksThere) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const QDir dir(root.path());
+  for (const char *folder : {"build/app", "build2", "elsewhere"}) ASSERT_TRUE(dir.mkpath(folder));
+  ASSERT_TRUE(QFile::link(dir.filePath("build/app"), dir.filePath("link-to-app")));
+  ASSERT_TRUE(QFile::link(dir.filePath("elsewhere"), dir.filePath("build/link-out")));
+  ASSERT_TRUE(QFile::link(dir.filePath("build"), dir.filePath("build-link")));
+  const struct {
+    const char *name;
+    const char *program;
+    const char *build;
+    bool looks;
+  } rows[] = {
+      {"a program folder inside", "build/app", "build", true},
+      {"the build folder itself", "build", "build", true},
+      {"outside", "elsewhere", "build", false},
+      {"a sibling sharing the name's start", "build2", "build", false},
+      {"a link into the build folder", "link-to-app", "build", true},
+      {"a link inside that leads out", "build/link-out", "build", false},
+      {"a way up and out", "build/app/../../elsewhere", "build", false},
+      {"the build folder named through a link", "build/app", "build-link", true},
+      {"a build folder that is gone", "elsewhere", "gone", false},
+      {"a program folder that is gone", "build/gone", "build", false},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(WebView::looksInBuildFolder(dir.filePath(row.program), dir.filePath(row.build)), row.looks);
+  }
 }
 
 }  // namespace
