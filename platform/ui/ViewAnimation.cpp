@@ -2,12 +2,12 @@
 
 #include <QAbstractAnimation>
 #include <QEasingCurve>
-#include <QTimer>
 #include <cmath>
 #include <memory>
 #include <numbers>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "platform/Dispatch.h"
 #include "platform/ui/View.h"
 
@@ -330,8 +330,9 @@ void ViewAnimator::run(double seconds, double delay, AnimationOptions options,
   if (viewAnimationsInstantFlag() || durationMs == 0) {
     callViewAnimationCompletion(group);
   } else {
-    // Nothing changed: the completion comes when the animations would have ended.
-    QTimer::singleShot(delayMs + durationMs, [group] { callViewAnimationCompletion(group); });
+    // Nothing changed: the completion comes when the animations would have ended
+    // (on the clock, so that virtual time brings it too).
+    Clock::addAlarm(Clock::elapsedMs() + delayMs + durationMs, [group] { callViewAnimationCompletion(group); });
   }
 }
 

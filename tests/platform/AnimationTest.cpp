@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -17,13 +16,15 @@
 #include "platform/ui/View.h"
 #include "tests/support/FinishedCalls.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/VirtualAnimations.h"
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
 
 // A shown 320 x 480 window with a white page; the events go to the window,
-// which picks the widget under the point, as the mouse does.
+// which picks the widget under the point, as the mouse does. Animations move
+// as the test moves the virtual clock.
 class AnimationTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -35,6 +36,7 @@ class AnimationTest : public ::testing::Test {
 
   QWindow *window() { return root.windowHandle(); }
 
+  VirtualAnimations clock;
   View root{QRectF(0, 0, 320, 480)};
 };
 
@@ -94,7 +96,7 @@ TEST_F(AnimationTest, WithoutTimeNestedBlocksEndAtTheirValuesAndCompleteOnceOnTh
     EXPECT_EQ(inner.calls, 1);
     EXPECT_TRUE(outer.finished);
     EXPECT_TRUE(inner.finished);
-    QTest::qWait(50);
+    clock.advanceBy(1000);
     EXPECT_EQ(outer.calls + inner.calls, 2);
     delete sheet;
     delete dimming;
@@ -153,7 +155,8 @@ TEST_F(AnimationTest, MidwayEveryPropertyShowsBetweenItsValuesWhileTheGettersAns
   EXPECT_EQ(views[0]->presentation().frame, QRectF(0, 0, 100, 100));
 
   // One block, one pace: all are on their way together.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return views[0]->presentation().frame.x() > 20; }));
+  clock.advanceBy(160);
+  ASSERT_GT(views[0]->presentation().frame.x(), 20);
   for (size_t i = 0; i < views.size(); ++i) {
     const Case &c = cases[i];
     SCOPED_TRACE(c.name);
@@ -170,14 +173,15 @@ TEST_F(AnimationTest, MidwayEveryPropertyShowsBetweenItsValuesWhileTheGettersAns
   EXPECT_EQ(views[0]->geometry().x(), std::lround(views[0]->presentation().frame.x()));
   EXPECT_EQ(completion.calls, 0);
 
-  ASSERT_TRUE(QTest::qWaitFor([&] { return completion.calls > 0; }));
+  clock.advanceBy(400);
+  ASSERT_GT(completion.calls, 0);
   EXPECT_TRUE(completion.finished);
   for (size_t i = 0; i < views.size(); ++i) {
     SCOPED_TRACE(cases[i].name);
     EXPECT_DOUBLE_EQ(cases[i].measure(views[i]->presentation()), cases[i].to);
   }
   EXPECT_EQ(views[0]->geometry(), QRect(200, 0, 100, 60));
-  QTest::qWait(50);
+  clock.advanceBy(1000);
   EXPECT_EQ(completion.calls, 1);
 }
 
@@ -192,7 +196,8 @@ TEST_F(AnimationTest, ALaterAnimationOfTheSamePropertyTakesOverFromWhatShows) {
         menu->setAlpha(0.5);  // no later animation of it: it goes on
       },
       opening.callback());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return menu->presentation().transform.tx() > 50; }));
+  clock.advanceBy(128);
+  ASSERT_GT(menu->presentation().transform.tx(), 50);
 
   const double shownBefore = menu->presentation().transform.tx();
   View::animateWithDuration_animations_completion(
@@ -201,7 +206,8 @@ TEST_F(AnimationTest, ALaterAnimationOfTheSamePropertyTakesOverFromWhatShows) {
   EXPECT_TRUE(menu->transform().isIdentity());
   // Told once the animations it still has ended.
   EXPECT_EQ(opening.calls, 0);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return opening.calls > 0 && closing.calls > 0; }));
+  clock.advanceBy(400);
+  ASSERT_TRUE(opening.calls > 0 && closing.calls > 0);
   EXPECT_FALSE(opening.finished);
   EXPECT_TRUE(closing.finished);
   EXPECT_TRUE(menu->presentation().transform.isIdentity());
@@ -217,7 +223,8 @@ TEST_F(AnimationTest, ALaterAnimationOfTheSamePropertyTakesOverFromWhatShows) {
         menu->setFrame(QRectF(0, 200, 320, 280));
       },
       twice.callback());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return twice.calls > 0; }));
+  clock.advanceBy(200);
+  ASSERT_GT(twice.calls, 0);
   EXPECT_TRUE(twice.finished);
   EXPECT_EQ(menu->geometry(), QRect(0, 200, 320, 280));
 
@@ -226,7 +233,8 @@ TEST_F(AnimationTest, ALaterAnimationOfTheSamePropertyTakesOverFromWhatShows) {
   View::animateWithDuration_animations_completion(
       0.3, [&] { menu->setFrame(QRectF(0, 0, 320, 480)); }, retargeted.callback());
   menu->setFrame(QRectF(0, 40, 320, 440));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return retargeted.calls > 0; }));
+  clock.advanceBy(400);
+  ASSERT_GT(retargeted.calls, 0);
   EXPECT_TRUE(retargeted.finished);
   EXPECT_EQ(menu->geometry(), QRect(0, 40, 320, 440));
 }
@@ -248,27 +256,29 @@ TEST_F(AnimationTest, AViewDeletedWhileAnimatingEndsItsBlockUnfinished) {
         dimmingGoneToo = panel.isNull();
         completion(finished);
       });
-  QTest::qWait(60);
+  clock.advanceBy(64);
+  ASSERT_GT(dimming->presentation().alpha, 0.0);  // midway
   delete panel;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return completion.calls > 0; }));
+  clock.advanceBy(300);
+  ASSERT_GT(completion.calls, 0);
   EXPECT_FALSE(completion.finished);
   EXPECT_TRUE(dimmingGoneToo);
   EXPECT_EQ(dimming->presentation().alpha, 0.0);  // the rest went on to its end
-  QTest::qWait(50);
+  clock.advanceBy(1000);
   EXPECT_EQ(completion.calls, 1);
 }
 
 TEST_F(AnimationTest, ABlockThatChangesNothingCompletesAfterItsDelayAndDuration) {
   auto *view = new View(QRectF(0, 0, 100, 100), &root);
   FinishedCalls completion;
-  QElapsedTimer clock;
-  clock.start();
   View::animateWithDuration_delay_options_animations_completion(
       0.1, 0.1, {}, [&] { view->setAlpha(1); }, completion.callback());
   runNextTurn();
   EXPECT_EQ(completion.calls, 0);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return completion.calls > 0; }));
-  EXPECT_GE(clock.elapsed(), 190);
+  clock.advanceBy(199);
+  EXPECT_EQ(completion.calls, 0);
+  clock.advanceBy(1);
+  EXPECT_EQ(completion.calls, 1);
   EXPECT_TRUE(completion.finished);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/WebView.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/VirtualAnimations.h"
 
 namespace {
 
@@ -114,6 +115,7 @@ namespace {
 // The ripple halfway, photographed for a look: rings over the old look
 // fading into the new one.
 TEST(RippleScreenshotTest, HalfwayAt375) {
+  VirtualAnimations clock;
   View stage(QRectF(0, 0, 375, 460));
   auto *old = new View(stage.bounds(), &stage);
   old->setBackgroundColor(QColor(0x1d, 0x20, 0x26));
@@ -121,7 +123,7 @@ TEST(RippleScreenshotTest, HalfwayAt375) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&stage));
   Transition::add(stage, {.type = Transition::Type::Ripple, .duration = 2});
   old->setAlpha(0);
-  QTest::qWait(800);
+  clock.advanceBy(800);
   const QImage shot = stage.grab().toImage();
   // Between the two looks: neither the old ground nor the clear new one.
   EXPECT_NE(shot.pixelColor(20, 20), QColor(0x1d, 0x20, 0x26));

@@ -330,7 +330,7 @@ TEST_F(ModalAndNavigationBarTest, Screenshots) {
   done->setTitleFont(Font::systemFont(17));
   detail->navigationItem().setRightBarButtonItem(done);
   nav->pushViewController(detail, false);
-  QTest::qWait(50);
+  QCoreApplication::processEvents();
   EXPECT_TRUE(window().saveScreenshot(screenshotFolder() + QStringLiteral("/navigation-bar-375x667.png")));
 
   // A picker's shape: a stack of its own, with its bar and a cancel button.
@@ -348,7 +348,7 @@ TEST_F(ModalAndNavigationBarTest, Screenshots) {
   label->setText(QStringLiteral("相机胶卷"));
   label->setTextAlignment(Qt::AlignHCenter);
   albums->view()->setBackgroundColor(QColor(0xef, 0xef, 0xf4));
-  QTest::qWait(50);
+  QCoreApplication::processEvents();
   EXPECT_TRUE(window().saveScreenshot(screenshotFolder() + QStringLiteral("/presented-screen-375x667.png")));
   window().statusBar()->setStatusBarHidden(true);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTest>
 
@@ -20,17 +21,17 @@ TEST(OverlayScreenshotTest, AlertAndOverlaysOnThePhoneWindow) {
   auto *alert = new AlertView(QStringLiteral("提示"), QStringLiteral("网络连接错误"), nullptr,
                               QStringLiteral("取消"), {QStringLiteral("重试")});
   alert->show();
-  QTest::qWait(50);
+  QCoreApplication::processEvents();
   EXPECT_TRUE(window.saveScreenshot(folder + QStringLiteral("/alert-375x667.png")));
   alert->dismissWithClickedButtonIndex(0, false);
 
   ProgressHUD::showHUDAddedTo(&window, false);
-  QTest::qWait(50);
+  QCoreApplication::processEvents();
   EXPECT_TRUE(window.saveScreenshot(folder + QStringLiteral("/progress-375x667.png")));
   ProgressHUD::hideAllHUDsForView(&window, false);
 
   ProgressHUD::showText(&window, QStringLiteral("提交成功"), 5000);
-  QTest::qWait(50);
+  QCoreApplication::processEvents();
   EXPECT_TRUE(window.saveScreenshot(folder + QStringLiteral("/text-overlay-375x667.png")));
   ProgressHUD::hideAllHUDsForView(&window, false);
 }

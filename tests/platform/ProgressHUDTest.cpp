@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTest>
 #include <QWidget>
 
@@ -50,7 +51,7 @@ TEST_F(ProgressHUDTest, DelayedHidingRunsOnThePlatformClock) {
   Clock::setVirtual(true);
   ProgressHUD::showText(&view, "请先选择城市", 1500);
   StatusHUD::showSuccessWithStatus("成功");
-  QTest::qWait(50);
+  QCoreApplication::processEvents();
   Clock::advance(1499);
   EXPECT_NE(ProgressHUD::HUDForView(&view), nullptr);
   EXPECT_NE(StatusHUD::current(), nullptr);

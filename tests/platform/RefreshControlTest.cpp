@@ -32,6 +32,15 @@ TEST(ActivityIndicatorViewTest, TurnsOnlyWhileAnimatingAndHidesWhenStopped) {
   root.setBackgroundColor(Qt::darkBlue);
   root.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
+  // Until a spinner started now has turned a spoke: by then the step of any
+  // spinner that turns and started earlier has come too.
+  const auto waitForAStep = [&root] {
+    auto *witness = new ActivityIndicatorView(ActivityIndicatorView::Style::Gray, &root);
+    witness->startAnimating();
+    const QImage start = witness->renderImage();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return witness->renderImage() != start; }));
+    delete witness;
+  };
   for (const Case &c : cases) {
     SCOPED_TRACE(static_cast<int>(c.style));
     auto *spinner = new ActivityIndicatorView(c.style, &root);
@@ -45,8 +54,7 @@ TEST(ActivityIndicatorViewTest, TurnsOnlyWhileAnimatingAndHidesWhenStopped) {
     EXPECT_TRUE(spinner->isAnimating());
     EXPECT_TRUE(spinner->isVisible());
     const QImage before = spinner->renderImage();
-    QTest::qWait(200);
-    EXPECT_NE(spinner->renderImage(), before) << "the spokes turn";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spinner->renderImage() != before; })) << "the spokes turn";
 
     spinner->stopAnimating();
     EXPECT_FALSE(spinner->isAnimating());
@@ -59,7 +67,7 @@ TEST(ActivityIndicatorViewTest, TurnsOnlyWhileAnimatingAndHidesWhenStopped) {
   spinner->setHidesWhenStopped(false);
   EXPECT_TRUE(spinner->isVisible());
   const QImage still = spinner->renderImage();
-  QTest::qWait(200);
+  waitForAStep();
   EXPECT_EQ(spinner->renderImage(), still);
   spinner->setColor(Qt::red);
   EXPECT_EQ(spinner->color(), QColor(Qt::red));
@@ -71,12 +79,11 @@ TEST(ActivityIndicatorViewTest, TurnsOnlyWhileAnimatingAndHidesWhenStopped) {
   inBox->startAnimating();
   box->setHidden(true);
   const QImage hiddenFrame = inBox->renderImage();
-  QTest::qWait(200);
+  waitForAStep();
   EXPECT_EQ(inBox->renderImage(), hiddenFrame);
   EXPECT_TRUE(inBox->isAnimating());
   box->setHidden(false);
-  QTest::qWait(200);
-  EXPECT_NE(inBox->renderImage(), hiddenFrame);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return inBox->renderImage() != hiddenFrame; }));
 }
 
 // A 375 x 600 list of 100-point rows in a shown window, a header and a footer

@@ -10,6 +10,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
+#include "tests/support/VirtualAnimations.h"
 
 namespace {
 
@@ -286,14 +287,15 @@ TEST_F(ScrollViewTest, TopInsetSetOnReleaseKeepsTheAreaAboveInView) {
 // As a refresh header letting go: the content glides back into the
 // smaller range, and the delegate hears of the scrolling only.
 TEST_F(ScrollViewTest, AnAnimatedInsetChangeGlidesAndTellsOnlyOfScrolling) {
+  VirtualAnimations clock;
   ScrollView::setAnimationsInstant(false);
   scrollView->setContentInset(EdgeInsets{60, 0, 0, 0});
   scrollView->setContentOffset(QPointF(0, -60));
   delegate.log.clear();
   scrollView->setContentInset_animated(EdgeInsets{}, true);
   EXPECT_EQ(scrollView->contentOffset(), QPointF(0, -60));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return scrollView->contentOffset() == QPointF(0, 0); }));
-  QTest::qWait(50);
+  clock.advanceBy(2000);
+  EXPECT_EQ(scrollView->contentOffset(), QPointF(0, 0));
   EXPECT_EQ(delegate.calls(), QStringList({"didScroll"}));
   EXPECT_GT(delegate.log.size(), 2);
   EXPECT_FALSE(scrollView->isDecelerating());
@@ -461,16 +463,18 @@ TEST_F(ScrollViewTest, ScrollRectToVisibleMovesTheLeastNeeded) {
 }
 
 TEST_F(ScrollViewTest, ATouchStopsMovingContentWithoutTappingIt) {
+  VirtualAnimations clock;
   ScrollView::setAnimationsInstant(false);
   QSignalSpy upInside(button, &Button::touchUpInside);
   scrollView->setContentOffset_animated(QPointF(0, 40), true);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.log.contains(QStringLiteral("didScroll")); }));
+  clock.advanceBy(48);
+  ASSERT_TRUE(delegate.log.contains(QStringLiteral("didScroll")));
   // The finger lands on the button where it is now.
   const QPoint onButton = button->mapTo(&root, QPoint(60, 22));
   press(onButton);
   const QPointF stoppedAt = scrollView->contentOffset();
   release(onButton, 10);
-  QTest::qWait(0);
+  clock.advanceBy(1000);
   EXPECT_EQ(scrollView->contentOffset(), stoppedAt);
   EXPECT_FALSE(delegate.log.contains(QStringLiteral("didEndScrollingAnimation")));
   EXPECT_EQ(upInside.count(), 0);

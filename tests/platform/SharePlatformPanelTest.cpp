@@ -176,7 +176,7 @@ TEST_F(SharePlatformPanelTest, APanelTheServiceAnsweredAnswersNothingMore) {
 
 TEST_F(SharePlatformPanelTest, Screenshot) {
   share.showShareViewWithType(kShareTypeChatAppSession, sharePanelContent(), true, recorder());
-  QTest::qWait(50);
+  QCoreApplication::processEvents();
   EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(screenshotFolder() +
                                                          QStringLiteral("/share-platform-panel-375.png")));
 }

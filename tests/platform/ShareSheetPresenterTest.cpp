@@ -190,7 +190,7 @@ TEST(ShareSheetWithoutPresenterTest, NothingShowsAndTheTestAnswers) {
 
 TEST_F(ShareSheetPresenterTest, Screenshot) {
   open(kEveryPlatform);
-  QTest::qWait(50);
+  QCoreApplication::processEvents();
   EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(screenshotFolder() +
                                                          QStringLiteral("/share-sheet-375.png")));
 }

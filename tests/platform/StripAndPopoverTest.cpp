@@ -454,7 +454,7 @@ TEST(StripAndPopoverScreenshotTest, PiecesOnThePhoneWindow) {
     tapIn(channels, channels->arrowButtonRect().center());
     ASSERT_TRUE(channels->isMenuOpen());
     TopAlertBanner::showInWindow(&window, QStringLiteral("请输入正确号码"));
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
     const QImage left = window.grab().toImage();
 
     Clock::advance(TopAlertBanner::kShownMs);
@@ -463,7 +463,7 @@ TEST(StripAndPopoverScreenshotTest, PiecesOnThePhoneWindow) {
     list->titleLabel()->setText(QStringLiteral("选择蓝牙读卡器类型"));
     list->setDataSource(&readers);
     list->show();
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
     const QImage right = window.grab().toImage();
     list->dismiss();
     deliverDeferredDeletes();

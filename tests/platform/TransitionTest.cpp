@@ -14,6 +14,7 @@
 #include "platform/ui/View.h"
 #include "tests/support/FinishedCalls.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/VirtualAnimations.h"
 
 namespace {
 
@@ -45,7 +46,8 @@ Look lookOf(View &view) {
   return allRed ? Look::Old : allBlue ? Look::New : Look::Between;
 }
 
-// A shown 320 x 480 white window with a stage showing a red page.
+// A shown 320 x 480 white window with a stage showing a red page; the
+// transitions move as the test moves the virtual clock.
 class TransitionTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -69,6 +71,7 @@ class TransitionTest : public ::testing::Test {
     stage->addSubview(newPage);
   }
 
+  VirtualAnimations clock;
   View root{QRectF(0, 0, 320, 480)};
   View *stage = nullptr;
   View *oldPage = nullptr;
@@ -113,16 +116,15 @@ TEST_F(TransitionTest, EachKindShowsTheOldLookGoingAndTheNewOneComingAndTakesNoT
     EXPECT_EQ(taps.count(), 1);
     EXPECT_EQ(shownOverlays(*stage), 1);
 
-    bool sawBetween = false;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-      sawBetween = sawBetween || lookOf(*stage) == Look::Between;
-      return stops.calls > 0;
-    }));
-    EXPECT_TRUE(sawBetween);
+    clock.advanceBy(200);
+    EXPECT_EQ(lookOf(*stage), Look::Between);
+    EXPECT_EQ(stops.calls, 0);
+    clock.advanceBy(300);
+    ASSERT_GT(stops.calls, 0);
     EXPECT_TRUE(stops.finished);
     EXPECT_EQ(shownOverlays(*stage), 0);
     EXPECT_EQ(lookOf(*stage), Look::New);
-    QTest::qWait(20);
+    clock.advanceBy(1000);
     EXPECT_EQ(stops.calls, 1);
     EXPECT_TRUE(stage->findChildren<QWidget *>(QLatin1String(Transition::kOverlayName)).isEmpty());
 
@@ -144,13 +146,13 @@ TEST_F(TransitionTest, ASecondTransitionOrTheViewsDeletionCutsTheRunningOneShort
   EXPECT_EQ(first.calls, 1);
   EXPECT_FALSE(first.finished);
 
-  QTest::qWait(100);
+  clock.advanceBy(100);
   EXPECT_EQ(shownOverlays(*stage), 1);
   delete stage;
   runNextTurn();
   EXPECT_EQ(second.calls, 1);
   EXPECT_FALSE(second.finished);
-  QTest::qWait(20);
+  clock.advanceBy(1000);
   EXPECT_EQ(first.calls + second.calls, 2);
 }
 
@@ -193,6 +195,7 @@ class ColouredScreen : public ViewController {
 // As a screen does: the window's navigation stack pushes without animation
 // under a page curl.
 TEST(TransitionNavigationTest, ANavigationControllerPushesUnderAPageCurl) {
+  VirtualAnimations clock;
   ApplicationWindow &window = ApplicationWindow::shared();
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -209,12 +212,10 @@ TEST(TransitionNavigationTest, ANavigationControllerPushesUnderAPageCurl) {
                            .didStop = stops.callback()});
   navigation->pushViewController(new ColouredScreen(Qt::blue), false);
   EXPECT_EQ(lookOf(*shown), Look::Old);
-  bool sawBetween = false;
-  ASSERT_TRUE(QTest::qWaitFor([&] {
-    sawBetween = sawBetween || lookOf(*shown) == Look::Between;
-    return stops.calls > 0;
-  }));
-  EXPECT_TRUE(sawBetween);
+  clock.advanceBy(150);
+  EXPECT_EQ(lookOf(*shown), Look::Between);
+  clock.advanceBy(250);
+  ASSERT_EQ(stops.calls, 1);
   EXPECT_TRUE(stops.finished);
   EXPECT_EQ(lookOf(*shown), Look::New);
   ViewController::setRootViewController(nullptr);
@@ -257,6 +258,7 @@ TEST(TransitionScreenshotTest, MidwayTransitionsAt375) {
       {Type::FlipFromLeft, Subtype::FromLeft, 3},  // a third of the way, not edge on
   };
   constexpr double kPanelHeight = 230;
+  VirtualAnimations clock;
   View page(QRectF(0, 0, 375, 4 * (kPanelHeight + 10) + 10));
   page.setBackgroundColor(QColor(0x33, 0x33, 0x33));
   std::vector<View *> stages;
@@ -277,7 +279,7 @@ TEST(TransitionScreenshotTest, MidwayTransitionsAt375) {
     stages[i]->addSubview(cataloguePage(stages[i]->bounds(), QStringLiteral("新页"), QColor(0x27, 0x60, 0xAE),
                                         QColor(0xD6, 0xEA, 0xF8)));
   }
-  QTest::qWait(1000);
+  clock.advanceBy(1000);
   const QString file = screenshotFolder() + QStringLiteral("/transitions-375.png");
   EXPECT_TRUE(page.grab().save(file)) << file.toStdString();
 }

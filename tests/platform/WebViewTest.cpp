@@ -217,8 +217,8 @@ TEST_F(WebViewTest, ALinkTheDelegateRefusesIsAskedWithItsAbsoluteAddressAndDoesN
   ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.asked.size() == 2; }, kWaitMs));
   EXPECT_EQ(delegate.asked[1].request.url, server.url("/other?x=1"));
   EXPECT_EQ(delegate.asked[1].type, NavigationType::LinkClicked);
-  // Give a load that should not happen the time to show.
-  QTest::qWait(300);
+  // The script's answer comes from the page that clicked: the refused link
+  // replaced nothing.
   EXPECT_EQ(evaluate("document.title").toString(), "Page");
   EXPECT_EQ(web->request().url, server.url("/page"));
   EXPECT_FALSE(delegate.events.contains("finish")) << delegate.events.join(',').toStdString();
@@ -230,6 +230,9 @@ TEST_F(WebViewTest, ALinkTheDelegateRefusesIsAskedWithItsAbsoluteAddressAndDoesN
   EXPECT_EQ(evaluate("document.title").toString(), "Other");
   EXPECT_EQ(web->request().url, server.url("/other?x=1"));
   EXPECT_TRUE(web->canGoBack());
+  // One load in all, the allowed one: the refused click started none of its own.
+  EXPECT_EQ(delegate.events.count("finish"), 1) << delegate.events.join(',').toStdString();
+  EXPECT_EQ(delegate.asked.size(), 3u);
 }
 
 TEST_F(WebViewTest, AServerRedirectIsANavigationOfItsOwn) {
@@ -329,10 +332,10 @@ TEST_F(WebViewTest, OnlyWebAddressesLoadAndOthersNeverReachTheDelegate) {
   delegate.refuse = [](const WebRequest &) { return true; };
   web->evaluateJavaScript("document.getElementById('web').click()");
   ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.asked.size() == 2; }, kWaitMs));
-  QTest::qWait(100);
+  // The script's answer comes after whatever the earlier clicks asked.
+  EXPECT_EQ(evaluate("document.title").toString(), "Schemes");
   ASSERT_EQ(delegate.asked.size(), 2u) << delegate.events.join(',').toStdString();
   EXPECT_EQ(delegate.asked[1].request.url, server.url("/other?after=1"));
-  EXPECT_EQ(evaluate("document.title").toString(), "Schemes");
   EXPECT_EQ(web->request().url, server.url("/schemes"));
 }
 

@@ -84,14 +84,8 @@ class WebViewControllerTest : public ScreenStackTest {
   }
   // Until the mall page shows and has heard its city.
   static bool waitForMallPage(WebViewController *page) {
-    auto heard = std::make_shared<int>(0);
-    return QTest::qWaitFor(
-        [&] {
-          page->webView()->evaluateJavaScript("window.locationCalls || 0", page,
-                                              [heard](const QVariant &value) { *heard = value.toInt(); });
-          QTest::qWait(50);
-          return *heard > 0 && !page->webView()->isLoading();
-        },
+    return waitForPageAnswer(
+        page->webView(), "window.locationCalls || 0", [](const QVariant &calls) { return calls.toInt() > 0; },
         kWaitMs);
   }
   static QString shown(WebViewController *page, const QString &id) {
@@ -197,9 +191,11 @@ TEST_F(WebViewControllerTest, TheCityReachesThePageAfterEveryLoad) {
 
 TEST_F(WebViewControllerTest, WithoutSignInNothingIsSent) {
   UserDefaults::standard().removeObjectForKey("sessionId");
-  openPage();
+  WebViewController *page = openPage();
   EXPECT_EQ(visibleAlertSummaries(), QStringList({"0|提示|请先登录|确定"}));
-  QTest::qWait(100);
+  // A send would have given the view its request at once.
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(page->webView()->request().url.isEmpty());
   EXPECT_TRUE(server.requests().isEmpty());
 }
 
@@ -282,7 +278,7 @@ TEST_F(WebViewControllerTest, LoadDecisions) {
     EXPECT_EQ(page->webView_shouldStartLoadWithRequest_navigationType(from, WebRequest::get(QUrl(row.link)),
                                                                       NavigationType::LinkClicked),
               row.loads);
-    QTest::qWait(20);  // a search starts after the decision; no reader is there
+    QCoreApplication::processEvents();  // a search starts after the decision; no reader is there
     EXPECT_EQ(overlayTexts().contains("搜索不到蓝牙,请重试"), row.searches);
     EXPECT_EQ(browsed, row.browses ? QStringList{row.link} : QStringList{});
     if (row.browses) {
@@ -385,7 +381,8 @@ TEST_F(WebViewControllerTest, APageClosedWhileTheReaderWaitsIsLeftAlone) {
       Clock::addAlarm(Clock::elapsedMs() + 50, watch);
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, kWaitMs));
-    QTest::qWait(100);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());
     EXPECT_EQ(nav->topViewController(), home);
     EXPECT_EQ(ApplicationWindow::shared().findChild<PopoverListView *>(), nullptr);
@@ -466,14 +463,14 @@ TEST_F(WebViewControllerTest, APageThatLeftTheMallGetsNothing) {
   ASSERT_TRUE(waitForMallPage(page));
   page->webView()->evaluateJavaScript(QStringLiteral("location.href = '%1'")
                                           .arg(otherSite.baseUrl() + "showProSimDetForApp.do?server_type=0"));
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        return page->webView()->request().url.port() == otherSite.port() && !page->webView()->isLoading() &&
-               evaluateInPage(page->webView(), "document.readyState").toString() == "complete";
-      },
-      kWaitMs));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return page->webView()->request().url.port() == otherSite.port(); }, kWaitMs));
+  const QString otherSitePage = QString::number(otherSite.port()) + " complete";
+  ASSERT_TRUE(waitForPageAnswer(
+      page->webView(), "location.port + ' ' + document.readyState",
+      [&](const QVariant &answer) { return answer.toString() == otherSitePage; }, kWaitMs));
   page->fillWebView_CardId("张三", "110101198506150019");
-  QTest::qWait(100);
+  // Scripts run in order: the answers below come after anything the fill sent.
   EXPECT_EQ(evaluateInPage(page->webView(), "window.refreshCalls").toInt(), 0);
   EXPECT_EQ(evaluateInPage(page->webView(), "window.locationCalls").toInt(), 0);
   EXPECT_EQ(shown(page, "custName"), "");
@@ -564,7 +561,7 @@ TEST_F(WebViewControllerTest, ScreenshotsWithTheCardRead) {
     ASSERT_TRUE(waitForMallPage(page));
     ASSERT_NO_FATAL_FAILURE(readIntoPage(page));
     ProgressHUD::hideAllHUDsForView(&ApplicationWindow::shared(), false);
-    QTest::qWait(300);  // the frame reaches the widget a moment after the script
+    ASSERT_TRUE(waitForPageDrawn(page->webView()));
     EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(
         screenshotFolder() + QStringLiteral("/simple-order-%1.png").arg(size.width())));
   }

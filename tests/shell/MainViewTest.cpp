@@ -288,10 +288,13 @@ TEST_F(MainViewTest, AFailedHomeRequestOffersOnlyConfirmAndEndsTheRefresh) {
     AlertView *alert = AlertView::visibleAlertWithTag(MainView::kErrorAlertTag);
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->delegate(), static_cast<AlertViewDelegate *>(list.get()));
+    // A send would hand the dispatcher a new request at once.
+    const std::shared_ptr<HttpRequest> lastSent = bussineDataService::sharedDataService().httpCnctor().httpRequest;
     QTest::mouseClick(alert->buttonAtIndex(1), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([] { return alertTexts().isEmpty(); }));
     EXPECT_EQ(ProgressHUD::HUDForView(window()), nullptr) << "nothing sent";
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bussineDataService::sharedDataService().httpCnctor().httpRequest, lastSent) << "nothing sent";
     EXPECT_EQ(homeRequests(), before + (c.msg.isValid() ? 1 : 0));
   }
 }

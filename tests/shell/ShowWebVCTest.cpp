@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QTest>
@@ -32,6 +33,7 @@
 #include "tests/shell/NamedScreen.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestHome.h"
+#include "tests/support/WebPageScripts.h"
 #include "tools/TitleBar.h"
 
 namespace {
@@ -166,15 +168,8 @@ class ShowWebVCTest : public ::testing::Test {
   }
   // Until the page shows the document of that path (its scripts run there).
   static bool waitForAddress(ShowWebVC *page, const QString &path) {
-    // Answers may come after the wait is over: they write into a shared text.
-    auto shown = std::make_shared<QString>();
-    return QTest::qWaitFor(
-        [&] {
-          page->webView()->evaluateJavaScript("location.pathname", page,
-                                              [shown](const QVariant &value) { *shown = value.toString(); });
-          QTest::qWait(50);
-          return *shown == path && !page->webView()->isLoading();
-        },
+    return waitForPageAnswer(
+        page->webView(), "location.pathname", [&](const QVariant &shown) { return shown.toString() == path; },
         kWaitMs);
   }
   static void click(ShowWebVC *page, const QString &id) {
@@ -300,7 +295,7 @@ TEST_F(ShowWebVCTest, LoadDecisions) {
       EXPECT_TRUE(QTest::qWaitFor([&] { return share.isShareSheetOpen(); }, kWaitMs));
       share.answerShare(kShareTypeSMS, ShareResponseState::Cancel);
     } else {
-      QTest::qWait(10);
+      QCoreApplication::processEvents();
       EXPECT_FALSE(share.isShareSheetOpen());
     }
     offscreen->popToRootViewControllerAnimated(false);
@@ -400,7 +395,7 @@ TEST_F(ShowWebVCTest, MallPageThroughTheWebEntry) {
   EXPECT_EQ(page->shareUrl(), markers);
   EXPECT_FALSE(page->indicator()->isAnimating());
   EXPECT_FALSE(logged.join("\n").contains("S-123"));
-  QTest::qWait(300);  // the first frame reaches the widget a moment after the load
+  ASSERT_TRUE(waitForPageDrawn(page->webView()));
   const QString shot = screenshotFolder() + "/showweb-markers-375.png";
   EXPECT_TRUE(ApplicationWindow::shared().grab().save(shot));
 
@@ -435,17 +430,9 @@ TEST_F(ShowWebVCTest, FramesAndNewWindowsOfAMallPage) {
         QStringLiteral("document.getElementById('activities').contentDocument.getElementById('%1').click()")
             .arg(id));
   };
-  // Answers may come after a try is over: they write into a shared flag.
-  auto frameReady = std::make_shared<bool>(false);
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        page->webView()->evaluateJavaScript(
-            "!!document.getElementById('activities').contentDocument.getElementById('vixschool')", page,
-            [frameReady](const QVariant &value) { *frameReady = value.toBool(); });
-        QTest::qWait(50);
-        return *frameReady;
-      },
-      kWaitMs));
+  ASSERT_TRUE(waitForPageAnswer(
+      page->webView(), "!!document.getElementById('activities').contentDocument.getElementById('vixschool')",
+      [](const QVariant &ready) { return ready.toBool(); }, kWaitMs));
 
   inFrame("vixschool");
   ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, kWaitMs));

@@ -716,9 +716,10 @@ TEST_F(WebHomePageTest, ThePullRefreshesOnlyWithANetworkAndEndsHalfASecondLater)
 
   Reachability::setOverride(false);
   server.clearRequests();
+  const SendMark mark = sendMark();
   first()->refreshHomeData();
   EXPECT_FALSE(first()->isReloading());
-  QTest::qWait(100);
+  EXPECT_TRUE(sentNothingSince(mark));
   EXPECT_TRUE(server.requests().isEmpty());
 }
 

@@ -255,7 +255,8 @@ TEST_F(WebPagesTest, FeaturedTabLoadsOnItsFirstShowingAndAgainOnlyWhenAsked) {
   EXPECT_EQ(statusBar()->style(), StatusBar::kBlackOpaque);
   tapTab(tabs, 1);
   EXPECT_EQ(statusBar()->style(), StatusBar::kDefault);
-  QTest::qWait(300);
+  // A reload would have asked for the page, and said so, as the tab showed.
+  QCoreApplication::processEvents();
   EXPECT_EQ(loads.ended, 1);
   EXPECT_EQ(featuredLines().size(), 1);
   EXPECT_EQ(web->request().url, QUrl(goodsAddress("")));
@@ -333,7 +334,7 @@ TEST_F(WebPagesTest, FeaturedTabScreenshots) {
         web, "Array.from(document.images).every(function (i) { return i.complete && i.naturalWidth > 0; })",
         true));
     ASSERT_TRUE(QTest::qWaitFor([&] { return ProgressHUD::HUDForView(featured->view()) == nullptr; }));
-    QTest::qWait(300);  // the frame reaches the widget a moment after the load
+    ASSERT_TRUE(waitForPageDrawn(web));
     const QString file = screenshotFolder() + QStringLiteral("/featured-goods-%1.png").arg(width);
     EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(file)) << file.toStdString();
     closeFrame();
@@ -415,7 +416,8 @@ TEST_F(WebPagesTest, PlainPageWalksItsHistoryBeforeLeaving) {
   // slow machine may still be showing.
   const QString secondPageCalls = "location.search === '?page=2' ? (window.hideHeaderCalls || 0) : -1";
   ASSERT_TRUE(waitForScript(web, secondPageCalls, 1));
-  QTest::qWait(300);
+  // Told as the load ended: once it has, the answer comes after any second telling.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !web->isLoading(); }, kWaitMs));
   EXPECT_EQ(evaluate(web, secondPageCalls).toInt(), 1);
 
   // Back walks the page's history first, then leaves one screen.

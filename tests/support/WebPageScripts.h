@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QTest>
 #include <QVariant>
 #include <functional>
@@ -47,6 +48,24 @@ inline bool waitForPageAnswer(WebView *web, const QString &script,
           });
         }
         return question->answered && !web->isLoading() && accept(question->answer);
+      },
+      timeoutMs);
+}
+
+// Until the view's widget shows a drawn page, something other than one plain
+// colour: the page's frame reaches the widget a moment after its load or script.
+inline bool waitForPageDrawn(WebView *web, int timeoutMs = 20000) {
+  return QTest::qWaitFor(
+      [web] {
+        const QImage shot = web->grab().toImage();
+        if (shot.isNull()) return false;
+        const QRgb first = shot.pixel(0, 0);
+        for (int y = 0; y < shot.height(); y += 4) {
+          for (int x = 0; x < shot.width(); x += 4) {
+            if (shot.pixel(x, y) != first) return true;
+          }
+        }
+        return false;
       },
       timeoutMs);
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/Label.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/VirtualAnimations.h"
 #include "tools/DwlPageFlipper.h"
 
 namespace {
@@ -509,16 +510,17 @@ TEST_F(DwlPageFlipperTest, Screenshots) {
     settle();
     delete flipper.data();
   }
-  // The push in real time, photographed half-way through its 0.4 s.
+  // The push, photographed half-way through its 0.4 s.
   View root(QRectF(0, 0, kFlipperWidth, kFlipperHeight));
   makeFlipper(3, 1, 1, true);
   root.addSubview(flipper);
   root.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
+  VirtualAnimations clock;
   View::setAnimationsInstant(false);
   flipper->setCurrentPage_animated(2, true);
   EXPECT_NE(flipper->newsContentView(), nullptr);
-  QTest::qWait(200);
+  clock.advanceBy(200);
   EXPECT_TRUE(root.grab().save(screenshotFolder() + QStringLiteral("/flipper-push-half.png")));
   View::setAnimationsInstant(true);
   settle();

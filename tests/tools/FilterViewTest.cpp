@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTest>
 #include <vector>
@@ -60,12 +61,12 @@ class FilterViewTest : public ::testing::Test {
     sheet->showInView(screen_);
     // The opening animation ends once the event loop turns.
     EXPECT_TRUE(QTest::qWaitFor([sheet] { return sheet->isVisible(); }));
-    QTest::qWait(10);
+    QCoreApplication::processEvents();
     return sheet;
   }
   static void tapSheetAt(FilterView *sheet, QPointF at) {
     tapIn(sheet, at);
-    QTest::qWait(10);
+    QCoreApplication::processEvents();
   }
   static bool gone(const QPointer<FilterView> &sheet) {
     return QTest::qWaitFor([&sheet] { return sheet.isNull(); }, 2000);
@@ -185,7 +186,7 @@ TEST_F(FilterViewTest, WithoutAScreenItOpensOverTheRootScreen) {
   sheet->showInView(nullptr);
   EXPECT_EQ(sheet->parentWidget(), screen_->view());
   ASSERT_TRUE(QTest::qWaitFor([sheet] { return sheet->isVisible(); }));
-  QTest::qWait(10);
+  QCoreApplication::processEvents();
   ApplicationWindow::shared().saveScreenshot(screenshotFolder() + "/filter_view_packages_320.png");
 }
 

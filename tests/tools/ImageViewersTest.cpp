@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTest>
+#include <QThreadPool>
 
 #include "devserver/DevServer.h"
 #include "platform/ui/ApplicationWindow.h"
@@ -68,7 +70,9 @@ TEST_F(ImageCheckVCTest, PagesThroughCachedAndFetchedPictures) {
   EXPECT_EQ(shown[1]->image().size(), QSizeF(750, 200));
   EXPECT_TRUE(ImageCache::hasCachedImage(fetched));
   EXPECT_FALSE(PictureFetcher::cachedPicture(fetched).isNull());
-  QTest::qWait(100);
+  // Every page's background load has answered.
+  ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(15000));
+  QCoreApplication::sendPostedEvents();
   EXPECT_TRUE(shown[2]->image().isNull());
   EXPECT_EQ(server.getRequests().size(), 1);
   EXPECT_EQ(pager->viewForZoomingInScrollView(*outer), nullptr);

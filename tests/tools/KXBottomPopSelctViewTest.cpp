@@ -12,6 +12,7 @@
 #include "tests/support/FingerOnWindow.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/VirtualAnimations.h"
 #include "tools/KXBottomPopSelctView.h"
 #include "tools/KXDIVView.h"
 
@@ -210,22 +211,27 @@ TEST_F(KXBottomPopSelctViewTest, OneAnswerPerShowingEvenWhenTappedAgainWhileSlid
 }
 
 TEST_F(KXBottomPopSelctViewTest, SlidesUpAndDownOverAThirdOfASecond) {
+  VirtualAnimations clock;
   View::setAnimationsInstant(false);
   show();
   const double h = window().height();
   // Starts below the screen and rises.
   EXPECT_GT(sheet()->presentation().frame.top(), h - 215);
-  ASSERT_TRUE(QTest::qWaitFor([h] { return sheet()->presentation().frame.top() == h - 215; }, 2000));
+  clock.advanceBy(150);
+  EXPECT_GT(sheet()->presentation().frame.top(), h - 215);
+  EXPECT_LT(sheet()->presentation().frame.top(), h);
+  clock.advanceBy(200);
+  EXPECT_EQ(sheet()->presentation().frame.top(), h - 215);
   EXPECT_DOUBLE_EQ(glass()->presentation().alpha, 0.3);
 
-  QElapsedTimer sliding;
-  sliding.start();
   tap(sheet()->buttons().at(0));
   EXPECT_EQ(pressed, std::vector<int>{0});
   // Still on the window while it slides.
   EXPECT_TRUE(onWindow());
-  ASSERT_TRUE(QTest::qWaitFor([] { return !onWindow(); }, 3000));
-  EXPECT_GE(sliding.elapsed(), 250);
+  clock.advanceBy(250);
+  EXPECT_TRUE(onWindow());
+  clock.advanceBy(100);
+  EXPECT_FALSE(onWindow());
 }
 
 TEST_F(KXBottomPopSelctViewTest, LookNamesGoByIndexAndUnknownOnesLeaveThePlainButton) {

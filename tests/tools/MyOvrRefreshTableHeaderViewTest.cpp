@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QPointer>
 #include <QTest>
@@ -90,7 +91,7 @@ class MyOvrRefreshTableHeaderViewTest : public ::testing::Test, public FingerOnW
   }
   void letGo() {
     QTest::mouseRelease(window(), Qt::LeftButton, {}, last_, 500);
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
   }
   QString status() const { return header->statusLabel()->text(); }
 

@@ -182,7 +182,7 @@ class RefreshSingleViewTest : public ::testing::Test, public FingerOnWindow {
     table->setContentOffset(QPointF(0, std::max(0.0, table->maximumContentOffset().y())));
     const QPoint from = table->mapTo(&appWindow, QPoint(160, 90));
     slowDrag(from, from - QPoint(0, points));
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
   }
 
   ApplicationWindow &appWindow = ApplicationWindow::shared();

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "devserver/DevServer.h"
@@ -61,6 +62,17 @@ class RemoteImageViewTest : public ::testing::Test {
     return view->imageView()->image().bitmap() == Image::named("defaultImage.png").bitmap();
   }
   int pictureRequests() const { return server.getRequests().size(); }
+  // Until a download asked for now has come in, on a view of its own: an
+  // answer the server gave before it has reached the client by then.
+  void waitForALaterDownload() {
+    QTemporaryDir folder;
+    RecordingRemoteDelegate heard;
+    RemoteImageView witness(QRectF(0, 0, 200, 100));
+    witness.setLocalFolder_andDefaultImage(folder.path(), QStringLiteral("defaultImage.png"));
+    witness.setDelegate(&heard);
+    witness.loadImageNamed_isRomate(address(QStringLiteral("detail_card.jpg")), true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !heard.pictures.isEmpty(); }, 15000));
+  }
 
   devserver::DevServer server;
   QPointer<RemoteImageView> view;
@@ -207,7 +219,7 @@ TEST_F(RemoteImageViewTest, ANewLoadOrTheViewsEndCancelsTheRunningDownload) {
   view->loadImageNamed_isRomate(address(kOther), true);
   ASSERT_TRUE(waitForPicture());
   server.releaseHeld();
-  QTest::qWait(300);
+  ASSERT_NO_FATAL_FAILURE(waitForALaterDownload());
   ASSERT_EQ(delegate.pictures.size(), 1);
   EXPECT_EQ(delegate.pictures.first().size(), QSize(750, 200));
   EXPECT_EQ(view->imageUrl(), address(kOther));
@@ -220,7 +232,7 @@ TEST_F(RemoteImageViewTest, ANewLoadOrTheViewsEndCancelsTheRunningDownload) {
   EXPECT_TRUE(view->isDownloading());
   delete view.data();
   server.releaseHeld();
-  QTest::qWait(300);
+  ASSERT_NO_FATAL_FAILURE(waitForALaterDownload());
   EXPECT_TRUE(delegate.pictures.isEmpty());
   EXPECT_EQ(filesIn(RemoteImageView::defaultPath()), QStringList{kOther});
 }
