@@ -6,10 +6,12 @@
 
 namespace {
 
+// A name a reader that knows prefixes reads back as written: a name with at
+// most one colon, and one between two name parts.
 bool isXmlName(const QString &name) {
   if (name.isEmpty()) return false;
   const QByteArray utf8 = name.toUtf8();
-  return xmlValidateName(reinterpret_cast<const xmlChar *>(utf8.constData()), 0) == 0;
+  return xmlValidateQName(reinterpret_cast<const xmlChar *>(utf8.constData()), 0) == 0;
 }
 
 }  // namespace
@@ -43,8 +45,13 @@ bool XmlNode::getNodeStr_string(const XmlNode &node, QString &string) {
   if (!isXmlName(node.nodeName)) return false;
   string += u'<' + node.nodeName + u'>';
   if (node.isLast) {
-    // What XML cannot hold is left out rather than spoiling the whole text.
-    string += XmlText::heldOnly(node.nodeValue).toHtmlEscaped().replace(u'\'', QStringLiteral("&apos;"));
+    // What XML cannot hold is left out rather than spoiling the whole text; a
+    // carriage return goes as a reference, since a reader takes one written
+    // as it is for a line feed.
+    string += XmlText::heldOnly(node.nodeValue)
+                  .toHtmlEscaped()
+                  .replace(u'\'', QStringLiteral("&apos;"))
+                  .replace(u'\r', QStringLiteral("&#13;"));
   } else {
     for (const auto &child : node.list) {
       if (!getNodeStr_string(*child, string)) return false;

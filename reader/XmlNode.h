@@ -18,7 +18,8 @@ class XmlNode {
   // A child per key: a dictionary value gives an inner node filled the same
   // way, any other value a leaf.
   void addChildByMap(const QVariantMap &map);
-  // The node and everything under it; nothing when a name is not an XML name.
+  // The node and everything under it; nothing when a name is not an XML name
+  // (at most one colon, between two name parts).
   std::optional<QString> getXmlString() const;
   // Appends the node's rendering; false (and the text unfinished) for a name
   // that is not an XML name.

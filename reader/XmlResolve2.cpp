@@ -6,6 +6,12 @@ namespace {
 
 QString fromXml(const xmlChar *text) { return QString::fromUtf8(reinterpret_cast<const char *>(text)); }
 
+// An element's name as written: the parser hands a prefix over apart from the
+// local name, and "p:a" is a name of its own, not "a".
+QString qualifiedName(const xmlChar *localname, const xmlChar *prefix) {
+  return prefix ? fromXml(prefix) + u':' + fromXml(localname) : fromXml(localname);
+}
+
 bool isBlankOrTab(QChar c) { return c == u' ' || c == u'\t'; }
 
 // The element's text without the blanks and tabs around it; empty when only
@@ -40,19 +46,19 @@ struct XmlResolve2::Parse {
     return *static_cast<Parse *>(static_cast<xmlParserCtxtPtr>(context)->_private);
   }
 
-  static void startElement(void *ctx, const xmlChar *localname, const xmlChar *, const xmlChar *, int,
+  static void startElement(void *ctx, const xmlChar *localname, const xmlChar *prefix, const xmlChar *, int,
                            const xmlChar **, int, int, const xmlChar **) {
     Parse &p = of(ctx);
-    if (fromXml(localname) == p.objName) {
+    if (qualifiedName(localname, prefix) == p.objName) {
       p.recordResuits = true;
       p.record.clear();
     }
     p.tempString.clear();
   }
 
-  static void endElement(void *ctx, const xmlChar *localname, const xmlChar *, const xmlChar *) {
+  static void endElement(void *ctx, const xmlChar *localname, const xmlChar *prefix, const xmlChar *) {
     Parse &p = of(ctx);
-    const QString name = fromXml(localname);
+    const QString name = qualifiedName(localname, prefix);
     if (name == p.objName && p.recordResuits) {
       p.recordResuits = false;
       p.records.append(p.record);

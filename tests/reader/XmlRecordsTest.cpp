@@ -12,6 +12,17 @@ std::optional<QVariantList> records(const QByteArray &xml) {
 
 QVariantMap map(std::initializer_list<std::pair<QString, QVariant>> pairs) { return QVariantMap(pairs); }
 
+// Ten entities, each ten references to the one before: a billion "lol" in a
+// field if the reader expanded them.
+QByteArray entityBomb() {
+  QByteArray text = "<!DOCTYPE r [<!ENTITY l0 \"lol\">";
+  for (int i = 1; i < 10; ++i) {
+    text += "<!ENTITY l" + QByteArray::number(i) + " \"" + ("&l" + QByteArray::number(i - 1) + ';').repeated(10) +
+            "\">";
+  }
+  return text + "]><r><Result><a>&l9;</a></Result></r>";
+}
+
 }  // namespace
 
 TEST(XmlResolve2Test, ReadsEachRecordIntoItsOwnDictionary) {
@@ -44,10 +55,48 @@ TEST(XmlResolve2Test, ReadsTextAsWrittenWhateverItsPieces) {
       {"no document at all", "", std::nullopt},
       {"a DTD", "<!DOCTYPE r [<!ENTITY e \"x\">]><r><Result><a>&e;</a></Result></r>", std::nullopt},
       {"a DTD without entities", "<!DOCTYPE Result><Result><a>1</a></Result>", std::nullopt},
+      {"nested entities", entityBomb(), std::nullopt},
+      {"an entity from a file",
+       "<!DOCTYPE r [<!ENTITY f SYSTEM \"file:///etc/hostname\">]><r><Result><a>&f;</a></Result></r>", std::nullopt},
+      {"a DTD to fetch", "<!DOCTYPE r SYSTEM \"http://127.0.0.1:9/r.dtd\"><r><Result><a>1</a></Result></r>",
+       std::nullopt},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(records(c.xml), c.expected);
+  }
+}
+
+TEST(XmlResolve2Test, ReadsElementNamesAsWrittenPrefixesIncluded) {
+  struct Case {
+    const char *name;
+    QByteArray xml;
+    std::optional<QVariantList> expected;
+  };
+  const Case cases[] = {
+      {"an undeclared prefix", "<Result><p:a>1</p:a><a>2</a></Result>",
+       QVariantList{map({{"p:a", "1"}, {"a", "2"}})}},
+      {"a declared prefix", "<Result xmlns:p=\"urn:p\"><p:a>1</p:a></Result>", QVariantList{map({{"p:a", "1"}})}},
+      {"the reserved prefix", "<Result><xml:a>1</xml:a></Result>", QVariantList{map({{"xml:a", "1"}})}},
+      {"a prefixed record is another record", "<p:Result xmlns:p=\"urn:p\"><a>1</a></p:Result>", std::nullopt},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(records(c.xml), c.expected);
+  }
+}
+
+TEST(XmlPackageTest, WhatIsWrittenReadsBackWithItsNamesAndLineEnds) {
+  const QVariantMap record = map({{"p:a", "1"}, {"xml:b", "2"}, {"c", "line\r\nend\rx"}});
+  const std::optional<QString> xml = XmlPackage().objctPackage_objectName(record, "Result");
+  ASSERT_TRUE(xml);
+  EXPECT_TRUE(xml->contains("<c>line&#13;\nend&#13;x</c>"));
+  EXPECT_EQ(XmlResolve2().getObject_xmlData("Result", xml->toUtf8()), record);
+
+  // Names a reader cannot take apart at their colons are not written.
+  for (const char *name : {"d:u:02X", "a:b:c", ":b", "c:"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(XmlPackage().objctPackage_objectName(map({{name, "1"}}), "Result"), std::nullopt);
   }
 }
 
