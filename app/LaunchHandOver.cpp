@@ -62,7 +62,9 @@ LaunchHandOver::LaunchHandOver(int argc, char *argv[], QCommandLineParser &parse
   int coreArgc = 1;
   char *coreArgv[] = {argv[0], nullptr};
   QCoreApplication core(coreArgc, coreArgv);
-  if (InstanceChannel::send(InstanceChannel::serverName(), messages_)) {
+  // The token of this launch lets the running one's window come forward.
+  if (InstanceChannel::send(InstanceChannel::serverName(), messages_,
+                            InstanceChannel::activationTokenFromEnvironment())) {
     QTextStream(stdout) << "salesapp: handed to the salesapp that runs on this data folder\n";
     exitCode_ = 0;
   }

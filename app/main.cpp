@@ -25,6 +25,7 @@
 #include "platform/ui/SharePlatformPanel.h"
 #include "platform/ui/ShareSheetPresenter.h"
 #include "platform/ui/WebEngineSetup.h"
+#include "platform/ui/WindowActivation.h"
 #include "reader/ReaderGallery.h"
 #include "reader/ReaderScreens.h"
 #include "shell/AppDelegate.h"
@@ -220,6 +221,7 @@ int main(int argc, char *argv[]) {
   // Later salesapps on this data folder hand their links and payloads to
   // this one.
   InstanceChannel channel(InstanceChannel::serverName());
+  channel.setActivator([&window](const QString &token) { WindowActivation::bringForward(window, token); });
   channel.listen();
   handOver.deliverLinksAfterLaunch();
   // The delegate's launch installs the crash guard first, then shows the

@@ -37,6 +37,17 @@ TEST(SearchHistoryFileTest, AListWrittenByThePhoneReads) {
   EXPECT_EQ(SearchHistoryFile::decode(phone), QStringList({"合约机", "R&D", "", ""}));
 }
 
+// Ten entities, each ten references to the one before: a billion "lol" in a key
+// if the reader expanded them.
+static QByteArray historyEntityBomb() {
+  QByteArray text = "<!DOCTYPE plist [<!ENTITY l0 \"lol\">";
+  for (int i = 1; i < 10; ++i) {
+    text += "<!ENTITY l" + QByteArray::number(i) + " \"" + ("&l" + QByteArray::number(i - 1) + ';').repeated(10) +
+            "\">";
+  }
+  return text + "]><plist><array><string>&l9;</string></array></plist>";
+}
+
 TEST(SearchHistoryFileTest, WhatIsNotAListOfStringsReadsAsNothing) {
   const QByteArray whole = SearchHistoryFile::encode({"一", "二"});
   const struct {
@@ -52,6 +63,12 @@ TEST(SearchHistoryFileTest, WhatIsNotAListOfStringsReadsAsNothing) {
       {"two lists", "<plist><array/><array/></plist>"},
       {"an entity of its own",
        "<!DOCTYPE plist [<!ENTITY big \"xxxxxxxx\">]><plist><array><string>&big;</string></array></plist>"},
+      {"nested entities", historyEntityBomb()},
+      {"an entity from a file",
+       "<!DOCTYPE plist [<!ENTITY f SYSTEM \"file:///etc/hostname\">]><plist><array><string>&f;</string></array>"
+       "</plist>"},
+      {"a DTD to fetch", "<!DOCTYPE plist SYSTEM \"http://127.0.0.1:9/plist.dtd\"><plist><array><string>&f;</string>"
+                         "</array></plist>"},
       {"not XML", "\x89PNG\r\n"},
   };
   for (const auto &c : cases) {

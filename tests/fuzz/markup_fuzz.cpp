@@ -59,12 +59,21 @@ AttributedString parseChecked(MarkupParser &parser, const QString &markup) {
 
 }  // namespace
 
+// Fontconfig keeps its patterns' parts by offsets rather than pointers, which
+// the leak checker cannot follow: its cache of fallback fonts reads as leaked.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   static int argc = 1;
   static char name[] = "markup_fuzz";
   static char *argv[] = {name, nullptr};
-  static QGuiApplication application(argc, argv);
+  // Kept to the end of the process: destroyed among the statics, it would drop
+  // the font caches' thread storage before the caches and leave them unfreed.
+  static QGuiApplication *application = new QGuiApplication(argc, argv);
+  (void)application;
+  // Random text meets scripts the font has no shaping for; each would be a warning.
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
   return 0;
 }
 

@@ -7,8 +7,8 @@
 // made from the input (its NUL-separated pieces as key, value, key, value,
 // ...; an odd last piece names the element of a one-record list) reads back
 // as written when its values are as the reader gives them (text XML can
-// hold, no blanks or tabs at the ends, no carriage return, more than line
-// breaks) and no key is the record's own name.
+// hold, no blanks or tabs at the ends, no carriage return, more than blanks,
+// tabs and line breaks) and no key is the record's own name.
 
 #include <QList>
 #include <QString>
@@ -37,7 +37,7 @@ bool readsAsIs(const QString &value) {
   const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
   if (blank(value.front()) || blank(value.back())) return false;
   for (QChar c : value) {
-    if (c != u'\n') return true;
+    if (c != u'\n' && !blank(c)) return true;
   }
   return false;
 }
