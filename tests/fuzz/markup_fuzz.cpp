@@ -59,8 +59,9 @@ AttributedString parseChecked(MarkupParser &parser, const QString &markup) {
 
 }  // namespace
 
-// Fontconfig keeps its patterns' parts by offsets rather than pointers, which
-// the leak checker cannot follow: its cache of fallback fonts reads as leaked.
+// Fontconfig's caches of the fallback fonts looked up for random text stay
+// unfreed to the end of the process (Qt never finishes fontconfig), and the
+// leak checker finds no pointer to them it can follow: they are fontconfig's.
 extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
