@@ -2,6 +2,7 @@
 
 #include <QMutex>
 #include <QMutexLocker>
+#include <atomic>
 
 namespace {
 QMutex &mutex() {
@@ -12,10 +13,15 @@ QList<OutsideServiceLog::Call> &store() {
   static QList<OutsideServiceLog::Call> calls;
   return calls;
 }
+std::atomic<bool> &outsideServiceRecording() {
+  static std::atomic<bool> recording = false;
+  return recording;
+}
 }  // namespace
 
 void OutsideServiceLog::record(const QString &service, const QString &operation,
                                const QVariantList &arguments) {
+  if (!isRecording()) return;
   const QMutexLocker lock(&mutex());
   store().append({service, operation, arguments});
 }
@@ -35,3 +41,10 @@ void OutsideServiceLog::clear() {
   const QMutexLocker lock(&mutex());
   store().clear();
 }
+
+void OutsideServiceLog::setRecording(bool recording) {
+  outsideServiceRecording() = recording;
+  if (!recording) clear();
+}
+
+bool OutsideServiceLog::isRecording() { return outsideServiceRecording(); }

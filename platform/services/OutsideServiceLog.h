@@ -5,8 +5,10 @@
 #include <QVariantList>
 
 // What the application asked of the outside services' stand-ins, in order,
-// across all of them. Kept in memory for tests and never written to the
-// console: the arguments include service keys.
+// across all of them. Kept in memory for tests, only while recording is on
+// (off unless switched on: outside input would otherwise pile up for the
+// life of the process), and never written to the console: the arguments
+// include service keys.
 class OutsideServiceLog {
  public:
   struct Call {
@@ -20,4 +22,9 @@ class OutsideServiceLog {
   // "service.operation" of every call, in order.
   static QStringList names();
   static void clear();
+
+  // Whether calls are kept; the stand-ins keep what they were handed only
+  // while it is on, too.
+  static void setRecording(bool recording);
+  static bool isRecording();
 };

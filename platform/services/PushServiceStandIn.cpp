@@ -31,6 +31,6 @@ void PushServiceStandIn::setTags_alias(const QStringList &tags, const QString &a
 }
 
 void PushServiceStandIn::handleRemoteNotification(const QVariantMap &payload) {
-  notifications_.append(payload);
+  if (OutsideServiceLog::isRecording()) notifications_.append(payload);
   OutsideServiceLog::record(kPushService, QStringLiteral("handleRemoteNotification"), {payload});
 }

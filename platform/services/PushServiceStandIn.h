@@ -24,6 +24,7 @@ class PushServiceStandIn : public PushService {
   QByteArray deviceToken() const { return deviceToken_; }
   QStringList tags() const { return tags_; }
   QString alias() const { return alias_; }
+  // Kept only while OutsideServiceLog records.
   QList<QVariantMap> notifications() const { return notifications_; }
 
  private:

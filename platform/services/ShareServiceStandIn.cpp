@@ -109,7 +109,7 @@ void ShareServiceStandIn::answerShare(int shareType, ShareResponseState state,
 bool ShareServiceStandIn::handleOpenURL(const QUrl &url, const QString &sourceApplication,
                                         const QVariant &annotation, ChatAppDelegate *chatAppDelegate) {
   Q_UNUSED(chatAppDelegate);
-  openedUrls_.append(url);
+  if (OutsideServiceLog::isRecording()) openedUrls_.append(url);
   OutsideServiceLog::record(kShareService, QStringLiteral("handleOpenURL"),
                             {url, sourceApplication, annotation});
   return openUrlAnswer_;

@@ -49,6 +49,7 @@ class ShareServiceStandIn : public ShareService {
   bool handleOpenURL(const QUrl &url, const QString &sourceApplication, const QVariant &annotation,
                      ChatAppDelegate *chatAppDelegate) override;
   void setOpenUrlAnswer(bool answer) { openUrlAnswer_ = answer; }
+  // Kept only while OutsideServiceLog records.
   QList<QUrl> openedUrls() const { return openedUrls_; }
 
   // The last sheet asked for, and whether it still waits for an answer.

@@ -6,7 +6,9 @@
 #include "platform/Config.h"
 #include "platform/services/ConfiguredLocationManager.h"
 #include "platform/services/OutsideServiceLog.h"
+#include "platform/services/PushServiceStandIn.h"
 #include "platform/services/RemoteNotificationsStandIn.h"
+#include "platform/services/ShareServiceStandIn.h"
 #include "platform/ui/Application.h"
 
 namespace {
@@ -153,3 +155,29 @@ TEST_F(OutsideServicesTest, AStoppedOrDeletedLocationManagerReportsNothing) {
 }
 
 }  // namespace
+
+TEST_F(OutsideServicesTest, WhatOutsideInputBringsIsKeptOnlyWhileRecording) {
+  PushServiceStandIn push;
+  ShareServiceStandIn share;
+  const QVariantMap payload{{"opentype", "1"}};
+  const QUrl link(QStringLiteral("wx0123456789abcdef://pay/?ret=0"));
+
+  // As in the application: nothing that comes from outside stays.
+  OutsideServiceLog::setRecording(false);
+  for (int i = 0; i < 3; ++i) {
+    push.handleRemoteNotification(payload);
+    share.handleOpenURL(link, QString(), QVariant(), nullptr);
+  }
+  EXPECT_TRUE(OutsideServiceLog::calls().isEmpty());
+  EXPECT_TRUE(push.notifications().isEmpty());
+  EXPECT_TRUE(share.openedUrls().isEmpty());
+
+  // As in the tests.
+  OutsideServiceLog::setRecording(true);
+  push.handleRemoteNotification(payload);
+  share.handleOpenURL(link, QString(), QVariant(), nullptr);
+  EXPECT_EQ(OutsideServiceLog::names(),
+            QStringList({"push.handleRemoteNotification", "share.handleOpenURL"}));
+  EXPECT_EQ(push.notifications(), QList<QVariantMap>{payload});
+  EXPECT_EQ(share.openedUrls(), QList<QUrl>{link});
+}
