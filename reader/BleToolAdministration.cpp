@@ -185,7 +185,9 @@ QString BleTool::md5(const QString &text) {
 std::optional<QByteArray> BleTool::stringToByte(const QString &text) {
   QString hex = text;
   hex.remove(u' ').remove(u'<').remove(u'>');
-  static const QRegularExpression hexDigits(QStringLiteral("^[0-9A-Fa-f]*$"));
+  // Anchored at the very end: "$" would let a last line feed through.
+  static const QRegularExpression hexDigits(
+      QRegularExpression::anchoredPattern(QStringLiteral("[0-9A-Fa-f]*")));
   if (hex.size() % 2 != 0 || !hexDigits.match(hex).hasMatch()) return std::nullopt;
   return QByteArray::fromHex(hex.toLatin1());
 }

@@ -929,6 +929,7 @@ TEST(BleToolUtilitiesTest, AnswerVersionMakerDigestAndHexBytes) {
       {"abc", std::nullopt},
       {"0g", std::nullopt},
       {"0x1B", std::nullopt},
+      {"abc\n", std::nullopt},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.text);
