@@ -267,9 +267,8 @@ TEST_F(FansVCTest, ScreenshotsOfTheFansPage) {
     EXPECT_FALSE(fans->invitation()->image().isNull());
     for (int tag = 1; tag <= 6; ++tag) EXPECT_FALSE(fans->shareButton(tag)->currentImage().isNull()) << tag;
 
-    const QString file = screenshotFolder() + QStringLiteral("/fans-share-%1x%2.png").arg(w).arg(h);
-    ASSERT_TRUE(ApplicationWindow::shared().saveScreenshot(file));
-    const QImage shot(file);
+    const QImage shot = ApplicationWindow::shared().grab().toImage();
+    EXPECT_TRUE(matchesReferencePicture(shot, QStringLiteral("fans-share-%1x%2").arg(w).arg(h)));
     const double scale = shot.width() / w;
     EXPECT_EQ(shot.pixelColor(int(5 * scale), int(80 * scale)), QColor(255, 126, 12));
     ViewController::setRootViewController(nullptr);

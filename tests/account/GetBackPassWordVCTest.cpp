@@ -183,8 +183,7 @@ TEST_F(GetBackPassWordVCTest, Screenshots) {
     ApplicationWindow::setScreenSize(size);
     makeStack();
     openPage();
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(
-        QStringLiteral("%1/GetBackPassWordVC-%2.png").arg(screenshotFolder()).arg(size.width())));
+    EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("GetBackPassWordVC-%1").arg(size.width())));
   }
 }
 

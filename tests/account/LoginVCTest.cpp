@@ -435,12 +435,18 @@ TEST_F(LoginVCTest, Screenshots) {
     makeStack();
     LoginVC *page = openPage();
     ASSERT_NE(page, nullptr);
-    const QString name = QStringLiteral("%1/LoginVC-%2").arg(screenshotFolder()).arg(size.width());
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(name + ".png"));
+    // The frames the picture alone does not pin down: the content view's, the card's fields.
+    EXPECT_EQ(page->loginButton()->frame(), QRectF(48.5, 276.5, 223, 31));
+    EXPECT_EQ(page->registerButton()->frame(), QRectF(170, 322.5, 150, 20));
+    EXPECT_EQ(typeButton(page, LoginVC::kEnterpriseTag)->frame(), QRectF(165, 83, 92, 32));
+    EXPECT_EQ(page->NameTextField()->frame(), QRectF(73, 45, 168, 30.5));
+    EXPECT_EQ(page->PassTextField()->frame(), QRectF(73, 95, 168, 30.5));
+    const QString name = QStringLiteral("LoginVC-%1").arg(size.width());
+    EXPECT_TRUE(windowMatchesReferencePicture(name));
     // The enterprise type chosen, the fields filled.
     tap(typeButton(page, LoginVC::kEnterpriseTag));
     fill(page, "gz_zhangxm", "Kelvarn2015");
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(name + "-enterprise.png"));
+    EXPECT_TRUE(windowMatchesReferencePicture(name + "-enterprise"));
   }
 }
 

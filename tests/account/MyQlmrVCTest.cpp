@@ -358,7 +358,6 @@ TEST_F(MyQlmrVCTest, MainServerSignInShowsTheInformationPageAndTheMenuSlides) {
 }
 
 TEST_F(MyQlmrVCTest, Screenshots) {
-  const QString folder = screenshotFolder();
   answerSignInWith(signInReply());
   for (const QSize screen : {QSize(320, 568), QSize(375, 667)}) {
     SCOPED_TRACE(screen.width());
@@ -368,9 +367,8 @@ TEST_F(MyQlmrVCTest, Screenshots) {
     const double w = screen.width();
     EXPECT_EQ(tab->loginView()->loginButton()->frame(), QRectF(10, 220, w - 20, 44));
 
-    const QString panelFile = folder + QStringLiteral("/mine-login-%1.png").arg(screen.width());
-    ASSERT_TRUE(ApplicationWindow::shared().saveScreenshot(panelFile));
-    const QImage panel(panelFile);
+    const QImage panel = ApplicationWindow::shared().grab().toImage();
+    EXPECT_TRUE(matchesReferencePicture(panel, QStringLiteral("mine-login-%1").arg(screen.width())));
     const double scale = panel.width() / w;
     // The form is white, the panel around it grey, the login button orange.
     EXPECT_EQ(panel.pixelColor(int(w - 5) * scale, int((64 + 150) * scale)), QColor(Qt::white));
@@ -381,8 +379,7 @@ TEST_F(MyQlmrVCTest, Screenshots) {
     ASSERT_TRUE(waitForPage(tab->loginSuccessView(), signInReply().value("loadUrl").toString()));
     ASSERT_TRUE(QTest::qWaitFor([] { return !requestRunning(); }, kWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return pageDrawn(tab->loginSuccessView()); }, kWaitMs));
-    const QString signedInFile = folder + QStringLiteral("/mine-signed-in-%1.png").arg(screen.width());
-    ASSERT_TRUE(ApplicationWindow::shared().saveScreenshot(signedInFile));
+    EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("mine-signed-in-%1").arg(screen.width())));
 
     ViewController::setRootViewController(nullptr);
     QCoreApplication::processEvents();

@@ -373,15 +373,15 @@ TEST_F(RegdistVCTest, Screenshots) {
     ApplicationWindow::setScreenSize(size);
     makeStack();
     RegdistVC *page = openPage();
-    const QString name = QStringLiteral("%1/RegdistVC-%2").arg(screenshotFolder()).arg(size.width());
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(name + ".png"));
+    const QString name = QStringLiteral("RegdistVC-%1").arg(size.width());
+    EXPECT_TRUE(windowMatchesReferencePicture(name));
     // Counting down, with the fields filled and the strength shown.
     askForCode(page);
     fill(page, kNumber, kSentCode, QString(), kPassword, "gz_lisi");
     typePassword(page, kPassword);
     page->secreatNum()->resignFirstResponder();
     Clock::advance(0);
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(name + "-counting.png"));
+    EXPECT_TRUE(windowMatchesReferencePicture(name + "-counting"));
   }
 }
 

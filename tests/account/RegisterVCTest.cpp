@@ -344,13 +344,13 @@ TEST_F(RegisterVCTest, Screenshots) {
     ApplicationWindow::setScreenSize(size);
     makeStack();
     RegisterVC *page = openPage();
-    const QString name = QStringLiteral("%1/RegisterVC-%2").arg(screenshotFolder()).arg(size.width());
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(name + ".png"));
+    const QString name = QStringLiteral("RegisterVC-%1").arg(size.width());
+    EXPECT_TRUE(windowMatchesReferencePicture(name));
     // Counting down, with the fields filled.
     askForCode(page);
     fill(page, kNumber, kTypedCode, kPassword, kPassword, "gz_lisi");
     Clock::advance(0);
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(name + "-counting.png"));
+    EXPECT_TRUE(windowMatchesReferencePicture(name + "-counting"));
   }
 }
 

@@ -773,7 +773,6 @@ TEST_F(SettingVCTest, TheAgreementPageLaysOutTheCodeCaptionAndNotice) {
 }
 
 TEST_F(SettingVCTest, ScreenshotsOfTheToolsTabSettingsAndAgreementPages) {
-  const QString folder = screenshotFolder();
   for (const QSize screen : {QSize(320, 568), QSize(375, 667)}) {
     SCOPED_TRACE(screen.width());
     ApplicationWindow::setScreenSize(screen);
@@ -781,9 +780,8 @@ TEST_F(SettingVCTest, ScreenshotsOfTheToolsTabSettingsAndAgreementPages) {
     UserDefaults::standard().setObject(QStringLiteral("S-1"), QStringLiteral("sessionid"));
     openToolsTab();
     ApplicationWindow &window = ApplicationWindow::shared();
-    QString file = folder + QStringLiteral("/tools-tab-%1.png").arg(w);
-    ASSERT_TRUE(window.saveScreenshot(file));
-    QImage shot(file);
+    QImage shot = window.grab().toImage();
+    EXPECT_TRUE(matchesReferencePicture(shot, QStringLiteral("tools-tab-%1").arg(w)));
     double scale = shot.width() / double(w);
     EXPECT_EQ(shot.pixelColor(int(60 * scale), int(30 * scale)), QColor(0xff, 0x7e, 0x0c));  // the bar
     EXPECT_EQ(shot.pixelColor(int(5 * scale), int(74 * scale)), QColor(240, 239, 245));      // above the rows
@@ -792,9 +790,8 @@ TEST_F(SettingVCTest, ScreenshotsOfTheToolsTabSettingsAndAgreementPages) {
     auto *settings = qobject_cast<SettingVC *>(toolsNav->topViewController());
     ASSERT_NE(settings, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return settings->isAppeared() && settings->footerButton(); }));
-    file = folder + QStringLiteral("/settings-page-%1.png").arg(w);
-    ASSERT_TRUE(window.saveScreenshot(file));
-    shot = QImage(file);
+    shot = window.grab().toImage();
+    EXPECT_TRUE(matchesReferencePicture(shot, QStringLiteral("settings-page-%1").arg(w)));
     const QPointF button = settings->footerButton()->mapTo(&window, QPoint(10, 5));
     EXPECT_EQ(shot.pixelColor(int(button.x() * scale), int(button.y() * scale)), QColor(255, 127, 0));
 
@@ -803,8 +800,7 @@ TEST_F(SettingVCTest, ScreenshotsOfTheToolsTabSettingsAndAgreementPages) {
     auto *page = qobject_cast<ScanCodeController *>(toolsNav->topViewController());
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->isAppeared(); }));
-    file = folder + QStringLiteral("/scan-code-page-%1.png").arg(w);
-    ASSERT_TRUE(window.saveScreenshot(file));
+    EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("scan-code-page-%1").arg(w)));
     ViewController::setRootViewController(nullptr);
     QCoreApplication::processEvents();
   }

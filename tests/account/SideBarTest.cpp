@@ -336,8 +336,7 @@ TEST_F(SideBarTest, TheAgentsPageSlidesWithTheMainViewAndLeavesTheRowsInReach) {
     QWidget *hit = window.childAt(cell->mapTo(&window, cell->rect().center()));
     EXPECT_TRUE(hit == cell || cell->isAncestorOf(hit));
   }
-  const QString file = screenshotFolder() + QStringLiteral("/mine-side-menu-signed-in-375.png");
-  EXPECT_TRUE(window.saveScreenshot(file));
+  EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("mine-side-menu-signed-in-375")));
 
   tap(menu->menuTable()->cellForRowAtIndexPath(IndexPath::indexPathForRow_inSection(3, 0)));
   EXPECT_TRUE(QTest::qWaitFor([tab] { return titleOf(tab) == "我的特权"; }));
@@ -347,7 +346,6 @@ TEST_F(SideBarTest, TheAgentsPageSlidesWithTheMainViewAndLeavesTheRowsInReach) {
 }
 
 TEST_F(SideBarTest, Screenshots) {
-  const QString folder = screenshotFolder();
   for (const QSize screen : {QSize(320, 568), QSize(375, 667)}) {
     SCOPED_TRACE(screen.width());
     useFreshAppDataDir();
@@ -356,9 +354,10 @@ TEST_F(SideBarTest, Screenshots) {
     MyQlmrVC *tab = openMenu();
     const auto shot = [&](const char *name) {
       runNextTurn();
-      const QString file = folder + QStringLiteral("/mine-%1-%2.png").arg(QLatin1String(name)).arg(screen.width());
-      EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(file));
-      return QImage(file);
+      const QImage picture = ApplicationWindow::shared().grab().toImage();
+      EXPECT_TRUE(matchesReferencePicture(
+          picture, QStringLiteral("mine-%1-%2").arg(QLatin1String(name)).arg(screen.width())));
+      return picture;
     };
     tab->sideBar()->menuTable()->selectRowAtIndexPath_animated_scrollPosition(
         IndexPath::indexPathForRow_inSection(0, 0), false, TableViewScrollPosition::None);
@@ -379,6 +378,11 @@ TEST_F(SideBarTest, Screenshots) {
       tab->sideBar_didSelectAtIndex(*tab->sideBar(), page.row);
       ASSERT_TRUE(QTest::qWaitFor([] { return !requestRunning(); }, kWaitMs));
       ASSERT_TRUE(QTest::qWaitFor([tab] { return !tab->sideBarShowing(); }));
+      if (page.row == 1) {
+        // The figures come with the page's own request, sent as it shows.
+        ASSERT_TRUE(QTest::qWaitFor([tab] { return !tab->wealthView()->availableMoney()->text().isEmpty(); },
+                                    kWaitMs));
+      }
       shot(page.name);
     }
     MyPrivilegeView *privileges = tab->myPrivilegeView();

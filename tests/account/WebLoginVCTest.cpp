@@ -83,8 +83,7 @@ TEST_F(WebLoginVCTest, ShowsTheUserPageWithoutItsHeaderAndLeavesByTheBarsButton)
     EXPECT_EQ(evaluateInPage(web, "document.getElementById('header').style.display").toString(), "none");
     // The page's picture reaches the widget a moment after the load.
     ASSERT_TRUE(QTest::qWaitFor([&] { return showsMoreThanOneColour(web); }, kWaitMs));
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(
-        QStringLiteral("%1/WebLoginVC-%2.png").arg(screenshotFolder()).arg(size.width())));
+    EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("WebLoginVC-%1").arg(size.width())));
 
     Button *back = nav->navigationBar()->leftButton();
     ASSERT_NE(back, nullptr);

@@ -192,10 +192,8 @@ TEST_F(ZorvikLoginTest, ScreenshotsOfTheSigningInScreen) {
     EXPECT_EQ(status->textColor(), QColor(Qt::white));
     EXPECT_EQ(status->textAlignment(), Qt::AlignHCenter);
 
-    const QString file =
-        screenshotFolder() + QStringLiteral("/key-mode-signing-in-%1.png").arg(screen.width());
-    ASSERT_TRUE(ApplicationWindow::shared().saveScreenshot(file));
-    const QImage shot(file);
+    const QImage shot = ApplicationWindow::shared().grab().toImage();
+    EXPECT_TRUE(matchesReferencePicture(shot, QStringLiteral("key-mode-signing-in-%1").arg(screen.width())));
     const double scale = shot.width() / w;
     EXPECT_EQ(shot.pixelColor(int(20 * scale), int(h / 2 * scale)), QColor(39, 130, 190));
     ViewController::setRootViewController(nullptr);

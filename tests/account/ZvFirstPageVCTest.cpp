@@ -80,9 +80,8 @@ TEST_F(ZvFirstPageVCTest, TheKeyPageLaysItsViewsOutAroundTheMiddleAndClearsTheBa
     EXPECT_EQ(shown.first(), page->seachButton());
     EXPECT_EQ(shown.last(), page->versionLabel());
 
-    const QString file = screenshotFolder() + QStringLiteral("/key-mode-home-%1.png").arg(screen.width());
-    ASSERT_TRUE(ApplicationWindow::shared().saveScreenshot(file));
-    const QImage shot(file);
+    const QImage shot = ApplicationWindow::shared().grab().toImage();
+    EXPECT_TRUE(matchesReferencePicture(shot, QStringLiteral("key-mode-home-%1").arg(screen.width())));
     const double scale = shot.width() / w;
     EXPECT_EQ(shot.pixelColor(int(10 * scale), int(h / 2 * scale)), QColor(240, 112, 33));
     ViewController::setRootViewController(nullptr);

@@ -506,8 +506,7 @@ TEST_F(SchoolBandQueryTest, Screenshots) {
     search(query, {"", kTwoOrdersCard, "", ""});
     tapHeading(query, 1);
     runNextTurn();
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(screenshotFolder() +
-                                                           QString("/SchoolBandQueryVC-%1.png").arg(width)));
+    EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("SchoolBandQueryVC-%1").arg(width)));
     closePages();
   }
 }

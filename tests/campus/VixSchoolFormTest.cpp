@@ -538,11 +538,10 @@ TEST_F(VixSchoolTest, ScrolledToTheEndTheRemarkShowsAboveTheOrderBarAndTakesATap
       EXPECT_TRUE(remark->isEditing());
       EXPECT_EQ(remark->text(), QString());
       remark->resignFirstResponder();
-      EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(
-          screenshotFolder() + QStringLiteral("/VixSchool-end-%1-%2-%3.png")
-                                   .arg(QString::fromLatin1(form.mode))
-                                   .arg(form.way)
-                                   .arg(size.width())));
+      EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("VixSchool-end-%1-%2-%3")
+                                                    .arg(QString::fromLatin1(form.mode))
+                                                    .arg(form.way)
+                                                    .arg(size.width())));
       closePages();
     }
   }

@@ -16,8 +16,7 @@ TEST_F(VixSchoolTest, Screenshots) {
   Clock::setAutoAdvance(true);
   const auto shoot = [](const QString &name, int width) {
     runNextTurn();
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(screenshotFolder() +
-                                                           QStringLiteral("/VixSchool-%1-%2.png").arg(name).arg(width)));
+    EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("VixSchool-%1-%2").arg(name).arg(width)));
   };
   for (const int width : {320, 375}) {
     SCOPED_TRACE(width);

@@ -126,8 +126,8 @@ TEST(CampusGalleryTest, ShowsTheEarlierPackageForm) {
     ASSERT_NE(form, nullptr);
     EXPECT_FALSE(form->hidden());
     EXPECT_EQ(form->frame().width(), width);
-    EXPECT_TRUE(form->renderImage().save(screenshotFolder() +
-                                         QStringLiteral("/gallery-campus-old-view-%1.png").arg(width)));
+    EXPECT_TRUE(matchesReferencePicture(form->renderImage(),
+                                        QStringLiteral("gallery-campus-old-view-%1").arg(width)));
     delete view;
   }
   ApplicationWindow::setScreenSize(QSize(375, 667));

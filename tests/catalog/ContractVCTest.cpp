@@ -302,8 +302,7 @@ TEST_F(ContractVCTest, TheReadmeContractLinksOpenTheirLayouts) {
     EXPECT_EQ(page->note()->text(), "*返利分月到账");
     EXPECT_EQ(page->myDic().value("img"), "http://127.0.0.1:8642/img/cat_phone_gold.png");
     EXPECT_EQ(page->myDic().value("shareurl"), "http://127.0.0.1:8642/mobilegoodsdetail/591509115054.html");
-    const QString file = screenshotFolder() + QStringLiteral("/contract-link-%1-rows.png").arg(rows[i]);
-    ASSERT_TRUE(ApplicationWindow::shared().saveScreenshot(file));
+    ASSERT_TRUE(windowMatchesReferencePicture(QStringLiteral("contract-link-%1-rows").arg(rows[i])));
     ViewController::setRootViewController(nullptr);
     QCoreApplication::processEvents();
   }
@@ -323,10 +322,9 @@ TEST_F(ContractVCTest, ScreenshotsOfBothLayouts) {
     const double h = c.screen.height();
     EXPECT_EQ(page->scrollView()->frame(), QRectF(0, 60, w, h));
     EXPECT_EQ(page->sharePanel()->frame(), h < 560 ? QRectF(0, h - 170, w, 200) : QRectF(0, h - 220, w, 250));
-    const QString file =
-        screenshotFolder() + QStringLiteral("/contract-share-%1x%2-%3-rows.png").arg(w).arg(h).arg(c.rows);
-    ASSERT_TRUE(ApplicationWindow::shared().saveScreenshot(file));
-    const QImage shot(file);
+    const QImage shot = ApplicationWindow::shared().grab().toImage();
+    EXPECT_TRUE(matchesReferencePicture(
+        shot, QStringLiteral("contract-share-%1x%2-%3-rows").arg(w).arg(h).arg(c.rows)));
     const double scale = shot.width() / w;
     EXPECT_EQ(shot.pixelColor(int(5 * scale), int(80 * scale)), QColor(255, 126, 12));
     ViewController::setRootViewController(nullptr);

@@ -333,8 +333,10 @@ TEST_F(DetailOrderTest, ScreenshotsWithEveryRowFilled) {
   for (const QSize screen : {QSize(320, 568), QSize(375, 667)}) {
     ApplicationWindow::setScreenSize(screen);
     makeStack();
-    const QString base =
-        QStringLiteral("%1/product-detail-chosen-%2").arg(screenshotFolder()).arg(screen.width());
+    const QString base = QStringLiteral("product-detail-chosen-%1").arg(screen.width());
+    // The evaluation on each page before its detail, so that the block shows it.
+    const QVariantMap params{{"productId", "10245"}};
+    const devserver::ReplyOverride review = evaluations(QVariantList{oneEvaluation()});
     // Each page scrolled so that its option rows show.
     auto save = [&](NewProductDetailVC *page, int firstRow, const char *name) {
       ProgressHUD::hideAllHUDsForView(page->view(), false);
@@ -342,30 +344,33 @@ TEST_F(DetailOrderTest, ScreenshotsWithEveryRowFilled) {
       scroll->setContentOffset(QPointF(
           0, std::min(page->blockWithTag(firstRow)->frame().y() - 60, scroll->maximumContentOffset().y())));
       runNextTurn();
-      EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(base + QString::fromLatin1(name)));
+      EXPECT_TRUE(windowMatchesReferencePicture(base + QString::fromLatin1(name)));
     };
 
-    NewProductDetailVC *phone = openDetail(detailReply("1004", {{"phoneDetail", oneSkuPhone("20", "20")}}));
+    NewProductDetailVC *phone = openDetail(detailReply("1004", {{"phoneDetail", oneSkuPhone("20", "20")}}),
+                                           params, review, evaluationShown);
     ASSERT_NE(phone, nullptr);
     chooseThrough(phone, phone->contractBtn(), package("96", "畅享四G飞享套餐"));
     chooseThrough(phone, rowButton(phone, Tag::kNumberRowTag), number());
     tapInPage(phone, phone->blockWithTag(Tag::kInsuranceTag)->findChild<Button *>());
-    save(phone, Tag::kColourRowTag, "-phone.png");
+    save(phone, Tag::kColourRowTag, "-phone");
     closePages();
 
     NewProductDetailVC *card =
-        openDetail(detailReply("1002", {{"simDetail", simDetail({simPackage("A"), simPackage("B")})}}));
+        openDetail(detailReply("1002", {{"simDetail", simDetail({simPackage("A"), simPackage("B")})}}),
+                   params, review, evaluationShown);
     ASSERT_NE(card, nullptr);
     chooseThrough(card, rowButton(card, Tag::kSimPackageRowTag), simPackage("畅聊卡"));
     chooseThrough(card, rowButton(card, Tag::kNumberRowTag), number());
-    save(card, Tag::kSimPackageRowTag, "-card.png");
+    save(card, Tag::kSimPackageRowTag, "-card");
     closePages();
 
     NewProductDetailVC *net =
-        openDetail(detailReply("1011", {{"netDetail", QVariantMap{{"cardOrderKeyValuelist", cities}}}}));
+        openDetail(detailReply("1011", {{"netDetail", QVariantMap{{"cardOrderKeyValuelist", cities}}}}),
+                   params, review, evaluationShown);
     ASSERT_NE(net, nullptr);
     chooseThrough(net, rowButton(net, Tag::kBroadbandRowTag), broadband);
-    save(net, Tag::kBroadbandRowTag, "-broadband.png");
+    save(net, Tag::kBroadbandRowTag, "-broadband");
     closePages();
   }
 }

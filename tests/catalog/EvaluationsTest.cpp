@@ -514,7 +514,6 @@ TEST_F(EvaluationsTest, Screenshots) {
     ProductEvaluationVC *page = openPage(summary(10, 7, 2, 1));
     ASSERT_NE(page, nullptr);
     countUp(page);
-    const QString folder = screenshotFolder();
     EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("evaluations-%1").arg(width)));
 
     QVariantList list{record(1, QStringLiteral("感谢您的支持，欢迎再次光临！我们会继续努力。")), record(2),

@@ -283,16 +283,13 @@ TEST_F(MainSearchVCTest, Screenshots) {
     makeStack();
     QFile::remove(Paths::inDocuments("SearchHistory.xml"));
     openPage();
-    const QString folder = screenshotFolder();
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(
-        folder + QStringLiteral("/older-search-empty-%1.png").arg(width)));
+    EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("older-search-empty-%1").arg(width)));
     closePages();
     SearchHistoryFile::write({"华为 Mate 8", "iPhone 6s", "小米", "合约机 4G"});
     openPage();
     tap(page->searchBar()->textField());
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->searchBar()->cancelButton()->alpha() == 1; }, kWaitMs));
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(
-        folder + QStringLiteral("/older-search-history-%1.png").arg(width)));
+    EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("older-search-history-%1").arg(width)));
     closePages();
   }
 }

@@ -259,8 +259,7 @@ TEST_F(MayYouLikeVCTest, Screenshots) {
     ProgressHUD::hideAllHUDsForView(&ApplicationWindow::shared(), false);
     QCoreApplication::processEvents();
     EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(
-        QStringLiteral("%1/may-you-like-%2.png").arg(screenshotFolder()).arg(screen.width())));
+    EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("may-you-like-%1").arg(screen.width())));
     closePages();
   }
 }

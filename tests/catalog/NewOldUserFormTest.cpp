@@ -229,14 +229,13 @@ TEST_F(NewOldUserFormTest, Screenshots) {
     scroll->setContentOffset(
         QPointF(0, std::min(form->frame().y() - 150, scroll->maximumContentOffset().y())));
     runNextTurn();
-    const QString base =
-        QStringLiteral("%1/product-detail-broadband-user-%2").arg(screenshotFolder()).arg(screen.width());
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(base + ".png"));
+    const QString base = QStringLiteral("product-detail-broadband-user-%1").arg(screen.width());
+    EXPECT_TRUE(windowMatchesReferencePicture(base));
     tap(packageButton(form));
     FilterView *sheet = openSheet(page);
     ASSERT_NE(sheet, nullptr);
     runNextTurn();
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(base + "-packages.png"));
+    EXPECT_TRUE(windowMatchesReferencePicture(base + "-packages"));
     closePages();
   }
 }

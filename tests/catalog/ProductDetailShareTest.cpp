@@ -294,8 +294,7 @@ TEST_F(ProductDetailShareTest, TheSheetOnScreenListsThePlatformsInOrder) {
                            "QQ", ShareSheetPresenter::platformTitle(6), ShareSheetPresenter::platformTitle(2),
                            ShareSheetPresenter::platformTitle(1), ShareSheetPresenter::platformTitle(19)}));
     runNextTurn();
-    const QString file = screenshotFolder() + QStringLiteral("/product-detail-share-%1.png").arg(width);
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(file)) << file.toStdString();
+    EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("product-detail-share-%1").arg(width)));
 
     // The chat app's moments, through the finger.
     tapIn(sheet->platformButtons().at(1), QRectF(sheet->platformButtons().at(1)->rect()).center());
@@ -450,8 +449,8 @@ TEST_F(MayYouLikeViewTest, Screenshot) {
           });
         },
         15000));
-    const QString file = screenshotFolder() + QStringLiteral("/may-you-like-tiles-%1.png").arg(width);
-    EXPECT_TRUE(screen.renderImage().save(file)) << file.toStdString();
+    EXPECT_TRUE(
+        matchesReferencePicture(screen.renderImage(), QStringLiteral("may-you-like-tiles-%1").arg(width)));
   }
 }
 

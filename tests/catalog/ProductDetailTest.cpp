@@ -767,18 +767,17 @@ TEST_F(ProductDetailTest, Screenshots) {
       if (shot.closeGifts) tap(page->giftsHeader()->button());
       ProgressHUD::hideAllHUDsForView(page->view(), false);
       runNextTurn();
-      const QString base =
-          QStringLiteral("%1/product-detail-%2-%3").arg(screenshotFolder(), shot.name).arg(screen.width());
-      EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(base + ".png"));
+      const QString base = QStringLiteral("product-detail-%1-%2").arg(shot.name).arg(screen.width());
+      EXPECT_TRUE(windowMatchesReferencePicture(base));
       // The lower half: option rows, evaluation, recommendations.
       page->mainScrollView()->setContentOffset(QPointF(0, 320));
       runNextTurn();
-      EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(base + "-lower.png"));
+      EXPECT_TRUE(windowMatchesReferencePicture(base + "-lower"));
       // The end: evaluation, recommendations and the pull-up hint.
       page->mainScrollView()->setContentOffset(page->mainScrollView()->maximumContentOffset());
       runNextTurn();
       EXPECT_EQ(page->blockWithTag(Tag::kWebViewTag), nullptr);
-      EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(base + "-end.png"));
+      EXPECT_TRUE(windowMatchesReferencePicture(base + "-end"));
       closePages();
     }
   }
@@ -1230,18 +1229,17 @@ TEST_F(ProductDetailTest, ScreenshotsWithTheInsuranceRow) {
     tapInPage(page, insurance->findChild<Button *>());
     ASSERT_TRUE(page->joinVixDrennic());
     ProgressHUD::hideAllHUDsForView(page->view(), false);
-    const QString base =
-        QStringLiteral("%1/product-detail-insurance-%2").arg(screenshotFolder()).arg(screen.width());
+    const QString base = QStringLiteral("product-detail-insurance-%1").arg(screen.width());
     // The price block with the SKU's prices and badge.
     page->mainScrollView()->setContentOffset(QPointF(0, 150));
     runNextTurn();
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(base + ".png"));
+    EXPECT_TRUE(windowMatchesReferencePicture(base));
     // The option rows down to the insurance row and the evaluation block.
     ScrollView *scroll = page->mainScrollView();
     scroll->setContentOffset(QPointF(0, std::min(insurance->frame().bottom() + 60 - scroll->frame().height(),
                                                  scroll->maximumContentOffset().y())));
     runNextTurn();
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(base + "-rows.png"));
+    EXPECT_TRUE(windowMatchesReferencePicture(base + "-rows"));
     closePages();
   }
 }

@@ -963,8 +963,7 @@ TEST_F(ProductDetailVCChoiceTest, ScreenshotsOfChosenRows) {
   for (const QSize screen : {QSize(320, 568), QSize(375, 667)}) {
     ApplicationWindow::setScreenSize(screen);
     makeStack();
-    const QString base =
-        QStringLiteral("%1/older-detail-chosen-%2").arg(screenshotFolder()).arg(screen.width());
+    const QString base = QStringLiteral("older-detail-chosen-%1").arg(screen.width());
     ProductDetailVC *page = openPage(phoneReply(
         "1004", colourAndMemory(),
         {skuRecord("S1", {"101", "201"}, "5", "2999", "59"), skuRecord("S2", {"102", "201"}, "20", "1")},
@@ -974,7 +973,7 @@ TEST_F(ProductDetailVCChoiceTest, ScreenshotsOfChosenRows) {
     ASSERT_NO_FATAL_FAILURE(tapRow(page, "内存"));
     ASSERT_NE(shownSheet(), nullptr);
     runNextTurn();
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(base + QStringLiteral("-sheet.png")));
+    EXPECT_TRUE(windowMatchesReferencePicture(base + "-sheet"));
     ASSERT_NO_FATAL_FAILURE(confirmSheet(0));
     ASSERT_NO_FATAL_FAILURE(chooseContractWay(page, package("2999")));
     ASSERT_NO_FATAL_FAILURE(chooseThrough(page, "号码", number("50")));
@@ -985,7 +984,7 @@ TEST_F(ProductDetailVCChoiceTest, ScreenshotsOfChosenRows) {
     ScrollView *scroll = page->mainScrollView();
     scroll->setContentOffset(QPointF(0, scroll->maximumContentOffset().y()));
     runNextTurn();
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(base + QStringLiteral("-rows.png")));
+    EXPECT_TRUE(windowMatchesReferencePicture(base + "-rows"));
     closePages();
   }
 }

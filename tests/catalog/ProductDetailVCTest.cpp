@@ -565,12 +565,11 @@ TEST_F(OlderDetailTest, Screenshots) {
       }
       page->mainScrollView()->setContentOffset(QPointF(0, 0));
       runNextTurn();
-      const QString base =
-          QStringLiteral("%1/older-detail-%2-%3").arg(screenshotFolder(), shot.name).arg(screen.width());
-      EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(base + ".png"));
+      const QString base = QStringLiteral("older-detail-%1-%2").arg(shot.name).arg(screen.width());
+      EXPECT_TRUE(windowMatchesReferencePicture(base));
       page->mainScrollView()->setContentOffset(page->mainScrollView()->maximumContentOffset());
       runNextTurn();
-      EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(base + "-end.png"));
+      EXPECT_TRUE(windowMatchesReferencePicture(base + "-end"));
       if (std::string(shot.name) == "phone") {
         tap(page->checkDetailBtn());
         auto *web = qobject_cast<WebProductDetailVC *>(nav->topViewController());

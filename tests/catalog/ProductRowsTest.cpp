@@ -285,8 +285,7 @@ TEST_F(ProductPictureTest, Screenshot) {
           return table->visibleCells().size() == 3;
         },
         15000));
-    const QString file = screenshotFolder() + QStringLiteral("/product-rows-%1.png").arg(width);
-    EXPECT_TRUE(screen.renderImage().save(file)) << file.toStdString();
+    EXPECT_TRUE(matchesReferencePicture(screen.renderImage(), QStringLiteral("product-rows-%1").arg(width)));
   }
 }
 

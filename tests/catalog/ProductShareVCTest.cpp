@@ -273,8 +273,7 @@ TEST_F(ProductShareVCTest, TheIdShowsWholeInItsFrame) {
     EXPECT_LE(Label::textWidth(id->text(), id->fontForDrawing()), id->width());
     EXPECT_EQ(id->linesShownIn(QRectF(QPointF(0, 0), id->size())), QStringList{id->text()});
     if (r.shrinks) {
-      ASSERT_TRUE(ApplicationWindow::shared().saveScreenshot(screenshotFolder() +
-                                                             "/product-share-long-id-375x667.png"));
+      ASSERT_TRUE(windowMatchesReferencePicture(QStringLiteral("product-share-long-id-375x667")));
     }
   }
 }
@@ -304,9 +303,8 @@ TEST_F(ProductShareVCTest, ScreenshotsOfTheProductSharePage) {
     EXPECT_EQ(page->sharePanel()->frame(), small ? QRectF(0, h - 170, w, 200) : QRectF(0, h - 220, w, 250));
     EXPECT_EQ(page->shareButton(4)->frame(), small ? QRectF(20, 90, 65, 65) : QRectF(20, 120, 70, 70));
 
-    const QString file = screenshotFolder() + QStringLiteral("/product-share-%1x%2.png").arg(w).arg(h);
-    ASSERT_TRUE(ApplicationWindow::shared().saveScreenshot(file));
-    const QImage shot(file);
+    const QImage shot = ApplicationWindow::shared().grab().toImage();
+    EXPECT_TRUE(matchesReferencePicture(shot, QStringLiteral("product-share-%1x%2").arg(w).arg(h)));
     const double scale = shot.width() / w;
     EXPECT_EQ(shot.pixelColor(int(5 * scale), int(80 * scale)), QColor(255, 126, 12));
     ViewController::setRootViewController(nullptr);

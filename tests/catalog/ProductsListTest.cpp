@@ -549,17 +549,20 @@ TEST_F(ProductsListTest, Screenshots) {
     ASSERT_NE(list, nullptr);
     const auto picturesShown = [&] {
       for (TableViewCell *cell : list->productsTable()->visibleCells()) {
-        auto *grid = qobject_cast<ProductGridCell *>(cell);
-        if (grid != nullptr &&
-            grid->imageView(Side::Left)->image().bitmap() == Image::named("has_no_content").bitmap())
-          return false;
+        // Both pictures of a grid row: the right one may come last.
+        if (auto *grid = qobject_cast<ProductGridCell *>(cell)) {
+          for (const Side side : {Side::Left, Side::Right}) {
+            if (!grid->product(side).imgURL.isEmpty() &&
+                grid->imageView(side)->image().bitmap() == Image::named("has_no_content").bitmap())
+              return false;
+          }
+        }
         auto *row = qobject_cast<ProductCell *>(cell);
         if (row != nullptr && row->imgView()->image().isNull()) return false;
       }
       return true;
     };
     ASSERT_TRUE(QTest::qWaitFor(picturesShown, kWaitMs));
-    const QString folder = screenshotFolder();
     EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("product-list-grid-%1").arg(width)));
     tap(list->btnList().at(ProductsListVC::kCategoryTab));
     runNextTurn();

@@ -394,7 +394,6 @@ TEST_F(ProductsVCTest, Screenshots) {
           return true;
         },
         kWaitMs));
-    const QString folder = screenshotFolder();
     server.setOverride("qm0010", page(products(1, 6), categories()));
     tapAndWait(button(list, ProductsVC::kPriceButton));
     EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("older-product-list-%1").arg(width)));

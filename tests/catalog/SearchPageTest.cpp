@@ -585,8 +585,7 @@ TEST_F(SearchPageTest, Screenshots) {
         },
         kWaitMs));
     runNextTurn();
-    const QString file = screenshotFolder() + QStringLiteral("/search-page-%1.png").arg(shot.name);
-    ASSERT_TRUE(ApplicationWindow::shared().saveScreenshot(file)) << file.toStdString();
+    ASSERT_TRUE(windowMatchesReferencePicture(QStringLiteral("search-page-%1").arg(shot.name)));
     ViewController::setRootViewController(nullptr);
     QCoreApplication::processEvents();
   }

@@ -518,8 +518,7 @@ TEST_F(BankCardPayTest, Screenshots) {
     Clock::advance(3000);
     EXPECT_EQ(codeButtonTitle(), "56秒后重发");
     EXPECT_EQ(dialog().panel()->frame().width(), size.width() - 10);
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(
-        screenshotFolder() + QStringLiteral("/BankCardDialog-%1.png").arg(size.width())));
+    EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("BankCardDialog-%1").arg(size.width())));
     Clock::advance(60000);
     closePages();
     server.clearRequests();

@@ -398,8 +398,7 @@ TEST_F(ChooseAddressVCTest, Screenshots) {
     pickAddress(1);
     confirmSheet(1);
     ASSERT_TRUE(page->submitBtn()->isEnabled());
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(
-        screenshotFolder() + QStringLiteral("/first-address-chosen-%1.png").arg(width)));
+    EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("first-address-chosen-%1").arg(width)));
     closePages();
   }
 }

@@ -355,12 +355,9 @@ TEST_F(ChooseAreaTest, Screenshots) {
     pushOpener();
     server.clearRequests();
     ChooseAreaVC *cities = openChooser();
-    const QString folder = screenshotFolder();
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(
-        folder + QStringLiteral("/choose-area-cities-%1.png").arg(width)));
+    EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("choose-area-cities-%1").arg(width)));
     chooseCity(cities, 0);
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(
-        folder + QStringLiteral("/choose-area-counties-%1.png").arg(width)));
+    EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("choose-area-counties-%1").arg(width)));
     closePages();
   }
 }

@@ -417,12 +417,10 @@ TEST_F(ChooseNumVCTest, Screenshots) {
     NumberManager::shareInstance().setNum(NumberModel("17700880000"));
     list->numberTable()->reloadData();
     runNextTurn();
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(
-        screenshotFolder() + QStringLiteral("/choose-num-list-%1.png").arg(width)));
+    EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("choose-num-list-%1").arg(width)));
     search(list, "88");
     runNextTurn();
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(
-        screenshotFolder() + QStringLiteral("/choose-num-search-%1.png").arg(width)));
+    EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("choose-num-search-%1").arg(width)));
     closePages();
   }
 }

@@ -193,8 +193,7 @@ TEST_F(ChooseOrderTest, Screenshots) {
     ASSERT_NE(list, nullptr);
     tap(heading(list, 1)->button());
     runNextTurn();
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(
-        screenshotFolder() + QString("/ChooseOrderVC-%1.png").arg(width)));
+    EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("ChooseOrderVC-%1").arg(width)));
     closePages();
   }
 }

@@ -132,8 +132,7 @@ TEST_F(ChoosePackageTest, PicksPackageAndPeriodFromSheetsAndSavesThem) {
     names << row.ITEM_NAME();
   EXPECT_EQ(names, page->packStyleData());
   EXPECT_EQ(page->pickerSheet()->titleLabel()->text(), QStringLiteral("选择套餐"));
-  EXPECT_TRUE(
-      ApplicationWindow::shared().saveScreenshot(screenshotFolder() + "/choose_package_sheet_375.png"));
+  EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("choose_package_sheet_375")));
   page->pickerSheet()->cancelButtonClicked();
   EXPECT_TRUE(QTest::qWaitFor([this] { return page->pickerSheet() == nullptr; }));
   EXPECT_TRUE(page->packageRow()->isEnabled());
@@ -151,8 +150,7 @@ TEST_F(ChoosePackageTest, PicksPackageAndPeriodFromSheetsAndSavesThem) {
   EXPECT_EQ(page->totalPriceLabel()->text(), secondPeriod.value("rangePrice").toString());
   EXPECT_EQ(page->monthlyLabel()->text(), secondPeriod.value("thawmon").toString());
   EXPECT_EQ(page->firstMonthLabel()->text(), secondPeriod.value("innetrtnfee").toString());
-  EXPECT_TRUE(
-      ApplicationWindow::shared().saveScreenshot(screenshotFolder() + "/choose_package_chosen_375.png"));
+  EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("choose_package_chosen_375")));
 
   // Another package by name "C套餐" no longer: the voice row is named back.
   pick(page->packageRow(), 1);
@@ -207,7 +205,7 @@ TEST_F(ChoosePackageTest, TierTapAsksForThatTierAndASingleChoiceIsTakenAtOnce) {
   EXPECT_EQ(page->periodValueLabel()->text(), period.value("period").toString());
   EXPECT_EQ(page->periodValueLabel()->textColor(), QColor(Qt::black));
   EXPECT_EQ(PackManager::shareInstance().packageModes(), package.value("packageModes").toList());
-  EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(screenshotFolder() + "/choose_package_320.png"));
+  EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("choose_package_320")));
 
   tap(page->saveButton());
   ASSERT_EQ(results.size(), 1);

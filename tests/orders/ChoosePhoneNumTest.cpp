@@ -435,13 +435,10 @@ TEST_F(ChoosePhoneNumTest, Screenshots) {
     // The touched look, which a tap shows only as the screen closes.
     row(chooser, 0)->button(PhoneNumPairCell::Right)->setSelected(true);
     runNextTurn();
-    const QString folder = screenshotFolder();
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(
-        folder + QStringLiteral("/choose-number-%1.png").arg(width)));
+    EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("choose-number-%1").arg(width)));
     tap(chooser->areaButton());
     ASSERT_NE(openSheet(chooser), nullptr);
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(
-        folder + QStringLiteral("/choose-number-areas-%1.png").arg(width)));
+    EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("choose-number-areas-%1").arg(width)));
     closePages();
   }
 }

@@ -83,9 +83,7 @@ class CommitOrderTest : public OrderFormTest {
     return found;
   }
 
-  static void shoot(const QString &name) {
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(screenshotFolder() + "/" + name + ".png"));
-  }
+  static void shoot(const QString &name) { EXPECT_TRUE(windowMatchesReferencePicture(name)); }
 
   ChatAppOnDevice device;
   ChatAppSDKStandIn &chatApp = device.chatApp;

@@ -771,10 +771,10 @@ TEST_F(CommitViewTest, AreaAgreementAndChoiceButtonsReachTheScreen) {
 TEST_F(CommitViewTest, Screenshots) {
   struct Case {
     int type;
-    const char *file;
+    const char *picture;
   };
-  for (const Case &c : {Case{1001, "commit-view-1001-375.png"}, Case{1004, "commit-view-1004-375.png"},
-                        Case{1011, "commit-view-1011-375.png"}}) {
+  for (const Case &c : {Case{1001, "commit-view-1001-375"}, Case{1004, "commit-view-1004-375"},
+                        Case{1011, "commit-view-1011-375"}}) {
     SCOPED_TRACE(c.type);
     openForm(c.type);
     form->updataPriceinfo("12.50");
@@ -784,7 +784,7 @@ TEST_F(CommitViewTest, Screenshots) {
       chooseDelivery(1);
     }
     if (TextField *name = field(CommitView::kNameFieldTag)) name->setText("Li Lei");
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(screenshotFolder() + "/" + c.file));
+    EXPECT_TRUE(windowMatchesReferencePicture(QString::fromLatin1(c.picture)));
     closeForm();
   }
 }

@@ -252,7 +252,7 @@ TEST_F(DropDownListTest, ScreenshotsOfTheOpenList) {
     tapBox();
     ASSERT_TRUE(listOnPage());
     const QImage picture = page_->renderImage();
-    EXPECT_TRUE(picture.save(screenshotFolder() + QStringLiteral("/drop-down-list-%1.png").arg(int(width))));
+    EXPECT_TRUE(matchesReferencePicture(picture, QStringLiteral("drop-down-list-%1").arg(int(width))));
     delete page_;
   }
 }

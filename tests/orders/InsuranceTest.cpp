@@ -427,17 +427,14 @@ TEST_F(InsuranceTest, Screenshots) {
     ASSERT_NO_FATAL_FAILURE(chooseBrand(form, 4));
     EXPECT_EQ(form->choosePhBtn()->frame(), QRectF(10, 133, width / 2.0 - 30, 33));
     EXPECT_EQ(form->phoneName()->frame(), QRectF(width / 2.0 - 10, 133, width / 2.0, 33));
-    const QString folder = screenshotFolder();
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(
-        folder + QStringLiteral("/insurance-form-%1.png").arg(width)));
+    EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("insurance-form-%1").arg(width)));
     tap(form->sendButton());
     ASSERT_TRUE(waitForAnswers(static_cast<int>(server.requests().size())));
     ASSERT_TRUE(QTest::qWaitFor([this] {
       auto *page = qobject_cast<InsuranceShowVC *>(nav->topViewController());
       return page != nullptr && !page->orderCode().isEmpty();
     }));
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(
-        folder + QStringLiteral("/insurance-order-%1.png").arg(width)));
+    EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("insurance-order-%1").arg(width)));
     closePages();
   }
 }

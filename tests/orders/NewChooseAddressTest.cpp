@@ -375,16 +375,12 @@ TEST_F(NewChooseAddressTest, Screenshots) {
     makeStack();
     server.clearRequests();
     openWithSuggestions();
-    const QString folder = screenshotFolder();
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(
-        folder + QStringLiteral("/choose-address-suggestions-%1.png").arg(width)));
+    EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("choose-address-suggestions-%1").arg(width)));
     chooseAddressRow(0);
     ASSERT_TRUE(page->packageList()->isVisible());
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(
-        folder + QStringLiteral("/choose-address-packages-%1.png").arg(width)));
+    EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("choose-address-packages-%1").arg(width)));
     tapRow(page->packageList(), 0);
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(
-        folder + QStringLiteral("/choose-address-chosen-%1.png").arg(width)));
+    EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("choose-address-chosen-%1").arg(width)));
     closePages();
   }
 }

@@ -374,11 +374,10 @@ TEST_F(NewOldChooseVCTest, Screenshots) {
     NewOldChooseVC *page = openFromRouter();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->newUserButton()->frame(), QRectF(170, size.height() - 70, 120, 30));
-    const QString folder = screenshotFolder();
-    const QString suffix = QStringLiteral("%1x%2.png").arg(size.width()).arg(size.height());
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(folder + "/phone-reservation-" + suffix));
+    const QString suffix = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+    EXPECT_TRUE(windowMatchesReferencePicture("phone-reservation-" + suffix));
     page->showPop();
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(folder + "/phone-reservation-pop-" + suffix));
+    EXPECT_TRUE(windowMatchesReferencePicture("phone-reservation-pop-" + suffix));
     page->hidePop();
     EXPECT_TRUE(QTest::qWaitFor([] { return onKeyWindow(NewOldChooseVC::kPopPanelTag) == nullptr; }));
   }

@@ -536,8 +536,8 @@ TEST_F(OrderSearchConditionTest, Screenshot) {
     showForm(width, QStringLiteral("QD-77"));
     typeInto(kOrderCode, "A1001");
     tapCentre(radio(openRow(), 101));
-    const QString file = screenshotFolder() + QStringLiteral("/order-search-form-%1.png").arg(width);
-    EXPECT_TRUE(form_->renderImage().save(file)) << file.toStdString();
+    EXPECT_TRUE(
+        matchesReferencePicture(form_->renderImage(), QStringLiteral("order-search-form-%1").arg(width)));
     delete form_;
   }
 }

@@ -390,15 +390,13 @@ TEST_F(OrderSearchTest, Screenshots) {
     SeachedTermVC *form = openForm();
     ASSERT_NE(form, nullptr);
     form->orderCode()->setText("QL201510110015");
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(
-        screenshotFolder() + QString("/SeachedTermVC-%1.png").arg(width)));
+    EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("SeachedTermVC-%1").arg(width)));
 
     SearchOrderVC *details = search(form, {"", "", kSharedCert});
     ASSERT_NE(details, nullptr);
     tap(heading(details, 0)->button());
     runNextTurn();
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(
-        screenshotFolder() + QString("/SearchOrderVC-%1.png").arg(width)));
+    EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("SearchOrderVC-%1").arg(width)));
     closePages();
   }
 }

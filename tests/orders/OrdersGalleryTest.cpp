@@ -34,8 +34,8 @@ TEST(OrdersGalleryTest, ShowsTheBankCardDialogCountingDown) {
     auto *section = qobject_cast<View *>(dialog->parentWidget());
     ASSERT_NE(section, nullptr);
     EXPECT_GE(section->frame().height(), dialog->panel()->frame().bottom());
-    EXPECT_TRUE(section->renderImage().save(screenshotFolder() +
-                                            QStringLiteral("/gallery-bank-card-dialog-%1.png").arg(width)));
+    EXPECT_TRUE(matchesReferencePicture(section->renderImage(),
+                                        QStringLiteral("gallery-bank-card-dialog-%1").arg(width)));
     delete view;
     Clock::advance(60000);  // the countdown of a gone button stops
   }
@@ -63,8 +63,8 @@ TEST(OrdersGalleryTest, ShowsTheAreaListWithItsSampleAreas) {
     EXPECT_EQ(list->areaList(), QStringList({"东城区", "西城区", "朝阳区", "海淀区"}));
     EXPECT_EQ(areas.areaName(), "西城区");
     EXPECT_GT(list->myScrollView()->contentSize().height(), 0);
-    EXPECT_TRUE(list->renderImage().save(screenshotFolder() +
-                                         QStringLiteral("/gallery-area-list-%1.png").arg(width)));
+    EXPECT_TRUE(
+        matchesReferencePicture(list->renderImage(), QStringLiteral("gallery-area-list-%1").arg(width)));
     delete view;
   }
   ApplicationWindow::setScreenSize(QSize(375, 667));

@@ -232,8 +232,7 @@ TEST_F(PackTimeListsTest, Screenshots) {
     ChoiceListVC *screen = openList(packList());
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(ticks(screen), (QList<bool>{false, true, false}));
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(screenshotFolder() +
-                                                           QStringLiteral("/pack-list-%1.png").arg(width)));
+    EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("pack-list-%1").arg(width)));
     closePages();
   }
 }
@@ -452,8 +451,7 @@ TEST_F(ChooseAreaSubViewTest, Screenshot) {
   offer(names(), ids());
   choose("湖里区", "350206");
   showList();
-  EXPECT_TRUE(
-      ApplicationWindow::shared().saveScreenshot(screenshotFolder() + QStringLiteral("/area-list-375.png")));
+  EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("area-list-375")));
 }
 
 }  // namespace

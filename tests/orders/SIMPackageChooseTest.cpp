@@ -75,7 +75,7 @@ TEST_F(SIMPackageChooseTest, RowsShowThePackagesAndATapHandsOneBackOnce) {
   }
   EXPECT_EQ(Font::pointSize(cellAt(0)->textLabel()->font()), 14);
   EXPECT_EQ(cellAt(0)->textLabel()->numberOfLines(), 0);
-  EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(screenshotFolder() + "/sim_package_choose_375.png"));
+  EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("sim_package_choose_375")));
 
   QPointer<TableViewCell> second = cellAt(1);
   tap(second);

@@ -766,8 +766,7 @@ TEST_F(SendOrderTest, Screenshot) {
   ASSERT_EQ(table()->numberOfRowsInSection(1), 9);
   table()->setContentOffset(QPointF(0, header(0)->frame().y()));
   runNextTurn();
-  EXPECT_TRUE(
-      ApplicationWindow::shared().saveScreenshot(screenshotFolder() + QStringLiteral("/send-order-375.png")));
+  EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("send-order-375")));
 }
 
 }  // namespace

@@ -334,8 +334,7 @@ TEST_F(ShowOpenUserFlowTest, Screenshot) {
       "qm0047",
       progress("0", "订单提交OK\n资料审核OK\n号码预占OK\n写卡激活error\n开户施工......\n竣工归档......"));
   openScreen(orderRecord("XC201510120003"));
-  EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(screenshotFolder() +
-                                                         QStringLiteral("/open-user-flow-375.png")));
+  EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("open-user-flow-375")));
 }
 
 }  // namespace

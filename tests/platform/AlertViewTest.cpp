@@ -92,7 +92,7 @@ TEST(AlertViewTest, ThePlainTextInputStyleHasOneFieldBetweenTheMessageAndTheButt
   EXPECT_TRUE(alert->rect().contains(box->geometry()));
 
   field->setText("JG0001");
-  ASSERT_TRUE(ApplicationWindow::shared().saveScreenshot(screenshotFolder() + "/alert-text-input.png"));
+  ASSERT_TRUE(windowMatchesReferencePicture(QStringLiteral("alert-text-input")));
   QTest::mouseClick(alert->buttonAtIndex(1), Qt::LeftButton);
   EXPECT_EQ(delegate.clicked, (QList<QPair<int, int>>{{0, 1}}));
   EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());

@@ -387,8 +387,7 @@ TEST(AnimationScreenshotTest, TransformsAt375) {
     card->setTransform(shown[i].transform);
     card->setAlpha(shown[i].alpha);
   }
-  const QString file = screenshotFolder() + QStringLiteral("/transforms-375.png");
-  EXPECT_TRUE(page.grab().save(file)) << file.toStdString();
+  EXPECT_TRUE(matchesReferencePicture(page.grab().toImage(), QStringLiteral("transforms-375")));
 }
 
 }  // namespace

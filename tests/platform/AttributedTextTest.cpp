@@ -465,8 +465,7 @@ TEST(AttributedTextTest, ScreenshotOfAttributedLabels) {
     centredStyle.font = Font::systemFont(13);
     centred->setAttributedText(AttributedString(QStringLiteral("查看协议 · 物流查询"), centredStyle));
 
-    EXPECT_TRUE(
-        page.renderImage().save(screenshotFolder() + QStringLiteral("/attributed-%1.png").arg(width)));
+    EXPECT_TRUE(matchesReferencePicture(page.renderImage(), QStringLiteral("attributed-%1").arg(width)));
   }
 }
 

@@ -256,8 +256,7 @@ TEST_F(ChatAppPayPanelTest, ButtonsAnswerPaidOrCancelledAndTheBackdropNothing) {
     EXPECT_EQ(panel->paidButton()->currentTitle(), QStringLiteral("已支付"));
     EXPECT_EQ(panel->cancelButton()->currentTitle(), QStringLiteral("取消支付"));
     if (paid) {
-      EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(screenshotFolder() +
-                                                             QStringLiteral("/chat_app_pay_panel.png")));
+      EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("chat_app_pay_panel")));
     }
 
     // The chat app holds the screen: a touch beside the panel does nothing.

@@ -750,7 +750,6 @@ class HomeScreen : public CollectionViewDataSource, public CollectionViewDelegat
 };
 
 TEST_F(CollectionViewTest, IconGridAndTileStripDrawAtEveryPhoneWidth) {
-  const QString folder = screenshotFolder();
   for (const int width : {320, 375, 414}) {
     SCOPED_TRACE(width);
     HomeScreen home;
@@ -800,7 +799,7 @@ TEST_F(CollectionViewTest, IconGridAndTileStripDrawAtEveryPhoneWidth) {
     EXPECT_EQ(strip->indexPathsForVisibleItems().size(), width > 320 ? 4 : 3);
 
     const QImage picture = screen.renderImage();
-    EXPECT_TRUE(picture.save(folder + QStringLiteral("/collection-%1.png").arg(width)));
+    EXPECT_TRUE(matchesReferencePicture(picture, QStringLiteral("collection-%1").arg(width)));
   }
 }
 

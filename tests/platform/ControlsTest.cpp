@@ -382,7 +382,7 @@ TEST_F(SearchBarTest, TheBackgroundViewCanBeRecolouredHiddenOrRemoved) {
   EXPECT_EQ(bar->renderImage().pixelColor(corner), QColor(Qt::blue));
 }
 
-// The controls in a couple of states each, at the phone widths, for a look by eye.
+// The controls in a couple of states each, at the phone widths, as their reference pictures show them.
 TEST(ControlsScreenshotTest, ControlsAtEachPhoneWidth) {
   for (const int width : {320, 375, 414}) {
     View screen(QRectF(0, 0, width, 330));
@@ -430,8 +430,7 @@ TEST(ControlsScreenshotTest, ControlsAtEachPhoneWidth) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
     // Editing shows the clear button beside the text.
     ASSERT_TRUE(active->becomeFirstResponder());
-    const QString file = screenshotFolder() + QStringLiteral("/controls-%1.png").arg(width);
-    EXPECT_TRUE(screen.renderImage().save(file)) << file.toStdString();
+    EXPECT_TRUE(matchesReferencePicture(screen.renderImage(), QStringLiteral("controls-%1").arg(width)));
     screen.endEditing(true);
   }
 }

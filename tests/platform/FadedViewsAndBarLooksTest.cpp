@@ -112,7 +112,7 @@ TEST(WebViewCacheTest, EmptyingTheCacheKeepsTheCookies) {
 
 namespace {
 
-// The ripple halfway, photographed for a look: rings over the old look
+// The ripple halfway, against its reference picture: rings over the old look
 // fading into the new one.
 TEST(RippleScreenshotTest, HalfwayAt375) {
   VirtualAnimations clock;
@@ -127,7 +127,7 @@ TEST(RippleScreenshotTest, HalfwayAt375) {
   const QImage shot = stage.grab().toImage();
   // Between the two looks: neither the old ground nor the clear new one.
   EXPECT_NE(shot.pixelColor(20, 20), QColor(0x1d, 0x20, 0x26));
-  EXPECT_TRUE(shot.save(screenshotFolder() + QStringLiteral("/transition-ripple-375.png")));
+  EXPECT_TRUE(matchesReferencePicture(shot, QStringLiteral("transition-ripple-375")));
 }
 
 }  // namespace

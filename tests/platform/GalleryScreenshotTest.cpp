@@ -9,7 +9,7 @@
 #include "tests/support/Screenshots.h"
 
 // The whole gallery, top to bottom, at the widths the screens lay out for,
-// for a person to look at.
+// against its reference pictures.
 TEST(GalleryScreenshotTest, EverySectionAtEachWidth) {
   const QSize original = ApplicationWindow::screenSize();
   for (const int width : {320, 375, 414}) {
@@ -23,7 +23,7 @@ TEST(GalleryScreenshotTest, EverySectionAtEachWidth) {
     EXPECT_EQ(scroll->contentSize().width(), width);
     EXPECT_GT(scroll->contentSize().height(), 667);
     const QImage page = scroll->contentView()->renderImage();
-    EXPECT_TRUE(page.save(screenshotFolder() + QStringLiteral("/gallery-%1.png").arg(width)));
+    EXPECT_TRUE(matchesReferencePicture(page, QStringLiteral("gallery-%1").arg(width)));
     delete view;
   }
   ApplicationWindow::setScreenSize(original);

@@ -119,7 +119,8 @@ TEST_F(ImagePickerControllerTest, ShowsTheAlbumOldestFirstFourToARow) {
   EXPECT_EQ(picker->pictureButtons()[4]->frame(), QRectF(2, 95, 91, 91));
   EXPECT_EQ(picker->titleLabel()->text(), "照片");
   EXPECT_EQ(picker->cancelButton()->titleForState(Button::Normal), "取消");
-  EXPECT_TRUE(picker->view()->grab().save(screenshotFolder() + "/ImagePickerController-album.png"));
+  EXPECT_TRUE(matchesReferencePicture(picker->view()->grab().toImage(),
+                                      QStringLiteral("ImagePickerController-album")));
 }
 
 TEST_F(ImagePickerControllerTest, NothingIsOfferedFromTheCameraOrWithoutPictures) {

@@ -316,7 +316,7 @@ TEST_F(ModalAndNavigationBarTest, ReplacingTheRightButtonShowsTheNewOneAndDropsT
   EXPECT_EQ(nav->navigationBar()->rightButton(), nullptr);
 }
 
-// Pictures of the bar and of a presented screen, for a look by eye.
+// Pictures of the bar and of a presented screen, against their references.
 TEST_F(ModalAndNavigationBarTest, Screenshots) {
   ScrollView::setAnimationsInstant(true);
   window().statusBar()->setStatusBarHidden(false);
@@ -331,7 +331,7 @@ TEST_F(ModalAndNavigationBarTest, Screenshots) {
   detail->navigationItem().setRightBarButtonItem(done);
   nav->pushViewController(detail, false);
   QCoreApplication::processEvents();
-  EXPECT_TRUE(window().saveScreenshot(screenshotFolder() + QStringLiteral("/navigation-bar-375x667.png")));
+  EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("navigation-bar-375x667")));
 
   // A picker's shape: a stack of its own, with its bar and a cancel button.
   auto *albums = new JournalScreen("albums", &journal);
@@ -349,7 +349,7 @@ TEST_F(ModalAndNavigationBarTest, Screenshots) {
   label->setTextAlignment(Qt::AlignHCenter);
   albums->view()->setBackgroundColor(QColor(0xef, 0xef, 0xf4));
   QCoreApplication::processEvents();
-  EXPECT_TRUE(window().saveScreenshot(screenshotFolder() + QStringLiteral("/presented-screen-375x667.png")));
+  EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("presented-screen-375x667")));
   window().statusBar()->setStatusBarHidden(true);
 }
 

@@ -9,29 +9,28 @@
 #include "platform/ui/ProgressHUD.h"
 #include "tests/support/Screenshots.h"
 
-// Writes the alert and the progress overlays on the phone window into the
-// build folder, for a person to look at.
+// The alert and the progress overlays on the phone window, as their
+// reference pictures show them.
 TEST(OverlayScreenshotTest, AlertAndOverlaysOnThePhoneWindow) {
   ApplicationWindow &window = ApplicationWindow::shared();
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  const QString folder = screenshotFolder();
   ProgressHUD::setAnimationDurationMs(0);  // the overlays as they stand, not mid-fade
 
   auto *alert = new AlertView(QStringLiteral("提示"), QStringLiteral("网络连接错误"), nullptr,
                               QStringLiteral("取消"), {QStringLiteral("重试")});
   alert->show();
   QCoreApplication::processEvents();
-  EXPECT_TRUE(window.saveScreenshot(folder + QStringLiteral("/alert-375x667.png")));
+  EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("alert-375x667")));
   alert->dismissWithClickedButtonIndex(0, false);
 
   ProgressHUD::showHUDAddedTo(&window, false);
   QCoreApplication::processEvents();
-  EXPECT_TRUE(window.saveScreenshot(folder + QStringLiteral("/progress-375x667.png")));
+  EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("progress-375x667")));
   ProgressHUD::hideAllHUDsForView(&window, false);
 
   ProgressHUD::showText(&window, QStringLiteral("提交成功"), 5000);
   QCoreApplication::processEvents();
-  EXPECT_TRUE(window.saveScreenshot(folder + QStringLiteral("/text-overlay-375x667.png")));
+  EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("text-overlay-375x667")));
   ProgressHUD::hideAllHUDsForView(&window, false);
 }

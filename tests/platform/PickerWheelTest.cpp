@@ -233,9 +233,7 @@ TEST_F(PickerWheelTest, SelectionReloadsAndSizes) {
 
   picker->setShowsSelectionIndicator(true);
   picker->setBackgroundColor(Qt::white);
-  const QString folder = screenshotFolder();
-  ASSERT_TRUE(QDir().mkpath(folder));
-  EXPECT_TRUE(root.renderImage().save(folder + QStringLiteral("/PickerWheel.png")));
+  EXPECT_TRUE(matchesReferencePicture(root.renderImage(), QStringLiteral("PickerWheel")));
 }
 
 }  // namespace

@@ -338,12 +338,11 @@ TEST_F(RefreshControlTest, NothingIsCalledOnceTheContextIsGone) {
 }
 
 TEST_F(RefreshControlTest, Screenshots) {
-  const QString folder = screenshotFolder();
   // Pulled far enough: the arrow points up.
   press(QPoint(180, 100));
   pullTo(QPoint(180, 100), QPoint(180, 260));
   ASSERT_EQ(header->state(), RefreshHeader::State::Pulling);
-  EXPECT_TRUE(root.renderImage().save(folder + QStringLiteral("/RefreshHeaderPulling.png")));
+  EXPECT_TRUE(matchesReferencePicture(root.renderImage(), QStringLiteral("RefreshHeaderPulling")));
   release(QPoint(180, 260));
   header->endRefreshing();
 
@@ -352,7 +351,7 @@ TEST_F(RefreshControlTest, Screenshots) {
   footer->endRefreshingWithNoMoreData();
   header->beginRefreshing();
   EXPECT_TRUE(
-      root.renderImage().save(folder + QStringLiteral("/RefreshHeaderRefreshingFooterNoMoreData.png")));
+      matchesReferencePicture(root.renderImage(), QStringLiteral("RefreshHeaderRefreshingFooterNoMoreData")));
 }
 
 }  // namespace

@@ -11,12 +11,20 @@ namespace {
 
 class ScreenshotCheckTest : public ::testing::Test {
  protected:
+  // The check as it runs without a refresh, whatever the run asked for.
   void SetUp() override {
+    qunsetenv("SALESAPP_UPDATE_SCREENSHOTS");
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(QDir(dir.path()).mkpath("refs"));
     ASSERT_TRUE(reference().save(referencePath()));
   }
-  void TearDown() override { qunsetenv("SALESAPP_UPDATE_SCREENSHOTS"); }
+  void TearDown() override {
+    if (refreshing.isNull()) {
+      qunsetenv("SALESAPP_UPDATE_SCREENSHOTS");
+    } else {
+      qputenv("SALESAPP_UPDATE_SCREENSHOTS", refreshing);
+    }
+  }
 
   // 100 x 100 grey with a dark square, as a screen with some text.
   static QImage reference() {
@@ -32,6 +40,7 @@ class ScreenshotCheckTest : public ::testing::Test {
   bool wroteActual() const { return QFileInfo::exists(outputBase() + ".actual.png"); }
   bool wroteDiff() const { return QFileInfo::exists(outputBase() + ".diff.png"); }
 
+  const QByteArray refreshing = qgetenv("SALESAPP_UPDATE_SCREENSHOTS");
   QTemporaryDir dir;
 };
 

@@ -177,8 +177,7 @@ TEST_F(SharePlatformPanelTest, APanelTheServiceAnsweredAnswersNothingMore) {
 TEST_F(SharePlatformPanelTest, Screenshot) {
   share.showShareViewWithType(kShareTypeChatAppSession, sharePanelContent(), true, recorder());
   QCoreApplication::processEvents();
-  EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(screenshotFolder() +
-                                                         QStringLiteral("/share-platform-panel-375.png")));
+  EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("share-platform-panel-375")));
 }
 
 }  // namespace

@@ -191,8 +191,7 @@ TEST(ShareSheetWithoutPresenterTest, NothingShowsAndTheTestAnswers) {
 TEST_F(ShareSheetPresenterTest, Screenshot) {
   open(kEveryPlatform);
   QCoreApplication::processEvents();
-  EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(screenshotFolder() +
-                                                         QStringLiteral("/share-sheet-375.png")));
+  EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("share-sheet-375")));
 }
 
 }  // namespace

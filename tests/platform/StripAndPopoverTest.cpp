@@ -407,14 +407,13 @@ class Readers : public PopoverListDataSource {
   }
 };
 
-// Writes every piece as it stands, at three phone widths, into the build
-// folder for a person to look at: on the left the strips (the second with its
+// Every piece as it stands, at three phone widths, against its reference
+// picture: on the left the strips (the second with its
 // menu open), the banner and the four looks; on the right the popover list.
 TEST(StripAndPopoverScreenshotTest, PiecesOnThePhoneWindow) {
   ScrollView::setAnimationsInstant(true);
   Clock::setVirtual(true);
   ApplicationWindow &window = ApplicationWindow::shared();
-  const QString folder = screenshotFolder();
   for (const QSize screen : {QSize(320, 568), QSize(375, 667), QSize(414, 736)}) {
     SCOPED_TRACE(screen.width());
     ApplicationWindow::setScreenSize(screen);
@@ -474,7 +473,7 @@ TEST(StripAndPopoverScreenshotTest, PiecesOnThePhoneWindow) {
     painter.drawImage(QPoint(0, 0), left);
     painter.drawImage(QPoint(left.width() + 10, 0), right);
     painter.end();
-    EXPECT_TRUE(both.save(folder + QStringLiteral("/strip-%1.png").arg(screen.width())));
+    EXPECT_TRUE(matchesReferencePicture(both, QStringLiteral("strip-%1").arg(screen.width())));
     window.setContent(nullptr);
   }
   ApplicationWindow::setScreenSize({375, 667});

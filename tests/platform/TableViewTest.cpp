@@ -584,7 +584,6 @@ class Styles : public TableViewDataSource, public TableViewDelegate {
 };
 
 TEST_F(TableViewTest, CellStylesLayOutTheirLabelsAndDrawAtEveryPhoneWidth) {
-  const QString folder = screenshotFolder();
   for (const int width : {320, 375, 414}) {
     SCOPED_TRACE(width);
     Styles styles;
@@ -633,7 +632,7 @@ TEST_F(TableViewTest, CellStylesLayOutTheirLabelsAndDrawAtEveryPhoneWidth) {
     const QImage picture = screen.renderImage();
     EXPECT_GT(balance->frame().width(), shortWidth);
     EXPECT_EQ(balance->frame().right(), width - 33);
-    EXPECT_TRUE(picture.save(folder + QStringLiteral("/table-%1.png").arg(width)));
+    EXPECT_TRUE(matchesReferencePicture(picture, QStringLiteral("table-%1").arg(width)));
   }
 }
 

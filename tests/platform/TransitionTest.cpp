@@ -280,8 +280,7 @@ TEST(TransitionScreenshotTest, MidwayTransitionsAt375) {
                                         QColor(0xD6, 0xEA, 0xF8)));
   }
   clock.advanceBy(1000);
-  const QString file = screenshotFolder() + QStringLiteral("/transitions-375.png");
-  EXPECT_TRUE(page.grab().save(file)) << file.toStdString();
+  EXPECT_TRUE(matchesReferencePicture(page.grab().toImage(), QStringLiteral("transitions-375")));
 }
 
 }  // namespace

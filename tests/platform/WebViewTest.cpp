@@ -418,8 +418,7 @@ TEST_F(WebViewTest, Screenshot) {
         return shot.pixelColor(5, 5) == QColor(0xF3, 0x9C, 0x12);
       },
       kWaitMs));
-  const QString file = screenshotFolder() + QStringLiteral("/webview-375.png");
-  EXPECT_TRUE(shot.save(file)) << file.toStdString();
+  EXPECT_TRUE(matchesReferencePicture(shot, QStringLiteral("webview-375")));
 }
 
 TEST(WebEngineStart, WaitsForTheFirstWebView) {

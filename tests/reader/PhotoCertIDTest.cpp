@@ -923,7 +923,7 @@ TEST_F(PhotoCertIDTest, Screenshot) {
   screen->getCardInfoBtn();
   ProgressHUD::hideAllHUDsForView(&ApplicationWindow::shared(), false);
   Clock::advance(PhotoCertIDVC::kPollIntervalMs);
-  EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(screenshotFolder() + "/photo-cert-id-375.png"));
+  EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("photo-cert-id-375")));
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ TEST(ReaderGalleryTest, ShowsTheDeviceListWithThreeDevices) {
     EXPECT_EQ(list->frame(), QRectF(0, 0, width, 90));
     EXPECT_EQ(list->deviceTable()->numberOfRowsInSection(0), 3);
     EXPECT_EQ(list->deviceList().first().toMap().value("name"), "KT8000");
-    EXPECT_TRUE(list->renderImage().save(screenshotFolder() +
-                                         QStringLiteral("/gallery-device-list-%1.png").arg(width)));
+    EXPECT_TRUE(
+        matchesReferencePicture(list->renderImage(), QStringLiteral("gallery-device-list-%1").arg(width)));
     delete view;
   }
   ApplicationWindow::setScreenSize(QSize(375, 667));

@@ -425,12 +425,12 @@ TEST_F(RealnameVCTest, Screenshots) {
     makeStack();
     RealnameVC *screen = openScreen();
     Clock::advance(StatusHUD::kMarkShownMs);
-    const QString name = QStringLiteral("%1/RealnameVC-%2").arg(screenshotFolder()).arg(size.width());
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(name + ".png"));
+    const QString name = QStringLiteral("RealnameVC-%1").arg(size.width());
+    EXPECT_TRUE(windowMatchesReferencePicture(name));
     readCard(screen);
     screen->fanNumTextFiled()->setText(kNumber);
     Clock::advance(StatusHUD::kMarkShownMs);
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(name + "-read.png"));
+    EXPECT_TRUE(windowMatchesReferencePicture(name + "-read"));
     closePages();
   }
 }

@@ -94,11 +94,11 @@ TEST_F(TestBlueToolVCTest, Screenshots) {
     makeStack();
     TestBlueToolVC *page = openPage();
     Clock::advance(StatusHUD::kMarkShownMs);
-    const QString name = QStringLiteral("%1/TestBlueToolVC-%2").arg(screenshotFolder()).arg(size.width());
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(name + ".png"));
+    const QString name = QStringLiteral("TestBlueToolVC-%1").arg(size.width());
+    EXPECT_TRUE(windowMatchesReferencePicture(name));
     ASSERT_NO_FATAL_FAILURE(searchAndChoose(page));
     Clock::advance(StatusHUD::kMarkShownMs);
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(name + "-read.png"));
+    EXPECT_TRUE(windowMatchesReferencePicture(name + "-read"));
     closePages();
     CardReaderManager::shareTool().KETool().disconnectBt();
   }

@@ -562,8 +562,7 @@ TEST_F(WebViewControllerTest, ScreenshotsWithTheCardRead) {
     ASSERT_NO_FATAL_FAILURE(readIntoPage(page));
     ProgressHUD::hideAllHUDsForView(&ApplicationWindow::shared(), false);
     ASSERT_TRUE(waitForPageDrawn(page->webView()));
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(
-        screenshotFolder() + QStringLiteral("/simple-order-%1.png").arg(size.width())));
+    EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("simple-order-%1").arg(size.width())));
   }
 }
 

@@ -107,7 +107,6 @@ TEST_F(GuidePageVCTest, PagesStopAtTheFifth) {
 }
 
 TEST_F(GuidePageVCTest, TheLastButtonBuildsTheTabFrameAndStoresIsFirst) {
-  const QString folder = screenshotFolder();
   for (const QSize screen : {QSize(375, 667), QSize(320, 568)}) {
     SCOPED_TRACE(screen.height());
     ApplicationWindow::setScreenSize(screen);
@@ -118,11 +117,11 @@ TEST_F(GuidePageVCTest, TheLastButtonBuildsTheTabFrameAndStoresIsFirst) {
     ApplicationWindow &window = ApplicationWindow::shared();
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return window.content() != nullptr && window.content()->size() == screen; }));
-    ASSERT_TRUE(window.saveScreenshot(
-        folder + QStringLiteral("/guide-1-%1x%2.png").arg(screen.width()).arg(screen.height())));
+    ASSERT_TRUE(windowMatchesReferencePicture(
+        QStringLiteral("guide-1-%1x%2").arg(screen.width()).arg(screen.height())));
     guide->scrollToPage(4);
-    ASSERT_TRUE(window.saveScreenshot(
-        folder + QStringLiteral("/guide-5-%1x%2.png").arg(screen.width()).arg(screen.height())));
+    ASSERT_TRUE(windowMatchesReferencePicture(
+        QStringLiteral("guide-5-%1x%2").arg(screen.width()).arg(screen.height())));
     // The frame of the previous round goes once the event loop runs.
     EXPECT_TRUE(QTest::qWaitFor([] { return AppDelegate::shareMyApplication().tabBarVC() == nullptr; }));
 

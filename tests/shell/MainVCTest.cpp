@@ -392,7 +392,7 @@ TEST_F(MainVCTest, TappingTheStripOpensThePromotionPageOnTheHomeTab) {
   MainVC *home = openHome();
   ASSERT_TRUE(waitForModules(home));
   ASSERT_TRUE(waitForPictures(home));
-  ASSERT_TRUE(ApplicationWindow::shared().saveScreenshot(screenshotFolder() + "/home-promotion-375.png"));
+  ASSERT_TRUE(windowMatchesReferencePicture(QStringLiteral("home-promotion-375")));
   tapAt(QPointF(100, 667 - 110 + 30));
   EXPECT_EQ(webPages, QStringList({kShop + "/zt/ad618/site/index"}));
   ViewController *top = navOfTab(0)->topViewController();
@@ -500,7 +500,6 @@ TEST_F(MainVCTest, TheShareButtonSharesTheShopAddressAndShowsTheOutcome) {
 }
 
 TEST_F(MainVCTest, ScreenshotsOfTheFilledHomePage) {
-  const QString folder = screenshotFolder();
   for (const QSize screen : {QSize(320, 568), QSize(375, 667), QSize(414, 736)}) {
     SCOPED_TRACE(screen.width());
     ApplicationWindow::setScreenSize(screen);
@@ -527,9 +526,8 @@ TEST_F(MainVCTest, ScreenshotsOfTheFilledHomePage) {
     EXPECT_TRUE(
         QTest::qWaitFor([] { return ProgressHUD::HUDForView(&ApplicationWindow::shared()) == nullptr; }));
 
-    const QString file = folder + QStringLiteral("/home-%1.png").arg(screen.width());
-    ASSERT_TRUE(ApplicationWindow::shared().saveScreenshot(file));
-    const QImage shot(file);
+    const QImage shot = ApplicationWindow::shared().grab().toImage();
+    EXPECT_TRUE(matchesReferencePicture(shot, QStringLiteral("home-%1").arg(screen.width())));
     const double scale = shot.width() / w;
     EXPECT_EQ(shot.pixelColor(int(w / 2 * scale), int(22 * scale)),
               QColor(255, 128, 0));  // the bar, above the box

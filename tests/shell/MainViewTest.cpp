@@ -420,7 +420,6 @@ TEST_F(MainViewTest, ScreenshotsOfEveryModuleTypeAtThreeWidths) {
       server.setOverride("/img/" + name + ".png", {.rawBody = itemPicture(name, row.size, row.color)});
     }
   }
-  const QString folder = screenshotFolder();
   for (const int width : {320, 375, 414}) {
     SCOPED_TRACE(width);
     ApplicationWindow::setScreenSize({width, width == 320 ? 568 : width == 375 ? 667 : 736});
@@ -445,7 +444,7 @@ TEST_F(MainViewTest, ScreenshotsOfEveryModuleTypeAtThreeWidths) {
                              [](Button *b) { return !b->imageForState(Button::Normal).isNull(); });
         },
         10000));
-    EXPECT_TRUE(list->renderImage().save(folder + QStringLiteral("/home-modules-%1.png").arg(width)));
+    EXPECT_TRUE(matchesReferencePicture(list->renderImage(), QStringLiteral("home-modules-%1").arg(width)));
   }
 }
 

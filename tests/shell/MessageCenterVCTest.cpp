@@ -467,13 +467,11 @@ TEST_F(MessageCenterVCTest, TheStandInsMessagesOnScreenAt320And375) {
     for (const QString &screenName : kRoutedScreens)
       EXPECT_TRUE(routes.contains(screenName)) << screenName.toStdString();
     EXPECT_TRUE(centre->emptyImage()->hidden());
-    ASSERT_TRUE(ApplicationWindow::shared().saveScreenshot(
-        screenshotFolder() + QStringLiteral("/message-centre-%1.png").arg(screen.width())));
+    ASSERT_TRUE(windowMatchesReferencePicture(QStringLiteral("message-centre-%1").arg(screen.width())));
     // And scrolled to its end: the long notice and the time without its clock part.
     TableView *table = centre->tableView();
     table->setContentOffset(QPointF(0, table->contentSize().height() - table->height()));
-    ASSERT_TRUE(ApplicationWindow::shared().saveScreenshot(
-        screenshotFolder() + QStringLiteral("/message-centre-%1-end.png").arg(screen.width())));
+    ASSERT_TRUE(windowMatchesReferencePicture(QStringLiteral("message-centre-%1-end").arg(screen.width())));
     closePages();
   }
 }
@@ -516,8 +514,8 @@ TEST_F(MessageCenterVCTest, WithTheTabBarShownTheListEndsAtTheBarsTop) {
     const QRectF lastRow = table->rectForRowAtIndexPath(row(last)).translated(-table->contentOffset());
     EXPECT_LE(tableTop + lastRow.bottom(), barTop + 0.5);
     EXPECT_GE(tableTop + lastRow.top(), tableTop - 0.5);
-    ASSERT_TRUE(ApplicationWindow::shared().saveScreenshot(
-        screenshotFolder() + QStringLiteral("/message-centre-tab-bar-%1-end.png").arg(screen.width())));
+    ASSERT_TRUE(
+        windowMatchesReferencePicture(QStringLiteral("message-centre-tab-bar-%1-end").arg(screen.width())));
     clearWindow();
   }
 }
@@ -525,8 +523,7 @@ TEST_F(MessageCenterVCTest, WithTheTabBarShownTheListEndsAtTheBarsTop) {
 TEST_F(MessageCenterVCTest, EmptyScreenshot) {
   MessageCenterVC *centre = openCentreWith(messagesReply(QVariantList()));
   ASSERT_NE(centre, nullptr);
-  ASSERT_TRUE(
-      ApplicationWindow::shared().saveScreenshot(screenshotFolder() + "/message-centre-empty-375.png"));
+  ASSERT_TRUE(windowMatchesReferencePicture(QStringLiteral("message-centre-empty-375")));
 }
 
 }  // namespace

@@ -331,8 +331,7 @@ TEST_F(MoreModuleVCTest, GridScreenshotsWithPicturesFromTheServer) {
     ApplicationWindow &window = ApplicationWindow::shared();
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return window.content() != nullptr && window.content()->size() == screen; }));
-    ASSERT_TRUE(
-        window.saveScreenshot(screenshotFolder() + QStringLiteral("/grid-%1.png").arg(screen.width())));
+    ASSERT_TRUE(windowMatchesReferencePicture(QStringLiteral("grid-%1").arg(screen.width())));
   }
 }
 

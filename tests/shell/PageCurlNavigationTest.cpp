@@ -243,8 +243,8 @@ TEST(PageCurlGalleryTest, OpensTheSamplePagesAndTurnsThem) {
       if (std::string(way.name) == "my-controller") {
         auto *section = qobject_cast<View *>(opener->parentWidget());
         ASSERT_NE(section, nullptr);
-        EXPECT_TRUE(section->renderImage().save(screenshotFolder() +
-                                                QStringLiteral("/gallery-page-curl-%1.png").arg(width)));
+        EXPECT_TRUE(matchesReferencePicture(section->renderImage(),
+                                            QStringLiteral("gallery-page-curl-%1").arg(width)));
       }
       emit opener->touchUpInside();
       auto *navigation = qobject_cast<NavigationController *>(gallery->presentedViewController());
@@ -266,8 +266,8 @@ TEST(PageCurlGalleryTest, OpensTheSamplePagesAndTurnsThem) {
       QCoreApplication::processEvents();
       animation->pause();
       animation->setCurrentTime(animation->duration() * 2 / 5);
-      EXPECT_TRUE(overlays[0]->grab().save(screenshotFolder() +
-                                           QStringLiteral("/page-curl-%1-%2.png").arg(way.name).arg(width)));
+      EXPECT_TRUE(matchesReferencePicture(overlays[0]->grab().toImage(),
+                                          QStringLiteral("page-curl-%1-%2").arg(way.name).arg(width)));
       animation->setCurrentTime(animation->duration());
 
       // Back to the first page, then closed.

@@ -396,8 +396,7 @@ TEST_F(ShowWebVCTest, MallPageThroughTheWebEntry) {
   EXPECT_FALSE(page->indicator()->isAnimating());
   EXPECT_FALSE(logged.join("\n").contains("S-123"));
   ASSERT_TRUE(waitForPageDrawn(page->webView()));
-  const QString shot = screenshotFolder() + "/showweb-markers-375.png";
-  EXPECT_TRUE(ApplicationWindow::shared().grab().save(shot));
+  EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("showweb-markers-375")));
 
   // After the first load, product pages open natively through the router.
   click(page, "product");

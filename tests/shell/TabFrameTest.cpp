@@ -134,7 +134,6 @@ TEST_F(TabFrameTest, ABuiltFrameReplacesTheOldOneAndSelectsTabZeroAgain) {
 }
 
 TEST_F(TabFrameTest, ScreenshotsOfTheFrameShowTheBarAtTheBottom) {
-  const QString folder = screenshotFolder();
   for (const QSize screen : {QSize(375, 667), QSize(320, 568)}) {
     SCOPED_TRACE(screen.height());
     ApplicationWindow::setScreenSize(screen);
@@ -142,10 +141,9 @@ TEST_F(TabFrameTest, ScreenshotsOfTheFrameShowTheBarAtTheBottom) {
     ApplicationWindow &window = ApplicationWindow::shared();
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return window.content() != nullptr && window.content()->size() == screen; }));
-    const QString file =
-        folder + QStringLiteral("/tab-frame-%1x%2.png").arg(screen.width()).arg(screen.height());
-    ASSERT_TRUE(window.saveScreenshot(file));
-    const QImage shot(file);
+    const QImage shot = window.grab().toImage();
+    EXPECT_TRUE(matchesReferencePicture(
+        shot, QStringLiteral("tab-frame-%1x%2").arg(screen.width()).arg(screen.height())));
     // The dark strip under the status bar, the home page's orange bar below
     // it, the white tab bar at the bottom.
     EXPECT_EQ(shot.pixelColor(2, 10), QColor(Qt::black));

@@ -182,7 +182,7 @@ TEST_F(WebHomePageTest, TheFirstAppearanceCoversTheWindowOnceAndItsTapChecksTheV
       ImageView *cover = covers().first();
       EXPECT_EQ(cover->frame(), QRectF(0, 20, 320, 548));
       if (c.isFirst == std::nullopt) {
-        EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(screenshotFolder() + "/web-home-cover.png"));
+        EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("web-home-cover")));
       }
       tap(cover);
       ASSERT_TRUE(waitForAnswers(1));
@@ -467,7 +467,7 @@ TEST_F(WebHomePageTest, TheHomeDataLaysOutTheBannerTheDotsAndTheGrid) {
   auto *icon = qobject_cast<Button *>(scroll->viewWithTag(4000));
   EXPECT_TRUE(QTest::qWaitFor([&] { return icon->imageForState(Button::Normal).bitmap().size() == QSize(87, 87); },
                               kWaitMs));
-  EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(screenshotFolder() + "/web-home-list-shut.png"));
+  EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("web-home-list-shut")));
 
   // A second answer builds the page anew.
   answerHomeData(QVariantMap{{"header", QVariantList{homeItem("一", QVariant(), QVariant())}},
@@ -799,7 +799,7 @@ TEST_F(WebHomePageTest, TheListSlidesOutAndOnlyTheShownPageTakesTouches) {
     EXPECT_EQ(top->shadowView()->frame().x(), t.x + 320);
     EXPECT_EQ(first()->view()->userInteractionEnabled(), t.touchable);
     if (!t.touchable) {
-      EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(screenshotFolder() + "/web-home-list-open.png"));
+      EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("web-home-list-open")));
     }
   }
   top->ShowList();

@@ -335,8 +335,7 @@ TEST_F(WebPagesTest, FeaturedTabScreenshots) {
         true));
     ASSERT_TRUE(QTest::qWaitFor([&] { return ProgressHUD::HUDForView(featured->view()) == nullptr; }));
     ASSERT_TRUE(waitForPageDrawn(web));
-    const QString file = screenshotFolder() + QStringLiteral("/featured-goods-%1.png").arg(width);
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(file)) << file.toStdString();
+    EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("featured-goods-%1").arg(width)));
     closeFrame();
   }
 }
@@ -468,8 +467,7 @@ TEST_F(WebPagesTest, ScanToPayShowsTheCodeUnderItsLine) {
     EXPECT_EQ(line->textAlignment(), Qt::AlignHCenter);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !pay->qrImageView()->image().isNull(); }, kWaitMs));
-    const QString file = screenshotFolder() + QStringLiteral("/scan-to-pay-%1.png").arg(width);
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(file)) << file.toStdString();
+    EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("scan-to-pay-%1").arg(width)));
 
     clickCentre(bar->viewWithTag(TitleBar::kReturnTag));
     EXPECT_EQ(navigation->topViewController()->objectName(), "Middle");

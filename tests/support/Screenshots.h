@@ -2,18 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QImage>
 #include <QString>
 #include <source_location>
-
-// Where screenshot tests write their pictures for a look by eye: one folder
-// in the build tree (build/tests/screenshots), made when missing.
-inline QString screenshotFolder() {
-  const QString folder = QStringLiteral(QT_TESTCASE_BUILDDIR "/screenshots");
-  QDir().mkpath(folder);
-  return folder;
-}
 
 // Screenshot tests compare what they draw with a reference picture kept in the
 // checkout beside the calling test: tests/<folder>/screenshots/<name>.png. The

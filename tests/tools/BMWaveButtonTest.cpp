@@ -312,7 +312,7 @@ TEST_F(BMWaveButtonWave, ATapGoesThroughTheRingsToTheButton) {
   EXPECT_EQ(taps.count(), 1);
 }
 
-// For a look by eye: the buttons mid-wave on a coloured page.
+// The buttons mid-wave on a coloured page, against the reference picture.
 TEST_F(BMWaveButtonWave, ScreenshotMidWave) {
   superview_->setBackgroundColor(QColor(0x2E, 0x86, 0xDE));
   superview_->show();
@@ -329,7 +329,7 @@ TEST_F(BMWaveButtonWave, ScreenshotMidWave) {
 
   Clock::advance(3000);
   EXPECT_GE(rings().size(), 6);
-  EXPECT_TRUE(superview_->renderImage().save(screenshotFolder() + QStringLiteral("/wave-button-375.png")));
+  EXPECT_TRUE(matchesReferencePicture(superview_->renderImage(), QStringLiteral("wave-button-375")));
 }
 
 TEST_F(BMWaveButtonWave, TheGalleryShowsWavingButtons) {
@@ -348,7 +348,7 @@ TEST_F(BMWaveButtonWave, TheGalleryShowsWavingButtons) {
   Clock::advance(2000);
   auto *section = qobject_cast<View *>(buttons.first()->parentWidget());
   ASSERT_NE(section, nullptr);
-  EXPECT_TRUE(section->renderImage().save(screenshotFolder() + QStringLiteral("/gallery-wave-button.png")));
+  EXPECT_TRUE(matchesReferencePicture(section->renderImage(), QStringLiteral("gallery-wave-button")));
   delete view;
 }
 

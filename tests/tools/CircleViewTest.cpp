@@ -45,7 +45,8 @@ TEST(CircleViewTest, DrawsItsShareOfTheArcClockwiseFromOneOClock) {
     EXPECT_EQ(circle.backgroundColor().alpha(), 0);
     circle.setProgress(progress);
     const QImage image = circle.renderImage();
-    image.save(screenshotFolder() + QStringLiteral("/circle-view-%1.png").arg(static_cast<double>(progress)));
+    EXPECT_TRUE(
+        matchesReferencePicture(image, QStringLiteral("circle-view-%1").arg(static_cast<double>(progress))));
     for (const Case &c : cases) {
       if (c.progress != progress) continue;
       EXPECT_EQ(redAt(image, c.degrees), c.red) << "progress " << progress << " at " << c.degrees;

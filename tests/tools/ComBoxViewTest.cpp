@@ -193,7 +193,7 @@ TEST_F(ComBoxViewTest, ListRowsShowTheirAreaNameAtTheBoxHeight) {
     EXPECT_EQ(label->text(), c.text);
     EXPECT_EQ(label->frame(), QRectF(2, 0, 196, 40));
   }
-  ApplicationWindow::shared().saveScreenshot(screenshotFolder() + "/combox_open_320.png");
+  EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("combox_open_320")));
 }
 
 TEST_F(ComBoxViewTest, ChoosingARowShowsItClosesTheListAndReports) {

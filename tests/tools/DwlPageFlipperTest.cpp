@@ -505,8 +505,8 @@ TEST_F(DwlPageFlipperTest, Screenshots) {
     Clock::advance(0);  // the turn starts
     flipper->setFlipProgress_setDelegate_animate(0.3f, false, false);
     Clock::advance(240);  // the sheet pairs follow, before the turn's clean-up
-    EXPECT_TRUE(flipper->renderImage().save(screenshotFolder() +
-                                            QStringLiteral("/flipper-%1-0.3.png").arg(shot.name)));
+    EXPECT_TRUE(
+        matchesReferencePicture(flipper->renderImage(), QStringLiteral("flipper-%1-0.3").arg(shot.name)));
     settle();
     delete flipper.data();
   }
@@ -521,7 +521,7 @@ TEST_F(DwlPageFlipperTest, Screenshots) {
   flipper->setCurrentPage_animated(2, true);
   EXPECT_NE(flipper->newsContentView(), nullptr);
   clock.advanceBy(200);
-  EXPECT_TRUE(root.grab().save(screenshotFolder() + QStringLiteral("/flipper-push-half.png")));
+  EXPECT_TRUE(matchesReferencePicture(root.grab().toImage(), QStringLiteral("flipper-push-half")));
   View::setAnimationsInstant(true);
   settle();
   delete flipper.data();

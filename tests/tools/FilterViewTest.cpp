@@ -173,7 +173,7 @@ TEST_F(FilterViewTest, AnEmptyListShowsAnEmptySheetThatClosesQuietly) {
   QPointer<FilterView> sheet = openSheet({}, 1, &delegate);
   EXPECT_EQ(sheet->tableView()->numberOfRowsInSection(0), 0);
   EXPECT_TRUE(sheet->tableView()->visibleCells().isEmpty());
-  ApplicationWindow::shared().saveScreenshot(screenshotFolder() + "/filter_view_empty_320.png");
+  EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("filter_view_empty_320")));
   tapSheetAt(sheet, QPointF(160, 568 - 100));
   ASSERT_FALSE(sheet.isNull());
   tapSheetAt(sheet, QPointF(160, 100));
@@ -187,7 +187,7 @@ TEST_F(FilterViewTest, WithoutAScreenItOpensOverTheRootScreen) {
   EXPECT_EQ(sheet->parentWidget(), screen_->view());
   ASSERT_TRUE(QTest::qWaitFor([sheet] { return sheet->isVisible(); }));
   QCoreApplication::processEvents();
-  ApplicationWindow::shared().saveScreenshot(screenshotFolder() + "/filter_view_packages_320.png");
+  EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("filter_view_packages_320")));
 }
 
 }  // namespace

@@ -120,8 +120,7 @@ TEST_F(KXBottomPopSelctViewTest, StacksTheTitlesAndCancelAtTheBottomOfEveryScree
       EXPECT_EQ(buttons.at(i)->mapTo(&window(), QPoint(0, 0)).x(), 20);
       EXPECT_EQ(lookOf(*buttons.at(i)), looks[i]);
     }
-    EXPECT_TRUE(
-        window().saveScreenshot(screenshotFolder() + QStringLiteral("/bottom_pop_sheet_%1.png").arg(w)));
+    EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("bottom_pop_sheet_%1").arg(w)));
     KXBottomPoper::disMissPopSelectView(window());
     ASSERT_TRUE(hidden());
   }

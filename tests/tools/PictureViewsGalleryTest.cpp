@@ -52,14 +52,15 @@ TEST(PictureViewsGalleryTest, ShowsFlippersStripsAndRemotePictures) {
       EXPECT_EQ(flippers[i]->currentPage(), 1);
       auto *section = qobject_cast<View *>(flippers[i]->parentWidget());
       ASSERT_NE(section, nullptr);
-      EXPECT_TRUE(section->renderImage().save(
-          screenshotFolder() + QStringLiteral("/gallery-flipper-%1-%2.png").arg(names[i]).arg(width)));
+      EXPECT_TRUE(matchesReferencePicture(section->renderImage(),
+                                          QStringLiteral("gallery-flipper-%1-%2").arg(names[i]).arg(width)));
     }
     auto *strips = qobject_cast<View *>(view->findChildren<PhotoScrollView *>().first()->parentWidget());
-    EXPECT_TRUE(strips->renderImage().save(screenshotFolder() + QStringLiteral("/gallery-photo-strips-%1.png").arg(width)));
-    auto *pictures = qobject_cast<View *>(remotes.last()->parentWidget());
     EXPECT_TRUE(
-        pictures->renderImage().save(screenshotFolder() + QStringLiteral("/gallery-remote-images-%1.png").arg(width)));
+        matchesReferencePicture(strips->renderImage(), QStringLiteral("gallery-photo-strips-%1").arg(width)));
+    auto *pictures = qobject_cast<View *>(remotes.last()->parentWidget());
+    EXPECT_TRUE(matchesReferencePicture(pictures->renderImage(),
+                                        QStringLiteral("gallery-remote-images-%1").arg(width)));
     EXPECT_EQ(remotes.last()->imageView()->image().bitmap(), Image::named("defaultImage.png").bitmap());
     EXPECT_EQ(remotes[4]->imageView()->image().size(), QSizeF(750, 200));
     delete view;

@@ -218,8 +218,7 @@ TEST_F(QVRCommonPickerViewTest, LaysOutAtTheBottomOfEveryScreenWidth) {
       View *row = wheel->viewForRow_forComponent(2, 0);
       return row != nullptr && row->mapTo(wheel, QPoint(0, row->height() / 2)).y() == wheel->height() / 2;
     }));
-    EXPECT_TRUE(ApplicationWindow::shared().saveScreenshot(
-        screenshotFolder() + QStringLiteral("/picker_sheet_%1.png").arg(screen.width())));
+    EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("picker_sheet_%1").arg(screen.width())));
     delete sheet.data();
   }
 }

@@ -129,8 +129,7 @@ TEST_F(QVRPopListViewTest, ShowsTheRowsCentredOnTheKeyWindowOnEveryScreenWidth) 
     }
     EXPECT_EQ(marks(), (std::vector<QString>{"normal", "normal"}));
     tapRow(1);  // the mark, for the picture
-    EXPECT_TRUE(window.saveScreenshot(screenshotFolder() +
-                                      QStringLiteral("/pop_list_view_%1.png").arg(screen.width())));
+    EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("pop_list_view_%1").arg(screen.width())));
     owner.list.reset();
     qvrPopListDeliverDeletes();
     EXPECT_EQ(box, nullptr);  // the box goes with its list

@@ -31,6 +31,8 @@ QWidget *sectionOf(QWidget *sample, ControlGallery *gallery) {
 // button opens its sheet and the chosen row is named under the buttons.
 TEST(RefreshAndPagesGalleryTest, ShowsTheFilterSheetTheRefreshHeaderAndThePageDots) {
   View::setAnimationsInstant(true);
+  // The header names its last refresh: a fixed one, for the pictures.
+  Clock::setNow(QDateTime(QDate(2016, 3, 1), QTime(9, 41)));
   const QSize original = ApplicationWindow::screenSize();
   ToolsGallery::addSections();
   for (const int width : {320, 375, 414}) {
@@ -61,7 +63,8 @@ TEST(RefreshAndPagesGalleryTest, ShowsTheFilterSheetTheRefreshHeaderAndThePageDo
       auto *box = qobject_cast<View *>(sectionOf(sample, gallery));
       ASSERT_NE(box, nullptr);
       const QString name = sample == filters[0] ? "filter" : sample == dots[1] ? "page-dots" : "refresh-header";
-      EXPECT_TRUE(box->renderImage().save(screenshotFolder() + QStringLiteral("/gallery-%1-%2.png").arg(name).arg(width)));
+      EXPECT_TRUE(
+          matchesReferencePicture(box->renderImage(), QStringLiteral("gallery-%1-%2").arg(name).arg(width)));
     }
 
     filters[3]->touchUpInside();
@@ -69,7 +72,7 @@ TEST(RefreshAndPagesGalleryTest, ShowsTheFilterSheetTheRefreshHeaderAndThePageDo
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->myType(), 3);
     if (width == 375) {
-      EXPECT_TRUE(view->renderImage().save(screenshotFolder() + QStringLiteral("/gallery-filter-sheet-375.png")));
+      EXPECT_TRUE(matchesReferencePicture(view->renderImage(), QStringLiteral("gallery-filter-sheet-375")));
     }
     sheet->tableView_didSelectRowAtIndexPath(*qobject_cast<TableView *>(sheet->viewWithTag(FilterView::kTableTag)),
                                              IndexPath::indexPathForRow_inSection(1, 0));
@@ -82,6 +85,7 @@ TEST(RefreshAndPagesGalleryTest, ShowsTheFilterSheetTheRefreshHeaderAndThePageDo
   }
   ApplicationWindow::setScreenSize(original);
   View::setAnimationsInstant(false);
+  Clock::setNow(std::nullopt);
 }
 
 // The gallery's list driven by a finger, its refresh delay on the virtual

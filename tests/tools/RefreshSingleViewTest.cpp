@@ -477,8 +477,7 @@ TEST_F(RefreshSingleViewTest, TheFooterLaysOutOnEveryScreenWidth) {
     EXPECT_EQ(label->font(), Font::systemFont(14));
     EXPECT_EQ(label->textAlignment(), Qt::AlignLeft);
     EXPECT_EQ(label->text(), QStringLiteral("上拉加载更多"));
-    EXPECT_TRUE(appWindow.saveScreenshot(screenshotFolder() +
-                                         QStringLiteral("/refresh_single_view_%1.png").arg(screen.width())));
+    EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("refresh_single_view_%1").arg(screen.width())));
   }
 }
 

@@ -28,8 +28,8 @@ void photograph(ControlGallery &gallery, QWidget *widget, const QString &name, i
   }
   auto *box = qobject_cast<View *>(section);
   ASSERT_NE(box, nullptr) << name.toStdString();
-  EXPECT_TRUE(box->renderImage().save(screenshotFolder() +
-                                      QStringLiteral("/gallery-%1-%2.png").arg(name).arg(width)));
+  EXPECT_TRUE(
+      matchesReferencePicture(box->renderImage(), QStringLiteral("gallery-%1-%2").arg(name).arg(width)));
 }
 
 // Each section of the spare views, photographed at the widths the screens

@@ -31,8 +31,8 @@ TEST(SpareToolsGalleryTest, ShowsThePickerHintsTimerCirclesAndTypedFields) {
     const auto save = [width](QWidget *section, const char *name) {
       auto *box = qobject_cast<View *>(section);
       ASSERT_NE(box, nullptr);
-      EXPECT_TRUE(box->renderImage().save(
-          screenshotFolder() + QStringLiteral("/gallery-%1-%2.png").arg(QLatin1String(name)).arg(width)));
+      EXPECT_TRUE(matchesReferencePicture(
+          box->renderImage(), QStringLiteral("gallery-%1-%2").arg(QLatin1String(name)).arg(width)));
     };
 
     const QList<CircleView *> circles = view->findChildren<CircleView *>();

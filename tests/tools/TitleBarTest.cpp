@@ -237,11 +237,9 @@ TEST(TitleBarTest, SetSearchShowAndLeftText) {
   EXPECT_TRUE(left->hidden());
 }
 
-// Writes pictures of the bar in its modes and of the small labels and buttons
-// at the three screen widths, for a look by eye.
+// Pictures of the bar in its modes and of the small labels and buttons at the
+// three screen widths, against their references.
 TEST(TitleBarScreenshot, WritesTheBarAndSampleViews) {
-  const QString folder = screenshotFolder();
-  ASSERT_TRUE(QDir().mkpath(folder));
   for (const QSizeF &screenSize : {QSizeF(320, 568), QSizeF(375, 667), QSizeF(414, 736)}) {
     ScreenSize size(screenSize);
     const double SW = screenSize.width();
@@ -300,8 +298,8 @@ TEST(TitleBarScreenshot, WritesTheBarAndSampleViews) {
         "套餐说明：每月含国内通话 300 分钟、国内流量 1GB，超出部分按标准资费收取，详情以营业厅公告为准。"));
 
     const QImage shot = page.renderImage();
-    const QString file = folder + QStringLiteral("/titlebar-%1x%2.png").arg(SW).arg(screenSize.height());
-    ASSERT_TRUE(shot.save(file)) << file.toStdString();
+    ASSERT_TRUE(
+        matchesReferencePicture(shot, QStringLiteral("titlebar-%1x%2").arg(SW).arg(screenSize.height())));
   }
 }
 

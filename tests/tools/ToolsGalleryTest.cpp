@@ -38,8 +38,8 @@ TEST(ToolsGalleryTest, ShowsTheAreaBoxesAndTheCodeButtons) {
     auto *boxSection = qobject_cast<View *>(boxes[0]->parentWidget());
     ASSERT_NE(boxSection, nullptr);
     EXPECT_GE(boxSection->frame().height(), boxes[1]->listTable()->frame().bottom());
-    EXPECT_TRUE(boxSection->renderImage().save(screenshotFolder() +
-                                               QStringLiteral("/gallery-combox-%1.png").arg(width)));
+    EXPECT_TRUE(
+        matchesReferencePicture(boxSection->renderImage(), QStringLiteral("gallery-combox-%1").arg(width)));
 
     QStringList titles;
     View *buttonSection = nullptr;
@@ -51,8 +51,8 @@ TEST(ToolsGalleryTest, ShowsTheAreaBoxesAndTheCodeButtons) {
     }
     EXPECT_EQ(titles, (QStringList{"获取验证码", "重新获取(12s)"}));
     ASSERT_NE(buttonSection, nullptr);
-    EXPECT_TRUE(buttonSection->renderImage().save(screenshotFolder() +
-                                                  QStringLiteral("/gallery-code-button-%1.png").arg(width)));
+    EXPECT_TRUE(matchesReferencePicture(buttonSection->renderImage(),
+                                        QStringLiteral("gallery-code-button-%1").arg(width)));
     delete view;
     Clock::advance(15000);  // the countdown of a gone button stops
   }
