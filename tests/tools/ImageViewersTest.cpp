@@ -33,6 +33,9 @@ class ImageCheckVCTest : public ::testing::Test {
     ApplicationWindow::setScreenSize(QSize(320, 480));
   }
   void TearDown() override {
+    // A page's background load waits for the main thread's answer: let every one
+    // end here, while the stand-in still answers, not at the program's exit.
+    EXPECT_TRUE(QTest::qWaitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, 15000));
     delete pager.data();
     ApplicationWindow::setScreenSize(original);
   }
