@@ -106,7 +106,10 @@ QString ContractVC::value(const char *key) const {
 void ContractVC::viewDidLoad() {
   const QString heyueList = value("heyuelist");
   moneyData_ = rebateRows(heyueList);
-  Log::info(QStringLiteral("contract share: heyuelist %1, %2 rows").arg(heyueList).arg(moneyData_.size()));
+  // The list comes from the link, from any application and of any length: only its size is logged.
+  Log::info(QStringLiteral("contract share: heyuelist of %1 characters, %2 rows")
+                .arg(heyueList.size())
+                .arg(moneyData_.size()));
   SharePage::viewDidLoad();
 }
 

@@ -333,7 +333,8 @@ void AppDelegate::openFansShare(const QUrl &url) {
 
 void AppDelegate::application_didRegisterForRemoteNotificationsWithDeviceToken(
     const QByteArray &deviceToken) {
-  Log::info(QStringLiteral("获取终端设备标识 %1").arg(QString::fromLatin1(deviceToken.toHex())));
+  // The token names this device to the push service: the log shows that it came, not what it is.
+  Log::info(QStringLiteral("获取终端设备标识 %1").arg(Log::mask()));
   PushService::current().registerDeviceToken(deviceToken);
 }
 
@@ -350,8 +351,9 @@ void AppDelegate::application_didReceiveRemoteNotification_fetchCompletionHandle
     const QVariantMap &payload, const FetchCompletionHandler &completionHandler) {
   PushService::current().handleRemoteNotification(payload);
   if (completionHandler) completionHandler(kBackgroundFetchResultNoData);
-  Log::info(
-      QString::fromUtf8(QJsonDocument::fromVariant(Log::redacted(payload)).toJson(QJsonDocument::Compact)));
+  // The texts of a payload may hold the customer's numbers.
+  Log::info(Log::redactedText(
+      QString::fromUtf8(QJsonDocument::fromVariant(Log::redacted(payload)).toJson(QJsonDocument::Compact))));
   openPushedScreen(payload);
 }
 

@@ -282,6 +282,16 @@ TEST_F(ContractVCTest, ALinkWithoutUseridOrTipsShowsTheLabelsAloneAndReportsTheR
 }
 
 // The contract links the README offers, through the link handler.
+// The list comes from any application, up to the size of a link: the log
+// gives its size, not its text.
+TEST_F(ContractVCTest, TheLogGivesTheSizeOfTheListNotItsText) {
+  LogCapture log;
+  const QString list = heyueList(8);
+  ASSERT_NE(openContract(contractLink(list)), nullptr);
+  EXPECT_EQ(log.lines.filter("contract share:"),
+            QStringList{QString("contract share: heyuelist of %1 characters, 8 rows").arg(list.size())});
+}
+
 TEST_F(ContractVCTest, TheReadmeContractLinksOpenTheirLayouts) {
   QFile readme(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../README.md"));
   ASSERT_TRUE(readme.open(QIODevice::ReadOnly));

@@ -615,11 +615,22 @@ TEST_F(AppDelegateLinksTest, FetchHandlerIsCalledBeforeThePayloadIsLogged) {
   EXPECT_EQ(events, (QStringList{"handler 1", R"(log {"opentype":"2"})"}));
 }
 
+// A payload's texts may carry a customer's number: the one line written
+// for it shows the text without the number.
+TEST_F(AppDelegateLinksTest, APushIsLoggedOnceWithoutTheNumbersInItsTexts) {
+  show(Frame::Tabs);
+  LogCapture log;
+  app().application_didReceiveRemoteNotification_fetchCompletionHandler(
+      {{"opentype", "2"}, {"aps", QVariantMap{{"alert", "客户13800138000已下单"}}}}, {});
+  EXPECT_EQ(log.lines, QStringList{R"({"aps":{"alert":"客户***已下单"},"opentype":"2"})"});
+}
+
 TEST_F(AppDelegateLinksTest, DeviceTokenGoesToThePushServiceAndFailureIsOnlyLogged) {
   LogCapture log;
   app().application_didRegisterForRemoteNotificationsWithDeviceToken(QByteArray::fromHex("0a1b2c3d"));
   EXPECT_EQ(push.deviceToken(), QByteArray::fromHex("0a1b2c3d"));
-  EXPECT_EQ(log.lines, QStringList{"获取终端设备标识 0a1b2c3d"});
+  // The token names the device: the line says that it came, not what it is.
+  EXPECT_EQ(log.lines, QStringList{"获取终端设备标识 ***"});
 
   OutsideServiceLog::clear();
   log.lines.clear();
