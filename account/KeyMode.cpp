@@ -82,7 +82,8 @@ QString KeyMode::registerReplyAlias() {
   const QVariant expand =
       bussineDataService::sharedDataService().rspInfo().toMap().value(QStringLiteral("expand"));
   const QString alias = ReplyValues::textOf(expand.toMap().value(QStringLiteral("alias")));
-  Log::info(QStringLiteral("key mode: push alias %1").arg(alias));
+  // The alias may be the agent's phone number.
+  Log::info(QStringLiteral("key mode: push alias %1").arg(Log::redactedText(alias)));
   PushService::current().setTags_alias({}, alias);
   return alias;
 }

@@ -69,7 +69,9 @@ void ZorvikLogin::logLink() const {
     return text;
   };
   const QByteArray pairs = QJsonDocument::fromVariant(Log::redacted(myDic_)).toJson(QJsonDocument::Compact);
-  Log::info(QStringLiteral("key mode: link pairs %1").arg(masked(QString::fromUtf8(pairs))));
+  // The return address among the pairs may repeat the session in its own query.
+  Log::info(
+      QStringLiteral("key mode: link pairs %1").arg(masked(Log::redactedQuery(QString::fromUtf8(pairs)))));
   Log::info(QStringLiteral("key mode: link %1").arg(masked(Log::redactedQuery(pass_Url_))));
 }
 

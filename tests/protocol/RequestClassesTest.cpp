@@ -621,11 +621,12 @@ TEST(RequestClassesTest, LoggedEnvelopesLeaveSecretsOut) {
   };
   const std::vector<Case> cases = {
       {"ShareMessage", {{"authKey", "SECRET-authKey"}, {"productId", "shown-p1"}}, {"shown-p1"}},
+      // The account is often the agent's phone number.
       {"ZorVikLoginMessage",
-       {{"userCode", "shown-agent"},
+       {{"userCode", "SECRET-userCode"},
         {"passWd", "SECRET-passWd"},
         {"expand", QVariantMap{{"key", "SECRET-expand"}}}},
-       {"shown-agent"}},
+       {}},
       {"GetSelectJiGouMessage",
        {{"sessionId", "SECRET-sessionId"}, {"expand", nestedSecrets}},
        {"shown-menu"}},
