@@ -211,7 +211,9 @@ TEST_P(PhotoCertIDOpeningTest, EndsAsTheReaderAndTheServerSayAndLeavesSubmitFree
     if (c.uploadsLog) {
       EXPECT_TRUE(QTest::qWaitFor([&] { return !logUploads().isEmpty(); }, kWaitMs));
     } else {
-      QTest::qWait(50);
+      // An upload starts as the opening stops: once those started have
+      // ended, the server has heard every one.
+      EXPECT_TRUE(ReaderLogUpload::waitForUploads(kWaitMs));
       EXPECT_TRUE(logUploads().isEmpty());
     }
   }

@@ -238,9 +238,10 @@ TEST_F(RealnameVCTest, AnUnknownSessionIsRefusedAndNoSessionSendsNothing) {
   server.clearRequests();
   UserDefaults::standard().removeObjectForKey(QStringLiteral("sessionid"));
   screen->sureFangDangEven();
+  const SendMark before = sendMark();
   AlertView::visibleAlertWithTag(RealnameVC::kConfirmTag)->dismissWithClickedButtonIndex(1, false);
   EXPECT_EQ(alertsShown(), QStringList{"提示|请先登录|确定"});
-  QTest::qWait(50);
+  EXPECT_TRUE(sentNothingSince(before));
   EXPECT_TRUE(server.requests().isEmpty());
 }
 

@@ -232,7 +232,9 @@ TEST_F(WebViewControllerTest, TheSignInGateLooksAtTheSessionThatIsPosted) {
       EXPECT_TRUE(visibleAlertSummaries().isEmpty());
     } else {
       EXPECT_EQ(visibleAlertSummaries(), QStringList({"0|提示|请先登录|确定"}));
+      // A send would have given the view its request at once.
       QCoreApplication::processEvents();
+      EXPECT_TRUE(page->webView()->request().url.isEmpty());
       EXPECT_TRUE(server.requests().isEmpty());
     }
   }
