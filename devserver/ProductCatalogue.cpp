@@ -249,9 +249,11 @@ void addPhones(QList<Product> &products) {
         if (note % 5 != 0) product.desc = QString::fromUtf8(kPhoneNotes[note % kPhoneNotes.size()]);
         product.picture = QString::fromUtf8(kColours[colour].picture);
         product.categoryId = QString::fromUtf8(kBrands[model.brand].id);
-        product.sailPrice = price;
-        product.discountPrice = shopPrice(price - 50 * (1 + mix(index + 99) % 5));
-        product.contractPrice = product.discountPrice;
+        // Bare phones sell at one price (see Product), a little under the
+        // model's.
+        product.sailPrice = shopPrice(price - 50 * (1 + mix(index + 99) % 5));
+        product.discountPrice = product.sailPrice;
+        product.contractPrice = product.sailPrice;
         products.append(product);
       }
     }
@@ -270,10 +272,11 @@ void addCards(QList<Product> &products) {
                          .replace(QStringLiteral("%2"), QString::number(tier.minutes));
       product.picture = QString::fromUtf8(kind.picture);
       product.categoryId = QString::fromUtf8(kind.id);
-      // The card comes with two months' fees paid in advance.
-      product.sailPrice = tier.fee * 2;
-      product.discountPrice = tier.fee * 2 - 10 * (mix(index) % 3);
-      product.contractPrice = product.discountPrice;
+      // The card comes with two months' fees paid in advance, less a little
+      // for some; at one price (see Product).
+      product.sailPrice = tier.fee * 2 - 10 * (mix(index) % 3);
+      product.discountPrice = product.sailPrice;
+      product.contractPrice = product.sailPrice;
       products.append(product);
     }
   }
@@ -314,11 +317,10 @@ void addBroadband(QList<Product> &products) {
                 .arg(QString::fromUtf8(kind.speed), t == 0 ? QStringLiteral("一年") : QStringLiteral("两年"));
         product.picture = QString::fromUtf8(kind.picture);
         product.categoryId = QString::fromUtf8(kind.id);
-        // The list shows the range from the lowest monthly-paid price to the
-        // full price of the term.
-        product.sailPrice = kind.yearPrice * (t == 0 ? 1 : 1.8);
-        product.discountPrice = shopPrice(product.sailPrice * (o == 2 ? 0.7 : 0.85));
-        product.contractPrice = product.discountPrice;
+        // One price for the term (see Product); a speed-up costs less.
+        product.sailPrice = shopPrice(kind.yearPrice * (t == 0 ? 1 : 1.8) * (o == 2 ? 0.7 : 0.85));
+        product.discountPrice = product.sailPrice;
+        product.contractPrice = product.sailPrice;
         products.append(product);
       }
     }
@@ -331,9 +333,9 @@ void addBroadband(QList<Product> &products) {
     product.desc = QStringLiteral("手机与宽带一起办，月付 %1 元").arg(tier.fee);
     product.picture = QStringLiteral("cat_fusion.png");
     product.categoryId = QStringLiteral("64");
-    product.sailPrice = tier.fee * 12;
-    product.discountPrice = shopPrice(tier.fee * 12 * 0.8);
-    product.contractPrice = product.discountPrice;
+    product.sailPrice = shopPrice(tier.fee * 12 * 0.8);
+    product.discountPrice = product.sailPrice;
+    product.contractPrice = product.sailPrice;
     products.append(product);
   }
 }

@@ -37,6 +37,11 @@ class ProductCatalogue {
     QString moduleId;
     QString categoryId;  // the brand for phones
     int sellCount = 0;
+    // Lists and detail pages show one price or the other by module: only
+    // contract phones (1001) and accessories (1005) are shown at the
+    // discount price with the sale price struck through; the others' detail
+    // pages show the sale price alone while a list's grid shows the discount
+    // price, so their products carry the one price in all three fields.
     double sailPrice = 0;
     double discountPrice = 0;  // the price the list sorts by
     double contractPrice = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QHash>
 #include <QImage>
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -444,6 +445,85 @@ TEST_F(ProductDetailRepliesTest, DetailPicturesAndPictureTextPagesAreServed) {
   const auto missing = http.Get("/emallorder/productDetail/999999.html");
   ASSERT_TRUE(missing);
   EXPECT_EQ(missing->status, 404);
+}
+
+// The price a product's pages show as its price: contract phones and
+// accessories at the discount price (the sale price struck through beside
+// it), the other modules at the sale price alone.
+QString shownPrice(const QString &moduleId, const QJsonObject &prices) {
+  const bool discounted = moduleId == "1001" || moduleId == "1005";
+  return prices.value(discounted ? "discountPrice" : "sailPrice").toString();
+}
+
+QString productIdOf(const QJsonValue &link) {
+  return QUrlQuery(QUrl(link.toString()).query()).queryItemValue("productId");
+}
+
+// A product costs the same wherever it shows: in the lists and the search
+// results (whose grid shows the discount price, whose rows the module's
+// price), among another product's recommendations, and on its own page.
+TEST_F(ProductDetailRepliesTest, ListsRecommendationsAndDetailPagesShowTheSamePrices) {
+  QHash<QString, QJsonObject> details;  // body by product id
+  const auto detailBody = [&](const QString &productId) {
+    if (!details.contains(productId)) details.insert(productId, detailOf(productId));
+    return details.value(productId);
+  };
+  const auto checkListed = [&](const QJsonObject &row) {
+    SCOPED_TRACE(row.value("productId").toString().toStdString());
+    const QJsonObject body = detailBody(row.value("productId").toString());
+    const QJsonObject detail = body.value("productDetail").toObject();
+    const QString moduleId = body.value("moduleId").toString();
+    const auto text = [](const QJsonValue &value) { return value.toString().toStdString(); };
+    EXPECT_EQ(text(row.value("sailPrice")), text(detail.value("sailPrice")));
+    EXPECT_EQ(text(row.value("discountPrice")), text(detail.value("discountPrice")));
+    EXPECT_EQ(text(row.value("discountPrice")), shownPrice(moduleId, detail).toStdString());
+  };
+
+  qsizetype listed = 0;
+  for (const auto &module : catalogue.modules()) {
+    for (int page = 1;; ++page) {
+      const QJsonArray rows = ask("qm0010", QJsonObject{{"moduleId", module.id},
+                                                        {"pageIndex", QString::number(page)},
+                                                        {"pageCount", "100"}})
+                                  .value("body")["dataList"]
+                                  .toArray();
+      for (const QJsonValue &row : rows) checkListed(row.toObject());
+      listed += rows.size();
+      if (rows.size() < 100) break;
+    }
+  }
+  EXPECT_EQ(listed, catalogue.products().size());
+  for (const char *searchKey : {"宽带", "华为", "卡"}) {
+    const QJsonArray found = ask("qm0010", QJsonObject{{"searchKey", searchKey}, {"pageCount", "100"}})
+                                 .value("body")["dataList"]
+                                 .toArray();
+    EXPECT_FALSE(found.isEmpty()) << searchKey;
+    for (const QJsonValue &row : found) checkListed(row.toObject());
+  }
+
+  // Recommendations, of the catalogue's, the hand-made and the sample detail.
+  QList<QJsonObject> bodies{ask("qm0011", QJsonObject()).value("body").toObject()};
+  for (const char *handMade :
+       {"10231", "10245", "10262", "20001", "20002", "20003", "20006", "20007", "20008"})
+    bodies.append(detailBody(handMade));
+  bodies.append(details.values());
+  int recommended = 0;
+  for (const QJsonObject &body : std::as_const(bodies)) {
+    const QJsonObject detail = body.value("productDetail").toObject();
+    SCOPED_TRACE(detail.value("name").toString().toStdString());
+    // A product that a list showed would show its discount price in the grid.
+    EXPECT_EQ(detail.value("discountPrice").toString().toStdString(),
+              shownPrice(body.value("moduleId").toString(), detail).toStdString());
+    for (const QJsonValue &other : detail.value("maybeYourLiker").toArray()) {
+      const QJsonObject linked = detailBody(productIdOf(other["clickUrl"]));
+      EXPECT_EQ(other["maybeYourLikerPrice"].toString().toStdString(),
+                shownPrice(linked.value("moduleId").toString(), linked.value("productDetail").toObject())
+                    .toStdString())
+          << other["maybeYourLikerName"].toString().toStdString();
+      ++recommended;
+    }
+  }
+  EXPECT_GT(recommended, 0);
 }
 
 // What the detail page's failure handling reads: a failure code with a
