@@ -315,13 +315,49 @@ TEST_F(WebMallTest, TheLinkPagesHoldTheIdsThatBrowserTestsClick) {
                 {"read-b", base + "showProSimDetForApp.do?read=b"},
                 {"other-read", "#"},
                 {"middle-a", base + "wap/plain.html?mode=a&page=2"},
-                {"completion", base + "wap/emallcardorder/completion.do?payType=1&orderCode=M20151215001"},
+                {"completion", base + "wap/emallcardorder/completion.do?payType=1&orderCode=M20151215001"
+                                      "&orderTitle=Veltra%204G%20%E7%95%85%E4%BA%AB%E5%8D%A1"},
                 {"plain", base + "wap/plain.html"},
             }));
 
   const std::string plain = get("/wap//plain.html")->body;
   EXPECT_EQ(linksById(plain), (QMap<QString, QString>{{"next", "/wap/plain.html?page=2"}}));
   EXPECT_NE(plain.find("id=\"header\""), std::string::npos);
+}
+
+// The quick SIM order's completion names the order and the product it was
+// for: the page's own product.
+TEST_F(WebMallTest, TheQuickOrdersCompletionNamesItsProduct) {
+  const std::string order = get("/showProSimDetForApp.do?server_type=0&developId=x")->body;
+  const QString completion = linksById(order).value("completion");
+  ASSERT_TRUE(completion.startsWith(server.baseUrl()));
+  const auto result = get(completion.mid(server.baseUrl().size() - 1).toStdString());
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->status, 200);
+  const QString page = QString::fromStdString(result->body);
+  EXPECT_TRUE(page.contains("<span id=\"orderCode\">M20151215001</span>")) << result->body;
+  EXPECT_TRUE(page.contains("<span id=\"orderTitle\">Veltra 4G 畅享卡</span>")) << result->body;
+  EXPECT_NE(order.find("<h1>Veltra 4G 畅享卡 · 简易下单</h1>"), std::string::npos);
+}
+
+// The reservation's shop pages show under the application's own bar, which
+// takes the agent back: they draw no bar or back link of their own.
+TEST_F(WebMallTest, TheReservationShopPagesLeaveTheBarToTheApplication) {
+  for (const std::string path : {"/mobilegoodsdetail/591509115054.html", "/wap/emalloldorder/choicemobile.do",
+                                 "/wap-test/emalloldorder/choicemobile.do"}) {
+    SCOPED_TRACE(path);
+    const auto result = get(path);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200);
+    EXPECT_EQ(result->body.find("history.back"), std::string::npos);
+    EXPECT_EQ(result->body.find("‹"), std::string::npos);
+    EXPECT_EQ(result->body.find("<h1>"), std::string::npos);
+    // The phones still lead to their pages.
+    EXPECT_EQ(attributeValues(result->body, "href")
+                  .filter(server.baseUrl() + "wap/emallorder/choiceTreaty.do?productId=")
+                  .size(),
+              3);
+  }
 }
 
 // The o2o site's root links its pages one and two segments deep; an
