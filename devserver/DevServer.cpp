@@ -551,6 +551,12 @@ int DevServer::start(int port) {
       return SideServices::picture(impl->fixtures.folder(), QString::fromStdString(r.matches[1].str()));
     });
   });
+  http->Get("/+chatapp/+payinfo", [impl](const httplib::Request &request, httplib::Response &response) {
+    impl->serveGet(request, response, [impl](const httplib::Request &r) {
+      return SideServices::payDetails(impl->areas.orders(),
+                                      QString::fromStdString(r.get_param_value("prepayid")));
+    });
+  });
   http->Get("/cn/lookup", [impl](const httplib::Request &request, httplib::Response &response) {
     impl->serveGet(request, response,
                    [impl](const httplib::Request &r) { return impl->answerStoreLookup(r); });

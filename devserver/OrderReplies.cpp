@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QStringList>
+#include <utility>
 
 #include "devserver/RequestFields.h"
 
@@ -53,7 +54,8 @@ QString orderRepliesNonce(const QString &orderCode) {
 
 }  // namespace
 
-OrderReplies::OrderReplies() : day_(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))) {}
+OrderReplies::OrderReplies(ProductLookup productOf)
+    : productOf_(std::move(productOf)), day_(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))) {}
 
 std::optional<OrderReplies::Reply> OrderReplies::answer(const QString &bizCode, const QVariantMap &request) {
   if (request.isEmpty()) return std::nullopt;
@@ -68,10 +70,22 @@ OrderReplies::Reply OrderReplies::createOrder(const QVariantMap &request) {
     if (request.value(block).typeId() != QMetaType::QVariantMap)
       return orderRepliesRefusal(QStringLiteral("数据错误"));
   }
+  // The product as its pages show it: contract phones and accessories at
+  // their discount price, the others at their one price.
+  Ordered ordered;
+  const QString productId =
+      textField(request.value(QStringLiteral("productInfo")).toMap(), QStringLiteral("productId"))
+          .value_or(QString());
+  if (const auto product = productOf_ && !productId.isEmpty() ? productOf_(productId) : std::nullopt) {
+    const bool discounted =
+        product->moduleId == QLatin1String("1001") || product->moduleId == QLatin1String("1005");
+    ordered = {product->name, discounted ? product->discountPrice : product->sailPrice};
+  }
   QString orderCode;
   {
     std::lock_guard lock(mutex_);
     orderCode = QStringLiteral("QL%1%2").arg(day_).arg(++ordersMade_, 4, 10, QLatin1Char('0'));
+    ordered_.insert(orderCode, ordered);
   }
   // The same for either pay type: the form picks the next step from its own choice.
   const QJsonObject body{{QStringLiteral("orderCode"), orderCode},
@@ -105,6 +119,15 @@ OrderReplies::Report OrderReplies::reportPayment(const QString &prepayId, const 
   if (order == payRequestOrders_.constEnd()) return Report::UnknownPayRequest;
   reportedStates_.insert(*order, *state);
   return Report::Taken;
+}
+
+std::optional<OrderReplies::PayDetails> OrderReplies::payDetails(const QString &prepayId) const {
+  std::lock_guard lock(mutex_);
+  const auto order = payRequestOrders_.constFind(prepayId);
+  if (order == payRequestOrders_.constEnd()) return std::nullopt;
+  // An order of another server run, or not created here, names no product.
+  const Ordered ordered = ordered_.value(*order);
+  return PayDetails{*order, ordered.productName, ordered.price, payee()};
 }
 
 QJsonObject OrderReplies::payRequest(const QString &orderCode) {

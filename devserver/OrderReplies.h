@@ -4,9 +4,11 @@
 #include <QMap>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 #include <mutex>
 #include <optional>
 
+#include "devserver/ProductCatalogue.h"
 #include "devserver/ReplyParts.h"
 
 namespace devserver {
@@ -22,9 +24,20 @@ namespace devserver {
 // payment is asked for is the server's own "pay" address. An empty request
 // body gets nothing here, so the server answers with the code's fixture;
 // other failures come from the server's overrides.
+//
+// The chat app shows what a pay request is for (payDetails()): the order,
+// the product it was created for and that product's price, and the payee.
 class OrderReplies {
  public:
   using Reply = GeneratedReply;
+  // The product of an order's "productId", as its pages show it.
+  using ProductLookup = std::function<std::optional<ProductCatalogue::Product>(const QString &productId)>;
+  struct PayDetails {
+    QString orderCode;
+    QString productName;          // empty when the order names no known product
+    std::optional<double> price;  // the product's price, as its pages show it
+    QString payee;
+  };
 
   // The reply code of a refused request ("0001" would read as an expired session).
   static QString failureCode() { return QStringLiteral("0010"); }
@@ -32,7 +45,7 @@ class OrderReplies {
   // Where the web payment's address is asked for, before the server puts in its own address.
   static QString paymentPostUrl() { return QStringLiteral("{{server}}/pay"); }
 
-  OrderReplies();
+  explicit OrderReplies(ProductLookup productOf = {});
 
   // The reply to a request of `bizCode`; nothing for other codes and for an empty body.
   std::optional<Reply> answer(const QString &bizCode, const QVariantMap &request);
@@ -52,6 +65,11 @@ class OrderReplies {
   // later report replaces it. Thread-safe.
   Report reportPayment(const QString &prepayId, const QString &outcome);
 
+  // What the pay request `prepayId` handed out here is for; nothing for one
+  // this server did not hand out. Thread-safe.
+  std::optional<PayDetails> payDetails(const QString &prepayId) const;
+  static QString payee() { return QStringLiteral("Veltra 网上营业厅"); }
+
   // `page` with each "{{key}}" of `values` replaced in one pass, so that a
   // filled-in value is never filled in again; unknown keys stay as they are.
   static QString fillIn(const QString &page, const QMap<QString, QString> &values);
@@ -59,12 +77,19 @@ class OrderReplies {
  private:
   static QJsonObject payRequest(const QString &orderCode);
 
+  struct Ordered {
+    QString productName;
+    std::optional<double> price;
+  };
+
+  const ProductLookup productOf_;
   mutable std::mutex mutex_;
   const QString day_;  // the date digits of the codes handed out by this server
   int ordersMade_ = 0;
   QString tradeState_ = defaultTradeState();
   QMap<QString, QString> payRequestOrders_;  // order code by the prepay id handed out for it
   QMap<QString, QString> reportedStates_;    // trade state by order code
+  QMap<QString, Ordered> ordered_;           // what each order was created for, by order code
 };
 
 }  // namespace devserver

@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "devserver/RequestFields.h"
+
 namespace devserver {
 namespace {
 
@@ -87,6 +89,19 @@ Answer SideServices::photoDecoding(const QString &fixturesFolder, const QByteArr
   if (!portrait.open(QIODevice::ReadOnly))
     return plainAnswer(500, "no portrait picture", QStringLiteral("HTTP 500"));
   return plainAnswer(200, portrait.readAll().toBase64(), QStringLiteral("200"));
+}
+
+Answer SideServices::payDetails(const OrderReplies &orders, const QString &prepayId) {
+  const auto details = orders.payDetails(prepayId);
+  if (!details) return plainAnswer(404, "no pay request of this prepayid", QStringLiteral("HTTP 404"));
+  const QJsonObject body{{QStringLiteral("prepayid"), prepayId},
+                         {QStringLiteral("orderCode"), details->orderCode},
+                         {QStringLiteral("productName"), details->productName},
+                         {QStringLiteral("price"),
+                          details->price ? QJsonValue(money(*details->price)) : QJsonValue(QJsonValue::Null)},
+                         {QStringLiteral("payee"), details->payee}};
+  return {200, QJsonDocument(body).toJson(QJsonDocument::Compact), "application/json; charset=utf-8",
+          QStringLiteral("200")};
 }
 
 Answer SideServices::paymentReport(OrderReplies &orders, const RecordedRequest &record) {

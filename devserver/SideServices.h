@@ -12,8 +12,9 @@ namespace devserver {
 // The services beside the sales server that the stand-in plays too: the
 // picture host of the home reply (GET /img/<name>), the application store's
 // lookup (GET /cn/lookup?id=...), the card reader's photo decoding (POST
-// /unpackwlt) and the chat app's servers reporting a payment (POST
-// /chatapp/payreport). These are their answers; the server records the
+// /unpackwlt) and the chat app's servers: reporting a payment (POST
+// /chatapp/payreport) and telling the chat app what a pay request is for
+// (GET /chatapp/payinfo?prepayid=...). These are their answers; the server records the
 // requests and applies the overrides around them.
 class SideServices {
  public:
@@ -38,6 +39,12 @@ class SideServices {
   // pay request, and "outcome" ("paid", "cancelled" or "failed"). The order's
   // result queries tell the outcome from then on.
   static Answer paymentReport(OrderReplies &orders, const RecordedRequest &record);
+
+  // What the pay request `prepayId` is for, as JSON: "prepayid",
+  // "orderCode", "productName" (empty when unknown), "price" (money text,
+  // null when unknown) and "payee"; a 404 for a pay request the server did
+  // not hand out.
+  static Answer payDetails(const OrderReplies &orders, const QString &prepayId);
 };
 
 }  // namespace devserver

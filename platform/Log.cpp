@@ -29,8 +29,11 @@ namespace {
 // is named by the sign-in's account ("userCode", often a phone number, and
 // the push "alias" the reply makes of it) and by the user ids the links and
 // the share report carry ("userid", "fuserId", "useId").
+// The tables and patterns below live as long as the process (never freed):
+// Qt's message handler runs them, and Qt may still print while the
+// program's function statics are being destroyed.
 const QSet<QString> &secretKeys() {
-  static const QSet<QString> keys = [] {
+  static const QSet<QString> &keys = *new QSet<QString>([] {
     const QStringList names = {
         "passWord",     "passWd",       "authKey",     "sessionId",      "code",       "yzCode",
         "phoneCode",    "identifyCode", "serverCode",  "accNo",          "custName",   "custNo",
@@ -45,7 +48,7 @@ const QSet<QString> &secretKeys() {
     QSet<QString> lowered;
     for (const QString &name : names) lowered.insert(name.toLower());
     return lowered;
-  }();
+  }());
   return keys;
 }
 
@@ -291,7 +294,7 @@ QString Log::redactedQuery(const QString &text) {
 
 QString Log::redactedFields(const QString &text) {
   // key = value, key: value, "key": "value", key=value&...
-  static const QRegularExpression field(
+  static const QRegularExpression &field = *new QRegularExpression(
       QStringLiteral(R"((["']?)([A-Za-z_][A-Za-z0-9_]*)\1(\s*[:=]\s*)("(?:[^"\\\n]|\\.)*"|[^\s,;&}\]"]+))"));
   QString out;
   qsizetype copied = 0;
@@ -309,6 +312,6 @@ QString Log::redactedFields(const QString &text) {
 }
 
 QString Log::redactedText(const QString &text) {
-  static const QRegularExpression longNumber(QStringLiteral(R"(\d{7,}[Xx]?)"));
+  static const QRegularExpression &longNumber = *new QRegularExpression(QStringLiteral(R"(\d{7,}[Xx]?)"));
   return redactedFields(text).replace(longNumber, mask());
 }

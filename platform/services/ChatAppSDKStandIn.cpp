@@ -1,5 +1,7 @@
 #include "platform/services/ChatAppSDKStandIn.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QUrlQuery>
 
 #include "platform/ApplicationDelegate.h"
@@ -46,6 +48,35 @@ void reportPayAnswer(const ChatAppPayRequest &request, bool paid, std::function<
   report->startAsynchronous();
 }
 }  // namespace
+
+void ChatAppSDKStandIn::fetchPayDetails(const ChatAppPayRequest &request,
+                                        std::function<void(const std::optional<PayDetails> &)> done) {
+  QUrl address(Config::shared().value(QStringLiteral("chatapp/pay_details_url")).trimmed());
+  const QString scheme = address.scheme().toLower();
+  if (address.isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+    done(std::nullopt);
+    return;
+  }
+  QUrlQuery query(address);
+  query.addQueryItem(QStringLiteral("prepayid"), request.prepayId);
+  address.setQuery(query);
+  auto fetch = HttpRequest::getRequest(address);
+  fetch->setTimeOutSeconds(kPaymentReportSeconds);
+  HttpRequest *raw = fetch.get();
+  QObject::connect(raw, &HttpRequest::ended, raw, [raw, done = std::move(done)] {
+    const QJsonObject answer = QJsonDocument::fromJson(raw->responseData()).object();
+    const auto text = [&answer](const char *key) { return answer.value(QLatin1String(key)).toString(); };
+    if (raw->failureKind() != HttpFailureKind::None || raw->responseStatusCode() != 200 ||
+        text("orderCode").isEmpty()) {
+      Log::info(
+          QStringLiteral("chatapp: no details of the pay request (HTTP %1)").arg(raw->responseStatusCode()));
+      done(std::nullopt);
+      return;
+    }
+    done(PayDetails{text("orderCode"), text("productName"), text("price"), text("payee")});
+  });
+  fetch->startAsynchronous();
+}
 
 void ChatAppSDKStandIn::setPayShower(PayShower shower) { payShower() = std::move(shower); }
 

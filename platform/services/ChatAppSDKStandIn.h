@@ -18,8 +18,25 @@
 // and "outcome" ("paid" or "cancelled") to "chatapp/payment_report_url" of
 // the configuration. The link follows once the report has ended, taken or
 // not; without an address nothing is posted and the link follows at once.
+//
+// The request names the payment only by its "prepayid"; what it is for (the
+// order, its product and price, the payee) the chat app asks its servers:
+// fetchPayDetails() asks "chatapp/pay_details_url" of the configuration.
 class ChatAppSDKStandIn : public ChatAppSDK {
  public:
+  struct PayDetails {
+    QString orderCode;
+    QString productName;  // empty when the server does not know it
+    QString price;        // money text; empty when the server does not know it
+    QString payee;
+  };
+  // `done` gets the details of `request` from a GET of the address with its
+  // "prepayid" once it is answered, or nothing: at once when there is no web
+  // address, later when there is no answer or not a JSON object with an
+  // "orderCode".
+  static void fetchPayDetails(const ChatAppPayRequest &request,
+                              std::function<void(const std::optional<PayDetails> &)> done);
+
   // Reports the answer, then goes to answerPay() while the request it came
   // with still waits; later, or once the stand-in is gone, it does nothing.
   using PayAnswer = std::function<void(bool paid)>;

@@ -13,8 +13,12 @@
 namespace {
 const QColor kPanelBackdropColor(0, 0, 0, 102);
 const QColor kPanelTitleColor(0x33, 0x33, 0x33);
+const QColor kPanelNoteColor(0x88, 0x88, 0x88);
 constexpr double kPanelMargin = 15;
-constexpr double kTitleHeight = 60;
+constexpr double kTitleHeight = 50;
+constexpr double kAmountHeight = 40;
+constexpr double kDescriptionHeight = 40;
+constexpr double kPayeeHeight = 30;
 
 QPointer<ChatAppPayPanel> &shownPanel() {
   static QPointer<ChatAppPayPanel> panel;
@@ -27,6 +31,9 @@ ChatAppPayPanel::ChatAppPayPanel(ChatAppSDKStandIn::PayAnswer onAnswer)
       answer_(std::move(onAnswer)),
       panel_(new View(this)),
       titleLabel_(new Label(panel_)),
+      amountLabel_(new Label(panel_)),
+      descriptionLabel_(new Label(panel_)),
+      payeeLabel_(new Label(panel_)),
       paidButton_(new Button(panel_)),
       cancelButton_(new Button(panel_)) {
   setHidden(true);
@@ -42,6 +49,26 @@ ChatAppPayPanel::ChatAppPayPanel(ChatAppSDKStandIn::PayAnswer onAnswer)
   titleLabel_->setFont(Font::boldSystemFont(17));
   titleLabel_->setTextColor(kPanelTitleColor);
   titleLabel_->setTextAlignment(Qt::AlignCenter);
+
+  const double textWidth = kPanelWidth - 2 * kPanelMargin;
+  amountLabel_->setFrame(QRectF(kPanelMargin, kTitleHeight, textWidth, kAmountHeight));
+  amountLabel_->setFont(Font::boldSystemFont(28));
+  amountLabel_->setTextColor(kPanelTitleColor);
+  amountLabel_->setTextAlignment(Qt::AlignCenter);
+
+  descriptionLabel_->setFrame(
+      QRectF(kPanelMargin, kTitleHeight + kAmountHeight, textWidth, kDescriptionHeight));
+  descriptionLabel_->setFont(Font::systemFont(13));
+  descriptionLabel_->setTextColor(kPanelNoteColor);
+  descriptionLabel_->setTextAlignment(Qt::AlignCenter);
+  descriptionLabel_->setNumberOfLines(2);
+  descriptionLabel_->setText(QStringLiteral("正在获取订单信息…"));
+
+  payeeLabel_->setFrame(
+      QRectF(kPanelMargin, kTitleHeight + kAmountHeight + kDescriptionHeight, textWidth, kPayeeHeight));
+  payeeLabel_->setFont(Font::systemFont(13));
+  payeeLabel_->setTextColor(kPanelNoteColor);
+  payeeLabel_->setTextAlignment(Qt::AlignCenter);
 
   const double buttonWidth = (kPanelWidth - 3 * kPanelMargin) / 2;
   const double buttonTop = kPanelHeight - kPanelMargin - kButtonHeight;
@@ -62,8 +89,14 @@ ChatAppPayPanel::~ChatAppPayPanel() = default;
 
 void ChatAppPayPanel::install() {
   ChatAppSDKStandIn::setPayShower(
-      [](const ChatAppPayRequest & /*request*/, const ChatAppSDKStandIn::PayAnswer &answer) {
-        (new ChatAppPayPanel(answer))->show();
+      [](const ChatAppPayRequest &request, const ChatAppSDKStandIn::PayAnswer &answer) {
+        auto *panel = new ChatAppPayPanel(answer);
+        panel->show();
+        ChatAppSDKStandIn::fetchPayDetails(request,
+                                           [shown = QPointer<ChatAppPayPanel>(panel)](
+                                               const std::optional<ChatAppSDKStandIn::PayDetails> &details) {
+                                             if (shown) shown->showDetails(details);
+                                           });
       });
 }
 
@@ -79,6 +112,20 @@ void ChatAppPayPanel::show() {
   shownPanel() = this;
   raise();
   setHidden(false);
+}
+
+void ChatAppPayPanel::showDetails(const std::optional<ChatAppSDKStandIn::PayDetails> &details) {
+  if (!details) {
+    amountLabel_->setText(QString());
+    descriptionLabel_->setText(QStringLiteral("未能获取订单信息"));
+    payeeLabel_->setText(QString());
+    return;
+  }
+  amountLabel_->setText(details->price.isEmpty() ? QString() : QStringLiteral("¥") + details->price);
+  const QString order = QStringLiteral("订单号：") + details->orderCode;
+  descriptionLabel_->setText(
+      details->productName.isEmpty() ? order : details->productName + QLatin1Char('\n') + order);
+  payeeLabel_->setText(details->payee.isEmpty() ? QString() : QStringLiteral("收款方：") + details->payee);
 }
 
 void ChatAppPayPanel::answer(bool paid) {

@@ -7,7 +7,9 @@ class Button;
 class Label;
 
 // What the chat app would show for a pay request, on the key window over a
-// dimmed backdrop: a small white panel with "已支付" and "取消支付". Either
+// dimmed backdrop: a small white panel with the amount, what is paid for
+// (the product and the order) and the payee, as the chat app's servers tell
+// them, and the buttons "已支付" and "取消支付". Either
 // button takes the panel away and answers the request paid or cancelled
 // (the stand-in SDK tells the seller's server before the screen returns);
 // the backdrop takes no touches, as the chat app holds the screen.
@@ -16,7 +18,7 @@ class ChatAppPayPanel : public View {
 
  public:
   static constexpr double kPanelWidth = 260;
-  static constexpr double kPanelHeight = 150;
+  static constexpr double kPanelHeight = 250;
   static constexpr double kButtonHeight = 40;
 
   explicit ChatAppPayPanel(ChatAppSDKStandIn::PayAnswer onAnswer);
@@ -29,10 +31,15 @@ class ChatAppPayPanel : public View {
 
   View *panel() const { return panel_; }
   Label *titleLabel() const { return titleLabel_; }
+  Label *amountLabel() const { return amountLabel_; }
+  Label *descriptionLabel() const { return descriptionLabel_; }
+  Label *payeeLabel() const { return payeeLabel_; }
   Button *paidButton() const { return paidButton_; }
   Button *cancelButton() const { return cancelButton_; }
 
   void show();
+  // What the request is for; nothing when it could not be told.
+  void showDetails(const std::optional<ChatAppSDKStandIn::PayDetails> &details);
   // Only the first answer counts.
   void answer(bool paid);
 
@@ -44,6 +51,9 @@ class ChatAppPayPanel : public View {
   ChatAppSDKStandIn::PayAnswer answer_;
   View *panel_;
   Label *titleLabel_;
+  Label *amountLabel_;
+  Label *descriptionLabel_;
+  Label *payeeLabel_;
   Button *paidButton_;
   Button *cancelButton_;
 };

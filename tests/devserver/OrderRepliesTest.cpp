@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -10,6 +11,7 @@
 #include <QTest>
 #include <QUrl>
 #include <QUrlQuery>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +19,7 @@
 
 #include "devserver/DevServer.h"
 #include "devserver/OrderReplies.h"
+#include "devserver/ProductCatalogue.h"
 #include "tests/devserver/ServerTestSupport.h"
 
 using devserver::DevServer;
@@ -535,6 +538,56 @@ TEST_F(OrderRepliesTest, AReportedAnswerDecidesThatOrdersResultQuery) {
   EXPECT_EQ(lines.filter("-> HTTP 404").size(), 3);
   EXPECT_EQ(lines.filter("-> HTTP 400").size(), 3);
   for (const QString &line : lines) EXPECT_FALSE(line.contains(prepayId)) << line.toStdString();
+}
+
+// The chat app shows what a pay request is for: the order, the product it
+// was created for at the price its pages show, and the payee.
+TEST_F(OrderRepliesTest, TheChatAppLearnsWhatAPayRequestIsFor) {
+  const devserver::ProductCatalogue catalogue;
+  const auto &phone = *std::find_if(catalogue.products().begin(), catalogue.products().end(),
+                                    [](const auto &p) { return p.moduleId == "1004"; });
+  const auto payInfoOf = [&](const QString &prepayId) {
+    return get("/chatapp/payinfo?prepayid=" + QUrl::toPercentEncoding(prepayId).toStdString());
+  };
+  const struct {
+    const char *name;
+    QJsonValue productId;
+    QString productName;
+    QJsonValue price;
+  } cases[] = {
+      {"a contract phone at its discount price", "10231", "iPhone 6s 16G 合约机", "4999.00"},
+      {"a bare phone at its one price", phone.productId, phone.name,
+       QString::number(phone.sailPrice, 'f', 2)},
+      {"a product the server does not know", "999999", "", QJsonValue::Null},
+      {"no product", QJsonValue::Null, "", QJsonValue::Null},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    QJsonObject request = orderRequest("1", "2");
+    QJsonObject productInfo = request.value("productInfo").toObject();
+    productInfo["productId"] = c.productId;
+    request["productInfo"] = productInfo;
+    const QString code = ask("qm0026", request).value("body").toObject().value("orderCode").toString();
+    ASSERT_FALSE(code.isEmpty());
+    // Only once the order was handed a pay request.
+    EXPECT_EQ(payInfoOf("wx" + code)->status, 404);
+    const QString prepayId =
+        ask("qm0053", QJsonObject{{"orderCode", code}}).value("body").toObject().value("prepayid").toString();
+    const auto result = payInfoOf(prepayId);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200);
+    EXPECT_EQ(result->get_header_value("Content-Type"), "application/json; charset=utf-8");
+    EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(result->body)).object(),
+              (QJsonObject{{"prepayid", prepayId},
+                           {"orderCode", code},
+                           {"productName", c.productName},
+                           {"price", c.price},
+                           {"payee", "Veltra 网上营业厅"}}));
+  }
+  for (const std::string path : {"/chatapp/payinfo?prepayid=wxQL000000000000", "/chatapp/payinfo"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(get(path)->status, 404);
+  }
 }
 
 TEST_F(OrderRepliesTest, APaymentRequestWithoutAnOrderIsRefused) {

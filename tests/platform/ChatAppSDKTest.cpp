@@ -21,6 +21,7 @@ namespace {
 
 const QString kInstalledKey = QStringLiteral("chatapp/installed");
 const QString kReportKey = QStringLiteral("chatapp/payment_report_url");
+const QString kDetailsKey = QStringLiteral("chatapp/pay_details_url");
 
 ChatAppPayRequest samplePayRequest() {
   return {QStringLiteral("wx0123456789abcdef"),
@@ -60,9 +61,12 @@ class ChatAppSDKTest : public ::testing::Test {
     OutsideServiceLog::clear();
     savedInstalled_ = Config::shared().value(kInstalledKey);
     savedReportUrl_ = Config::shared().value(kReportKey);
+    savedDetailsUrl_ = Config::shared().value(kDetailsKey);
     Config::shared().set(kInstalledKey, QStringLiteral("yes"));
-    // Answers return at once unless a test gives the chat app a server to report to.
+    // Answers return at once, and panels tell at once that they have no
+    // details, unless a test gives the chat app a server.
     Config::shared().set(kReportKey, QString());
+    Config::shared().set(kDetailsKey, QString());
     sdk.registerApp_withDescription(QStringLiteral("wx0123456789abcdef"), QStringLiteral("QLMPayTest"));
     ApplicationDelegate::setCurrent(&delegate);
   }
@@ -71,6 +75,7 @@ class ChatAppSDKTest : public ::testing::Test {
     ChatAppSDKStandIn::setPayShower(nullptr);
     Config::shared().set(kInstalledKey, savedInstalled_);
     Config::shared().set(kReportKey, savedReportUrl_);
+    Config::shared().set(kDetailsKey, savedDetailsUrl_);
   }
 
   ChatAppSDKStandIn sdk;
@@ -79,6 +84,7 @@ class ChatAppSDKTest : public ::testing::Test {
  private:
   QString savedInstalled_;
   QString savedReportUrl_;
+  QString savedDetailsUrl_;
 };
 
 TEST_F(ChatAppSDKTest, InstalledFollowsTheConfiguration) {
@@ -268,6 +274,65 @@ TEST_F(ChatAppPayPanelTest, ButtonsAnswerPaidOrCancelledAndTheBackdropNothing) {
     EXPECT_EQ(delegate.codes,
               std::vector<int>{paid ? ChatAppResponse::kSuccess : ChatAppResponse::kUserCancel});
     EXPECT_FALSE(sdk.isPayPending());
+    EXPECT_TRUE(panelGone());
+  }
+}
+
+// The panel shows what the chat app's servers say the request is for: the
+// amount, the product and the order, and the payee.
+TEST_F(ChatAppPayPanelTest, ThePanelShowsWhatThePayRequestIsFor) {
+  devserver::DevServer server;
+  ASSERT_GT(server.start(), 0);
+  const QByteArray known =
+      R"({"prepayid":"p","orderCode":"QL201512160001","productName":"iPhone 6s 16G 合约机",)"
+      R"("price":"4999.00","payee":"Veltra 网上营业厅"})";
+  const QByteArray unknownProduct =
+      R"({"prepayid":"p","orderCode":"QL201512160002","productName":"","price":null,"payee":"Veltra 网上营业厅"})";
+  const struct {
+    const char *name;
+    QString address;
+    std::optional<devserver::ReplyOverride> answer;
+    QString amount;
+    QString description;
+    QString payee;
+    const char *picture;  // nullptr: none kept
+  } cases[] = {
+      {"a known product", server.baseUrl() + "chatapp/payinfo", devserver::ReplyOverride{.rawBody = known},
+       "¥4999.00", "iPhone 6s 16G 合约机\n订单号：QL201512160001", "收款方：Veltra 网上营业厅",
+       "chat_app_pay_panel_details"},
+      {"a product the server does not know", server.baseUrl() + "chatapp/payinfo",
+       devserver::ReplyOverride{.rawBody = unknownProduct}, "", "订单号：QL201512160002",
+       "收款方：Veltra 网上营业厅", nullptr},
+      {"a pay request the server does not know", server.baseUrl() + "chatapp/payinfo",
+       devserver::ReplyOverride{.httpStatus = 404, .rawBody = QByteArray("no pay request of this prepayid")},
+       "", "未能获取订单信息", "", nullptr},
+      {"not JSON", server.baseUrl() + "chatapp/payinfo",
+       devserver::ReplyOverride{.rawBody = QByteArray("ok")}, "", "未能获取订单信息", "", nullptr},
+      {"nowhere to ask", QString(), std::nullopt, "", "未能获取订单信息", "", nullptr},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Config::shared().set(kDetailsKey, c.address);
+    server.clearRequests();
+    server.clearOverrides();
+    if (c.answer) server.setOverride(QStringLiteral("/chatapp/payinfo"), *c.answer);
+    ASSERT_TRUE(sdk.sendPayRequest(samplePayRequest()));
+    ChatAppPayPanel *panel = ChatAppPayPanel::visiblePanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->descriptionLabel()->text() != "正在获取订单信息…"; }));
+    EXPECT_EQ(panel->amountLabel()->text(), c.amount);
+    EXPECT_EQ(panel->descriptionLabel()->text(), c.description);
+    EXPECT_EQ(panel->payeeLabel()->text(), c.payee);
+    if (c.answer) {
+      ASSERT_EQ(server.getRequests().size(), 1);
+      EXPECT_EQ(server.getRequests().first().path, QStringLiteral("/chatapp/payinfo"));
+      EXPECT_EQ(server.getRequests().first().query,
+                QStringLiteral("prepayid=") + samplePayRequest().prepayId);
+    }
+    if (c.picture) {
+      EXPECT_TRUE(windowMatchesReferencePicture(QString::fromLatin1(c.picture)));
+    }
+    tap(panel->cancelButton());
     EXPECT_TRUE(panelGone());
   }
 }
