@@ -37,6 +37,7 @@ class ViewController;
 //   "returnUrl" (kReturnUrlArgument), a QString, absent when the link has none:
 //       "ZorvikLogin" takes it through setReturnUrl (where the agent goes back).
 // "FansVC" takes the fans link's pairs as "params" through setParams.
+// "ShowWebImageVC" takes the picture's address as "imageUrl" of "params".
 // "InsuranceShowVC" takes the insurance form's texts as "params" ("userName",
 // "userPhoneNum", "certNum", "phoneName", "imeiNub", "phoneType").
 // A key a screen does not know is ignored; a screen made without arguments

@@ -28,6 +28,7 @@
 #include "shell/ScreenRegistry.h"
 #include "shell/ShellScreens.h"
 #include "shell/ShotPictrueTool.h"
+#include "shell/ShowWebImageVC.h"
 #include "shell/ShowWebVC.h"
 #include "shell/UrlParser.h"
 #include "tests/shell/NamedScreen.h"
@@ -567,6 +568,34 @@ TEST(ShellScreens, ShowWebVCIsMadeByNameWithItsAddress) {
   EXPECT_EQ(page->urlStr(), "http://h/p");
   EXPECT_FALSE(page->isViewLoaded());
   ScreenRegistry::unregisterScreen("ShowWebVC");
+}
+
+// The scan-to-pay page, which only a payment of the order form that no road
+// reaches opens, is made by name too: with the picture its params name, or
+// the main server's sample payment code.
+TEST(ShellScreens, ShowWebImageVCIsMadeByNameWithItsPicture) {
+  registerShellScreens();
+  const QString sample = Config::shared().value("server/main_production") + "img/pay_qr.png";
+  const struct {
+    const char *name;
+    QVariantMap arguments;
+    QString picture;
+  } cases[] = {
+      {"no arguments", {}, sample},
+      {"a picture named",
+       {{ScreenRegistry::kParamsArgument, QVariantMap{{"imageUrl", "http://h/qr.png"}}}},
+       "http://h/qr.png"},
+      {"params naming none", {{ScreenRegistry::kParamsArgument, QVariantMap{{"orderCode", "QL1"}}}}, sample},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<ViewController> screen(ScreenRegistry::create("ShowWebImageVC", c.arguments));
+    auto *page = qobject_cast<ShowWebImageVC *>(screen.get());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->imageUrl(), c.picture);
+    EXPECT_FALSE(page->isViewLoaded());
+  }
+  ScreenRegistry::unregisterScreen("ShowWebImageVC");
 }
 
 }  // namespace
