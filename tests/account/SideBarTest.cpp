@@ -24,6 +24,7 @@
 #include "tests/account/SideMenuTestFixture.h"
 #include "tests/support/AlertSummaries.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/WebPageScripts.h"
 #include "tools/TitleBar.h"
 
 namespace {
@@ -336,6 +337,9 @@ TEST_F(SideBarTest, TheAgentsPageSlidesWithTheMainViewAndLeavesTheRowsInReach) {
     QWidget *hit = window.childAt(cell->mapTo(&window, cell->rect().center()));
     EXPECT_TRUE(hit == cell || cell->isAncestorOf(hit));
   }
+  // The agent's page beside the menu, loaded and drawn.
+  ASSERT_TRUE(QTest::qWaitFor([page] { return !page->isLoading(); }, kWaitMs));
+  ASSERT_TRUE(waitForPageDrawn(page));
   EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("mine-side-menu-signed-in-375")));
 
   tap(menu->menuTable()->cellForRowAtIndexPath(IndexPath::indexPathForRow_inSection(3, 0)));
