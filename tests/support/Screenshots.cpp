@@ -16,8 +16,8 @@ constexpr int kChannelTolerance = 16;
 constexpr double kDifferingShare = 0.001;
 
 // The folder of the calling test below tests/, e.g. "catalog".
-QString testFolderOf(const std::source_location &caller) {
-  const QString dir = QFileInfo(QString::fromUtf8(caller.file_name())).path();
+QString testFolderOf(const char *callerFile) {
+  const QString dir = QFileInfo(QString::fromUtf8(callerFile)).path();
   const qsizetype at = dir.lastIndexOf(QLatin1String("tests/"));
   return at < 0 ? QFileInfo(dir).fileName() : dir.mid(at + 6);
 }
@@ -66,8 +66,8 @@ Comparison compare(const QImage &actual, const QImage &reference) {
 }  // namespace
 
 testing::AssertionResult matchesReferencePicture(const QImage &picture, const QString &name,
-                                                 std::source_location caller) {
-  const QString folder = testFolderOf(caller);
+                                                 const char *callerFile) {
+  const QString folder = testFolderOf(callerFile);
   return matchesPictureFile(picture, QStringLiteral(SALESAPP_SOURCE_DIR "/tests/%1/screenshots/%2.png").arg(folder, name),
                             QStringLiteral(QT_TESTCASE_BUILDDIR "/screenshots/%1/%2").arg(folder, name));
 }
@@ -120,6 +120,6 @@ testing::AssertionResult matchesPictureFile(const QImage &picture, const QString
                                      << actualPath.toStdString();
 }
 
-testing::AssertionResult windowMatchesReferencePicture(const QString &name, std::source_location caller) {
-  return matchesReferencePicture(ApplicationWindow::shared().grab().toImage(), name, caller);
+testing::AssertionResult windowMatchesReferencePicture(const QString &name, const char *callerFile) {
+  return matchesReferencePicture(ApplicationWindow::shared().grab().toImage(), name, callerFile);
 }

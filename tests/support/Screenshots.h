@@ -4,7 +4,6 @@
 
 #include <QImage>
 #include <QString>
-#include <source_location>
 
 // Screenshot tests compare what they draw with a reference picture kept in the
 // checkout beside the calling test: tests/<folder>/screenshots/<name>.png. The
@@ -14,12 +13,14 @@
 // result names them. With SALESAPP_UPDATE_SCREENSHOTS=1 in the environment a
 // picture that differs becomes the new reference instead (CONTRIBUTING.md).
 //   EXPECT_TRUE(matchesReferencePicture(view->renderImage(), "filter-view-375"));
+// callerFile names the calling test's file (the builtin, not std::source_location:
+// the sanitizer build's Clang lacks the latter with this standard library).
 testing::AssertionResult matchesReferencePicture(const QImage &actual, const QString &name,
-                                                 std::source_location caller = std::source_location::current());
+                                                 const char *callerFile = __builtin_FILE());
 
 // The same for the application window as it shows now.
-testing::AssertionResult windowMatchesReferencePicture(
-    const QString &name, std::source_location caller = std::source_location::current());
+testing::AssertionResult windowMatchesReferencePicture(const QString &name,
+                                                       const char *callerFile = __builtin_FILE());
 
 // The comparison beneath, with the reference's path and the base of the
 // actual and difference pictures' paths (".actual.png", ".diff.png") given.
