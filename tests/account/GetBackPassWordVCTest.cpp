@@ -15,6 +15,7 @@
 #include "tests/account/SmsCodePageTest.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Screenshots.h"
+#include "tools/TitleBar.h"
 
 namespace {
 
@@ -182,7 +183,17 @@ TEST_F(GetBackPassWordVCTest, Screenshots) {
   for (const QSize size : {QSize(320, 568), QSize(375, 667)}) {
     ApplicationWindow::setScreenSize(size);
     makeStack();
-    openPage();
+    GetBackPassWordVC *page = openPage();
+    ASSERT_NE(page, nullptr);
+    const double w = size.width();
+    EXPECT_EQ(page->titleBar()->frame(), QRectF(0, 20, w, 44));
+    const auto rowOf = [page](int tag) { return qobject_cast<View *>(page->field(tag)->parentWidget())->frame(); };
+    EXPECT_EQ(rowOf(GetBackPassWordVC::kNumberTag), QRectF(0, 110, w, 50));
+    EXPECT_EQ(page->field(GetBackPassWordVC::kNumberTag)->frame(), QRectF(80, 10, 150, 30));
+    EXPECT_EQ(page->codeButton()->frame(), QRectF(w - 85, 11, 80, 28));
+    EXPECT_EQ(rowOf(GetBackPassWordVC::kCodeTag), QRectF(0, 161, w, 50));
+    EXPECT_EQ(rowOf(GetBackPassWordVC::kNewPasswordTag), QRectF(0, 235, w, 50));
+    EXPECT_EQ(page->submitButton()->frame(), QRectF(10, 300, w - 20, 44));
     EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("GetBackPassWordVC-%1").arg(size.width())));
   }
 }

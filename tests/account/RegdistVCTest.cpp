@@ -373,6 +373,17 @@ TEST_F(RegdistVCTest, Screenshots) {
     ApplicationWindow::setScreenSize(size);
     makeStack();
     RegdistVC *page = openPage();
+    ASSERT_NE(page, nullptr);
+    const double w = size.width(), h = size.height();
+    EXPECT_EQ(page->titleBar()->frame(), QRectF(0, 20, w, 44));
+    EXPECT_EQ(page->scrollView()->frame(), QRectF(0, 64, w, h - 60));
+    EXPECT_EQ(qobject_cast<View *>(page->phoneNum()->parentWidget())->frame(), QRectF(0, 20, w, 49));
+    EXPECT_EQ(page->phoneNum()->frame(), QRectF(10, 10, w - 20, 29));
+    EXPECT_EQ(page->checkBtn()->frame(), QRectF(10, 78, w / 2 - 30, 29));
+    EXPECT_EQ(page->displayPasswordStrength()->frame(), QRectF(w / 2, 78, w / 2 - 30, 29));
+    EXPECT_EQ(qobject_cast<View *>(page->people()->parentWidget())->frame(), QRectF(0, 269, w, 49));
+    EXPECT_EQ(qobject_cast<View *>(page->registButton()->parentWidget())->frame(), QRectF(0, h - 120, w, 60));
+    EXPECT_EQ(page->registButton()->frame(), QRectF(30, 10, w - 60, 33));
     const QString name = QStringLiteral("RegdistVC-%1").arg(size.width());
     EXPECT_TRUE(windowMatchesReferencePicture(name));
     // Counting down, with the fields filled and the strength shown.

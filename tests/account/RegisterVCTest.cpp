@@ -344,6 +344,16 @@ TEST_F(RegisterVCTest, Screenshots) {
     ApplicationWindow::setScreenSize(size);
     makeStack();
     RegisterVC *page = openPage();
+    ASSERT_NE(page, nullptr);
+    const double w = size.width();
+    EXPECT_EQ(page->titleBar()->frame(), QRectF(0, 20, w, 44));
+    const auto rowOf = [page](int tag) { return qobject_cast<View *>(page->field(tag)->parentWidget())->frame(); };
+    EXPECT_EQ(rowOf(RegisterVC::kNumberTag), QRectF(0, 100, w, 50));
+    EXPECT_EQ(page->field(RegisterVC::kNumberTag)->frame(), QRectF(90, 10, 150, 30));
+    EXPECT_EQ(page->codeButton()->frame(), QRectF(w - 85, 11, 80, 28));
+    EXPECT_EQ(rowOf(RegisterVC::kConfirmTag), QRectF(0, 254, w, 50));
+    EXPECT_EQ(rowOf(RegisterVC::kReferrerTag), QRectF(0, 315, w, 50));
+    EXPECT_EQ(page->registerButton()->frame(), QRectF(10, 380, w - 20, 44));
     const QString name = QStringLiteral("RegisterVC-%1").arg(size.width());
     EXPECT_TRUE(windowMatchesReferencePicture(name));
     // Counting down, with the fields filled.
