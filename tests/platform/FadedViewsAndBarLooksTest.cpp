@@ -117,6 +117,9 @@ namespace {
 TEST(RippleScreenshotTest, HalfwayAt375) {
   VirtualAnimations clock;
   View stage(QRectF(0, 0, 375, 460));
+  // The new look is the stage's own black ground: a grab of a window leaves
+  // whatever nothing paints as it found it in memory.
+  stage.setBackgroundColor(Qt::black);
   auto *old = new View(stage.bounds(), &stage);
   old->setBackgroundColor(QColor(0x1d, 0x20, 0x26));
   stage.show();
