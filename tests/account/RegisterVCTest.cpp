@@ -347,7 +347,9 @@ TEST_F(RegisterVCTest, Screenshots) {
     ASSERT_NE(page, nullptr);
     const double w = size.width();
     EXPECT_EQ(page->titleBar()->frame(), QRectF(0, 20, w, 44));
-    const auto rowOf = [page](int tag) { return qobject_cast<View *>(page->field(tag)->parentWidget())->frame(); };
+    const auto rowOf = [page](int tag) {
+      return qobject_cast<View *>(page->field(tag)->parentWidget())->frame();
+    };
     EXPECT_EQ(rowOf(RegisterVC::kNumberTag), QRectF(0, 100, w, 50));
     EXPECT_EQ(page->field(RegisterVC::kNumberTag)->frame(), QRectF(90, 10, 150, 30));
     EXPECT_EQ(page->codeButton()->frame(), QRectF(w - 85, 11, 80, 28));

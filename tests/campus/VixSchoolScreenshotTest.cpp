@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+#include "platform/ui/TextView.h"
 #include "tests/campus/VixSchoolTest.h"
 #include "tests/support/Screenshots.h"
 #include "tools/QVRPopListView.h"
@@ -25,6 +26,17 @@ TEST_F(VixSchoolTest, Screenshots) {
 
     Screen *screen = openScreen("2");
     ASSERT_NE(screen, nullptr);
+    // Rows of 50 with 100 by 40 buttons at their right end, the reader's
+    // number row in the SMS view's place at half its height, a remark of 100.
+    EXPECT_EQ(screen->titleBar()->frame(), QRectF(0, 20, width, 44));
+    EXPECT_EQ(screen->smsView()->frame(), QRectF(0, 0, width, 100));
+    EXPECT_EQ(screen->readerNumberRow()->frame(), QRectF(0, 0, width, 50));
+    EXPECT_EQ(screen->button(Screen::kGetCodeButtonTag)->frame(), QRectF(width - 110, 5, 100, 40));
+    EXPECT_EQ(screen->button(Screen::kConfirmCodeButtonTag)->frame(), QRectF(width - 110, 55, 100, 40));
+    EXPECT_EQ(screen->remarkView()->frame().height(), 100);
+    const QRectF bottomBar =
+        qobject_cast<View *>(screen->button(Screen::kOrderButtonTag)->parentWidget())->frame();
+    EXPECT_EQ(bottomBar.bottom(), width == 320 ? 568 : 667);
     typeNumber(screen, kFuzhouNumber);
     ASSERT_NO_FATAL_FAILURE(chooseStreet(screen));
     dropAlerts();
