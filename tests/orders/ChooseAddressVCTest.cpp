@@ -398,6 +398,11 @@ TEST_F(ChooseAddressVCTest, Screenshots) {
     pickAddress(1);
     confirmSheet(1);
     ASSERT_TRUE(page->submitBtn()->isEnabled());
+    EXPECT_EQ(page->titleBar()->frame(), QRectF(0, 20, width, 44));
+    EXPECT_EQ(page->cityBox()->frame(), QRectF(80, 30, 235, 40));
+    EXPECT_EQ(page->addressInput()->frame(), QRectF(85, 82, 200, 25));
+    EXPECT_EQ(page->packageLabel()->frame(), QRectF(85, 127, 220, 25));
+    EXPECT_EQ(page->submitBtn()->frame(), QRectF(10, 180, width - 20, 33));
     EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("first-address-chosen-%1").arg(width)));
     closePages();
   }

@@ -9,12 +9,15 @@
 #include "devserver/ChooserReplies.h"
 #include "devserver/ProductCatalogue.h"
 #include "orders/ChoosePackageVC.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavTabStrip.h"
 #include "platform/ui/PickerWheel.h"
+#include "platform/ui/ScrollView.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/shell/ScreenStackTest.h"
 #include "tools/QVRCommonPickerView.h"
+#include "tools/TitleBar.h"
 
 namespace {
 
@@ -245,6 +248,31 @@ TEST_F(ChoosePackageTest, DetailTitlesEndBeforeTheDivider) {
       EXPECT_EQ(label->linesShownIn(QRectF(QPointF(0, 0), label->size())), QStringList{label->text()});
     }
     EXPECT_EQ(titles, 4);
+    closePages();
+  }
+}
+
+// The strip on its band under the bar, the scroll view from 103, the value
+// labels from mid-width and the save button 30 points in from each side.
+TEST_F(ChoosePackageTest, TheStripRowsAndSaveButtonFollowTheScreenWidth) {
+  for (const QSize size : {QSize(320, 568), QSize(375, 667)}) {
+    SCOPED_TRACE(size.width());
+    ApplicationWindow::setScreenSize(size);
+    makeStack();
+    openChooser(attributes());
+    const double w = size.width();
+    EXPECT_EQ(page->titleBar()->frame(), QRectF(0, 20, w, 44));
+    EXPECT_EQ(page->tabStrip()->frame(), QRectF(0, 60, w, 33));
+    EXPECT_EQ(page->scrollView()->frame(), QRectF(0, 103, w, size.height() - 103));
+    EXPECT_EQ(page->packageRow()->frame().width(), w);
+    EXPECT_EQ(page->packageValueLabel()->frame().x(), w / 2);
+    EXPECT_EQ(page->packageValueLabel()->frame().width(), 120);
+    EXPECT_EQ(page->periodValueLabel()->frame().x(), w / 2);
+    EXPECT_EQ(page->voiceLabel()->frame().x(), 180);
+    EXPECT_EQ(page->totalPriceLabel()->frame().x(), 180);
+    const QRectF save = page->saveButton()->frame();
+    EXPECT_EQ(save.x(), 30);
+    EXPECT_EQ(save.size(), QSizeF(w - 60, 33));
     closePages();
   }
 }

@@ -375,6 +375,15 @@ TEST_F(NewChooseAddressTest, Screenshots) {
     makeStack();
     server.clearRequests();
     openWithSuggestions();
+    // Rows from the bar's foot, controls from 60 to 10 before the right edge.
+    const double controls = width - 70;
+    EXPECT_EQ(page->titleBar()->frame(), QRectF(0, 20, width, 44));
+    EXPECT_EQ(page->cityBox()->frame(), QRectF(60, 30, controls, 40));
+    EXPECT_EQ(page->addressField()->frame(), QRectF(60, 80, controls, 40));
+    EXPECT_EQ(page->addressList()->frame(), QRectF(60, 120, controls, 240));
+    EXPECT_EQ(page->packageLabel()->frame(), QRectF(60, 130, controls, 40));
+    EXPECT_EQ(page->packageList()->frame(), QRectF(60, 170, controls, 180));
+    EXPECT_EQ(page->confirmButton()->frame(), QRectF(10, 180, width - 20, 33));
     EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("choose-address-suggestions-%1").arg(width)));
     chooseAddressRow(0);
     ASSERT_TRUE(page->packageList()->isVisible());

@@ -75,6 +75,10 @@ TEST_F(SIMPackageChooseTest, RowsShowThePackagesAndATapHandsOneBackOnce) {
   }
   EXPECT_EQ(Font::pointSize(cellAt(0)->textLabel()->font()), 14);
   EXPECT_EQ(cellAt(0)->textLabel()->numberOfLines(), 0);
+  EXPECT_EQ(page->titleBar()->frame(), QRectF(0, 20, 375, 44));
+  EXPECT_EQ(page->tableView()->frame(), QRectF(0, 64, 375, 667 - 64));
+  EXPECT_EQ(page->tableView()->rectForRowAtIndexPath(IndexPath::indexPathForRow_inSection(1, 0)),
+            QRectF(0, 44, 375, 44));
   EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("sim_package_choose_375")));
 
   QPointer<TableViewCell> second = cellAt(1);
