@@ -30,6 +30,7 @@
 #include "shell/MainVC.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/TextDeclareViewController.h"
+#include "tests/support/shell/RequestsOnTheirWay.h"
 
 namespace {
 
@@ -54,10 +55,12 @@ class ApplicationLaunchTest : public ::testing::Test {
     }
   }
   void TearDown() override {
-    bussineDataService::sharedDataService().setServersUrl(savedUrls.value(0));
-    bussineDataService::sharedDataServicee().setServersUrl(savedUrls.value(1));
     ViewController::setRootViewController(nullptr);
     EXPECT_TRUE(QTest::qWaitFor([] { return app().tabBarVC() == nullptr; }));
+    // The home page's requests end while the stand-in still answers.
+    EXPECT_TRUE(endRequestsAndTheirAlerts());
+    bussineDataService::sharedDataService().setServersUrl(savedUrls.value(0));
+    bussineDataService::sharedDataServicee().setServersUrl(savedUrls.value(1));
     Clock::setNow(std::nullopt);
     ApplicationDelegate::setCurrent(nullptr);
     PushService::setCurrent(nullptr);

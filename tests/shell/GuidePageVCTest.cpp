@@ -21,6 +21,7 @@
 #include "shell/MainVC.h"
 #include "tests/shell/NamedScreen.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/shell/RequestsOnTheirWay.h"
 
 namespace {
 
@@ -32,6 +33,8 @@ class GuidePageVCTest : public ::testing::Test {
   }
   void TearDown() override {
     ViewController::setRootViewController(nullptr);
+    // The requests of the tab frame's home page went to the configured address.
+    EXPECT_TRUE(endRequestsAndTheirAlerts());
     ApplicationWindow::setScreenSize({375, 667});
   }
 };

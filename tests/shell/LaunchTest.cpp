@@ -28,6 +28,7 @@
 #include "shell/GuidePageVC.h"
 #include "tests/shell/NamedScreen.h"
 #include "tests/support/TestHome.h"
+#include "tests/support/shell/RequestsOnTheirWay.h"
 
 namespace {
 
@@ -49,6 +50,8 @@ class LaunchTest : public ::testing::Test {
   }
   void TearDown() override {
     clearRoot();
+    // The requests of the launched home pages went to the configured address.
+    EXPECT_TRUE(endRequestsAndTheirAlerts());
     ApplicationDelegate::setCurrent(nullptr);
     PushService::setCurrent(nullptr);
     ShareService::setCurrent(nullptr);

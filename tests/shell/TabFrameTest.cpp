@@ -20,6 +20,7 @@
 #include "shell/TextDeclareViewController.h"
 #include "tests/shell/NamedScreen.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/shell/RequestsOnTheirWay.h"
 #include "tools/TitleBar.h"
 
 namespace {
@@ -39,6 +40,8 @@ class TabFrameTest : public ::testing::Test {
     ViewController::setRootViewController(nullptr);
     // The frame goes now, so its home page hears no later test's links.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The home page's requests went to the configured address.
+    EXPECT_TRUE(endRequestsAndTheirAlerts());
     Clock::setNow(std::nullopt);
     ApplicationWindow::setScreenSize({375, 667});
   }
