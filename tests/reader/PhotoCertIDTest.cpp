@@ -13,6 +13,7 @@
 #include "platform/Config.h"
 #include "platform/Paths.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PopoverListView.h"
 #include "platform/ui/TextView.h"
@@ -925,6 +926,24 @@ TEST_F(PhotoCertIDTest, Screenshot) {
   screen->getCardInfoBtn();
   ProgressHUD::hideAllHUDsForView(&ApplicationWindow::shared(), false);
   Clock::advance(PhotoCertIDVC::kPollIntervalMs);
+  EXPECT_EQ(screen->titleBar()->frame(), QRectF(0, 20, 375, 44));
+  EXPECT_EQ(screen->commitButton()->frame().size(), QSizeF(50, 32));
+  EXPECT_EQ(screen->commitButton()->frame().x(), 375 - 60);
+  EXPECT_EQ(screen->statusLight()->frame(), QRectF(375 - 120, 17, 10, 10));
+  // The read and search buttons share one frame at 94, centred to the whole
+  // point.
+  const QRectF readFrame = screen->scanBtn()->frame();
+  EXPECT_EQ(readFrame.y(), 94);
+  EXPECT_EQ(readFrame.size(), QSizeF(150, 40));
+  EXPECT_NEAR(readFrame.center().x(), 375 / 2.0, 0.5);
+  EXPECT_EQ(screen->searchButton()->frame(), readFrame);
+  PhotoCertIDView *panel = screen->photoView();
+  EXPECT_EQ(panel->frame(), QRectF(0, 164, 375, 120));
+  const double left = (375 - 275) / 2.0;
+  EXPECT_EQ(panel->viewWithTag(PhotoCertIDView::kBoxTag)->frame(), QRectF(left, 0, 275, 110));
+  EXPECT_EQ(panel->viewWithTag(PhotoCertIDView::kNameCaptionTag)->frame(), QRectF(left, 0, 70, 30));
+  EXPECT_EQ(panel->viewWithTag(PhotoCertIDView::kIdValueTag)->frame(), QRectF(left + 75, 32, 200, 30));
+  EXPECT_EQ(panel->viewWithTag(PhotoCertIDView::kAddressValueTag)->frame(), QRectF(left + 75, 64, 200, 100));
   EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("photo-cert-id-375")));
 }
 

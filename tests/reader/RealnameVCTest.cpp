@@ -27,6 +27,7 @@
 #include "tests/support/Screenshots.h"
 #include "tests/support/shell/ScreenStackTest.h"
 #include "tools/QVRPopListView.h"
+#include "tools/TitleBar.h"
 #include "tools/UIColor+UIColorWithString.h"
 
 namespace {
@@ -426,6 +427,10 @@ TEST_F(RealnameVCTest, Screenshots) {
     makeStack();
     RealnameVC *screen = openScreen();
     Clock::advance(StatusHUD::kMarkShownMs);
+    auto *bar = screen->view()->findChild<TitleBar *>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->frame(), QRectF(0, 20, size.width(), 44));
+    EXPECT_EQ(screen->scrollView()->frame(), QRectF(0, 64, size.width(), size.height() - 64));
     const QString name = QStringLiteral("RealnameVC-%1").arg(size.width());
     EXPECT_TRUE(windowMatchesReferencePicture(name));
     readCard(screen);
