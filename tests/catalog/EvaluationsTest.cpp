@@ -22,6 +22,7 @@
 #include "tests/support/Screenshots.h"
 #include "tests/support/shell/ScreenStackTest.h"
 #include "tools/StarView.h"
+#include "tools/TitleBar.h"
 #include "tools/UnderlineTabBar.h"
 
 namespace {
@@ -514,6 +515,19 @@ TEST_F(EvaluationsTest, Screenshots) {
     ProductEvaluationVC *page = openPage(summary(10, 7, 2, 1));
     ASSERT_NE(page, nullptr);
     countUp(page);
+    const double h = 667;
+    auto *bar = page->view()->findChild<TitleBar *>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->frame(), QRectF(0, 20, width, 44));
+    EXPECT_EQ(page->myTabbar()->frame(), QRectF(0, 64, width, 33));
+    EXPECT_EQ(page->mainContentView()->frame(), QRectF(0, 97, width, h - 97));
+    EXPECT_EQ(page->summaryHeader()->frame(), QRectF(0, 0, width, 130));
+    EXPECT_EQ(page->myTextView()->frame(), QRectF(0, 135, width, 100));
+    EXPECT_EQ(page->placeholder_lable()->frame(), QRectF(10, 10, width - 20, 20));
+    EXPECT_EQ(page->starView()->frame(), QRectF(180, 10, 100, 21));
+    EXPECT_EQ(qobject_cast<View *>(page->submitBtn()->parentWidget())->frame(),
+              QRectF(0, h - 147, width, 50));
+    EXPECT_EQ(page->submitBtn()->frame(), QRectF(10, 7, width - 20, 36));
     EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("evaluations-%1").arg(width)));
 
     QVariantList list{record(1, QStringLiteral("感谢您的支持，欢迎再次光临！我们会继续努力。")), record(2),

@@ -18,6 +18,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/IndexPath.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/TabBar.h"
@@ -563,6 +564,26 @@ TEST_F(ProductsListTest, Screenshots) {
       return true;
     };
     ASSERT_TRUE(QTest::qWaitFor(picturesShown, kWaitMs));
+    // The bars, the list beneath them, the sort tabs in quarters of the width
+    // left of the layout button, and two cards a grid row.
+    const double h = 667;
+    const double q = (width - 40) / 4.0;
+    EXPECT_EQ(list->titleBar()->frame(), QRectF(0, 20, width, 44));
+    EXPECT_EQ(qobject_cast<View *>(list->layoutButton()->parentWidget())->frame(), QRectF(0, 64, width, 44));
+    EXPECT_EQ(list->productsTable()->frame(), QRectF(0, 108, width, h - 64 - 44));
+    EXPECT_EQ(list->topButton()->frame(), QRectF(width - 59, h - 50, 34, 34));
+    EXPECT_EQ(list->btnList().at(ProductsListVC::kTimeTab)->frame(), QRectF(0, 0, q - 1, 44));
+    EXPECT_EQ(list->btnList().at(ProductsListVC::kPriceTab)->frame(), QRectF(q, 0, q - 1, 44));
+    EXPECT_EQ(list->btnList().at(ProductsListVC::kCategoryTab)->frame(), QRectF(3 * q, 0, q, 44));
+    EXPECT_EQ(list->layoutButton()->frame(), QRectF(4 * q + 1, 0, 40, 44));
+    ASSERT_NE(list->brandBar(), nullptr);
+    EXPECT_EQ(list->brandBar()->frame(), QRectF(width, 64, 220, h - 64 - 44));
+    auto *gridRow = qobject_cast<ProductGridCell *>(list->productsTable()->visibleCells().value(0));
+    ASSERT_NE(gridRow, nullptr);
+    const double cw = (width - 15) / 2.0;
+    EXPECT_EQ(gridRow->frame().height(), 190);
+    EXPECT_EQ(gridRow->card(Side::Left)->frame(), QRectF(5, 5, cw, 185));
+    EXPECT_EQ(gridRow->card(Side::Right)->frame(), QRectF(cw + 10, 5, cw, 185));
     EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("product-list-grid-%1").arg(width)));
     tap(list->btnList().at(ProductsListVC::kCategoryTab));
     runNextTurn();
@@ -572,6 +593,11 @@ TEST_F(ProductsListTest, Screenshots) {
     runNextTurn();
     tap(list->layoutButton());
     ASSERT_TRUE(QTest::qWaitFor(picturesShown, kWaitMs));
+    // A row of 95 shows its content 5 points shorter, 2.5 down.
+    const IndexPath second = IndexPath::indexPathForRow_inSection(1, 0);
+    EXPECT_EQ(list->productsTable()->rectForRowAtIndexPath(second), QRectF(0, 95, width, 95));
+    EXPECT_EQ(list->productsTable()->cellForRowAtIndexPath(second)->contentView()->frame(),
+              QRectF(0, 2.5, width, 90));
     EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("product-list-rows-%1").arg(width)));
     closePages();
   }
