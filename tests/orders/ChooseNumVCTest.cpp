@@ -17,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/IndexPath.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerWheel.h"
 #include "platform/ui/RefreshFooter.h"
@@ -417,6 +418,15 @@ TEST_F(ChooseNumVCTest, Screenshots) {
     NumberManager::shareInstance().setNum(NumberModel("17700880000"));
     list->numberTable()->reloadData();
     runNextTurn();
+    EXPECT_EQ(list->titleBar()->frame(), QRectF(0, 20, width, 44));
+    // The table ends at the bottom bar's top.
+    EXPECT_EQ(list->numberTable()->frame(), QRectF(0, 64, width, 568 - 64 - 44));
+    EXPECT_EQ(list->numberTable()->rectForRowAtIndexPath(IndexPath::indexPathForRow_inSection(1, 0)),
+              QRectF(0, 50, width, 50));
+    EXPECT_EQ(qobject_cast<View *>(list->btnArea()->parentWidget())->frame(), QRectF(0, 568 - 44, width, 44));
+    EXPECT_EQ(list->btnArea()->frame(), QRectF(0, 0, width / 2.0, 44));
+    EXPECT_EQ(list->btnType()->frame(), QRectF(width / 2.0, 0, width / 2.0, 44));
+    EXPECT_EQ(list->topButton()->frame(), QRectF(width - 59, 568 - 100, 44, 44));
     EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("choose-num-list-%1").arg(width)));
     search(list, "88");
     runNextTurn();

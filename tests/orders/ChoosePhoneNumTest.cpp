@@ -14,6 +14,7 @@
 #include "platform/services/OutsideServiceLog.h"
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/IndexPath.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/TableView.h"
@@ -435,6 +436,18 @@ TEST_F(ChoosePhoneNumTest, Screenshots) {
     // The touched look, which a tap shows only as the screen closes.
     row(chooser, 0)->button(PhoneNumPairCell::Right)->setSelected(true);
     runNextTurn();
+    // The table between the bars in 45-point rows; the bottom bar's two
+    // buttons of equal width either side of a 1-point divider.
+    EXPECT_EQ(chooser->titleBar()->frame(), QRectF(0, 20, width, 44));
+    EXPECT_EQ(chooser->numberTable()->frame(), QRectF(0, 64, width, 568 - 64 - 44));
+    EXPECT_EQ(chooser->numberTable()->rectForRowAtIndexPath(IndexPath::indexPathForRow_inSection(1, 0)),
+              QRectF(0, 45, width, 45));
+    EXPECT_EQ(qobject_cast<View *>(chooser->areaButton()->parentWidget())->frame(),
+              QRectF(0, 568 - 44, width, 44));
+    const double half = (width - 1) / 2.0;
+    EXPECT_EQ(chooser->areaButton()->frame(), QRectF(0, 0, half, 44));
+    EXPECT_EQ(chooser->typeButton()->frame(), QRectF(half + 1, 0, half, 44));
+    EXPECT_EQ(chooser->topButton()->frame(), QRectF(width - 60, 568 - 100, 44, 44));
     EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("choose-number-%1").arg(width)));
     tap(chooser->areaButton());
     ASSERT_NE(openSheet(chooser), nullptr);
