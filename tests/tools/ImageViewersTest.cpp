@@ -36,6 +36,8 @@ class ImageCheckVCTest : public ::testing::Test {
     // A page's background load waits for the main thread's answer: let every one
     // end here, while the stand-in still answers, not at the program's exit.
     EXPECT_TRUE(QTest::qWaitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, 15000));
+    // The screen goes with its view, once it has one.
+    if (pager && pager->isViewLoaded()) delete pager->view();
     delete pager.data();
     ApplicationWindow::setScreenSize(original);
   }

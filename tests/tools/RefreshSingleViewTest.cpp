@@ -160,6 +160,10 @@ class RefreshSingleViewTest : public ::testing::Test, public FingerOnWindow {
 
   void makeView(const QRectF &frame) {
     delete view.data();
+    // The view it replaces may have been asked already (it lays out at once
+    // on a window shown before): the log's views and tables are the new one's.
+    log.viewsSeen.clear();
+    log.tablesSeen.clear();
     view = new RefreshSingleView(frame, appWindow.content());
     view->setLoadIndex(5);
     view->setDataSource(owner.get());
