@@ -9,11 +9,30 @@
 #include "platform/ui/View.h"
 #include "shell/ScreenRegistry.h"
 #include "tests/support/RegisteredScreenChecks.h"
+#include "tests/support/shell/StandInServerTest.h"
 #include "tools/TitleBar.h"
 
 namespace {
 
-TEST(CatalogScreensTest, SearchPageIsRegisteredAndShowTheirTitleBars) {
+// Screens made by name load their views, and some send their first request
+// as they do: to the stand-in server, answered before the next test.
+class CatalogScreensTest : public StandInServerTest {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    for (bussineDataService *service :
+         {&bussineDataService::sharedDataService(), &bussineDataService::sharedDataServicee()}) {
+      pointAt(*service, server.baseUrl() + "mapp/json.do");
+    }
+  }
+  void TearDown() override {
+    clearWindow();
+    restoreServers();
+    resetWindow();
+  }
+};
+
+TEST_F(CatalogScreensTest, SearchPageIsRegisteredAndShowTheirTitleBars) {
   registerCatalogScreens();
   const struct {
     QString name;
@@ -23,7 +42,7 @@ TEST(CatalogScreensTest, SearchPageIsRegisteredAndShowTheirTitleBars) {
   for (const auto &c : cases) expectRegisteredScreenWithTitle(c.name, c.title);
 }
 
-TEST(CatalogScreensTest, OlderSearchPageIsRegisteredWithItsSearchBarOnTop) {
+TEST_F(CatalogScreensTest, OlderSearchPageIsRegisteredWithItsSearchBarOnTop) {
   registerCatalogScreens();
   ViewController *screen = ScreenRegistry::create(QStringLiteral("MainSearchVC"));
   ASSERT_NE(screen, nullptr);

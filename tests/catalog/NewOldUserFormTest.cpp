@@ -47,7 +47,8 @@ class NewOldUserFormTest : public ProductDetailTest {
   }
   void typeInto(NewProductDetailVC *page, TextField *target, const QString &text) {
     tapInPage(page, target);
-    EXPECT_TRUE(QTest::qWaitFor([target] { return target->isEditing(); }));
+    // A field that did not begin editing has no focus to take the text.
+    ASSERT_TRUE(QTest::qWaitFor([target] { return target->isEditing(); }));
     // Chinese comes from the input method, committed whole.
     QInputMethodEvent input;
     input.setCommitString(text);

@@ -1229,6 +1229,8 @@ TEST_F(ProductDetailTest, ScreenshotsWithTheInsuranceRow) {
     tapInPage(page, insurance->findChild<Button *>());
     ASSERT_TRUE(page->joinVixDrennic());
     ProgressHUD::hideAllHUDsForView(page->view(), false);
+    // The pager's pictures first: one still on its way would be drawn blank.
+    ASSERT_EQ(pagerPictures(page, 2).size(), 2);
     const QString base = QStringLiteral("product-detail-insurance-%1").arg(screen.width());
     // The price block with the SKU's prices and badge.
     page->mainScrollView()->setContentOffset(QPointF(0, 150));

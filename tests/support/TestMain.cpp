@@ -5,6 +5,7 @@
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/WebEngineSetup.h"
 #include "shell/WindowRequestPresenter.h"
+#include "tests/support/SharedStateReset.h"
 #include "tests/support/TestHome.h"
 
 int main(int argc, char **argv) {
@@ -20,5 +21,7 @@ int main(int argc, char **argv) {
   OutsideServiceLog::setRecording(true);
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::AddGlobalTestEnvironment(new TestHomeEnvironment());
+  // Every test finds the window, the dispatchers and the clock as the first one did.
+  ::testing::AddGlobalTestEnvironment(new SharedStateResetEnvironment());
   return RUN_ALL_TESTS();
 }

@@ -60,6 +60,9 @@ class StandInServerTest : public ::testing::Test {
   // off the window.
   static void clearWindow() {
     EXPECT_TRUE(QTest::qWaitFor([] { return !requestRunning(); }, kWaitMs));
+    // A request whose overlay the test hid runs on: answered by the server
+    // while it still listens, not failing with an alert once it has stopped.
+    EXPECT_TRUE(waitForLastSends());
     ProgressHUD::hideAllHUDsForView(&ApplicationWindow::shared(), false);
     qDeleteAll(AlertView::visibleAlerts());
     ViewController::setRootViewController(nullptr);
