@@ -193,6 +193,9 @@ TEST_F(ChooseOrderTest, Screenshots) {
     ASSERT_NE(list, nullptr);
     tap(heading(list, 1)->button());
     runNextTurn();
+    EXPECT_EQ(heading(list, 1)->frame().size(), QSizeF(width, 35));
+    EXPECT_EQ(list->tableView()->rectForRowAtIndexPath(IndexPath::indexPathForRow_inSection(0, 1)).size(),
+              QSizeF(width, 250));
     EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("ChooseOrderVC-%1").arg(width)));
     closePages();
   }

@@ -16,6 +16,7 @@
 #include "orders/SearchOrderVC.h"
 #include "platform/Paths.h"
 #include "platform/UncaughtExceptions.h"
+#include "platform/ui/IndexPath.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/StatusBar.h"
 #include "shell/NdUncaughtExceptionHandler.h"
@@ -396,6 +397,12 @@ TEST_F(OrderSearchTest, Screenshots) {
     ASSERT_NE(details, nullptr);
     tap(heading(details, 0)->button());
     runNextTurn();
+    const double h = width == 320 ? 568 : 667;
+    EXPECT_EQ(details->titleBar()->frame(), QRectF(0, 20, width, 44));
+    EXPECT_EQ(details->mytable()->frame(), QRectF(0, 64, width, h - 60));
+    EXPECT_EQ(heading(details, 0)->frame().height(), 35);
+    EXPECT_EQ(details->mytable()->rectForRowAtIndexPath(IndexPath::indexPathForRow_inSection(0, 0)).height(),
+              35);
     EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("SearchOrderVC-%1").arg(width)));
     closePages();
   }
