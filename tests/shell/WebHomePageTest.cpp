@@ -464,9 +464,14 @@ TEST_F(WebHomePageTest, TheHomeDataLaysOutTheBannerTheDotsAndTheGrid) {
   // The pictures come from the stand-in, fitted to their slots.
   auto *banner = qobject_cast<ImageView *>(first()->scrView()->viewWithTag(5000));
   EXPECT_TRUE(QTest::qWaitFor([&] { return banner->image().bitmap().size() == QSize(640, 200); }, kWaitMs));
-  auto *icon = qobject_cast<Button *>(scroll->viewWithTag(4000));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return icon->imageForState(Button::Normal).bitmap().size() == QSize(87, 87); },
-                              kWaitMs));
+  // Every icon of the grid shows in the picture, each loading on its own.
+  for (int index = 0; index < 6; ++index) {
+    SCOPED_TRACE(index);
+    auto *icon = qobject_cast<Button *>(scroll->viewWithTag(4000 + index));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return icon->imageForState(Button::Normal).bitmap().size() == QSize(87, 87); }, kWaitMs));
+  }
   EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("web-home-list-shut")));
 
   // A second answer builds the page anew.
