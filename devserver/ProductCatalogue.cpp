@@ -81,6 +81,14 @@ const std::array<Colour, 6> kColours = {{
 const std::array<const char *, 4> kPhoneNotes = {"顺丰包邮，七天无理由退换", "赠送一年碎屏保障",
                                                  "下单立减 100 元", "送原装充电宝"};
 
+// The brand and the model, the brand once where the model starts with it
+// ("小米 Note", not "小米 小米 Note").
+QString phoneTitle(const PhoneModel &model) {
+  const QString brand = QString::fromUtf8(kBrands[model.brand].name);
+  const QString name = QString::fromUtf8(model.model);
+  return name.startsWith(brand + QLatin1Char(' ')) ? name : brand + QLatin1Char(' ') + name;
+}
+
 // The phone's colours: three of the palette, a different three per model.
 std::array<int, 3> coloursOf(int model) { return {model % 6, (model + 1) % 6, (model + 3) % 6}; }
 
@@ -217,10 +225,9 @@ void addContractPhones(QList<Product> &products) {
       for (const Plan &plan : kPlans) {
         Product product = numbered(QStringLiteral("1001"), 11001, index++, 900);
         const double price = model.price + s * model.storageExtra;
-        product.name = QStringLiteral("%1 %2 %3 %4 合约机 %5")
-                           .arg(QString::fromUtf8(kBrands[model.brand].name), QString::fromUtf8(model.model),
-                                QString::fromUtf8(model.network), QString::fromUtf8(model.storage[s]),
-                                QString::fromUtf8(plan.name));
+        product.name = QStringLiteral("%1 %2 %3 合约机 %4")
+                           .arg(phoneTitle(model), QString::fromUtf8(model.network),
+                                QString::fromUtf8(model.storage[s]), QString::fromUtf8(plan.name));
         product.desc = QString::fromUtf8(plan.desc).arg(price > 3000 ? 136 : 76);
         product.picture = QString::fromUtf8(kColours[coloursOf(m)[s]].picture);
         product.categoryId = QString::fromUtf8(kBrands[model.brand].id);
@@ -241,10 +248,10 @@ void addPhones(QList<Product> &products) {
       for (const int colour : coloursOf(m)) {
         Product product = numbered(QStringLiteral("1004"), 14001, index++, 1500);
         const double price = model.price + s * model.storageExtra;
-        product.name = QStringLiteral("%1 %2 %3 %4 %5")
-                           .arg(QString::fromUtf8(kBrands[model.brand].name), QString::fromUtf8(model.model),
-                                QString::fromUtf8(model.network), QString::fromUtf8(model.storage[s]),
-                                QString::fromUtf8(kColours[colour].name));
+        product.name =
+            QStringLiteral("%1 %2 %3 %4")
+                .arg(phoneTitle(model), QString::fromUtf8(model.network), QString::fromUtf8(model.storage[s]),
+                     QString::fromUtf8(kColours[colour].name));
         const quint32 note = mix(static_cast<quint32>(index) * 7u);
         if (note % 5 != 0) product.desc = QString::fromUtf8(kPhoneNotes[note % kPhoneNotes.size()]);
         product.picture = QString::fromUtf8(kColours[colour].picture);

@@ -171,6 +171,23 @@ TEST_F(ProductCatalogueTest, EveryProductNamesAServedPictureAndItsDetailPage) {
   }
 }
 
+// A phone's name starts with its brand and names it once ("小米 Note ...",
+// not "小米 小米 Note ..."), bare and on contract alike.
+TEST_F(ProductCatalogueTest, PhoneNamesNameTheirBrandOnceFirst) {
+  QMap<QString, QString> brands;
+  for (const auto &brand : catalogue.brands()) brands.insert(brand.id, brand.name);
+  const auto phones = catalogueProducts(
+      [](const auto &product) { return product.moduleId == "1001" || product.moduleId == "1004"; });
+  ASSERT_FALSE(phones.isEmpty());
+  for (const auto &phone : phones) {
+    SCOPED_TRACE(phone.name.toStdString());
+    const QStringList words = phone.name.split(' ');
+    ASSERT_TRUE(brands.contains(phone.categoryId));
+    EXPECT_EQ(words.first(), brands.value(phone.categoryId));
+    EXPECT_EQ(words.count(brands.value(phone.categoryId)), 1);
+  }
+}
+
 TEST_F(ProductCatalogueTest, EachSortTypeOrdersTheListByItsKey) {
   QMap<QString, QDate> listed;
   for (const auto &product : catalogue.products()) listed.insert(product.productId, product.listed);
