@@ -639,13 +639,13 @@ void writeServerTiles(const QString &folder) {
       {"promo_points.png", QSize(375, 88), QColor(0xeb, 0x57, 0x57), glyphTopUp, "VIP", "x2"},
       // three phones, 125 x 121 points
       {"p10245.png", QSize(250, 242), QColor(0xf4, 0xf4, 0xf4), glyphPhone, "Mate 7", "2999"},
-      {"p10231.png", QSize(250, 242), QColor(0xf4, 0xf4, 0xf4), glyphPhone, "6s", "5288"},
+      {"p10231.png", QSize(250, 242), QColor(0xf4, 0xf4, 0xf4), glyphPhone, "6s", "4999"},
       {"p10262.png", QSize(250, 242), QColor(0xf4, 0xf4, 0xf4), glyphPhone, "Note", "1999"},
       // plans two by two, 187.5 x 126.5 points
       {"plan_56.png", QSize(375, 253), QColor(0xff, 0xf3, 0xe6), glyphSim, "56", "500M"},
-      {"plan_76.png", QSize(375, 253), QColor(0xe8, 0xf4, 0xfd), glyphSim, "76", "1G"},
-      {"plan_106.png", QSize(375, 253), QColor(0xea, 0xf7, 0xee), glyphSim, "106", "2G"},
-      {"plan_136.png", QSize(375, 253), QColor(0xfd, 0xec, 0xec), glyphSim, "136", "3G"},
+      {"plan_76.png", QSize(375, 253), QColor(0xe8, 0xf4, 0xfd), glyphSim, "76", "2G"},
+      {"plan_106.png", QSize(375, 253), QColor(0xea, 0xf7, 0xee), glyphSim, "106", "3G"},
+      {"plan_136.png", QSize(375, 253), QColor(0xfd, 0xec, 0xec), glyphSim, "136", "4G"},
       // broadband, one tall and two stacked: 187.5 x 195 and 187.5 x 92.5 points
       {"bb_100m.png", QSize(375, 390), QColor(0x27, 0xae, 0x60), glyphRouter, "100M", "FTTH"},
       {"bb_50m.png", QSize(375, 185), QColor(0x00, 0xa8, 0x9d), glyphWifi, "50M", "1 YEAR"},
@@ -654,8 +654,8 @@ void writeServerTiles(const QString &folder) {
       {"wide_4gplus.png", QSize(750, 128), QColor(0x3f, 0x51, 0xb5), glyphData, "4G+", "300 Mbps"},
       // accessories, 246 x 151 and 246 x 75.5 points
       {"acc_powerbank.png", QSize(492, 302), QColor(0x9b, 0x51, 0xe0), glyphPowerBank, "10000", "mAh"},
-      {"acc_headset.png", QSize(492, 151), QColor(0xf2, 0x99, 0x4a), glyphHeadphones, "HiFi", "99"},
-      {"acc_case.png", QSize(492, 151), QColor(0x82, 0x82, 0x82), glyphPhone, "CASE", "29"},
+      {"acc_headset.png", QSize(492, 151), QColor(0xf2, 0x99, 0x4a), glyphHeadphones, "HiFi", "STEREO"},
+      {"acc_case.png", QSize(492, 151), QColor(0x82, 0x82, 0x82), glyphPhone, "CASE", "SLIM"},
   };
   for (const ServerTile &tile : tiles) {
     QImage image = newPicture(tile.pixels, tile.colour);
