@@ -417,6 +417,17 @@ ProductCatalogue::ProductCatalogue() {
   addPhones(products_);
   addAccessories(products_);
   addBroadband(products_);
+
+  // The mall's 56-yuan plan, sold on its web pages only.
+  Product plan = numbered(QStringLiteral("1002"), 10056, 0, 3000);
+  plan.name = QStringLiteral("Veltra 4G+ 畅享套餐");
+  plan.desc = QStringLiteral("月租 56 元，每月 500M 国内流量");
+  plan.picture = QStringLiteral("plan_56.png");
+  plan.categoryId = QStringLiteral("21");
+  plan.sailPrice = 56;
+  plan.discountPrice = plan.sailPrice;
+  plan.contractPrice = plan.sailPrice;
+  webOnly_.append(plan);
 }
 
 QJsonObject ProductCatalogue::answer(const QVariantMap &request) const {

@@ -60,6 +60,9 @@ class ProductCatalogue {
   const QList<Module> &modules() const { return modules_; }
   // The categories of a list over every module: the phone brands.
   const QList<Category> &brands() const { return brands_; }
+  // Goods the mall sells on its web pages only: the application opens their
+  // links in its browser, so they are in no list and have no detail reply.
+  const QList<Product> &webOnlyProducts() const { return webOnly_; }
 
   // The body of the product list reply for a request body
   // ({"moduleId", "phoneBrand", "speciseId", "searchKey", "sortType",
@@ -76,6 +79,7 @@ class ProductCatalogue {
   QList<Module> modules_;
   QList<Category> brands_;
   QList<Product> products_;
+  QList<Product> webOnly_;
 };
 
 }  // namespace devserver

@@ -324,7 +324,17 @@ std::optional<Product> ProductDetails::productOf(const QString &productId) const
   made.sailPrice = detail.value(QStringLiteral("sailPrice")).toString().toDouble();
   made.discountPrice = detail.value(QStringLiteral("discountPrice")).toString().toDouble();
   made.contractPrice = made.discountPrice;
+  const QString firstImage = detail.value(QStringLiteral("imgURLs")).toArray().at(0).toString();
+  const QString imageFolder = server(QStringLiteral("img/"));
+  if (firstImage.startsWith(imageFolder)) made.picture = firstImage.mid(imageFolder.size());
   return made;
+}
+
+std::optional<Product> ProductDetails::pageProductOf(const QString &productId) const {
+  if (auto product = productOf(productId)) return product;
+  for (const Product &product : catalogue_.webOnlyProducts())
+    if (product.productId == productId) return product;
+  return std::nullopt;
 }
 
 bool ProductDetails::exists(const QString &productId) const {

@@ -61,8 +61,11 @@ class ProductDetails {
 
   // Nothing for a product that does not exist.
   // The product of a catalogue id, or one made from a hand-made detail
-  // (its module, name and prices).
+  // (its module, name, prices and first picture).
   std::optional<ProductCatalogue::Product> productOf(const QString &productId) const;
+  // What the mall's product page shows: productOf(), or a product the
+  // catalogue sells on the web only.
+  std::optional<ProductCatalogue::Product> pageProductOf(const QString &productId) const;
   std::optional<Counts> countsOf(const QString &productId) const;
   std::optional<PageContent> pageContentOf(const QString &productId) const;
 

@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QStringList>
 #include <QUrl>
+#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -58,6 +59,26 @@ QString productPageTitle(const QString &page) {
   if (page == QLatin1String("numbCardDetail.do")) return QStringLiteral("号卡详情");
   return QStringLiteral("合约机");
 }
+
+// A price as the mall's pages write it: whole yuan without decimals.
+QString mallPriceText(double price) {
+  return QStringLiteral("¥") +
+         (price == std::floor(price) ? QString::number(price, 'f', 0) : QString::number(price, 'f', 2));
+}
+
+// The price block of a product page: the price it sells at and, where that
+// is a discount, the sale price struck through, as the detail screen shows them.
+QString mallPriceHtml(const ProductCatalogue::Product &product) {
+  QString html = QStringLiteral("<span id=\"price\">%1</span>").arg(mallPriceText(product.discountPrice));
+  if (product.sailPrice > product.discountPrice)
+    html += QStringLiteral(" <del>%1</del>").arg(mallPriceText(product.sailPrice));
+  return html;
+}
+
+// The contract choices, which only contract phones offer.
+const QString kContractOptions = QStringLiteral(
+    "<section class=\"options\">\n<p>合约档次</p>\n<span class=\"chosen\">129元/月 24个月</span>"
+    "<span>169元/月 24个月</span><span>裸机</span>\n</section>");
 
 }  // namespace
 
@@ -172,13 +193,26 @@ Answer WebMallPages::goodsPage(const httplib::Request &request) const {
       {{QStringLiteral("{{login}}"), signedIn ? QStringLiteral("已登录") : QStringLiteral("请先登录")}});
 }
 
+// A product's page: the product the address names, with its name, picture
+// and price; an id the mall does not sell shows only the id.
 Answer WebMallPages::productPage(const httplib::Request &request) const {
-  const QString productId = QString::fromStdString(request.get_param_value("productId")).toHtmlEscaped();
-  // The product last: its text may look like another key.
+  const QString productId = QString::fromStdString(request.get_param_value("productId"));
+  const std::optional<ProductCatalogue::Product> product = details_.pageProductOf(productId);
+  QString picture;
+  if (product && !product->picture.isEmpty())
+    picture = QStringLiteral("<img class=\"picture\" src=\"%1img/%2\" alt=\"商品图片\">")
+                  .arg(baseUrl_(), product->picture.toHtmlEscaped());
+  // The product's texts and id last: they may look like another key.
   return page(
       QStringLiteral("product.html"),
       {{QStringLiteral("{{title}}"), productPageTitle(QString::fromStdString(request.matches[1].str()))},
-       {QStringLiteral("{{productId}}"), productId}});
+       {QStringLiteral("{{options}}"),
+        product && product->moduleId == QLatin1String("1001") ? kContractOptions : QString()},
+       {QStringLiteral("{{picture}}"), picture},
+       {QStringLiteral("{{price}}"), product ? mallPriceHtml(*product) : QString()},
+       {QStringLiteral("{{name}}"),
+        product ? product->name.toHtmlEscaped() : QStringLiteral("没有找到该商品")},
+       {QStringLiteral("{{productId}}"), productId.toHtmlEscaped()}});
 }
 
 // A product's picture-and-text page: its name, description and large pictures.

@@ -2,20 +2,25 @@
 
 #include <QImage>
 #include <QJSEngine>
+#include <QJsonArray>
 #include <QMap>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 #include <QUrl>
+#include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "devserver/DevServer.h"
+#include "devserver/ProductCatalogue.h"
 #include "tests/devserver/ServerTestSupport.h"
 
 using devserver::DevServer;
+using devserver::ProductCatalogue;
 using namespace servertest;
 
 namespace {
@@ -200,13 +205,14 @@ TEST_F(WebMallTest, EveryMallPageIsSelfContainedHtml) {
       "//qlmapp_web//userSettingqlm//toJoinOrg",
       "/wap/emallorder/choiceTreaty.do?productId=10231",
       "/wap/emallorder/choiceTreatyDetail.do?productId=10231",
-      "/wap/emallorder/choicebroadBandDetail.do?productId=30110",
-      "/wap/emallorder/numbCardDetail.do?productId=20076",
-      "/wap/emallcardorder/choiceTreaty.do?productId=20018",
-      "/wap/emallcardorder/choiceTreatyDetail.do?productId=20018",
-      "/wap/emallcardorder/choicebroadBandDetail.do?productId=30010",
-      "//wap//emallcardorder//numbCardDetail.do?productId=20056",
-      "/emallorder/choicebroadBandDetail.do?productId=30010&moduleId=1010",  // the home page's links
+      "/wap/emallorder/choicebroadBandDetail.do?productId=16013",
+      "/wap/emallorder/numbCardDetail.do?productId=12026",
+      "/wap/emallcardorder/choiceTreaty.do?productId=10056",  // sold on the web only
+      "/wap/emallcardorder/choiceTreatyDetail.do?productId=15027",
+      "/wap/emallcardorder/choicebroadBandDetail.do?productId=16007",
+      "//wap//emallcardorder//numbCardDetail.do?productId=12027",
+      "/wap/emallorder/choiceTreaty.do?productId=99999",                     // not sold
+      "/emallorder/choicebroadBandDetail.do?productId=16013&moduleId=1011",  // the home page's links
       "/wap/markers.html",
       "/wap/zt/4gplus/index.html",
       "/wap/zt/ad618/site/index",
@@ -288,6 +294,126 @@ TEST_F(WebMallTest, ProductPagesNameTheirProductEscaped) {
       }
     }
   }
+}
+
+// What a product page shows of its product: the heading, the price, the
+// price struck through and the picture; an empty text for each it lacks.
+struct ShownProduct {
+  QString name;
+  QString price;
+  QString struck;
+  QString picture;
+};
+
+ShownProduct shownProduct(const std::string &page) {
+  const QString text = QString::fromStdString(page);
+  const auto first = [&text](const char *pattern) {
+    return QRegularExpression(pattern).match(text).captured(1);
+  };
+  return {first("<h1 id=\"name\">([^<]*)</h1>"), first("<span id=\"price\">([^<]*)</span>"),
+          first("<del>([^<]*)</del>"), first("<img class=\"picture\" src=\"([^\"]*)\"")};
+}
+
+// Each product page shows the product it is asked for as its detail reply
+// gives it: its name, its price (the sale price struck through where the
+// product is discounted) and its first picture; a product sold on the web
+// only as the catalogue has it.
+TEST_F(WebMallTest, ProductPagesShowTheProductTheyAreAskedFor) {
+  const ProductCatalogue catalogue;
+  const auto first = [&catalogue](const std::function<bool(const ProductCatalogue::Product &)> &fits) {
+    for (const auto &product : catalogue.products())
+      if (fits(product)) return product.productId;
+    ADD_FAILURE() << "no such product";
+    return QString();
+  };
+  const auto yuan = [](const QJsonValue &money) {
+    const double value = money.toString().toDouble();
+    return "¥" +
+           (value == std::floor(value) ? QString::number(value, 'f', 0) : QString::number(value, 'f', 2));
+  };
+  const struct {
+    const char *name;
+    QString productId;
+    const char *page;
+  } cases[] = {
+      {"hand-made contract phone", "10231", "/wap/emallorder/choiceTreaty.do"},
+      {"hand-made phone", "10245", "/emallorder/choiceTreatyDetail.do"},
+      {"catalogue phone", first([](const auto &p) { return p.moduleId == "1004"; }),
+       "/emallorder/choiceTreatyDetail.do"},
+      {"discounted accessory",
+       first([](const auto &p) { return p.moduleId == "1005" && p.sailPrice > p.discountPrice; }),
+       "/wap/emallorder/choiceTreaty.do"},
+      {"number card", first([](const auto &p) { return p.moduleId == "1002"; }),
+       "/emallcardorder/numbCardDetail.do"},
+      {"broadband", first([](const auto &p) { return p.moduleId == "1011"; }),
+       "/emallorder/choicebroadBandDetail.do"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto reply =
+        postBody(server, "qm0011",
+                 QJsonObject{{"expand", QJsonObject{{"params", QJsonObject{{"productId", c.productId}}}}},
+                             {"id", c.productId}});
+    ASSERT_TRUE(reply);
+    const QJsonObject detail =
+        decodeReply(reply->body).value("body").toObject().value("productDetail").toObject();
+    ASSERT_FALSE(detail.isEmpty());
+    const auto page = get(std::string(c.page) + "?productId=" + c.productId.toStdString());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    const ShownProduct shown = shownProduct(page->body);
+    EXPECT_EQ(shown.name, detail.value("name").toString());
+    EXPECT_EQ(shown.price, yuan(detail.value("discountPrice")));
+    const bool discounted =
+        detail.value("sailPrice").toString().toDouble() > detail.value("discountPrice").toString().toDouble();
+    EXPECT_EQ(shown.struck, discounted ? yuan(detail.value("sailPrice")) : QString());
+    EXPECT_EQ(shown.picture,
+              detail.value("imgURLs").toArray().first().toString().replace("{{server}}/", server.baseUrl()));
+  }
+  // Contract choices only where there is a contract.
+  EXPECT_NE(get("/emallorder/choiceTreaty.do?productId=10231")->body.find("合约档次"), std::string::npos);
+  EXPECT_EQ(get("/emallorder/choiceTreaty.do?productId=10245")->body.find("合约档次"), std::string::npos);
+
+  // Sold on the web only: no detail, the page from the catalogue.
+  ASSERT_FALSE(catalogue.webOnlyProducts().isEmpty());
+  for (const auto &product : catalogue.webOnlyProducts()) {
+    SCOPED_TRACE(product.productId.toStdString());
+    const ShownProduct shown = shownProduct(
+        get("/emallcardorder/numbCardDetail.do?productId=" + product.productId.toStdString())->body);
+    EXPECT_EQ(shown.name, product.name);
+    EXPECT_EQ(shown.price, "¥" + QString::number(product.discountPrice));
+    EXPECT_EQ(shown.picture, server.baseUrl() + "img/" + product.picture);
+  }
+
+  // An id the mall does not sell: no picture, no price.
+  const ShownProduct unknown = shownProduct(get("/emallorder/choiceTreaty.do?productId=99999")->body);
+  EXPECT_EQ(unknown.name, "没有找到该商品");
+  EXPECT_TRUE(unknown.price.isEmpty());
+  EXPECT_TRUE(unknown.picture.isEmpty());
+}
+
+// The featured goods' cards name each product and its price and show its
+// picture as the product's page does.
+TEST_F(WebMallTest, TheGoodsCardsShowWhatTheirProductPagesShow) {
+  const std::string goods = get("/qlmapp_web/mallqlm/goods")->body;
+  const QRegularExpression card(
+      "<a class=\"card\" href=\"([^\"]*)\"><div>\\s*<img src=\"([^\"]*)\"[^>]*>\\s*"
+      "<p class=\"name\">([^<]*)</p><p class=\"price\">([^<]*)</p>");
+  int cards = 0;
+  for (const auto &match : card.globalMatch(QString::fromStdString(goods))) {
+    ++cards;
+    const QString link = match.captured(1).replace("&amp;", "&");
+    SCOPED_TRACE(link.toStdString());
+    ASSERT_TRUE(link.startsWith(server.baseUrl()));
+    const auto page = get(link.mid(server.baseUrl().size() - 1).toStdString());
+    ASSERT_TRUE(page);
+    const ShownProduct shown = shownProduct(page->body);
+    EXPECT_EQ(match.captured(3), shown.name);
+    EXPECT_EQ(match.captured(4), shown.price);
+    EXPECT_EQ(match.captured(2), shown.picture);
+  }
+  // Every card was read.
+  EXPECT_EQ(cards, QString::fromStdString(goods).count("class=\"card\""));
 }
 
 TEST_F(WebMallTest, TheLinkPagesHoldTheIdsThatBrowserTestsClick) {
