@@ -44,6 +44,9 @@ class BankCardPayTest : public OrderFormTest {
     // The dialog outlives the screens: hide it and let its countdown end.
     TextAlertView::shared().dismiss();
     Clock::advance(60000);
+    // An ended countdown leaves its button reading "发送验证码": the next
+    // test opens a dialog made anew, as the first opening of a run does.
+    delete &TextAlertView::shared();
     OrderFormTest::TearDown();
   }
 

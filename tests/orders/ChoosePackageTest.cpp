@@ -45,6 +45,8 @@ class ChoosePackageTest : public ScreenStackTest {
     for (QVRCommonPickerView *sheet : ApplicationWindow::shared().findChildren<QVRCommonPickerView *>())
       delete sheet;
     ScreenStackTest::TearDown();
+    // The modes the screen fetched last the run: gone with the test.
+    PackManager::shareInstance().setPackageModes({});
   }
 
   QVariantMap attributes() const {

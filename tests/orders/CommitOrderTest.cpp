@@ -222,7 +222,10 @@ TEST_F(CommitOrderTest, CreateOrderBodyFollowsTheFormType) {
     if (c.order.value("moduleId") != "1011") chooseArea(form, guangzhou(), tianhe());
     fill(form, c.input);
     commit(form, c.payChoice);
-    ASSERT_TRUE(waitForAnswers(1));
+    // The order itself: the last case's payment page may still be loading
+    // from the server, a request of its own after the clearing.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !requestsOf("qm0026").isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(waitForLastSends());
     const QList<devserver::RecordedRequest> orders = requestsOf("qm0026");
     ASSERT_EQ(orders.size(), 1);
     const QVariantMap body = orders.first().envelope.value("body").toMap();

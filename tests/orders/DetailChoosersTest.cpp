@@ -5,6 +5,7 @@
 
 #include "catalog/OrderCheck.h"
 #include "catalog/OrderChoosers.h"
+#include "catalog/PackManager.h"
 #include "devserver/ChooserReplies.h"
 #include "devserver/ProductCatalogue.h"
 #include "orders/AddressComBox.h"
@@ -35,6 +36,9 @@ class DetailChoosersTest : public ProductDetailTest {
   void TearDown() override {
     OrderChoosers::install({});
     ProductDetailTest::TearDown();
+    // What the choosers keep for the order form lasts the run: gone with the test.
+    passParams::sharePassParams().setParams({});
+    PackManager::shareInstance().setPackageModes({});
   }
 
   // A product of the stand-in's catalogue in that module, so that its

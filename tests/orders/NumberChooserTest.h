@@ -55,6 +55,8 @@ class NumberChooserTest : public ScreenStackTest, public FingerOnWindow {
     TextField *field = bar->searchTxt();
     field->setText(QString());
     tap(field);
+    // Keys go to the active window's focus: none there would abort the program.
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
     QTest::keyClicks(QApplication::focusWidget(), digits);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_TRUE(waitForAnswers(before + 1));
