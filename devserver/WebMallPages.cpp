@@ -52,8 +52,18 @@ bool hasMallSession(const httplib::Request &request) {
   return false;
 }
 
-// The heading of a mall product page, by the page's name.
-QString productPageTitle(const QString &page) {
+// The heading of a mall product page: by the product's module, or by the
+// page's name when the mall does not sell the product.
+QString productPageTitle(const QString &page, const std::optional<ProductCatalogue::Product> &product) {
+  if (product) {
+    const QString &module = product->moduleId;
+    if (module == QLatin1String("1001")) return QStringLiteral("合约机详情");
+    if (module == QLatin1String("1002")) return QStringLiteral("号卡详情");
+    if (module == QLatin1String("1004")) return QStringLiteral("手机详情");
+    if (module == QLatin1String("1005")) return QStringLiteral("配件详情");
+    if (module == QLatin1String("1010") || module == QLatin1String("1011") || module == QLatin1String("1021"))
+      return QStringLiteral("宽带详情");
+  }
   if (page == QLatin1String("choiceTreatyDetail.do")) return QStringLiteral("合约机详情");
   if (page == QLatin1String("choicebroadBandDetail.do")) return QStringLiteral("宽带详情");
   if (page == QLatin1String("numbCardDetail.do")) return QStringLiteral("号卡详情");
@@ -203,16 +213,16 @@ Answer WebMallPages::productPage(const httplib::Request &request) const {
     picture = QStringLiteral("<img class=\"picture\" src=\"%1img/%2\" alt=\"商品图片\">")
                   .arg(baseUrl_(), product->picture.toHtmlEscaped());
   // The product's texts and id last: they may look like another key.
-  return page(
-      QStringLiteral("product.html"),
-      {{QStringLiteral("{{title}}"), productPageTitle(QString::fromStdString(request.matches[1].str()))},
-       {QStringLiteral("{{options}}"),
-        product && product->moduleId == QLatin1String("1001") ? kContractOptions : QString()},
-       {QStringLiteral("{{picture}}"), picture},
-       {QStringLiteral("{{price}}"), product ? mallPriceHtml(*product) : QString()},
-       {QStringLiteral("{{name}}"),
-        product ? product->name.toHtmlEscaped() : QStringLiteral("没有找到该商品")},
-       {QStringLiteral("{{productId}}"), productId.toHtmlEscaped()}});
+  return page(QStringLiteral("product.html"),
+              {{QStringLiteral("{{title}}"),
+                productPageTitle(QString::fromStdString(request.matches[1].str()), product)},
+               {QStringLiteral("{{options}}"),
+                product && product->moduleId == QLatin1String("1001") ? kContractOptions : QString()},
+               {QStringLiteral("{{picture}}"), picture},
+               {QStringLiteral("{{price}}"), product ? mallPriceHtml(*product) : QString()},
+               {QStringLiteral("{{name}}"),
+                product ? product->name.toHtmlEscaped() : QStringLiteral("没有找到该商品")},
+               {QStringLiteral("{{productId}}"), productId.toHtmlEscaped()}});
 }
 
 // A product's picture-and-text page: its name, description and large pictures.

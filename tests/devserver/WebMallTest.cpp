@@ -335,18 +335,20 @@ TEST_F(WebMallTest, ProductPagesShowTheProductTheyAreAskedFor) {
     const char *name;
     QString productId;
     const char *page;
+    const char *title;  // by the product's kind, whatever the page's address
   } cases[] = {
-      {"hand-made contract phone", "10231", "/wap/emallorder/choiceTreaty.do"},
-      {"hand-made phone", "10245", "/emallorder/choiceTreatyDetail.do"},
+      {"hand-made contract phone", "10231", "/wap/emallorder/choiceTreaty.do", "合约机详情"},
+      {"hand-made phone", "10245", "/emallorder/choiceTreatyDetail.do", "手机详情"},
+      {"hand-made broadband with a number", "20003", "/emallorder/choiceTreaty.do", "宽带详情"},
       {"catalogue phone", first([](const auto &p) { return p.moduleId == "1004"; }),
-       "/emallorder/choiceTreatyDetail.do"},
+       "/emallorder/choiceTreatyDetail.do", "手机详情"},
       {"discounted accessory",
        first([](const auto &p) { return p.moduleId == "1005" && p.sailPrice > p.discountPrice; }),
-       "/wap/emallorder/choiceTreaty.do"},
+       "/wap/emallorder/choiceTreaty.do", "配件详情"},
       {"number card", first([](const auto &p) { return p.moduleId == "1002"; }),
-       "/emallcardorder/numbCardDetail.do"},
+       "/emallcardorder/numbCardDetail.do", "号卡详情"},
       {"broadband", first([](const auto &p) { return p.moduleId == "1011"; }),
-       "/emallorder/choicebroadBandDetail.do"},
+       "/emallorder/choicebroadBandDetail.do", "宽带详情"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -362,6 +364,7 @@ TEST_F(WebMallTest, ProductPagesShowTheProductTheyAreAskedFor) {
     ASSERT_TRUE(page);
     EXPECT_EQ(page->status, 200);
     const ShownProduct shown = shownProduct(page->body);
+    EXPECT_NE(page->body.find(std::string("<header>") + c.title + "</header>"), std::string::npos);
     EXPECT_EQ(shown.name, detail.value("name").toString());
     EXPECT_EQ(shown.price, yuan(detail.value("discountPrice")));
     const bool discounted =
