@@ -563,7 +563,8 @@ TEST_F(WebViewControllerTest, ScreenshotsWithTheCardRead) {
     ASSERT_TRUE(waitForMallPage(page));
     ASSERT_NO_FATAL_FAILURE(readIntoPage(page));
     ProgressHUD::hideAllHUDsForView(&ApplicationWindow::shared(), false);
-    ASSERT_TRUE(waitForPageDrawn(page->webView()));
+    // The card's fields were filled after the page was first drawn.
+    ASSERT_TRUE(waitForPageSettled(page->webView()));
     EXPECT_EQ(page->titleBar()->frame(), QRectF(0, 20, size.width(), 44));
     EXPECT_EQ(page->webView()->frame(), QRectF(0, 44, size.width(), size.height() - 44));
     EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("simple-order-%1").arg(size.width())));

@@ -69,3 +69,28 @@ inline bool waitForPageDrawn(WebView *web, int timeoutMs = 20000) {
       },
       timeoutMs);
 }
+
+// Until what the page last changed shows in the widget: the page has drawn
+// two frames since the call (so its latest layout is painted), and the
+// widget's picture has then stayed the same across three looks in a row.
+// waitForPageDrawn alone returns at once for a page drawn before a change.
+inline bool waitForPageSettled(WebView *web, int timeoutMs = 20000) {
+  if (!waitForPageDrawn(web, timeoutMs)) return false;
+  evaluateInPage(web, QStringLiteral("window.__framesSinceAsked = 0;"
+                                     "requestAnimationFrame(() => requestAnimationFrame(() => {"
+                                     "  window.__framesSinceAsked = 2; }));"));
+  if (!waitForPageAnswer(web, QStringLiteral("window.__framesSinceAsked === 2"),
+                         [](const QVariant &answer) { return answer.toBool(); }, timeoutMs)) {
+    return false;
+  }
+  QImage last;
+  int sameLooks = 0;
+  return QTest::qWaitFor(
+      [&] {
+        const QImage shot = web->grab().toImage();
+        sameLooks = shot == last ? sameLooks + 1 : 0;
+        last = shot;
+        return sameLooks >= 3;
+      },
+      timeoutMs);
+}
