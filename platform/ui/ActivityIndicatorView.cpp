@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QTimerEvent>
 
+#include "platform/Clock.h"
+
 namespace {
 constexpr int kSpokes = 12;
 // One turn a second, a spoke at a time.
@@ -79,6 +81,9 @@ void ActivityIndicatorView::timerEvent(QTimerEvent *event) {
     View::timerEvent(event);
     return;
   }
+  // Under the virtual clock time stands still between its steps, and so does
+  // the wheel: a picture of it does not depend on how long the drawing took.
+  if (Clock::isVirtual()) return;
   leadingSpoke_ = (leadingSpoke_ + 1) % kSpokes;
   update();
 }

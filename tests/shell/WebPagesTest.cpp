@@ -334,7 +334,7 @@ TEST_F(WebPagesTest, FeaturedTabScreenshots) {
         web, "Array.from(document.images).every(function (i) { return i.complete && i.naturalWidth > 0; })",
         true));
     ASSERT_TRUE(QTest::qWaitFor([&] { return ProgressHUD::HUDForView(featured->view()) == nullptr; }));
-    ASSERT_TRUE(waitForPageDrawn(web));
+    ASSERT_TRUE(waitForPageSettled(web));
     EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("featured-goods-%1").arg(width)));
     closeFrame();
   }
