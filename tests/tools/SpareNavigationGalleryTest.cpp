@@ -37,6 +37,8 @@ void photograph(ControlGallery &gallery, QWidget *widget, const QString &name, i
 TEST(SpareNavigationGalleryTest, ShowsEachSpareViewInItsSection) {
   View::setAnimationsInstant(true);
   Clock::setVirtual(true);
+  // The refresh headers name their last refresh: a fixed one, for the pictures.
+  Clock::setNow(QDateTime(QDate(2016, 3, 1), QTime(9, 41)));
   const QSize original = ApplicationWindow::screenSize();
   SpareNavigationGallery::addSections();
   for (const int width : {320, 375, 414}) {
@@ -104,6 +106,7 @@ TEST(SpareNavigationGalleryTest, ShowsEachSpareViewInItsSection) {
     delete view;
   }
   ApplicationWindow::setScreenSize(original);
+  Clock::setNow(std::nullopt);
   Clock::setVirtual(false);
   View::setAnimationsInstant(false);
 }
