@@ -24,16 +24,6 @@ namespace {
 constexpr int kRequestEndMs = 30000;
 const QSize kUsualScreen(375, 667);
 
-bool dispatcherIdle(bussineDataService &service) {
-  const std::shared_ptr<HttpRequest> &request = service.httpCnctor().httpRequest;
-  return !request || request->isFinished();
-}
-
-bool dispatchersIdle() {
-  return dispatcherIdle(bussineDataService::sharedDataService()) &&
-         dispatcherIdle(bussineDataService::sharedDataServicee());
-}
-
 class SharedStateResetListener : public ::testing::EmptyTestEventListener {
   void OnTestEnd(const ::testing::TestInfo &test) override {
     const QStringList left = putSharedStateBack();
@@ -51,9 +41,9 @@ QStringList putSharedStateBack() {
     left << QStringLiteral("the virtual clock");
     Clock::setVirtual(false);
   }
-  if (!dispatchersIdle()) {
+  if (!dispatchersHoldNoRequest()) {
     left << QStringLiteral("a request on its way");
-    QTest::qWaitFor(dispatchersIdle, kRequestEndMs);
+    QTest::qWaitFor(dispatchersHoldNoRequest, kRequestEndMs);
   }
   // Its answer reaches the dispatcher (and its alert the window) on the next turn.
   QCoreApplication::processEvents();
@@ -114,4 +104,13 @@ QStringList putSharedStateBack() {
 
 void SharedStateResetEnvironment::SetUp() {
   ::testing::UnitTest::GetInstance()->listeners().Append(new SharedStateResetListener());
+}
+
+bool dispatchersHoldNoRequest() {
+  for (bussineDataService *service :
+       {&bussineDataService::sharedDataService(), &bussineDataService::sharedDataServicee()}) {
+    const std::shared_ptr<HttpRequest> &request = service->httpCnctor().httpRequest;
+    if (request && !request->isFinished()) return false;
+  }
+  return true;
 }

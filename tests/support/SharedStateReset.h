@@ -17,3 +17,6 @@ class SharedStateResetEnvironment : public ::testing::Environment {
 
 // The same, at once; returns what was left behind (empty when nothing).
 QStringList putSharedStateBack();
+
+// Whether neither dispatcher has a request on its way.
+bool dispatchersHoldNoRequest();

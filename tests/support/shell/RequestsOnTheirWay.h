@@ -2,20 +2,9 @@
 
 #include <QCoreApplication>
 #include <QTest>
-#include <memory>
 
 #include "platform/ui/AlertView.h"
-#include "protocol/bussineDataService.h"
-
-// Whether neither dispatcher has a request on its way.
-inline bool dispatchersHoldNoRequest() {
-  for (bussineDataService *service :
-       {&bussineDataService::sharedDataService(), &bussineDataService::sharedDataServicee()}) {
-    const std::shared_ptr<HttpRequest> &request = service->httpCnctor().httpRequest;
-    if (request && !request->isFinished()) return false;
-  }
-  return true;
-}
+#include "tests/support/SharedStateReset.h"
 
 // For a test whose screens send to the configured address, where no stand-in
 // answers: waits until their requests have ended, lets the failures reach the

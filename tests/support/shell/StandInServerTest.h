@@ -19,6 +19,7 @@
 #include "protocol/bussineDataService.h"
 #include "tests/support/FingerOnWindow.h"
 #include "tests/support/FinishedCalls.h"
+#include "tests/support/SharedStateReset.h"
 #include "tests/support/WindowOverlays.h"
 
 // Screens in the window talking to the stand-in server. The pieces each
@@ -109,8 +110,7 @@ class StandInServerTest : public ::testing::Test {
   // server, whose list is complete, and the answers' own sends would show.
   static bool lastSendsAnswered() {
     runNextTurn();
-    const SendMark last = sendMark();
-    return (!last.first || last.first->isFinished()) && (!last.second || last.second->isFinished());
+    return dispatchersHoldNoRequest();
   }
   // Waits until lastSendsAnswered() holds: what the answers sent in turn is waited for too.
   static bool waitForLastSends() { return QTest::qWaitFor([] { return lastSendsAnswered(); }, kWaitMs); }
