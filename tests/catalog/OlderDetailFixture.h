@@ -20,6 +20,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "protocol/ImageCache.h"
 #include "tests/shell/NamedScreen.h"
+#include "tests/support/ClockHeldStill.h"
 #include "tests/support/FingerOnWindow.h"
 #include "tests/support/shell/ScreenStackTest.h"
 
@@ -127,6 +128,7 @@ class OlderDetailTest : public ScreenStackTest, public FingerOnWindow {
   // The same answered with the reply body; the opening notices are noted, then gone.
   ProductDetailVC *openDetail(const QVariantMap &reply,
                               const QVariantMap &params = {{"productId", "10245"}}) {
+    const ClockHeldStill noticesStay;
     ProductDetailVC *page = openWith(answer("0000", "ok", reply), params);
     if (page == nullptr) return nullptr;
     EXPECT_TRUE(QTest::qWaitFor([page] { return page->dataTable() != nullptr; }, kWaitMs));

@@ -25,6 +25,7 @@
 #include "protocol/ImageCache.h"
 #include "shell/UrlParser.h"
 #include "tests/shell/NamedScreen.h"
+#include "tests/support/ClockHeldStill.h"
 #include "tests/support/FingerOnWindow.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Screenshots.h"
@@ -160,6 +161,7 @@ class ProductDetailTest : public ScreenStackTest, public FingerOnWindow {
                                  const devserver::ReplyOverride &evaluation = evaluations(QVariantList{
                                      oneEvaluation()}),
                                  const std::function<bool(NewProductDetailVC &)> &holdDetailUntil = {}) {
+    const ClockHeldStill noticesStay;
     devserver::ReplyOverride detail = answer("0000", "ok", reply);
     detail.held = bool(holdDetailUntil);
     server.setOverride("qm0011", detail);
