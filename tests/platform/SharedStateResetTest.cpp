@@ -43,10 +43,14 @@ TEST(SharedStateResetTest, TakesAwayWhatATestLeftAndNamesIt) {
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
   }
+  // A popup left open, which would take the next test's first tap.
+  QWidget popup(nullptr, Qt::Popup);
+  popup.show();
 
   const QStringList left = putSharedStateBack();
   for (const char *named : {"the virtual clock", "1 overlays", "the status overlay", "1 alerts",
-                            "screens at the window's root", "instant animations", "another screen size"}) {
+                            "screens at the window's root", "instant animations", "another screen size",
+                            "other windows shown (QWidget)"}) {
     EXPECT_TRUE(left.contains(QString::fromUtf8(named))) << named << " in " << left.join(", ").toStdString();
   }
   EXPECT_FALSE(Clock::isVirtual());
@@ -58,6 +62,7 @@ TEST(SharedStateResetTest, TakesAwayWhatATestLeftAndNamesIt) {
   EXPECT_FALSE(Keyboard::isVisible());
   EXPECT_FALSE(View::animationsInstant());
   EXPECT_EQ(ApplicationWindow::screenSize(), QSize(375, 667));
+  EXPECT_FALSE(popup.isVisible());
   EXPECT_EQ(QApplication::activeWindow(), &window);
   EXPECT_TRUE(putSharedStateBack().isEmpty());
 }

@@ -88,11 +88,14 @@ QStringList putSharedStateBack() {
   }
   // What went away above goes now, before the next test looks.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  int others = 0;
+  // A popup left open would take the next test's first tap for itself.
+  QStringList others;
   for (QWidget *top : QApplication::topLevelWidgets()) {
-    if (top != &window && top->isVisible()) ++others;
+    if (top == &window || !top->isVisible()) continue;
+    others << QString::fromLatin1(top->metaObject()->className());
+    top->hide();
   }
-  if (others > 0) left << QStringLiteral("%1 other windows shown").arg(others);
+  if (!others.isEmpty()) left << QStringLiteral("other windows shown (%1)").arg(others.join(QStringLiteral(", ")));
   // Typing goes to the active window: a window of the test's own took that
   // from the application's and left none active when it went.
   if (window.isVisible() && QApplication::activeWindow() != &window) {
