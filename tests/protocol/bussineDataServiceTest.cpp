@@ -21,6 +21,7 @@
 #include "protocol/bussineDataService.h"
 #include "tests/support/AlertSummaries.h"
 #include "tests/support/RecordingSystemServices.h"
+#include "tests/support/SharedStateReset.h"
 
 namespace {
 
@@ -350,6 +351,7 @@ TEST_F(DispatcherTest, BackgroundVersionCheckWithoutUpgradeSignsInSilently) {
   QCoreApplication::setApplicationVersion("2.1");
   server.setOverride(
       "c0001", {.reply = reply("0000", "成功", QVariantMap{{"requiredVersion", "2.0"}, {"version", "2.1"}})});
+  server.setOverride("c0003", {.reply = reply("0000", "登录成功", QVariantMap{{"userId", "u-7"}})});
   // The sign-in goes out on the main instance, made once per process.
   bussineDataService::sharedDataService().setServersUrl(bussineDataService::mainProductionUrl());
   service->updateVersion({{"isHouTai", true}});
@@ -359,6 +361,10 @@ TEST_F(DispatcherTest, BackgroundVersionCheckWithoutUpgradeSignsInSilently) {
   const QVariantMap body = login.envelope.value("body").toMap();
   EXPECT_EQ(body.value("userCode").toString(), "agent01");
   EXPECT_EQ(body.value("passWd").toString(), "pw-123");
+  // Its answer comes back to the main instance without a word on the screen.
+  EXPECT_TRUE(QTest::qWaitFor(dispatchersHoldNoRequest, 10000));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(AlertView::visibleAlerts().isEmpty()) << visibleAlertSummaries().join(", ").toStdString();
   EXPECT_EQ(screen.callbacks(), 0);
   Keychain::useMemoryStore(false);
 }
