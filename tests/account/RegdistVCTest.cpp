@@ -26,10 +26,10 @@ namespace {
 
 // A number the stand-in has not registered yet; its book answers a code
 // request with this number and takes "246810" as the code it sent.
-const QString kNumber = QStringLiteral("13900005555");
+const QString kRegdistNumber = QStringLiteral("13900005555");
 const QString kOtherNumber = QStringLiteral("13900006666");
 const QString kSentCode = QStringLiteral("246810");
-const QString kPassword = QStringLiteral("Kv-old-2015");
+const QString kRegdistPassword = QStringLiteral("Kv-old-2015");
 
 class RegdistVCTest : public SmsCodePageTest {
  protected:
@@ -45,7 +45,7 @@ class RegdistVCTest : public SmsCodePageTest {
   }
 
   // Asks for a code for the number and waits for the reply.
-  void askForCode(RegdistVC *page, const QString &number = kNumber) {
+  void askForCode(RegdistVC *page, const QString &number = kRegdistNumber) {
     page->phoneNum()->setText(number);
     const int before = static_cast<int>(server.requests().size());
     tap(page->checkBtn());
@@ -76,19 +76,19 @@ TEST_F(RegdistVCTest, RegistrationChecksStopAtTheFirstFailure) {
   const QString twentyOne = QString(21, QLatin1Char('k'));
   const std::vector<Case> cases = {
       {"nothing typed", "", "", "", "", "", "请输入手机号码！"},
-      {"no code", kNumber, "", "", "", kNumber, "请输入验证码！"},
-      {"no password", "1390", kSentCode, "", "x", kNumber, "请输入密码！"},
-      {"five characters", "1390", kSentCode, five, five, kNumber, "密码6-20位之间"},
-      {"twenty-one characters", kNumber, kSentCode, twentyOne, twentyOne, kNumber, "密码6-20位之间"},
-      {"no confirmation", "1390", kSentCode, six, "", kNumber, "请输入确认密码！"},
-      {"other confirmation", "1390", kSentCode, six, six + "x", kNumber, "确认密码输入有误！"},
-      {"ten digits", kNumber.left(10), kSentCode, six, six, kNumber, "请输入有效的手机号！"},
-      {"twelve digits", kNumber + "0", kSentCode, six, six, kNumber, "请输入有效的手机号！"},
-      {"no code asked for", kNumber, kSentCode, six, six, "", "输入的手机验证码无效！"},
-      {"number changed after the reply", kOtherNumber, kSentCode, six, six, kNumber,
+      {"no code", kRegdistNumber, "", "", "", kRegdistNumber, "请输入验证码！"},
+      {"no password", "1390", kSentCode, "", "x", kRegdistNumber, "请输入密码！"},
+      {"five characters", "1390", kSentCode, five, five, kRegdistNumber, "密码6-20位之间"},
+      {"twenty-one characters", kRegdistNumber, kSentCode, twentyOne, twentyOne, kRegdistNumber, "密码6-20位之间"},
+      {"no confirmation", "1390", kSentCode, six, "", kRegdistNumber, "请输入确认密码！"},
+      {"other confirmation", "1390", kSentCode, six, six + "x", kRegdistNumber, "确认密码输入有误！"},
+      {"ten digits", kRegdistNumber.left(10), kSentCode, six, six, kRegdistNumber, "请输入有效的手机号！"},
+      {"twelve digits", kRegdistNumber + "0", kSentCode, six, six, kRegdistNumber, "请输入有效的手机号！"},
+      {"no code asked for", kRegdistNumber, kSentCode, six, six, "", "输入的手机验证码无效！"},
+      {"number changed after the reply", kOtherNumber, kSentCode, six, six, kRegdistNumber,
        "输入的手机验证码无效！"},
-      {"six characters", kNumber, kSentCode, six, six, kNumber, ""},
-      {"twenty characters", kNumber, kSentCode, twenty, twenty, kNumber, ""},
+      {"six characters", kRegdistNumber, kSentCode, six, six, kRegdistNumber, ""},
+      {"twenty characters", kRegdistNumber, kSentCode, twenty, twenty, kRegdistNumber, ""},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -117,7 +117,7 @@ TEST_F(RegdistVCTest, RegistrationChecksStopAtTheFirstFailure) {
 
 TEST_F(RegdistVCTest, CodeButtonSendsTheNumberAloneAndKeepsTheNumberOfTheReply) {
   // A wrong length sends nothing and starts no countdown.
-  for (const QString &number : {kNumber.left(10), kNumber + "0"}) {
+  for (const QString &number : {kRegdistNumber.left(10), kRegdistNumber + "0"}) {
     RegdistVC *page = openPage();
     page->phoneNum()->setText(number);
     tap(page->checkBtn());
@@ -150,9 +150,9 @@ TEST_F(RegdistVCTest, CodeButtonSendsTheNumberAloneAndKeepsTheNumberOfTheReply) 
     askForCode(page);
     ASSERT_EQ(businessCodes(), (QStringList{"c0007", "c0007"}));
     const QVariantMap sent = sentBody(1);
-    EXPECT_EQ(sent.value("phoneNumber"), kNumber);
+    EXPECT_EQ(sent.value("phoneNumber"), kRegdistNumber);
     EXPECT_EQ(sent.value("requestType").typeId(), QMetaType::Nullptr);
-    EXPECT_EQ(page->phoneRequ(), (QVariantMap{{"phoneNumber", kNumber}}));
+    EXPECT_EQ(page->phoneRequ(), (QVariantMap{{"phoneNumber", kRegdistNumber}}));
     EXPECT_EQ(page->phoneNumber(), c.kept);
     EXPECT_TRUE(overlayTexts().isEmpty());
     server.clearOverrides();
@@ -272,7 +272,7 @@ TEST_F(RegdistVCTest, RegistrationWithTheSentCodeStoresTheNumberThatRegistered) 
   const QString token =
       bussineDataService::sharedDataService().rspInfo().toMap().value("phoneCode").toString();
   ASSERT_FALSE(token.isEmpty());
-  fill(page, kNumber, kSentCode, kPassword, kPassword);
+  fill(page, kRegdistNumber, kSentCode, kRegdistPassword, kRegdistPassword);
   // The registration waits at the server while the agent edits the number.
   devserver::ReplyOverride held;
   held.held = true;
@@ -285,9 +285,9 @@ TEST_F(RegdistVCTest, RegistrationWithTheSentCodeStoresTheNumberThatRegistered) 
 
   ASSERT_EQ(businessCodes(), (QStringList{"c0007", "c0006"}));
   const QVariantMap sent = sentBody(1);
-  EXPECT_EQ(sent.value("phoneNumber"), kNumber);
+  EXPECT_EQ(sent.value("phoneNumber"), kRegdistNumber);
   EXPECT_EQ(sent.value("identifyCode"), kSentCode);
-  EXPECT_EQ(sent.value("passWord"), kPassword);
+  EXPECT_EQ(sent.value("passWord"), kRegdistPassword);
   EXPECT_EQ(sent.value("userType"), "1");
   // An empty referrer goes as an empty text; what the page does not pass, as JSON null.
   EXPECT_EQ(sent.value("recommendCode").typeId(), QMetaType::QString);
@@ -297,7 +297,7 @@ TEST_F(RegdistVCTest, RegistrationWithTheSentCodeStoresTheNumberThatRegistered) 
 
   EXPECT_EQ(overlayTexts(), QStringList{"恭喜您注册成功！"});
   UserDefaults::standard().reload();  // kept on disk
-  EXPECT_EQ(UserDefaults::standard().objectForKey("UserName"), kNumber);
+  EXPECT_EQ(UserDefaults::standard().objectForKey("UserName"), kRegdistNumber);
   EXPECT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }));
   EXPECT_EQ(nav->topViewController(), home);
 
@@ -305,7 +305,7 @@ TEST_F(RegdistVCTest, RegistrationWithTheSentCodeStoresTheNumberThatRegistered) 
   EXPECT_FALSE(log.lines.isEmpty());
   for (const QString &line : log.lines) {
     EXPECT_FALSE(line.contains(kSentCode)) << line.toStdString();
-    EXPECT_FALSE(line.contains(kPassword)) << line.toStdString();
+    EXPECT_FALSE(line.contains(kRegdistPassword)) << line.toStdString();
     EXPECT_FALSE(line.contains(token)) << line.toStdString();
   }
 }
@@ -328,7 +328,7 @@ TEST_F(RegdistVCTest, AFailedRegistrationOffersToSendTheSameParametersAgain) {
     RegdistVC *page = openPage();
     askForCode(page);
     if (c.reply) server.setOverride("c0006", *c.reply);
-    fill(page, kNumber, "111111", kPassword, kPassword, "gz_lisi");
+    fill(page, kRegdistNumber, "111111", kRegdistPassword, kRegdistPassword, "gz_lisi");
     tap(page->registButton());
     ASSERT_TRUE(waitForAnswers(2));
     EXPECT_EQ(visibleAlertSummaries(RegdistVC::kRetryAlertTag),
@@ -388,8 +388,8 @@ TEST_F(RegdistVCTest, Screenshots) {
     EXPECT_TRUE(windowMatchesReferencePicture(name));
     // Counting down, with the fields filled and the strength shown.
     askForCode(page);
-    fill(page, kNumber, kSentCode, QString(), kPassword, "gz_lisi");
-    typePassword(page, kPassword);
+    fill(page, kRegdistNumber, kSentCode, QString(), kRegdistPassword, "gz_lisi");
+    typePassword(page, kRegdistPassword);
     page->secreatNum()->resignFirstResponder();
     Clock::advance(0);
     EXPECT_TRUE(windowMatchesReferencePicture(name + "-counting"));

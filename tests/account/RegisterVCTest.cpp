@@ -23,9 +23,9 @@
 
 namespace {
 
-const QString kNumber = QStringLiteral("13800138000");
-const QString kTypedCode = QStringLiteral("246810");
-const QString kPassword = QStringLiteral("Kv-new-2015");
+const QString kRegisterNumber = QStringLiteral("13800138000");
+const QString kRegisterTypedCode = QStringLiteral("246810");
+const QString kRegisterPassword = QStringLiteral("Kv-new-2015");
 
 class RegisterVCTest : public SmsCodePageTest {
  protected:
@@ -41,7 +41,7 @@ class RegisterVCTest : public SmsCodePageTest {
   }
 
   // Asks for the code and waits for the reply.
-  void askForCode(RegisterVC *page, const QString &number = kNumber) {
+  void askForCode(RegisterVC *page, const QString &number = kRegisterNumber) {
     page->field(RegisterVC::kNumberTag)->setText(number);
     const int before = static_cast<int>(server.requests().size());
     tap(page->codeButton());
@@ -57,19 +57,19 @@ TEST_F(RegisterVCTest, FormChecksStopAtTheFirstFailingField) {
     QString message;
     int focused;  // 0: no field
   };
-  const QString ten = kNumber.left(10);
-  const QString twelve = kNumber + QStringLiteral("0");
+  const QString ten = kRegisterNumber.left(10);
+  const QString twelve = kRegisterNumber + QStringLiteral("0");
   const std::vector<Case> cases = {
       {"nothing typed", "", "", "", "", false, "手机号码不能为空！", RegisterVC::kNumberTag},
-      {"ten characters", ten, kTypedCode, kPassword, kPassword, true, "请输入11位手机号码！",
+      {"ten characters", ten, kRegisterTypedCode, kRegisterPassword, kRegisterPassword, true, "请输入11位手机号码！",
        RegisterVC::kNumberTag},
-      {"twelve characters", twelve, kTypedCode, kPassword, kPassword, true, "请输入11位手机号码！",
+      {"twelve characters", twelve, kRegisterTypedCode, kRegisterPassword, kRegisterPassword, true, "请输入11位手机号码！",
        RegisterVC::kNumberTag},
-      {"no code", kNumber, "", kPassword, kPassword, true, "验证码不能为空！", RegisterVC::kCodeTag},
-      {"no password", kNumber, kTypedCode, "", "x", true, "密码不能为空！", RegisterVC::kPasswordTag},
-      {"no code asked for yet", kNumber, kTypedCode, kPassword, kPassword, false, "请先获取手机验证码", 0},
-      {"empty confirmation", kNumber, kTypedCode, kPassword, "", true, "两次密码输入有误！", 0},
-      {"other confirmation", kNumber, kTypedCode, kPassword, kPassword + "x", true, "两次密码输入有误！", 0},
+      {"no code", kRegisterNumber, "", kRegisterPassword, kRegisterPassword, true, "验证码不能为空！", RegisterVC::kCodeTag},
+      {"no password", kRegisterNumber, kRegisterTypedCode, "", "x", true, "密码不能为空！", RegisterVC::kPasswordTag},
+      {"no code asked for yet", kRegisterNumber, kRegisterTypedCode, kRegisterPassword, kRegisterPassword, false, "请先获取手机验证码", 0},
+      {"empty confirmation", kRegisterNumber, kRegisterTypedCode, kRegisterPassword, "", true, "两次密码输入有误！", 0},
+      {"other confirmation", kRegisterNumber, kRegisterTypedCode, kRegisterPassword, kRegisterPassword + "x", true, "两次密码输入有误！", 0},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -90,7 +90,7 @@ TEST_F(RegisterVCTest, FormChecksStopAtTheFirstFailingField) {
 
 TEST_F(RegisterVCTest, CodeRequestChecksOnlyTheLengthAndKeepsWhatTheReplyCarries) {
   // A wrong length sends nothing and starts no countdown.
-  for (const QString &number : {kNumber.left(10), kNumber + "0"}) {
+  for (const QString &number : {kRegisterNumber.left(10), kRegisterNumber + "0"}) {
     RegisterVC *page = openPage();
     page->field(RegisterVC::kNumberTag)->setText(number);
     tap(page->codeButton());
@@ -230,7 +230,7 @@ TEST_F(RegisterVCTest, RegistrationSendsWhatTheAgentTypedAndStoresTheNumber) {
     LogCapture log;
     QPointer<RegisterVC> page = openPage();
     askForCode(page);
-    fill(page, kNumber, kTypedCode, kPassword, kPassword, c.referrer);
+    fill(page, kRegisterNumber, kRegisterTypedCode, kRegisterPassword, kRegisterPassword, c.referrer);
     tap(page->registerButton());
     ASSERT_TRUE(waitForAnswers(2));
 
@@ -238,22 +238,22 @@ TEST_F(RegisterVCTest, RegistrationSendsWhatTheAgentTypedAndStoresTheNumber) {
     const QVariantMap sent = sentBody(1);
     EXPECT_EQ(sent.value("serverPhone"), "10659020");
     EXPECT_EQ(sent.value("serverCode"), "SV-7731");
-    EXPECT_EQ(sent.value("phoneNumber"), kNumber);
-    EXPECT_EQ(sent.value("identifyCode"), kTypedCode);
-    EXPECT_EQ(sent.value("passWord"), kPassword);
+    EXPECT_EQ(sent.value("phoneNumber"), kRegisterNumber);
+    EXPECT_EQ(sent.value("identifyCode"), kRegisterTypedCode);
+    EXPECT_EQ(sent.value("passWord"), kRegisterPassword);
     EXPECT_EQ(sent.value("userType"), "1");
     EXPECT_EQ(sent.value("recommendCode").typeId(), c.sentReferrer.typeId());
     EXPECT_EQ(sent.value("recommendCode"), c.sentReferrer);
 
     EXPECT_EQ(overlayTexts(), QStringList{"恭喜您注册成功！"});
     UserDefaults::standard().reload();  // kept on disk
-    EXPECT_EQ(UserDefaults::standard().objectForKey("UserName"), kNumber);
+    EXPECT_EQ(UserDefaults::standard().objectForKey("UserName"), kRegisterNumber);
     EXPECT_EQ(Keychain::readItem("PassWord"), "kept-before");
     EXPECT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }));
     EXPECT_EQ(nav->topViewController(), home);
     for (const QString &line : log.lines) {
       EXPECT_FALSE(line.contains("SV-7731")) << line.toStdString();
-      EXPECT_FALSE(line.contains(kPassword)) << line.toStdString();
+      EXPECT_FALSE(line.contains(kRegisterPassword)) << line.toStdString();
     }
     closePages();
   }
@@ -277,7 +277,7 @@ TEST_F(RegisterVCTest, AFailedRegistrationOffersToSendTheSameDictionaryAgain) {
     server.setOverride("c0006", answer("3001", c.message));
     RegisterVC *page = openPage();
     askForCode(page);
-    fill(page, kNumber, kTypedCode, kPassword, kPassword);
+    fill(page, kRegisterNumber, kRegisterTypedCode, kRegisterPassword, kRegisterPassword);
     tap(page->registerButton());
     ASSERT_TRUE(waitForAnswers(2));
     EXPECT_EQ(visibleAlertSummaries(RegisterVC::kRetryAlertTag),
@@ -360,7 +360,7 @@ TEST_F(RegisterVCTest, Screenshots) {
     EXPECT_TRUE(windowMatchesReferencePicture(name));
     // Counting down, with the fields filled.
     askForCode(page);
-    fill(page, kNumber, kTypedCode, kPassword, kPassword, "gz_lisi");
+    fill(page, kRegisterNumber, kRegisterTypedCode, kRegisterPassword, kRegisterPassword, "gz_lisi");
     Clock::advance(0);
     EXPECT_TRUE(windowMatchesReferencePicture(name + "-counting"));
   }

@@ -31,7 +31,7 @@ namespace {
 
 using SideBarTest = SideMenuTest;
 
-QString titleOf(MyQlmrVC *tab) {
+QString titleOfTab(MyQlmrVC *tab) {
   return qobject_cast<Label *>(tab->titleBar()->viewWithTag(TitleBar::kTitleTag))->text();
 }
 
@@ -70,7 +70,7 @@ TEST_F(SideBarTest, SettingUpBuildsTheMenuBeneathTheMainViewAndOpensIt) {
   EXPECT_EQ(rowText(menu, 4), "");
 
   EXPECT_FALSE(tab->titleBar()->viewWithTag(TitleBar::kReturnTag)->isHidden());
-  EXPECT_EQ(titleOf(tab), "我的信息");
+  EXPECT_EQ(titleOfTab(tab), "我的信息");
   EXPECT_EQ(shift(tab), 260);
   EXPECT_EQ(tab->shadeView()->alpha(), 0.85);
   EXPECT_EQ(tab->currentTranslate(), 260);
@@ -177,7 +177,7 @@ TEST_F(SideBarTest, RowsOpenTheirPagesSignedInAndThePanelSignedOut) {
 
     tab->sideBar_didSelectAtIndex(*tab->sideBar(), c.row);
     EXPECT_TRUE(QTest::qWaitFor([] { return !requestRunning(); }, kWaitMs));
-    EXPECT_EQ(titleOf(tab), c.title);
+    EXPECT_EQ(titleOfTab(tab), c.title);
     EXPECT_EQ(tab->contentView()->contentOffset(), QPointF(c.offset * 375, 0));
     EXPECT_EQ(overlayTexts(), c.overlay ? QStringList{c.overlay} : QStringList());
     EXPECT_TRUE(QTest::qWaitFor([&] { return tab->sideBarShowing() == c.openAfter; }));
@@ -218,7 +218,7 @@ TEST_F(SideBarTest, LogoutFromTheMenuSignsOutOnThisDeviceOnly) {
   EXPECT_EQ(shift(tab), 0);
   EXPECT_EQ(tab->panGes(), nullptr);
   EXPECT_TRUE(QTest::qWaitFor([tab] { return tab->view()->gestureRecognizers().isEmpty(); }));
-  EXPECT_EQ(titleOf(tab), "Quelmara用户登录");
+  EXPECT_EQ(titleOfTab(tab), "Quelmara用户登录");
   EXPECT_EQ(tab->contentView()->contentOffset(), QPointF(4 * 375, 0));
   EXPECT_TRUE(tab->titleBar()->viewWithTag(TitleBar::kReturnTag)->isHidden());
   EXPECT_TRUE(sentNothingSince(signedIn));
@@ -271,7 +271,7 @@ TEST_F(SideBarTest, LogoutFromTheBarShowsThePanelWhenNobodyIsSignedIn) {
     if (c.alert) tapAlertButton(AlertView::visibleAlertWithTag(MyQlmrVC::kFailureAlertTag), "取消");
 
     const auto check = [&] {
-      EXPECT_EQ(titleOf(tab), c.panel ? "Quelmara用户登录" : "我的信息");
+      EXPECT_EQ(titleOfTab(tab), c.panel ? "Quelmara用户登录" : "我的信息");
       EXPECT_EQ(tab->contentView()->contentOffset(), QPointF(c.panel ? 4 * 375 : 0, 0));
       if (!c.panel) return;
       EXPECT_TRUE(QTest::qWaitFor([tab] { return !tab->sideBarShowing(); }));
@@ -304,7 +304,7 @@ TEST_F(SideBarTest, ComingBackWithNobodySignedInShowsThePanel) {
 
     comeBackToMineTab();
     EXPECT_EQ(tab->contentView()->contentOffset(), QPointF(session ? 0 : 4 * 375, 0));
-    EXPECT_EQ(titleOf(tab), session ? "我的信息" : "Quelmara用户登录");
+    EXPECT_EQ(titleOfTab(tab), session ? "我的信息" : "Quelmara用户登录");
 
     ViewController::setRootViewController(nullptr);
     QCoreApplication::processEvents();
@@ -343,7 +343,7 @@ TEST_F(SideBarTest, TheAgentsPageSlidesWithTheMainViewAndLeavesTheRowsInReach) {
   EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("mine-side-menu-signed-in-375")));
 
   tap(menu->menuTable()->cellForRowAtIndexPath(IndexPath::indexPathForRow_inSection(3, 0)));
-  EXPECT_TRUE(QTest::qWaitFor([tab] { return titleOf(tab) == "我的特权"; }));
+  EXPECT_TRUE(QTest::qWaitFor([tab] { return titleOfTab(tab) == "我的特权"; }));
   EXPECT_EQ(tab->contentView()->contentOffset(), QPointF(3 * 375, 0));
   ASSERT_TRUE(QTest::qWaitFor([tab] { return !tab->sideBarShowing(); }));
   EXPECT_EQ(page->mapTo(&window, QPoint(0, 0)), QPoint(0, 64));

@@ -25,7 +25,7 @@
 
 namespace {
 
-const QColor kOrange(255, 128, 0);
+const QColor kListOrange(255, 128, 0);
 const QColor kBlack(Qt::black);
 
 // The older product list, opened as the older search page opens it, against
@@ -211,12 +211,12 @@ TEST_F(ProductsVCTest, SortButtonsSetTheOrderTheirTitlesAndStartAtPageOne) {
     QColor salesColor;
   };
   const std::vector<Step> steps = {
-      {"by price", ProductsVC::kPriceButton, -1, "3", "按价格排序", kOrange, "按销量排序", kBlack},
+      {"by price", ProductsVC::kPriceButton, -1, "3", "按价格排序", kListOrange, "按销量排序", kBlack},
       {"first sales row after price", ProductsVC::kSalesButton, 0, "", "按价格排序", kBlack, "按销量排序", kBlack},
-      {"ascending", ProductsVC::kSalesButton, 1, "1", "按价格排序", kBlack, "销量从低到高", kOrange},
-      {"descending", ProductsVC::kSalesButton, 2, "2", "按价格排序", kBlack, "销量从高到低", kOrange},
-      {"price after sales", ProductsVC::kPriceButton, -1, "3", "按价格排序", kOrange, "按销量排序", kBlack},
-      {"sales after price", ProductsVC::kSalesButton, 2, "2", "按价格排序", kBlack, "销量从高到低", kOrange},
+      {"ascending", ProductsVC::kSalesButton, 1, "1", "按价格排序", kBlack, "销量从低到高", kListOrange},
+      {"descending", ProductsVC::kSalesButton, 2, "2", "按价格排序", kBlack, "销量从高到低", kListOrange},
+      {"price after sales", ProductsVC::kPriceButton, -1, "3", "按价格排序", kListOrange, "按销量排序", kBlack},
+      {"sales after price", ProductsVC::kSalesButton, 2, "2", "按价格排序", kBlack, "销量从高到低", kListOrange},
       {"back to no order", ProductsVC::kSalesButton, 0, "", "按价格排序", kBlack, "按销量排序", kBlack},
   };
   for (const Step &step : steps) {
@@ -275,9 +275,9 @@ TEST_F(ProductsVCTest, CategoryPickerNarrowsByBrandOrSpeciesAndCombinesWithTheOr
     EXPECT_EQ(lastSent("sortType"), "3");
     EXPECT_EQ(lastSent("pageIndex"), "1");
     EXPECT_EQ(button(list, 2)->currentTitle(), "苹果");
-    EXPECT_EQ(button(list, 2)->currentTitleColor(), kOrange);
+    EXPECT_EQ(button(list, 2)->currentTitleColor(), kListOrange);
     // The price button is left as it was.
-    EXPECT_EQ(button(list, 0)->currentTitleColor(), kOrange);
+    EXPECT_EQ(button(list, 0)->currentTitleColor(), kListOrange);
 
     ASSERT_NO_FATAL_FAILURE(choose(list, ProductsVC::kCategoryButton, 0));
     EXPECT_EQ(lastSent("phoneBrand"), "");

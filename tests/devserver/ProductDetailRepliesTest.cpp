@@ -20,7 +20,7 @@ using namespace servertest;
 
 namespace {
 
-const QRegularExpression kMoneyText("^[0-9]+\\.[0-9]{2}$");
+const QRegularExpression kDetailMoneyText("^[0-9]+\\.[0-9]{2}$");
 
 // The detail request as the detail page sends it for a product link.
 QJsonObject detailRequest(const QJsonValue &id, const QJsonObject &link) {
@@ -302,8 +302,8 @@ TEST_F(ProductDetailRepliesTest, EveryCatalogueProductHasAConsistentDetail) {
     const QJsonObject body = detailOf(product.productId, product.moduleId);
     const QJsonObject detail = body.value("productDetail").toObject();
     EXPECT_EQ(detail.value("name"), product.name);
-    EXPECT_TRUE(kMoneyText.match(detail.value("sailPrice").toString()).hasMatch());
-    EXPECT_TRUE(kMoneyText.match(detail.value("discountPrice").toString()).hasMatch());
+    EXPECT_TRUE(kDetailMoneyText.match(detail.value("sailPrice").toString()).hasMatch());
+    EXPECT_TRUE(kDetailMoneyText.match(detail.value("discountPrice").toString()).hasMatch());
     const QJsonArray images = detail.value("imgURLs").toArray();
     ASSERT_FALSE(images.isEmpty());
     EXPECT_EQ(images.first(), server.baseUrl() + "img/" + product.picture);
@@ -345,7 +345,7 @@ TEST_F(ProductDetailRepliesTest, EveryCatalogueProductHasAConsistentDetail) {
         ASSERT_EQ(named.size(), valueIds.size());
         for (int i = 0; i < named.size(); ++i)
           EXPECT_TRUE(valueIds[i].contains(named[i]["propertyId"].toString()));
-        EXPECT_TRUE(kMoneyText.match(sku["discountPrice"].toString()).hasMatch());
+        EXPECT_TRUE(kDetailMoneyText.match(sku["discountPrice"].toString()).hasMatch());
         bool counted = false;
         const int inventory = sku["inventory"].toString().toInt(&counted);
         EXPECT_TRUE(counted);
@@ -371,7 +371,7 @@ TEST_F(ProductDetailRepliesTest, EveryCatalogueProductHasAConsistentDetail) {
       const QUrlQuery link(QUrl(other["clickUrl"].toString()).query());
       EXPECT_TRUE(ids.contains(link.queryItemValue("productId")));
       EXPECT_NE(link.queryItemValue("productId"), product.productId);
-      EXPECT_TRUE(kMoneyText.match(other["maybeYourLikerPrice"].toString()).hasMatch());
+      EXPECT_TRUE(kDetailMoneyText.match(other["maybeYourLikerPrice"].toString()).hasMatch());
       EXPECT_TRUE(other["maybeYourLikerImgUrl"].toString().startsWith(server.baseUrl() + "img/"));
     }
 

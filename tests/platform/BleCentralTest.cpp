@@ -41,7 +41,7 @@ namespace {
 
 // Every report, as "operation identifier [uuid] [enabled]" plus whether it
 // carried an error, in the order they came.
-class RecordingDelegate : public BleCentralDelegate {
+class RecordingCentralDelegate : public BleCentralDelegate {
  public:
   void centralStateChanged(BleCentral::State state) override {
     lines << QStringLiteral("state %1").arg(int(state));
@@ -98,7 +98,7 @@ class SystemBleCentralTest : public ::testing::Test {
   }
 
   std::unique_ptr<BleCentral> central;
-  RecordingDelegate delegate;
+  RecordingCentralDelegate delegate;
 };
 
 }  // namespace

@@ -18,7 +18,7 @@
 
 namespace {
 
-IndexPath at(int section, int item) { return IndexPath::indexPathForItem_inSection(item, section); }
+IndexPath itemAt(int section, int item) { return IndexPath::indexPathForItem_inSection(item, section); }
 
 const QString kTile = QStringLiteral("tile");
 
@@ -285,20 +285,20 @@ TEST_F(CollectionViewTest, FlowLayoutFillsLinesBetweenTheInsetsInEitherDirection
       SCOPED_TRACE(item);
       const QRectF frame = frameOf(c, item);
       const std::optional<CollectionViewLayoutAttributes> attributes =
-          collectionView->layoutAttributesForItemAtIndexPath(at(0, item));
+          collectionView->layoutAttributesForItemAtIndexPath(itemAt(0, item));
       ASSERT_TRUE(attributes.has_value());
-      EXPECT_EQ(attributes->indexPath, at(0, item));
+      EXPECT_EQ(attributes->indexPath, itemAt(0, item));
       EXPECT_EQ(attributes->frame, frame);
-      EXPECT_EQ(collectionView->indexPathForItemAtPoint(frame.center()), at(0, item));
+      EXPECT_EQ(collectionView->indexPathForItemAtPoint(frame.center()), itemAt(0, item));
       // All the items are in sight, their cells where the layout says.
-      ASSERT_NE(collectionView->cellForItemAtIndexPath(at(0, item)), nullptr);
-      EXPECT_EQ(collectionView->cellForItemAtIndexPath(at(0, item))->frame(), frame);
-      EXPECT_EQ(collectionView->cellForItemAtIndexPath(at(0, item))->contentView()->frame(),
+      ASSERT_NE(collectionView->cellForItemAtIndexPath(itemAt(0, item)), nullptr);
+      EXPECT_EQ(collectionView->cellForItemAtIndexPath(itemAt(0, item))->frame(), frame);
+      EXPECT_EQ(collectionView->cellForItemAtIndexPath(itemAt(0, item))->contentView()->frame(),
                 QRectF(QPointF(), frame.size()));
     }
     EXPECT_EQ(collectionView->indexPathsForVisibleItems().size(), c.items);
-    EXPECT_EQ(collectionView->layoutAttributesForItemAtIndexPath(at(0, c.items)), std::nullopt);
-    EXPECT_EQ(collectionView->layoutAttributesForItemAtIndexPath(at(1, 0)), std::nullopt);
+    EXPECT_EQ(collectionView->layoutAttributesForItemAtIndexPath(itemAt(0, c.items)), std::nullopt);
+    EXPECT_EQ(collectionView->layoutAttributesForItemAtIndexPath(itemAt(1, 0)), std::nullopt);
     // Between the first two items lies neither.
     const QPointF between = (frameOf(c, 0).center() + frameOf(c, 1).center()) / 2;
     EXPECT_EQ(collectionView->indexPathForItemAtPoint(between), std::nullopt);
@@ -312,7 +312,7 @@ TEST_F(CollectionViewTest, FlowLayoutFillsLinesBetweenTheInsetsInEitherDirection
       EXPECT_TRUE(items.headerPaths.isEmpty()) << "no room, no header asked for";
     } else {
       EXPECT_EQ(items.headerKinds.join(u','), CollectionView::elementKindSectionHeader);
-      EXPECT_EQ(items.headerPaths, QList<IndexPath>({at(0, 0)}));
+      EXPECT_EQ(items.headerPaths, QList<IndexPath>({itemAt(0, 0)}));
       ASSERT_FALSE(headerAlive.isNull());
       EXPECT_TRUE(header->isVisibleTo(collectionView));
       EXPECT_EQ(header->frame(), expected.headerFrame);
@@ -329,7 +329,7 @@ TEST_F(CollectionViewTest, DelegateMeasuresEachItemAndSectionAndLayoutChangesApp
   Items items({3, 3});
   // Section 0: three items of different heights fill a row exactly and sit
   // centred in it. Section 1: a header, its own insets and spacings.
-  delegate.itemSizes = {{at(0, 0), {100, 40}}, {at(0, 1), {100, 80}}, {at(0, 2), {100, 60}}};
+  delegate.itemSizes = {{itemAt(0, 0), {100, 40}}, {itemAt(0, 1), {100, 80}}, {itemAt(0, 2), {100, 60}}};
   delegate.headerSizes = {{1, {0, 25}}};
   delegate.insets = {{1, {5, 20, 5, 20}}};
   delegate.lineSpacings = {{1, 4}};
@@ -343,28 +343,28 @@ TEST_F(CollectionViewTest, DelegateMeasuresEachItemAndSectionAndLayoutChangesApp
     return collectionView->layoutAttributesForItemAtIndexPath(path)->frame;
   };
 
-  EXPECT_EQ(frameOf(at(0, 0)), QRectF(0, 20, 100, 40));
-  EXPECT_EQ(frameOf(at(0, 1)), QRectF(110, 0, 100, 80));
-  EXPECT_EQ(frameOf(at(0, 2)), QRectF(220, 10, 100, 60));
+  EXPECT_EQ(frameOf(itemAt(0, 0)), QRectF(0, 20, 100, 40));
+  EXPECT_EQ(frameOf(itemAt(0, 1)), QRectF(110, 0, 100, 80));
+  EXPECT_EQ(frameOf(itemAt(0, 2)), QRectF(220, 10, 100, 60));
   // Section 1 from 80: header 80-105, inset 5, rows of 140-point items 4 apart.
   EXPECT_EQ(header->frame(), QRectF(0, 80, 320, 25));
-  EXPECT_EQ(items.headerPaths, QList<IndexPath>({at(1, 0)}));
-  EXPECT_EQ(frameOf(at(1, 0)), QRectF(20, 110, 140, 50));
-  EXPECT_EQ(frameOf(at(1, 1)), QRectF(160, 110, 140, 50));
-  EXPECT_EQ(frameOf(at(1, 2)), QRectF(20, 164, 140, 50));
+  EXPECT_EQ(items.headerPaths, QList<IndexPath>({itemAt(1, 0)}));
+  EXPECT_EQ(frameOf(itemAt(1, 0)), QRectF(20, 110, 140, 50));
+  EXPECT_EQ(frameOf(itemAt(1, 1)), QRectF(160, 110, 140, 50));
+  EXPECT_EQ(frameOf(itemAt(1, 2)), QRectF(20, 164, 140, 50));
   EXPECT_EQ(collectionView->contentSize(), QSizeF(320, 219));
 
   // A property set on the layout moves what shows, delegate measures still first.
-  TileCell *last = tileAt(at(1, 2));
+  TileCell *last = tileAt(itemAt(1, 2));
   collectionView->collectionViewLayout()->setItemSize(QSizeF(130, 50));
-  EXPECT_EQ(frameOf(at(0, 1)), QRectF(110, 0, 100, 80));
-  EXPECT_EQ(frameOf(at(1, 1)), QRectF(170, 110, 130, 50)) << "the room left goes between them";
+  EXPECT_EQ(frameOf(itemAt(0, 1)), QRectF(110, 0, 100, 80));
+  EXPECT_EQ(frameOf(itemAt(1, 1)), QRectF(170, 110, 130, 50)) << "the room left goes between them";
   collectionView->collectionViewLayout()->setMinimumLineSpacing(20);
-  EXPECT_EQ(frameOf(at(1, 2)), QRectF(20, 164, 130, 50)) << "section 1 spaces its lines itself";
+  EXPECT_EQ(frameOf(itemAt(1, 2)), QRectF(20, 164, 130, 50)) << "section 1 spaces its lines itself";
   delegate.lineSpacings.clear();
   collectionView->collectionViewLayout()->setMinimumLineSpacing(30);
-  EXPECT_EQ(frameOf(at(1, 2)), QRectF(20, 190, 130, 50));
-  EXPECT_EQ(tileAt(at(1, 2)), last);
+  EXPECT_EQ(frameOf(itemAt(1, 2)), QRectF(20, 190, 130, 50));
+  EXPECT_EQ(tileAt(itemAt(1, 2)), last);
   EXPECT_EQ(last->frame(), QRectF(20, 190, 130, 50));
   EXPECT_EQ(collectionView->contentSize(), QSizeF(320, 245));
 
@@ -374,7 +374,7 @@ TEST_F(CollectionViewTest, DelegateMeasuresEachItemAndSectionAndLayoutChangesApp
   collectionView->reloadData();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(dropped.isNull());
-  EXPECT_EQ(frameOf(at(1, 0)), QRectF(20, 110, 130, 50)) << "its room stays: the layout gives it";
+  EXPECT_EQ(frameOf(itemAt(1, 0)), QRectF(20, 110, 130, 50)) << "its room stays: the layout gives it";
 }
 
 TEST_F(CollectionViewTest, AThousandItemsScrolledToTheEndAndBackReuseAFewCells) {
@@ -393,7 +393,7 @@ TEST_F(CollectionViewTest, AThousandItemsScrolledToTheEndAndBackReuseAFewCells) 
   const double end = 250 * 80 - 10 - 480;
   for (double y = 600; y <= end; y += 250) collectionView->setContentOffset(QPointF(0, y));
   collectionView->setContentOffset(QPointF(0, end));
-  EXPECT_EQ(collectionView->indexPathsForVisibleItems().last(), at(0, 999));
+  EXPECT_EQ(collectionView->indexPathsForVisibleItems().last(), itemAt(0, 999));
   for (double y = end; y >= 0; y -= 317) collectionView->setContentOffset(QPointF(0, y));
   collectionView->setContentOffset(QPointF(0, 0));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -406,25 +406,25 @@ TEST_F(CollectionViewTest, AThousandItemsScrolledToTheEndAndBackReuseAFewCells) 
   const QList<CollectionViewCell *> cells = collectionView->visibleCells();
   for (int item = 0; item < fitting; ++item) {
     SCOPED_TRACE(item);
-    EXPECT_EQ(visible[item], at(0, item));
+    EXPECT_EQ(visible[item], itemAt(0, item));
     auto *cell = static_cast<TileCell *>(cells[item]);
-    EXPECT_EQ(cell, tileAt(at(0, item)));
+    EXPECT_EQ(cell, tileAt(itemAt(0, item)));
     EXPECT_TRUE(cell->isVisible());
     EXPECT_EQ(cell->reuseIdentifier(), kTile);
     EXPECT_EQ(cell->frame(), QRectF(5 + 80 * (item % 4), 80 * (item / 4), 70, 70));
     EXPECT_EQ(cell->title->text(), QStringLiteral("0-%1").arg(item));
   }
-  EXPECT_EQ(collectionView->cellForItemAtIndexPath(at(0, 500)), nullptr);
+  EXPECT_EQ(collectionView->cellForItemAtIndexPath(itemAt(0, 500)), nullptr);
 }
 
 // Tiles scrolled sideways come back refilled: the title, the badge and the
 // selection are the new item's alone.
 TEST_F(CollectionViewTest, AReusedCellShowsOnlyTheNewItemsData) {
   Items items({200});
-  for (int item = 0; item < 200; item += 7) items.badged.insert(at(0, item));
+  for (int item = 0; item < 200; item += 7) items.badged.insert(itemAt(0, item));
   CollectionView *collectionView = show(items, QRectF(0, 0, 320, 100), tileStrip);
-  tap(middleOf(at(0, 1)));
-  ASSERT_EQ(delegate.selected, QList<IndexPath>({at(0, 1)}));
+  tap(middleOf(itemAt(0, 1)));
+  ASSERT_EQ(delegate.selected, QList<IndexPath>({itemAt(0, 1)}));
 
   const double end = 200 * 105 - 5 - 320;
   std::vector<double> offsets;
@@ -444,7 +444,7 @@ TEST_F(CollectionViewTest, AReusedCellShowsOnlyTheNewItemsData) {
       TileCell *cell = tileAt(path);
       EXPECT_EQ(cell->title->text(), QStringLiteral("0-%1").arg(path.item()));
       EXPECT_EQ(cell->badge->isVisibleTo(cell), items.badged.contains(path));
-      EXPECT_EQ(cell->isSelected(), path == at(0, 1));
+      EXPECT_EQ(cell->isSelected(), path == itemAt(0, 1));
       EXPECT_FALSE(cell->isHighlighted());
       EXPECT_EQ(cell->frame(), QRectF(105 * path.item(), 0, 100, 100));
     }
@@ -463,27 +463,27 @@ TEST_F(CollectionViewTest, ATapSelectsTheItemUnderItAndADragOnlyScrolls) {
     layout.setItemSize(QSizeF(90, 90));
     layout.setSectionInset({10, 10, 10, 10});
   });
-  TileCell *cell = tileAt(at(0, 4));
-  press(middleOf(at(0, 4)));
+  TileCell *cell = tileAt(itemAt(0, 4));
+  press(middleOf(itemAt(0, 4)));
   EXPECT_TRUE(cell->isHighlighted());
   EXPECT_TRUE(delegate.selected.isEmpty());
-  release(middleOf(at(0, 4)));
-  EXPECT_EQ(delegate.selected, QList<IndexPath>({at(0, 4)}));
+  release(middleOf(itemAt(0, 4)));
+  EXPECT_EQ(delegate.selected, QList<IndexPath>({itemAt(0, 4)}));
   EXPECT_FALSE(cell->isHighlighted());
   EXPECT_TRUE(cell->isSelected());
 
   // Another item takes the selection; a tap between items selects nothing.
-  tap(middleOf(at(0, 8)));
-  EXPECT_EQ(delegate.selected.last(), at(0, 8));
+  tap(middleOf(itemAt(0, 8)));
+  EXPECT_EQ(delegate.selected.last(), itemAt(0, 8));
   EXPECT_FALSE(cell->isSelected());
-  EXPECT_TRUE(tileAt(at(0, 8))->isSelected());
+  EXPECT_TRUE(tileAt(itemAt(0, 8))->isSelected());
   tap(collectionView->mapTo(&root, QPoint(107, 150)));
   tap(collectionView->mapTo(&root, QPoint(160, 5)));
   EXPECT_EQ(delegate.selected.size(), 2);
 
   // A drag from an item scrolls and lets go of it.
-  TileCell *dragged = tileAt(at(0, 13));
-  press(middleOf(at(0, 13)));
+  TileCell *dragged = tileAt(itemAt(0, 13));
+  press(middleOf(itemAt(0, 13)));
   EXPECT_TRUE(dragged->isHighlighted());
   for (int step = 1; step <= 4; ++step) QTest::mouseMove(window(), QPoint(160, 455 - 50 * step), 200);
   EXPECT_TRUE(collectionView->isDragging());
@@ -497,14 +497,14 @@ TEST_F(CollectionViewTest, ATapSelectsTheItemUnderItAndADragOnlyScrolls) {
   Items tiles({20});
   delete collectionView;
   collectionView = show(tiles, QRectF(0, 0, 320, 100), tileStrip);
-  TileCell *tile = tileAt(at(0, 2));
-  slowDrag(middleOf(at(0, 2)), middleOf(at(0, 2)) - QPoint(200, 0));
+  TileCell *tile = tileAt(itemAt(0, 2));
+  slowDrag(middleOf(itemAt(0, 2)), middleOf(itemAt(0, 2)) - QPoint(200, 0));
   EXPECT_EQ(collectionView->contentOffset(), QPointF(200, 0));
   EXPECT_EQ(delegate.selected.size(), 2);
   EXPECT_FALSE(tile->isHighlighted());
   EXPECT_FALSE(tile->isSelected());
-  tap(middleOf(at(0, 3)));
-  EXPECT_EQ(delegate.selected.last(), at(0, 3));
+  tap(middleOf(itemAt(0, 3)));
+  EXPECT_EQ(delegate.selected.last(), itemAt(0, 3));
 }
 
 TEST_F(CollectionViewTest, ReloadWithFewerItemsKeepsTheOffsetInTheContent) {
@@ -519,14 +519,14 @@ TEST_F(CollectionViewTest, ReloadWithFewerItemsKeepsTheOffsetInTheContent) {
   for (const Case c : {Case{40, 790 - 480, 24}, Case{20, 0, 20}, Case{0, 0, 0}}) {
     SCOPED_TRACE(c.items);
     collectionView->setContentOffset(QPointF(0, 250 * 80 - 10 - 480));
-    tap(middleOf(at(0, 997)));
-    ASSERT_TRUE(tileAt(at(0, 997))->isSelected());
+    tap(middleOf(itemAt(0, 997)));
+    ASSERT_TRUE(tileAt(itemAt(0, 997))->isSelected());
     items.counts = {c.items};
     collectionView->reloadData();
     EXPECT_EQ(collectionView->contentOffset(), QPointF(0, c.offset));
     EXPECT_EQ(collectionView->indexPathsForVisibleItems().size(), c.visible);
     EXPECT_EQ(collectionView->visibleCells().size(), c.visible);
-    EXPECT_EQ(collectionView->cellForItemAtIndexPath(at(0, 997)), nullptr);
+    EXPECT_EQ(collectionView->cellForItemAtIndexPath(itemAt(0, 997)), nullptr);
     for (CollectionViewCell *cell : collectionView->visibleCells()) EXPECT_FALSE(cell->isSelected());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     int shownCells = 0;
@@ -539,7 +539,7 @@ TEST_F(CollectionViewTest, ReloadWithFewerItemsKeepsTheOffsetInTheContent) {
     items.counts = {1000};
     collectionView->reloadData();
     collectionView->setContentOffset(QPointF(0, 250 * 80 - 10 - 480));
-    EXPECT_FALSE(tileAt(at(0, 997))->isSelected()) << "the reload cleared the selection";
+    EXPECT_FALSE(tileAt(itemAt(0, 997))->isSelected()) << "the reload cleared the selection";
   }
 }
 
@@ -548,23 +548,23 @@ TEST_F(CollectionViewTest, ReloadingItemsAsksOnlyForThoseAndMeasuresThemAgain) {
   CollectionView *collectionView = show(items, QRectF(0, 0, 320, 480), [](CollectionViewFlowLayout &layout) {
     layout.setItemSize(QSizeF(100, 90));
   });
-  TileCell *untouched = tileAt(at(0, 2));
+  TileCell *untouched = tileAt(itemAt(0, 2));
   items.asked.clear();
-  items.renamed = {{at(0, 1), QStringLiteral("renamed")}, {at(0, 2), QStringLiteral("not asked")}};
-  collectionView->reloadItemsAtIndexPaths({at(0, 1), at(0, 40)});
-  EXPECT_EQ(items.asked, QList<IndexPath>({at(0, 1)}));
-  EXPECT_EQ(tileAt(at(0, 1))->title->text(), QStringLiteral("renamed"));
-  EXPECT_EQ(tileAt(at(0, 2)), untouched);
+  items.renamed = {{itemAt(0, 1), QStringLiteral("renamed")}, {itemAt(0, 2), QStringLiteral("not asked")}};
+  collectionView->reloadItemsAtIndexPaths({itemAt(0, 1), itemAt(0, 40)});
+  EXPECT_EQ(items.asked, QList<IndexPath>({itemAt(0, 1)}));
+  EXPECT_EQ(tileAt(itemAt(0, 1))->title->text(), QStringLiteral("renamed"));
+  EXPECT_EQ(tileAt(itemAt(0, 2)), untouched);
   EXPECT_EQ(untouched->title->text(), QStringLiteral("0-2"));
 
   // A deeper item deepens its row and moves the rows below.
-  delegate.itemSizes = {{at(0, 1), {100, 120}}};
+  delegate.itemSizes = {{itemAt(0, 1), {100, 120}}};
   items.asked.clear();
-  collectionView->reloadItemsAtIndexPaths({at(0, 1)});
-  EXPECT_EQ(items.asked, QList<IndexPath>({at(0, 1)}));
-  EXPECT_EQ(collectionView->layoutAttributesForItemAtIndexPath(at(0, 0))->frame, QRectF(0, 15, 100, 90));
-  EXPECT_EQ(tileAt(at(0, 1))->frame(), QRectF(110, 0, 100, 120));
-  EXPECT_EQ(tileAt(at(0, 4))->frame(), QRectF(110, 130, 100, 90));
+  collectionView->reloadItemsAtIndexPaths({itemAt(0, 1)});
+  EXPECT_EQ(items.asked, QList<IndexPath>({itemAt(0, 1)}));
+  EXPECT_EQ(collectionView->layoutAttributesForItemAtIndexPath(itemAt(0, 0))->frame, QRectF(0, 15, 100, 90));
+  EXPECT_EQ(tileAt(itemAt(0, 1))->frame(), QRectF(110, 0, 100, 120));
+  EXPECT_EQ(tileAt(itemAt(0, 4))->frame(), QRectF(110, 130, 100, 90));
   EXPECT_EQ(collectionView->contentSize(), QSizeF(320, 120 + 10 + 90 + 10 + 90));
 }
 
@@ -602,10 +602,10 @@ TEST_F(CollectionViewTest, ScrollingToAnItemPutsItWhereAsked) {
     SCOPED_TRACE(c.offset);
     const bool down = c.collectionView == vertical;
     c.collectionView->setContentOffset(down ? QPointF(0, c.from) : QPointF(c.from, 0));
-    c.collectionView->scrollToItemAtIndexPath_atScrollPosition_animated(at(0, c.item), c.position, true);
+    c.collectionView->scrollToItemAtIndexPath_atScrollPosition_animated(itemAt(0, c.item), c.position, true);
     EXPECT_EQ(c.collectionView->contentOffset(), down ? QPointF(0, c.offset) : QPointF(c.offset, 0));
     if (c.item < 1000 && c.offset != c.from) {
-      EXPECT_NE(c.collectionView->cellForItemAtIndexPath(at(0, c.item)), nullptr) << "in sight now";
+      EXPECT_NE(c.collectionView->cellForItemAtIndexPath(itemAt(0, c.item)), nullptr) << "in sight now";
     }
   }
 }
@@ -616,7 +616,7 @@ TEST_F(CollectionViewTest, AnIdentifierNobodyRegisteredGivesAPlainCellAndAWarnin
   LogCapture log;
   auto *collectionView = new CollectionView(QRectF(0, 0, 320, 480), nullptr, &root);
   CollectionViewCell *cell = collectionView->dequeueReusableCellWithReuseIdentifier_forIndexPath(
-      QStringLiteral("missing"), at(0, 0));
+      QStringLiteral("missing"), itemAt(0, 0));
   ASSERT_NE(cell, nullptr);
   EXPECT_EQ(dynamic_cast<TileCell *>(cell), nullptr);
   EXPECT_EQ(cell->reuseIdentifier(), QStringLiteral("missing"));
@@ -786,15 +786,15 @@ TEST_F(CollectionViewTest, IconGridAndTileStripDrawAtEveryPhoneWidth) {
     const auto frameOf = [](CollectionView *view, const IndexPath &path) {
       return view->layoutAttributesForItemAtIndexPath(path)->frame;
     };
-    EXPECT_EQ(frameOf(grid, at(0, 0)), QRectF(10, 30, iconWidth, 76));
-    EXPECT_EQ(frameOf(grid, at(0, 3)).right(), width - 10);
-    EXPECT_EQ(frameOf(grid, at(0, 3)).top(), 30);
-    EXPECT_EQ(frameOf(grid, at(0, 4)), QRectF(10, 116, iconWidth, 76));
+    EXPECT_EQ(frameOf(grid, itemAt(0, 0)), QRectF(10, 30, iconWidth, 76));
+    EXPECT_EQ(frameOf(grid, itemAt(0, 3)).right(), width - 10);
+    EXPECT_EQ(frameOf(grid, itemAt(0, 3)).top(), 30);
+    EXPECT_EQ(frameOf(grid, itemAt(0, 4)), QRectF(10, 116, iconWidth, 76));
     // Section 1: header at 202, icons from 232.
-    EXPECT_EQ(frameOf(grid, at(1, 2)), QRectF(10 + 2 * (iconWidth + 10), 232, iconWidth, 76));
+    EXPECT_EQ(frameOf(grid, itemAt(1, 2)), QRectF(10 + 2 * (iconWidth + 10), 232, iconWidth, 76));
     EXPECT_EQ(grid->contentSize(), QSizeF(width, 318));
     EXPECT_EQ(grid->visibleCells().size(), 9);
-    EXPECT_EQ(frameOf(strip, at(0, 2)), QRectF(220, 0, 100, 100));
+    EXPECT_EQ(frameOf(strip, itemAt(0, 2)), QRectF(220, 0, 100, 100));
     EXPECT_EQ(strip->contentSize(), QSizeF(10 + 8 * 105 - 5 + 10, 100));
     EXPECT_EQ(strip->indexPathsForVisibleItems().size(), width > 320 ? 4 : 3);
 

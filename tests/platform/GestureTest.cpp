@@ -12,6 +12,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/GestureRecognizers.h"
 #include "platform/ui/View.h"
+#include "tests/support/DeferredDeletes.h"
 
 namespace {
 
@@ -34,8 +35,6 @@ const char *stateName(State state) {
   }
   return "?";
 }
-
-void deliverDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 // A shown 320 x 480 window; the events go to the window, which picks the
 // widget under the point, as the mouse does.

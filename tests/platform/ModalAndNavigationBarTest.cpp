@@ -23,9 +23,9 @@ namespace {
 
 // Writes every lifecycle call into a shared journal as "name:call"; its view
 // is white with a text field near the top.
-class JournalScreen : public ViewController {
+class ModalJournalScreen : public ViewController {
  public:
-  JournalScreen(QString name, QStringList *journal) : name_(std::move(name)), journal_(journal) {}
+  ModalJournalScreen(QString name, QStringList *journal) : name_(std::move(name)), journal_(journal) {}
 
   TextField *field = nullptr;
 
@@ -55,7 +55,7 @@ class ModalAndNavigationBarTest : public ::testing::Test {
     window().show();
     window().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
-    root = new JournalScreen("root", &journal);
+    root = new ModalJournalScreen("root", &journal);
     root->setTitle(QStringLiteral("商品"));
     nav = new NavigationController(root);
     ViewController::setRootViewController(nav);
@@ -75,7 +75,7 @@ class ModalAndNavigationBarTest : public ::testing::Test {
   }
 
   QStringList journal;
-  JournalScreen *root = nullptr;
+  ModalJournalScreen *root = nullptr;
   NavigationController *nav = nullptr;
 };
 
@@ -84,7 +84,7 @@ TEST_F(ModalAndNavigationBarTest, PresentAndDismissKeepThePresentersStateInThePh
   QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("hello"));
   ASSERT_EQ(root->field->text(), QStringLiteral("hello"));
 
-  QPointer<JournalScreen> modal = new JournalScreen("modal", &journal);
+  QPointer<ModalJournalScreen> modal = new ModalJournalScreen("modal", &journal);
   int presented = 0;
   root->presentViewController_animated_completion(modal, true, [&] { ++presented; });
   // It starts below the window and has not arrived yet.
@@ -132,7 +132,7 @@ TEST_F(ModalAndNavigationBarTest, EitherSideMayDismiss) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.who);
-    QPointer<JournalScreen> modal = new JournalScreen("modal", &journal);
+    QPointer<ModalJournalScreen> modal = new ModalJournalScreen("modal", &journal);
     int presented = 0;
     root->presentViewController_animated_completion(modal, true, [&] { ++presented; });
     EXPECT_EQ(presented, 1);  // animations off: done before the call returns
@@ -156,10 +156,10 @@ TEST_F(ModalAndNavigationBarTest, EitherSideMayDismiss) {
 
 TEST_F(ModalAndNavigationBarTest, PresentingWhereThePhoneRefusesDoesNothingButWarn) {
   ScrollView::setAnimationsInstant(true);
-  auto *modal = new JournalScreen("modal", &journal);
+  auto *modal = new ModalJournalScreen("modal", &journal);
   root->presentViewController_animated_completion(modal, false, {});
-  JournalScreen detached("detached", &journal);
-  auto *stranger = new JournalScreen("stranger", &journal);
+  ModalJournalScreen detached("detached", &journal);
+  auto *stranger = new ModalJournalScreen("stranger", &journal);
 
   struct Case {
     const char *what;
@@ -193,16 +193,16 @@ TEST_F(ModalAndNavigationBarTest, PresentingWhereThePhoneRefusesDoesNothingButWa
 TEST_F(ModalAndNavigationBarTest, APresentedStackPushesAndPresentsInTurn) {
   ScrollView::setAnimationsInstant(true);
   // A stack of its own, as a picker brings.
-  auto *pickerRoot = new JournalScreen("picker", &journal);
+  auto *pickerRoot = new ModalJournalScreen("picker", &journal);
   QPointer<NavigationController> picker = new NavigationController(pickerRoot);
   root->presentViewController_animated_completion(picker, true, {});
-  auto *album = new JournalScreen("album", &journal);
+  auto *album = new ModalJournalScreen("album", &journal);
   picker->pushViewController(album, false);
   EXPECT_TRUE(album->view()->isVisible());
   EXPECT_TRUE(journal.endsWith("album:didAppear"));
 
   // Over it, one more; the root takes both away, the one between quietly.
-  QPointer<JournalScreen> sheet = new JournalScreen("sheet", &journal);
+  QPointer<ModalJournalScreen> sheet = new ModalJournalScreen("sheet", &journal);
   album->presentViewController_animated_completion(sheet, true, {});
   EXPECT_EQ(album->presentedViewController(), sheet);
   EXPECT_EQ(sheet->presentingViewController(), picker);
@@ -217,7 +217,7 @@ TEST_F(ModalAndNavigationBarTest, APresentedStackPushesAndPresentsInTurn) {
 }
 
 TEST_F(ModalAndNavigationBarTest, ADismissalCalledMidArrivalWaitsForNothing) {
-  QPointer<JournalScreen> modal = new JournalScreen("modal", &journal);
+  QPointer<ModalJournalScreen> modal = new ModalJournalScreen("modal", &journal);
   QStringList order;
   root->presentViewController_animated_completion(modal, true, [&] { order << "presented"; });
   modal->dismissViewControllerAnimated_completion(true, [&] { order << "dismissed"; });
@@ -232,10 +232,10 @@ TEST_F(ModalAndNavigationBarTest, ADismissalCalledMidArrivalWaitsForNothing) {
 
 TEST_F(ModalAndNavigationBarTest, ReplacingTheWindowRootTakesAwayWhatItPresents) {
   ScrollView::setAnimationsInstant(true);
-  QPointer<JournalScreen> modal = new JournalScreen("modal", &journal);
+  QPointer<ModalJournalScreen> modal = new ModalJournalScreen("modal", &journal);
   root->presentViewController_animated_completion(modal, false, {});
   journal.clear();
-  ViewController::setRootViewController(new JournalScreen("next", &journal));
+  ViewController::setRootViewController(new ModalJournalScreen("next", &journal));
   // Only what was on screen disappears.
   EXPECT_EQ(journal.filter("Disappear"), QStringList({"modal:willDisappear", "modal:didDisappear"}));
   EXPECT_TRUE(QTest::qWaitFor([&] { return modal.isNull(); }));
@@ -243,7 +243,7 @@ TEST_F(ModalAndNavigationBarTest, ReplacingTheWindowRootTakesAwayWhatItPresents)
 
 TEST_F(ModalAndNavigationBarTest, APresentedScreenCoversTheWindowAtEachSize) {
   ScrollView::setAnimationsInstant(true);
-  auto *modal = new JournalScreen("modal", &journal);
+  auto *modal = new ModalJournalScreen("modal", &journal);
   root->presentViewController_animated_completion(modal, true, {});
   for (const QSize screen : {QSize(320, 568), QSize(414, 736)}) {
     SCOPED_TRACE(screen.width());
@@ -265,7 +265,7 @@ TEST_F(ModalAndNavigationBarTest, TheBarIsHiddenByDefaultAndShownCarriesTitleBac
   EXPECT_EQ(bar->title(), QStringLiteral("商品"));
   EXPECT_FALSE(bar->backButton()->isVisible());
 
-  auto *detail = new JournalScreen("detail", &journal);
+  auto *detail = new ModalJournalScreen("detail", &journal);
   detail->setTitle(QStringLiteral("详情"));
   auto *share = new Button();
   share->setTitle(QStringLiteral("分享"));
@@ -321,7 +321,7 @@ TEST_F(ModalAndNavigationBarTest, Screenshots) {
   ScrollView::setAnimationsInstant(true);
   window().statusBar()->setStatusBarHidden(false);
   nav->setNavigationBarHidden(false);
-  auto *detail = new JournalScreen("detail", &journal);
+  auto *detail = new ModalJournalScreen("detail", &journal);
   detail->setTitle(QStringLiteral("商品详情"));
   auto *done = new Button();
   done->setTitle(QStringLiteral("完成"));
@@ -334,7 +334,7 @@ TEST_F(ModalAndNavigationBarTest, Screenshots) {
   EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("navigation-bar-375x667")));
 
   // A picker's shape: a stack of its own, with its bar and a cancel button.
-  auto *albums = new JournalScreen("albums", &journal);
+  auto *albums = new ModalJournalScreen("albums", &journal);
   albums->setTitle(QStringLiteral("照片"));
   auto *cancel = new Button();
   cancel->setTitle(QStringLiteral("取消"));

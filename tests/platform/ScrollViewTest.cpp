@@ -15,7 +15,7 @@
 namespace {
 
 // Writes down what the scroll view tells it, with the offset at that moment.
-class RecordingDelegate : public ScrollViewDelegate {
+class RecordingScrollDelegate : public ScrollViewDelegate {
  public:
   void scrollViewDidScroll(ScrollView &scrollView) override {
     record(QStringLiteral("didScroll"), scrollView);
@@ -104,7 +104,7 @@ class ScrollViewTest : public ::testing::Test {
     return event.isAccepted();
   }
 
-  RecordingDelegate delegate;  // outlives the views
+  RecordingScrollDelegate delegate;  // outlives the views
   View root{QRectF(0, 0, 320, 480)};
   ScrollView *scrollView = nullptr;
   Button *button = nullptr;

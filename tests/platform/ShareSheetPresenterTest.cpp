@@ -13,10 +13,9 @@
 #include "platform/ui/ShareSheetPresenter.h"
 #include "tests/support/FingerOnWindow.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/DeferredDeletes.h"
 
 namespace {
-
-void deliverDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 void tapCentre(QWidget *widget) { tapIn(widget, QRectF(widget->rect()).center()); }
 

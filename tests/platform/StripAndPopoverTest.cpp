@@ -20,10 +20,9 @@
 #include "platform/ui/TopAlertBanner.h"
 #include "tests/support/FingerOnWindow.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/DeferredDeletes.h"
 
 namespace {
-
-void deliverDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 void dragIn(QWidget *widget, QPointF from, QPointF to) {
   QWidget *top = widget->window();

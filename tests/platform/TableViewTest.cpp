@@ -19,15 +19,15 @@
 
 namespace {
 
-IndexPath at(int section, int row) { return IndexPath::indexPathForRow_inSection(row, section); }
+IndexPath rowAt(int section, int row) { return IndexPath::indexPathForRow_inSection(row, section); }
 
 constexpr int kRowLabelTag = 7;
 
 // Rows "section-row" (or a text set per row), in cells of one identifier
 // that carry a tagged label of the screen's own; counts the cells it makes.
-class Rows : public TableViewDataSource {
+class TableRows : public TableViewDataSource {
  public:
-  explicit Rows(std::vector<int> counts) : counts(std::move(counts)) {}
+  explicit TableRows(std::vector<int> counts) : counts(std::move(counts)) {}
 
   int numberOfSectionsInTableView(TableView &) override { return static_cast<int>(counts.size()); }
   int tableView_numberOfRowsInSection(TableView &, int section) override {
@@ -57,13 +57,13 @@ class Rows : public TableViewDataSource {
 
   std::vector<int> counts;
   QMap<IndexPath, QString> renamed;
-  IndexPath detailButtonRow = at(-1, -1);
+  IndexPath detailButtonRow = rowAt(-1, -1);
   int made = 0;
   QList<IndexPath> asked;
 };
 
 // Heights and section views as set; writes down selections and scrolling.
-class Recorder : public TableViewDelegate {
+class TableRecorder : public TableViewDelegate {
  public:
   double tableView_heightForRowAtIndexPath(TableView &tableView, const IndexPath &indexPath) override {
     if (rowHeight) return rowHeight(indexPath);
@@ -104,7 +104,7 @@ class TableViewTest : public ::testing::Test, protected FingerOnWindow {
   void SetUp() override { ScrollView::setAnimationsInstant(true); }
   void TearDown() override { ScrollView::setAnimationsInstant(false); }
 
-  void show(Rows &rows, TableViewStyle style = TableViewStyle::Plain) {
+  void show(TableRows &rows, TableViewStyle style = TableViewStyle::Plain) {
     table = new TableView(QRectF(0, 0, 320, 480), style, &root);
     table->setDataSource(&rows);
     table->setDelegate(&delegate);
@@ -124,13 +124,13 @@ class TableViewTest : public ::testing::Test, protected FingerOnWindow {
         table->contentView()->findChildren<TableViewCell *>(Qt::FindDirectChildrenOnly).size());
   }
 
-  Recorder delegate;  // outlives the views
+  TableRecorder delegate;  // outlives the views
   View root{QRectF(0, 0, 320, 480)};
   TableView *table = nullptr;
 };
 
 TEST_F(TableViewTest, AThousandRowsScrolledToTheEndAndBackReuseAFewCells) {
-  Rows rows({1000});
+  TableRows rows({1000});
   show(rows);
   // Eleven rows of 44 points fit in 480; at most twelve show at once.
   const int rowsThatFit = 11;
@@ -144,7 +144,7 @@ TEST_F(TableViewTest, AThousandRowsScrolledToTheEndAndBackReuseAFewCells) {
   EXPECT_EQ(table->contentOffset(), QPointF(0, 600));
   for (double y = 600; y <= 43520; y += 250) table->setContentOffset(QPointF(0, y));
   table->setContentOffset(QPointF(0, 43520));
-  EXPECT_EQ(table->indexPathsForVisibleRows().last(), at(0, 999));
+  EXPECT_EQ(table->indexPathsForVisibleRows().last(), rowAt(0, 999));
   for (double y = 43520; y >= 0; y -= 317) table->setContentOffset(QPointF(0, y));
   table->setContentOffset(QPointF(0, 0));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -159,8 +159,8 @@ TEST_F(TableViewTest, AThousandRowsScrolledToTheEndAndBackReuseAFewCells) {
   ASSERT_EQ(shown.size(), rowsThatFit);
   for (int row = 0; row < rowsThatFit; ++row) {
     SCOPED_TRACE(row);
-    EXPECT_EQ(shown[row], at(0, row));
-    TableViewCell *cell = table->cellForRowAtIndexPath(at(0, row));
+    EXPECT_EQ(shown[row], rowAt(0, row));
+    TableViewCell *cell = table->cellForRowAtIndexPath(rowAt(0, row));
     ASSERT_NE(cell, nullptr);
     EXPECT_TRUE(cell->isVisible());
     EXPECT_EQ(cell->frame(), QRectF(0, 44 * row, 320, 44));
@@ -168,13 +168,13 @@ TEST_F(TableViewTest, AThousandRowsScrolledToTheEndAndBackReuseAFewCells) {
     EXPECT_EQ(cell->contentView()->findChildren<Label *>().size(), 2) << "text label and the screen's own";
     EXPECT_EQ(static_cast<Label *>(cell->viewWithTag(kRowLabelTag))->text(),
               QStringLiteral("own %1").arg(row));
-    EXPECT_EQ(table->indexPathForCell(cell), at(0, row));
+    EXPECT_EQ(table->indexPathForCell(cell), rowAt(0, row));
   }
-  EXPECT_EQ(table->cellForRowAtIndexPath(at(0, 500)), nullptr);
+  EXPECT_EQ(table->cellForRowAtIndexPath(rowAt(0, 500)), nullptr);
 }
 
 TEST_F(TableViewTest, SectionsHeadersFootersAndRowsLieWhereTheirHeightsSay) {
-  Rows rows({3, 2, 0});
+  TableRows rows({3, 2, 0});
   delegate.rowHeight = [](const IndexPath &path) {
     return path.section() == 0 ? 40.0 + 10 * path.row() : 44.0;
   };
@@ -213,9 +213,9 @@ TEST_F(TableViewTest, SectionsHeadersFootersAndRowsLieWhereTheirHeightsSay) {
   const Case cases[] = {
       {10, std::nullopt},  // table header
       {60, std::nullopt},  // section header
-      {80, at(0, 0)},      {119.5, at(0, 0)},   {120, at(0, 1)},
-      {229, at(0, 2)},     {240, std::nullopt},  // section footer
-      {250, at(1, 0)},     {337, at(1, 1)},     {350, std::nullopt},
+      {80, rowAt(0, 0)},      {119.5, rowAt(0, 0)},   {120, rowAt(0, 1)},
+      {229, rowAt(0, 2)},     {240, std::nullopt},  // section footer
+      {250, rowAt(1, 0)},     {337, rowAt(1, 1)},     {350, std::nullopt},
       {400, std::nullopt}, {-5, std::nullopt},
   };
   for (const Case &c : cases) {
@@ -225,9 +225,9 @@ TEST_F(TableViewTest, SectionsHeadersFootersAndRowsLieWhereTheirHeightsSay) {
       EXPECT_TRUE(table->rectForRowAtIndexPath(*c.row).contains(QPointF(100, c.y)));
     }
   }
-  EXPECT_EQ(table->rectForRowAtIndexPath(at(0, 1)), QRectF(0, 120, 320, 50));
-  EXPECT_EQ(table->rectForRowAtIndexPath(at(1, 1)), QRectF(0, 294, 320, 44));
-  EXPECT_EQ(table->rectForRowAtIndexPath(at(2, 0)), QRectF());
+  EXPECT_EQ(table->rectForRowAtIndexPath(rowAt(0, 1)), QRectF(0, 120, 320, 50));
+  EXPECT_EQ(table->rectForRowAtIndexPath(rowAt(1, 1)), QRectF(0, 294, 320, 44));
+  EXPECT_EQ(table->rectForRowAtIndexPath(rowAt(2, 0)), QRectF());
   for (const IndexPath &path : table->indexPathsForVisibleRows()) {
     EXPECT_EQ(table->cellForRowAtIndexPath(path)->frame(), table->rectForRowAtIndexPath(path));
   }
@@ -243,7 +243,7 @@ TEST_F(TableViewTest, SectionsHeadersFootersAndRowsLieWhereTheirHeightsSay) {
 }
 
 TEST_F(TableViewTest, PlainHeaderStaysAtTheTopUntilTheNextSectionPushesIt) {
-  Rows rows({20, 20});
+  TableRows rows({20, 20});
   delegate.headerHeights = {{0, 30}, {1, 30}};
   auto *first = new View();
   auto *second = new View();
@@ -264,9 +264,9 @@ TEST_F(TableViewTest, PlainHeaderStaysAtTheTopUntilTheNextSectionPushesIt) {
   }
   // Rows under the pinned header are still the section's.
   table->setContentOffset(QPointF(0, 100));
-  EXPECT_EQ(table->indexPathsForVisibleRows().first(), at(0, 1));
+  EXPECT_EQ(table->indexPathsForVisibleRows().first(), rowAt(0, 1));
   // Grouped tables scroll their headers with the rows.
-  Rows grouped({20});
+  TableRows grouped({20});
   auto *groupedHeader = new View();
   delegate.headers = {{0, groupedHeader}};
   auto *groupedTable = new TableView(QRectF(0, 0, 320, 480), TableViewStyle::Grouped, &root);
@@ -277,35 +277,35 @@ TEST_F(TableViewTest, PlainHeaderStaysAtTheTopUntilTheNextSectionPushesIt) {
 }
 
 TEST_F(TableViewTest, ATapHighlightsThenSelectsTheRow) {
-  Rows rows({50});
+  TableRows rows({50});
   show(rows);
-  TableViewCell *cell = table->cellForRowAtIndexPath(at(0, 2));
+  TableViewCell *cell = table->cellForRowAtIndexPath(rowAt(0, 2));
   ASSERT_NE(cell, nullptr);
-  press(middleOf(at(0, 2)));
+  press(middleOf(rowAt(0, 2)));
   EXPECT_TRUE(cell->isHighlighted());
   EXPECT_FALSE(cell->isSelected());
   EXPECT_TRUE(delegate.selected.isEmpty());
-  release(middleOf(at(0, 2)));
-  EXPECT_EQ(delegate.selected, QList<IndexPath>({at(0, 2)}));
+  release(middleOf(rowAt(0, 2)));
+  EXPECT_EQ(delegate.selected, QList<IndexPath>({rowAt(0, 2)}));
   EXPECT_FALSE(cell->isHighlighted());
   EXPECT_TRUE(cell->isSelected());
-  EXPECT_EQ(table->indexPathForSelectedRow(), at(0, 2));
+  EXPECT_EQ(table->indexPathForSelectedRow(), rowAt(0, 2));
 
   // Another row takes the selection.
-  tap(middleOf(at(0, 4)));
-  EXPECT_EQ(delegate.selected.last(), at(0, 4));
+  tap(middleOf(rowAt(0, 4)));
+  EXPECT_EQ(delegate.selected.last(), rowAt(0, 4));
   EXPECT_FALSE(cell->isSelected());
-  EXPECT_TRUE(table->cellForRowAtIndexPath(at(0, 4))->isSelected());
+  EXPECT_TRUE(table->cellForRowAtIndexPath(rowAt(0, 4))->isSelected());
 
   // A scrolled-out selected row comes back selected.
   table->setContentOffset(QPointF(0, 1000));
   table->setContentOffset(QPointF(0, 0));
-  EXPECT_TRUE(table->cellForRowAtIndexPath(at(0, 4))->isSelected());
-  EXPECT_FALSE(table->cellForRowAtIndexPath(at(0, 2))->isSelected());
+  EXPECT_TRUE(table->cellForRowAtIndexPath(rowAt(0, 4))->isSelected());
+  EXPECT_FALSE(table->cellForRowAtIndexPath(rowAt(0, 2))->isSelected());
 
-  table->deselectRowAtIndexPath_animated(at(0, 4), true);
+  table->deselectRowAtIndexPath_animated(rowAt(0, 4), true);
   EXPECT_EQ(table->indexPathForSelectedRow(), std::nullopt);
-  EXPECT_FALSE(table->cellForRowAtIndexPath(at(0, 4))->isSelected());
+  EXPECT_FALSE(table->cellForRowAtIndexPath(rowAt(0, 4))->isSelected());
 }
 
 TEST(TableViewCell, BackgroundViewsLieUnderTheContentAndTheSelectedOneShowsWhileTouched) {
@@ -352,10 +352,10 @@ TEST(TableViewCell, BackgroundViewsLieUnderTheContentAndTheSelectedOneShowsWhile
 }
 
 TEST_F(TableViewTest, ADragScrollsWithoutSelecting) {
-  Rows rows({50});
+  TableRows rows({50});
   show(rows);
-  TableViewCell *cell = table->cellForRowAtIndexPath(at(0, 6));
-  press(middleOf(at(0, 6)));
+  TableViewCell *cell = table->cellForRowAtIndexPath(rowAt(0, 6));
+  press(middleOf(rowAt(0, 6)));
   EXPECT_TRUE(cell->isHighlighted());
   for (int step = 1; step <= 4; ++step) QTest::mouseMove(window(), QPoint(160, 286 - 40 * step), 200);
   EXPECT_TRUE(table->isDragging());
@@ -366,16 +366,16 @@ TEST_F(TableViewTest, ADragScrollsWithoutSelecting) {
   EXPECT_EQ(table->indexPathForSelectedRow(), std::nullopt);
 
   // On content that fits, the moving finger lets go of the row as well.
-  Rows few({3});
+  TableRows few({3});
   table->setDataSource(&few);
-  slowDrag(middleOf(at(0, 1)), middleOf(at(0, 1)) + QPoint(120, 0));
+  slowDrag(middleOf(rowAt(0, 1)), middleOf(rowAt(0, 1)) + QPoint(120, 0));
   EXPECT_TRUE(delegate.selected.isEmpty());
-  EXPECT_FALSE(table->cellForRowAtIndexPath(at(0, 1))->isHighlighted());
+  EXPECT_FALSE(table->cellForRowAtIndexPath(rowAt(0, 1))->isHighlighted());
 }
 
 TEST_F(TableViewTest, WhatATapDoesNotSelect) {
-  Rows rows({10});
-  rows.detailButtonRow = at(0, 3);
+  TableRows rows({10});
+  rows.detailButtonRow = rowAt(0, 3);
   delegate.headerHeights = {{0, 40}};
   delegate.headers = {{0, new View()}};
   show(rows);
@@ -384,22 +384,22 @@ TEST_F(TableViewTest, WhatATapDoesNotSelect) {
   EXPECT_TRUE(delegate.selected.isEmpty());
 
   // The detail button is tapped apart from its row.
-  TableViewCell *withButton = table->cellForRowAtIndexPath(at(0, 3));
+  TableViewCell *withButton = table->cellForRowAtIndexPath(rowAt(0, 3));
   const QPointF button = withButton->accessoryRect().center();
   tap(withButton->mapTo(&root, button.toPoint()));
-  EXPECT_EQ(delegate.accessoryTaps, QList<IndexPath>({at(0, 3)}));
+  EXPECT_EQ(delegate.accessoryTaps, QList<IndexPath>({rowAt(0, 3)}));
   EXPECT_TRUE(delegate.selected.isEmpty());
-  tap(middleOf(at(0, 3)));
-  EXPECT_EQ(delegate.selected, QList<IndexPath>({at(0, 3)}));
+  tap(middleOf(rowAt(0, 3)));
+  EXPECT_EQ(delegate.selected, QList<IndexPath>({rowAt(0, 3)}));
 
   // Without selection a tap neither highlights nor selects; the detail
   // button still answers.
   delegate.selected.clear();
   table->setAllowsSelection(false);
-  TableViewCell *cell = table->cellForRowAtIndexPath(at(0, 5));
-  press(middleOf(at(0, 5)));
+  TableViewCell *cell = table->cellForRowAtIndexPath(rowAt(0, 5));
+  press(middleOf(rowAt(0, 5)));
   EXPECT_FALSE(cell->isHighlighted());
-  release(middleOf(at(0, 5)));
+  release(middleOf(rowAt(0, 5)));
   EXPECT_TRUE(delegate.selected.isEmpty());
   EXPECT_FALSE(cell->isSelected());
   tap(withButton->mapTo(&root, button.toPoint()));
@@ -407,29 +407,29 @@ TEST_F(TableViewTest, WhatATapDoesNotSelect) {
 }
 
 TEST_F(TableViewTest, ReloadingSectionsOrRowsAsksOnlyForThoseRows) {
-  Rows rows({5, 5});
+  TableRows rows({5, 5});
   show(rows);
-  TableViewCell *untouched = table->cellForRowAtIndexPath(at(0, 2));
+  TableViewCell *untouched = table->cellForRowAtIndexPath(rowAt(0, 2));
   rows.asked.clear();
-  rows.renamed = {{at(0, 1), QStringLiteral("renamed")}, {at(0, 2), QStringLiteral("not asked")}};
-  table->reloadRowsAtIndexPaths_withRowAnimation({at(0, 1)}, TableViewRowAnimation::Fade);
-  EXPECT_EQ(rows.asked, QList<IndexPath>({at(0, 1)}));
-  EXPECT_EQ(table->cellForRowAtIndexPath(at(0, 1))->textLabel()->text(), QStringLiteral("renamed"));
-  EXPECT_EQ(table->cellForRowAtIndexPath(at(0, 1))->alpha(), 1.0) << "instant fade";
-  EXPECT_EQ(table->cellForRowAtIndexPath(at(0, 2)), untouched);
+  rows.renamed = {{rowAt(0, 1), QStringLiteral("renamed")}, {rowAt(0, 2), QStringLiteral("not asked")}};
+  table->reloadRowsAtIndexPaths_withRowAnimation({rowAt(0, 1)}, TableViewRowAnimation::Fade);
+  EXPECT_EQ(rows.asked, QList<IndexPath>({rowAt(0, 1)}));
+  EXPECT_EQ(table->cellForRowAtIndexPath(rowAt(0, 1))->textLabel()->text(), QStringLiteral("renamed"));
+  EXPECT_EQ(table->cellForRowAtIndexPath(rowAt(0, 1))->alpha(), 1.0) << "instant fade";
+  EXPECT_EQ(table->cellForRowAtIndexPath(rowAt(0, 2)), untouched);
   EXPECT_EQ(untouched->textLabel()->text(), QStringLiteral("0-2"));
 
   rows.asked.clear();
-  rows.renamed = {{at(1, 4), QStringLiteral("new last")}};
+  rows.renamed = {{rowAt(1, 4), QStringLiteral("new last")}};
   table->reloadSections_withRowAnimation({1}, TableViewRowAnimation::None);
-  EXPECT_EQ(rows.asked, QList<IndexPath>({at(1, 0), at(1, 1), at(1, 2), at(1, 3), at(1, 4)}));
-  EXPECT_EQ(table->cellForRowAtIndexPath(at(1, 4))->textLabel()->text(), QStringLiteral("new last"));
-  EXPECT_EQ(table->cellForRowAtIndexPath(at(0, 2)), untouched);
+  EXPECT_EQ(rows.asked, QList<IndexPath>({rowAt(1, 0), rowAt(1, 1), rowAt(1, 2), rowAt(1, 3), rowAt(1, 4)}));
+  EXPECT_EQ(table->cellForRowAtIndexPath(rowAt(1, 4))->textLabel()->text(), QStringLiteral("new last"));
+  EXPECT_EQ(table->cellForRowAtIndexPath(rowAt(0, 2)), untouched);
 
   // A taller row moves the rows below it.
-  delegate.rowHeight = [](const IndexPath &path) { return path == at(0, 1) ? 80.0 : 44.0; };
-  table->reloadRowsAtIndexPaths_withRowAnimation({at(0, 1)}, TableViewRowAnimation::None);
-  EXPECT_EQ(table->rectForRowAtIndexPath(at(0, 2)), QRectF(0, 124, 320, 44));
+  delegate.rowHeight = [](const IndexPath &path) { return path == rowAt(0, 1) ? 80.0 : 44.0; };
+  table->reloadRowsAtIndexPaths_withRowAnimation({rowAt(0, 1)}, TableViewRowAnimation::None);
+  EXPECT_EQ(table->rectForRowAtIndexPath(rowAt(0, 2)), QRectF(0, 124, 320, 44));
   EXPECT_EQ(untouched->frame(), QRectF(0, 124, 320, 44));
   EXPECT_EQ(table->contentSize().height(), 10 * 44 + 36);
 
@@ -437,18 +437,18 @@ TEST_F(TableViewTest, ReloadingSectionsOrRowsAsksOnlyForThoseRows) {
   rows.counts[1] = 2;
   table->reloadSections_withRowAnimation({1}, TableViewRowAnimation::Automatic);
   EXPECT_EQ(table->indexPathsForVisibleRows().size(), 7);
-  EXPECT_EQ(table->cellForRowAtIndexPath(at(1, 4)), nullptr);
+  EXPECT_EQ(table->cellForRowAtIndexPath(rowAt(1, 4)), nullptr);
 
   // The fade takes a moment when animations run.
   ScrollView::setAnimationsInstant(false);
-  table->reloadRowsAtIndexPaths_withRowAnimation({at(0, 0)}, TableViewRowAnimation::Fade);
-  TableViewCell *faded = table->cellForRowAtIndexPath(at(0, 0));
+  table->reloadRowsAtIndexPaths_withRowAnimation({rowAt(0, 0)}, TableViewRowAnimation::Fade);
+  TableViewCell *faded = table->cellForRowAtIndexPath(rowAt(0, 0));
   EXPECT_LT(faded->alpha(), 1.0);
   EXPECT_TRUE(QTest::qWaitFor([&] { return faded->alpha() == 1.0; }));
 }
 
 TEST_F(TableViewTest, ReloadWithFewerRowsKeepsTheOffsetInTheContent) {
-  Rows rows({1000});
+  TableRows rows({1000});
   show(rows);
   struct Case {
     int rows;
@@ -457,7 +457,7 @@ TEST_F(TableViewTest, ReloadWithFewerRowsKeepsTheOffsetInTheContent) {
   for (const Case c : {Case{20, 20 * 44 - 480}, Case{5, 0}, Case{0, 0}}) {
     SCOPED_TRACE(c.rows);
     table->setContentOffset(QPointF(0, 43520));
-    table->selectRowAtIndexPath_animated_scrollPosition(at(0, 999), false, TableViewScrollPosition::None);
+    table->selectRowAtIndexPath_animated_scrollPosition(rowAt(0, 999), false, TableViewScrollPosition::None);
     rows.counts = {c.rows};
     table->reloadData();
     EXPECT_EQ(table->contentOffset(), QPointF(0, c.offset));
@@ -469,7 +469,7 @@ TEST_F(TableViewTest, ReloadWithFewerRowsKeepsTheOffsetInTheContent) {
 }
 
 TEST_F(TableViewTest, ScrollingToARowPutsItWhereAsked) {
-  Rows rows({1000});
+  TableRows rows({1000});
   show(rows);
   // Row 100 spans 4400-4444 in a 480-point view.
   struct Case {
@@ -479,14 +479,14 @@ TEST_F(TableViewTest, ScrollingToARowPutsItWhereAsked) {
     double offset;
   };
   const Case cases[] = {
-      {0, at(0, 100), TableViewScrollPosition::Top, 4400},
-      {0, at(0, 100), TableViewScrollPosition::Middle, 4422 - 240},
-      {0, at(0, 100), TableViewScrollPosition::Bottom, 4444 - 480},
-      {0, at(0, 100), TableViewScrollPosition::None, 4444 - 480},  // below: to the bottom
-      {5000, at(0, 100), TableViewScrollPosition::None, 4400},     // above: to the top
-      {4200, at(0, 100), TableViewScrollPosition::None, 4200},     // in sight: stays
-      {0, at(0, 999), TableViewScrollPosition::Top, 44000 - 480},  // not past the end
-      {4200, at(0, 5000), TableViewScrollPosition::Top, 4200},     // no such row
+      {0, rowAt(0, 100), TableViewScrollPosition::Top, 4400},
+      {0, rowAt(0, 100), TableViewScrollPosition::Middle, 4422 - 240},
+      {0, rowAt(0, 100), TableViewScrollPosition::Bottom, 4444 - 480},
+      {0, rowAt(0, 100), TableViewScrollPosition::None, 4444 - 480},  // below: to the bottom
+      {5000, rowAt(0, 100), TableViewScrollPosition::None, 4400},     // above: to the top
+      {4200, rowAt(0, 100), TableViewScrollPosition::None, 4200},     // in sight: stays
+      {0, rowAt(0, 999), TableViewScrollPosition::Top, 44000 - 480},  // not past the end
+      {4200, rowAt(0, 5000), TableViewScrollPosition::Top, 4200},     // no such row
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.offset);
@@ -495,9 +495,9 @@ TEST_F(TableViewTest, ScrollingToARowPutsItWhereAsked) {
     EXPECT_EQ(table->contentOffset(), QPointF(0, c.offset));
   }
   // Selecting from code scrolls too, and tells the delegate nothing.
-  table->selectRowAtIndexPath_animated_scrollPosition(at(0, 50), true, TableViewScrollPosition::Middle);
+  table->selectRowAtIndexPath_animated_scrollPosition(rowAt(0, 50), true, TableViewScrollPosition::Middle);
   EXPECT_EQ(table->contentOffset(), QPointF(0, 50 * 44 + 22 - 240));
-  EXPECT_TRUE(table->cellForRowAtIndexPath(at(0, 50))->isSelected());
+  EXPECT_TRUE(table->cellForRowAtIndexPath(rowAt(0, 50))->isSelected());
   EXPECT_TRUE(delegate.selected.isEmpty());
 }
 
@@ -598,37 +598,37 @@ TEST_F(TableViewTest, CellStylesLayOutTheirLabelsAndDrawAtEveryPhoneWidth) {
     grouped->setDelegate(&styles);
     screen.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
-    shown->selectRowAtIndexPath_animated_scrollPosition(at(1, 3), false, TableViewScrollPosition::None);
+    shown->selectRowAtIndexPath_animated_scrollPosition(rowAt(1, 3), false, TableViewScrollPosition::None);
 
     // Default: the picture at the margin, the text after it; no detail label.
-    TableViewCell *home = shown->cellForRowAtIndexPath(at(0, 0));
+    TableViewCell *home = shown->cellForRowAtIndexPath(rowAt(0, 0));
     EXPECT_EQ(home->detailTextLabel(), nullptr);
     EXPECT_EQ(home->imageView()->frame(), QRectF(15, 7, 30, 30));
     EXPECT_EQ(home->textLabel()->frame().left(), 60);
     EXPECT_EQ(home->accessoryRect(), QRectF(width - 23, 15, 8, 13));
     EXPECT_EQ(home->contentView()->frame(), QRectF(0, 0, width - 33, 43)) << "above the separator";
-    EXPECT_EQ(shown->cellForRowAtIndexPath(at(0, 1))->textLabel()->frame().left(), 15);
+    EXPECT_EQ(shown->cellForRowAtIndexPath(rowAt(0, 1))->textLabel()->frame().left(), 15);
     // Value1: the detail ends at the accessory's gap, or at the margin.
-    const Label *balance = shown->cellForRowAtIndexPath(at(0, 2))->detailTextLabel();
+    const Label *balance = shown->cellForRowAtIndexPath(rowAt(0, 2))->detailTextLabel();
     EXPECT_EQ(balance->frame().right(), width - 33);
     EXPECT_EQ(balance->textAlignment(), Qt::AlignRight);
-    TableViewCell *longTitle = shown->cellForRowAtIndexPath(at(0, 4));
+    TableViewCell *longTitle = shown->cellForRowAtIndexPath(rowAt(0, 4));
     EXPECT_EQ(longTitle->detailTextLabel()->frame().right(), width - 15);
     EXPECT_LE(longTitle->textLabel()->frame().right(), longTitle->detailTextLabel()->frame().left());
     // Subtitle: the smaller detail right below the text.
-    TableViewCell *diamond = shown->cellForRowAtIndexPath(at(1, 0));
+    TableViewCell *diamond = shown->cellForRowAtIndexPath(rowAt(1, 0));
     EXPECT_EQ(diamond->detailTextLabel()->frame().top(), diamond->textLabel()->frame().bottom());
     EXPECT_LT(Font::pointSize(diamond->detailTextLabel()->font()),
               Font::pointSize(diamond->textLabel()->font()));
     EXPECT_EQ(diamond->textLabel()->frame().left(), diamond->detailTextLabel()->frame().left());
-    EXPECT_TRUE(shown->cellForRowAtIndexPath(at(1, 3))->isSelected());
+    EXPECT_TRUE(shown->cellForRowAtIndexPath(rowAt(1, 3))->isSelected());
     // Grouped: 28 above each section, 8 below.
-    EXPECT_EQ(grouped->rectForRowAtIndexPath(at(0, 0)), QRectF(0, 28, width, 44));
-    EXPECT_EQ(grouped->rectForRowAtIndexPath(at(1, 0)), QRectF(0, 28 + 5 * 44 + 8 + 28, width, 56));
+    EXPECT_EQ(grouped->rectForRowAtIndexPath(rowAt(0, 0)), QRectF(0, 28, width, 44));
+    EXPECT_EQ(grouped->rectForRowAtIndexPath(rowAt(1, 0)), QRectF(0, 28 + 5 * 44 + 8 + 28, width, 56));
 
     // A detail set after the table placed the cell is laid out before it shows.
     const double shortWidth = balance->frame().width();
-    shown->cellForRowAtIndexPath(at(0, 2))->detailTextLabel()->setText(QStringLiteral("999,999,999.00"));
+    shown->cellForRowAtIndexPath(rowAt(0, 2))->detailTextLabel()->setText(QStringLiteral("999,999,999.00"));
     const QImage picture = screen.renderImage();
     EXPECT_GT(balance->frame().width(), shortWidth);
     EXPECT_EQ(balance->frame().right(), width - 33);

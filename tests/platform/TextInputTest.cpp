@@ -86,8 +86,8 @@ class KeyboardListener : public QObject {
   QList<double> durations;
 };
 
-const QStringList kShown{Keyboard::willShowNotification, Keyboard::didShowNotification};
-const QStringList kHidden{Keyboard::willHideNotification, Keyboard::didHideNotification};
+const QStringList kKeyboardShown{Keyboard::willShowNotification, Keyboard::didShowNotification};
+const QStringList kKeyboardHidden{Keyboard::willHideNotification, Keyboard::didHideNotification};
 
 // A shown screen with two fields and a text view; the user clicks into
 // them through the window, as a finger would tap.
@@ -214,14 +214,14 @@ TEST_F(TextInputTest, ReturnAsksShouldReturnWhichMayDismissTheKeyboard) {
   keyboard.clear();
   press(Qt::Key_Enter);
   EXPECT_FALSE(first->isFirstResponder());
-  EXPECT_EQ(keyboard.heard, kHidden);
+  EXPECT_EQ(keyboard.heard, kKeyboardHidden);
 }
 
 TEST_F(TextInputTest, TheKeyboardShowsOnceWhileAnyInputEditsAndCarriesItsFrame) {
   const CoveringKeyboard panel(216);
   const QRectF shown(0, ScreenMetrics::height() - 216, ScreenMetrics::width(), 216);
   click(first);
-  EXPECT_EQ(keyboard.heard, kShown);
+  EXPECT_EQ(keyboard.heard, kKeyboardShown);
   EXPECT_EQ(keyboard.frames, (QList<QRectF>{shown, shown}));
   EXPECT_EQ(keyboard.durations, (QList<double>{0.25, 0.25}));
   EXPECT_TRUE(Keyboard::isVisible());
@@ -237,13 +237,13 @@ TEST_F(TextInputTest, TheKeyboardShowsOnceWhileAnyInputEditsAndCarriesItsFrame) 
   EXPECT_EQ(QApplication::focusWidget(), second->lineEdit());
   click(textView);
   EXPECT_TRUE(textView->isFirstResponder());
-  EXPECT_EQ(keyboard.heard, kShown);
+  EXPECT_EQ(keyboard.heard, kKeyboardShown);
 
   keyboard.clear();
   EXPECT_TRUE(root.endEditing(false));
   EXPECT_EQ(Responder::firstResponderView(), nullptr);
   EXPECT_FALSE(textView->isEditing());
-  EXPECT_EQ(keyboard.heard, kHidden);
+  EXPECT_EQ(keyboard.heard, kKeyboardHidden);
   const QRectF hidden(0, ScreenMetrics::height(), ScreenMetrics::width(), 0);
   EXPECT_EQ(keyboard.frames, (QList<QRectF>{hidden, hidden}));
 
@@ -251,7 +251,7 @@ TEST_F(TextInputTest, TheKeyboardShowsOnceWhileAnyInputEditsAndCarriesItsFrame) 
   second->becomeFirstResponder();
   keyboard.clear();
   delete second;
-  EXPECT_EQ(keyboard.heard, kHidden);
+  EXPECT_EQ(keyboard.heard, kKeyboardHidden);
   EXPECT_EQ(Responder::firstResponderView(), nullptr);
 
   // A view that goes with the first responder inside gives the keyboard up
@@ -271,7 +271,7 @@ TEST_F(TextInputTest, TheKeyboardShowsOnceWhileAnyInputEditsAndCarriesItsFrame) 
       });
   keyboard.clear();
   delete box;
-  EXPECT_EQ(keyboard.heard, kHidden);
+  EXPECT_EQ(keyboard.heard, kKeyboardHidden);
   EXPECT_EQ(seenAsItHid, (QStringList{"View", "TextField"}));
   EXPECT_EQ(Responder::firstResponderView(), nullptr);
 }
@@ -298,7 +298,7 @@ TEST_F(TextInputTest, TheKeyboardFrameIsThePartOfTheWindowAShownPanelCovers) {
     keyboard.clear();
     click(first);
     ASSERT_TRUE(first->isFirstResponder());
-    EXPECT_EQ(keyboard.heard, kShown);
+    EXPECT_EQ(keyboard.heard, kKeyboardShown);
     EXPECT_EQ(keyboard.frames, (QList<QRectF>{c.frame, c.frame}));
     keyboard.clear();
     EXPECT_TRUE(root.endEditing(false));
@@ -325,14 +325,14 @@ TEST_F(TextInputTest, APanelThatComesOrMovesWhileEditingIsToldAgain) {
   keyboard.clear();
   emit method->visibleChanged();
   emit method->keyboardRectangleChanged();
-  EXPECT_EQ(keyboard.heard, kShown + kShown);
+  EXPECT_EQ(keyboard.heard, kKeyboardShown + kKeyboardShown);
   EXPECT_EQ(keyboard.frames.last(), QRectF(0, h - 300, w, 300));
 
   // Put away while the field still edits: nothing is covered any more.
   panel.visible = false;
   keyboard.clear();
   emit method->visibleChanged();
-  EXPECT_EQ(keyboard.heard, kShown);
+  EXPECT_EQ(keyboard.heard, kKeyboardShown);
   EXPECT_EQ(keyboard.frames.last(), QRectF(0, h, w, 0));
   EXPECT_TRUE(first->isFirstResponder());
   EXPECT_TRUE(Keyboard::isVisible());
@@ -360,7 +360,7 @@ TEST_F(TextInputTest, ADelegateCanRefuseToBeginOrToEndEditing) {
   EXPECT_TRUE(root.endEditing(true));  // by force, without asking
   EXPECT_FALSE(first->isFirstResponder());
   EXPECT_EQ(delegate.log.count(QStringLiteral("first didEnd")), 1);
-  EXPECT_EQ(keyboard.heard, kShown + kHidden);
+  EXPECT_EQ(keyboard.heard, kKeyboardShown + kKeyboardHidden);
 }
 
 TEST_F(TextInputTest, AKeyboardTypeTakesAwayTheKeysItsKeypadLacks) {
@@ -444,7 +444,7 @@ TEST_F(TextInputTest, TextViewEditsThroughItsDelegate) {
   click(textView);
   ASSERT_TRUE(textView->isFirstResponder());
   EXPECT_EQ(QApplication::focusWidget(), textView->editor());
-  EXPECT_EQ(keyboard.heard, kShown);
+  EXPECT_EQ(keyboard.heard, kKeyboardShown);
   press(Qt::Key_End);
   type(QStringLiteral("ab"));
   press(Qt::Key_Return);
@@ -454,14 +454,14 @@ TEST_F(TextInputTest, TextViewEditsThroughItsDelegate) {
   EXPECT_EQ(viewDelegate.log,
             (QStringList{"shouldBegin", "didBegin", "shouldChange:1,0,a", "didChange:xa",
                          "shouldChange:2,0,b", "didChange:xab", "shouldChange:3,0,\n", "didEnd"}));
-  EXPECT_EQ(keyboard.heard, kShown + kHidden);
+  EXPECT_EQ(keyboard.heard, kKeyboardShown + kKeyboardHidden);
 
   // A read-only view never takes the keyboard.
   textView->setEditable(false);
   click(textView);
   EXPECT_FALSE(textView->becomeFirstResponder());
   EXPECT_FALSE(textView->isFirstResponder());
-  EXPECT_EQ(keyboard.heard, kShown + kHidden);
+  EXPECT_EQ(keyboard.heard, kKeyboardShown + kKeyboardHidden);
 }
 
 // A screen with one field, for screens pushed over it.
@@ -503,7 +503,7 @@ TEST(TextFieldOnScreenTest, AFieldWhoseScreenLeavesTheWindowGivesUpTheKeyboard) 
   EXPECT_FALSE(form->field->isEditing());
   EXPECT_EQ(delegate.log.last(), QStringLiteral("form didEnd"));
   EXPECT_EQ(Responder::firstResponderView(), nullptr);
-  EXPECT_EQ(keyboard.heard, kShown + kHidden);
+  EXPECT_EQ(keyboard.heard, kKeyboardShown + kKeyboardHidden);
 
   // Back on the form the field takes typing again at the first tap.
   nav->popViewControllerAnimated(true);

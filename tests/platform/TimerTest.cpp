@@ -8,6 +8,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Timer.h"
+#include "tests/support/DeferredDeletes.h"
 
 namespace {
 
@@ -26,8 +27,6 @@ class VirtualTimerTest : public ::testing::Test {
 
   qint64 start_ = 0;
 };
-
-void deliverDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 }  // namespace
 

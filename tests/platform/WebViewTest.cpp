@@ -132,7 +132,7 @@ int engineProcessCount() {
 }
 
 // Keeps what the web view asked and told, in order.
-class RecordingDelegate : public WebViewDelegate {
+class RecordingWebDelegate : public WebViewDelegate {
  public:
   struct Asked {
     WebRequest request;
@@ -191,7 +191,7 @@ class WebViewTest : public ::testing::Test {
   PageServer server;
   QWidget window;
   WebView *web = nullptr;
-  RecordingDelegate delegate;
+  RecordingWebDelegate delegate;
 };
 
 TEST_F(WebViewTest, LoadsAPageAfterAskingAndTellsItsStartAndFinish) {
@@ -245,7 +245,7 @@ TEST_F(WebViewTest, AServerRedirectIsANavigationOfItsOwn) {
   const Case cases[] = {{"refused", true, ""}, {"allowed", false, "Page"}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    delegate = RecordingDelegate();
+    delegate = RecordingWebDelegate();
     web->setDelegate(&delegate);
     if (c.refuseRedirect)
       delegate.refuse = [](const WebRequest &request) { return request.url.path() == "/page"; };
@@ -386,7 +386,7 @@ TEST_F(WebViewTest, ANewWindowLoadsInTheSameViewUnlessRefused) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    delegate = RecordingDelegate();
+    delegate = RecordingWebDelegate();
     web->setDelegate(&delegate);
     ASSERT_TRUE(loadAndWait(WebRequest::get(server.url("/windows"))));
 

@@ -21,9 +21,9 @@ namespace {
 
 // A shown top-level screen, so events travel the way a real tap does: to the
 // window, which picks the widget under the point.
-class Screen {
+class ViewsScreen {
  public:
-  Screen() : root(QRectF(0, 0, 320, 200)) {
+  ViewsScreen() : root(QRectF(0, 0, 320, 200)) {
     root.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&root));
   }
@@ -91,7 +91,7 @@ TEST(UiViewTest, LayerLookIsDrawn) {
 }
 
 TEST(UiViewTest, TapOnALabelOverAButtonReachesTheButton) {
-  Screen screen;
+  ViewsScreen screen;
   auto *button = new Button(QRectF(10, 10, 100, 40), &screen.root);
   auto *label = new Label(QRectF(0, 0, 200, 60), &screen.root);  // on top, covering the button
   label->setText(QStringLiteral("标签"));
@@ -103,7 +103,7 @@ TEST(UiViewTest, TapOnALabelOverAButtonReachesTheButton) {
 }
 
 TEST(UiViewTest, ButtonEventsFollowWhereTheTouchEnds) {
-  Screen screen;
+  ViewsScreen screen;
   auto *button = new Button(QRectF(10, 10, 100, 40), &screen.root);
   QSignalSpy down(button, &Button::touchDown);
   QSignalSpy inside(button, &Button::touchUpInside);
@@ -282,7 +282,7 @@ TEST(UiViewTest, AButtonsPictureFillsItsPlaceByContentMode) {
   EXPECT_EQ(at(45, 30), QColor(Qt::white));
 }
 
-class RecordingFieldDelegate : public TextFieldDelegate {
+class RecordingTextFieldDelegate : public TextFieldDelegate {
  public:
   bool textField_shouldChangeCharactersInRange_replacementString(TextField &, int, int,
                                                                  const QString &replacement) override {
@@ -296,9 +296,9 @@ class RecordingFieldDelegate : public TextFieldDelegate {
 };
 
 TEST(UiViewTest, TextFieldAsksItsDelegate) {
-  Screen screen;
+  ViewsScreen screen;
   auto *field = new TextField(QRectF(10, 10, 200, 30), &screen.root);
-  RecordingFieldDelegate delegate;
+  RecordingTextFieldDelegate delegate;
   field->setDelegate(&delegate);
   field->setClearButtonMode(TextField::ViewMode::WhileEditing);
 
@@ -319,7 +319,7 @@ TEST(UiViewTest, TextFieldAsksItsDelegate) {
 TEST(UiViewTest, DelegateGoneLeavesTheFieldWithoutOne) {
   TextField field(QRectF(0, 0, 100, 30));
   {
-    RecordingFieldDelegate delegate;
+    RecordingTextFieldDelegate delegate;
     field.setDelegate(&delegate);
   }
   EXPECT_EQ(field.delegate(), nullptr);

@@ -12,6 +12,7 @@
 
 #include "protocol/JsonBodyWriter.h"
 #include "protocol/message.h"
+#include "tests/support/JsonNull.h"
 
 // The body writer replaced QJsonDocument on the send path for speed; its text
 // must stay exactly what QJsonDocument writes for every body Qt writes as it
@@ -21,7 +22,6 @@
 
 namespace {
 
-const QVariant kNull = QVariant::fromValue(nullptr);
 
 QString qtIndentedJson(const QVariantMap &body) {
   return QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(body)).toJson(QJsonDocument::Indented));
@@ -40,13 +40,13 @@ std::vector<BodyCase> writableBodies() {
       {"request body",
        {{"@class", "com.tkrz.app.mapp.model.req.c0003Request"},
         {"expand", ""},
-        {"userCode", kNull},
+        {"userCode", jsonNull()},
         {"productName", QStringLiteral("华为 畅享 60X 全网通")},
         {"count", 3},
         {"onSale", true},
         {"tags", QStringList{"5G", QStringLiteral("新品")}}}},
       {"nesting and empty containers",
-       {{"list", QVariantList{QVariantMap{}, QVariantList{}, QVariantList{1, QVariantList{2}}, kNull}},
+       {{"list", QVariantList{QVariantMap{}, QVariantList{}, QVariantList{1, QVariantList{2}}, jsonNull()}},
         {"map", QVariantMap{{"inner", QVariantMap{{"deeper", QVariantMap{}}}}}},
         {"strings", QStringList{}}}},
       {"escapes",

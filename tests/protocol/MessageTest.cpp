@@ -13,9 +13,9 @@
 #include "protocol/message.h"
 #include "tests/protocol/TestMessages.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/JsonNull.h"
 
 namespace {
-const QVariant kNull = QVariant::fromValue(nullptr);
 
 bool isJsonNull(const QVariant &v) { return v.typeId() == QMetaType::Nullptr; }
 
@@ -28,7 +28,7 @@ QString replyWithIdentity(const QString &identity) {
 
 TEST(EnvelopeTest, WritesHeaderAndIndentedBodyByteForByte) {
   EnvelopeTestMessage request("c0003", QVariantMap{{"@class", "com.tkrz.app.mapp.model.req.C0003Request"},
-                                                   {"userCode", kNull},
+                                                   {"userCode", jsonNull()},
                                                    {"passWd", "secret"},
                                                    {"type", "1"}});
   const QString expected =
@@ -58,7 +58,7 @@ TEST(EnvelopeTest, BodyThatCannotBeWrittenIsSentAsNull) {
     bool warns;  // a body meant to be sent, not a request without one
   } cases[] = {
       {"absent body", QVariant(), false},
-      {"null body", kNull, false},
+      {"null body", jsonNull(), false},
       {"not a dictionary", QVariantList{1, 2}, true},
       {"date value", QVariantMap{{"when", QDateTime::currentDateTime()}}, true},
       {"nested infinity", QVariantMap{{"list", QVariantList{QVariantMap{{"x", std::nan("")}}}}}, true},
@@ -90,7 +90,7 @@ TEST(EnvelopeTest, HashBodyIsSentLikeAMap) {
 TEST(EnvelopeTest, NestedValuesAreWrittenAsJson) {
   const QString text =
       message::bodyText(QVariantMap{{"expand", QVariantMap{{"params", QVariantMap{{"a", "1"}}}}},
-                                    {"list", QVariantList{"x", 2, true, kNull}}});
+                                    {"list", QVariantList{"x", 2, true, jsonNull()}}});
   const QVariantMap back = QJsonDocument::fromJson(text.toUtf8()).toVariant().toMap();
   EXPECT_EQ(back.value("expand").toMap().value("params").toMap().value("a"), "1");
   const QVariantList list = back.value("list").toList();
@@ -227,7 +227,7 @@ TEST(BackgroundFlagTest, ReadsParameterAsBoolean) {
       {QVariant(), false}, {"0", false},  {"1", true},   {"  +1", true}, {"007", true},
       {"00", false},       {"YES", true}, {"yes", true}, {"true", true}, {"T", true},
       {"no", false},       {"", false},   {" -9", true}, {"x1", false},  {true, true},
-      {false, false},      {0, false},    {2, true},     {kNull, false},
+      {false, false},      {0, false},    {2, true},     {jsonNull(), false},
   };
   for (const auto &c : cases) {
     EnvelopeTestMessage request("c0003", QVariant());

@@ -63,10 +63,10 @@
 #include "protocol/requests/filterAddressMessage.h"
 #include "protocol/requests/registerMessage.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/JsonNull.h"
 
 namespace {
 
-const QVariant kNull = QVariant::fromValue(nullptr);
 const QString kLogPrefix = QStringLiteral("检查选择页面报文:");
 
 enum class Form { Envelope, NullBody, RawText };
@@ -329,8 +329,8 @@ TEST(RequestClassesTest, EveryClassMatchesTheProtocolTables) {
     // With no parameters every listed member is there, as null.
     QVariantMap expectedBody{
         {"@class", QStringLiteral("com.tkrz.app.mapp.model.req.%1Request").arg(expected.serverStem)}};
-    if (expected.expand) expectedBody.insert("expand", kNull);
-    for (const QString &field : expected.fields) expectedBody.insert(field, kNull);
+    if (expected.expand) expectedBody.insert("expand", jsonNull());
+    for (const QString &field : expected.fields) expectedBody.insert(field, jsonNull());
     if (code == "c0001") {
       expectedBody.insert("userCode", "");
       expectedBody.insert("appKey", "qlmr_ios");
@@ -364,7 +364,7 @@ TEST(RequestClassesTest, BackgroundFlagFollowsTheParameter) {
 
 TEST(RequestClassesTest, BodyTakesListedParametersUnchanged) {
   const QVariantMap nestedExpand{
-      {"params", QVariantMap{{"keyMode", "1"}, {"list", QVariantList{1, "two", kNull}}}}};
+      {"params", QVariantMap{{"keyMode", "1"}, {"list", QVariantList{1, "two", jsonNull()}}}}};
   const QVariantMap payInfo{{"@class", "com.example.PayInfo"}, {"payType", "2"}};
   struct Case {
     const char *name;
@@ -377,23 +377,23 @@ TEST(RequestClassesTest, BodyTakesListedParametersUnchanged) {
       {"missing parameter is null, unlisted dropped",
        "LoginMessage",
        {{"passWd", "pw"}, {"type", "1"}, {"unlisted", "x"}},
-       {{"userCode", kNull}, {"passWd", "pw"}, {"type", "1"}, {"expand", kNull}},
+       {{"userCode", jsonNull()}, {"passWd", "pw"}, {"type", "1"}, {"expand", jsonNull()}},
        {"unlisted"}},
-      {"JSON null parameter stays null", "LoginMessage", {{"userCode", kNull}}, {{"userCode", kNull}}, {}},
+      {"JSON null parameter stays null", "LoginMessage", {{"userCode", jsonNull()}}, {{"userCode", jsonNull()}}, {}},
       {"nested expand passed unchanged",
        "ZorVikLoginMessage",
        {{"expand", nestedExpand}},
-       {{"expand", nestedExpand}, {"userCode", kNull}, {"passWd", kNull}},
+       {{"expand", nestedExpand}, {"userCode", jsonNull()}, {"passWd", jsonNull()}},
        {}},
       {"nested order objects passed unchanged",
        "CreateOrderMessage",
        {{"payInfo", payInfo}, {"deliveryType", "1"}},
-       {{"payInfo", payInfo}, {"deliveryType", "1"}, {"addrInfo", kNull}},
+       {{"payInfo", payInfo}, {"deliveryType", "1"}, {"addrInfo", jsonNull()}},
        {}},
       {"qm0034 never sends expand",
        "ChooseAreaMessage",
        {{"expand", nestedExpand}, {"cityCode", "0591"}},
-       {{"cityCode", "0591"}, {"provinceCode", kNull}},
+       {{"cityCode", "0591"}, {"provinceCode", jsonNull()}},
        {"expand"}},
       {"q0005 never sends expand",
        "ShareMessage",
@@ -413,7 +413,7 @@ TEST(RequestClassesTest, BodyTakesListedParametersUnchanged) {
       {"qm0043 without ICCID sends null",
        "CommitOpenUserMessage",
        {{"iccid", "wrong"}},
-       {{"iccid", kNull}},
+       {{"iccid", jsonNull()}},
        {}},
       {"c0001 fixed values win over parameters",
        "VersionUpdataMessage",
@@ -543,7 +543,7 @@ TEST(RequestClassesTest, ReplyIsTrimmedToTheKeptKeys) {
       {"class without trimming keeps whole body", "CommitOpenUserMessage",
        json(R"({"imsi":"4600","areas":1})"), json(R"({"imsi":"4600","areas":1})")},
       {"text body kept", "CreateOrderMessage", QVariant("plain"), QVariant("plain")},
-      {"null body kept", "MainPageMessage", kNull, kNull},
+      {"null body kept", "MainPageMessage", jsonNull(), jsonNull()},
       {"missing body stays absent", "CreateOrderMessage", QVariant(), QVariant()},
   };
   for (const Case &c : cases) {

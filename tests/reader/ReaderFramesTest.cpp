@@ -1,20 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "reader/ReaderFrames.h"
+#include "tests/support/ByteLists.h"
 
 using ReaderFrames::CommandFrame;
 namespace Command = ReaderFrames::Command;
 namespace Preamble = ReaderFrames::Preamble;
 
 namespace {
-
-QByteArray bytes(std::initializer_list<int> values) {
-  QByteArray out;
-  for (int value : values) {
-    out.append(static_cast<char>(value));
-  }
-  return out;
-}
 
 QByteArray counting(qsizetype size) {
   QByteArray out(size, Qt::Uninitialized);

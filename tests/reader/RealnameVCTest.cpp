@@ -35,7 +35,7 @@ namespace {
 // A pre-opened number of the stand-in.
 const QString kNumber = QStringLiteral("18600001234");
 
-QStringList alertsShown() {
+QStringList alertTextsShown() {
   QStringList shown;
   for (const QString &summary : visibleAlertSummaries()) shown << summary.section('|', 1, 3);
   return shown;
@@ -181,7 +181,7 @@ TEST_F(RealnameVCTest, AReadCardIsFiledWithTheRemarkAsTypedOrEmpty) {
     }
     EXPECT_EQ(screen->remarkTextFild()->text(), c.sent);
     EXPECT_TRUE(QTest::qWaitFor([] { return !AlertView::visibleAlerts().isEmpty(); }));
-    EXPECT_EQ(alertsShown(), QStringList{"提示|" + c.answer + "|确定"});
+    EXPECT_EQ(alertTextsShown(), QStringList{"提示|" + c.answer + "|确定"});
     qDeleteAll(AlertView::visibleAlerts());
     // The screen stays with its contents.
     EXPECT_EQ(nav->topViewController(), screen);
@@ -218,7 +218,7 @@ TEST_F(RealnameVCTest, ServerAnswersAndFailuresShowTheirText) {
     screen->sureFangDangEven();
     ASSERT_NO_FATAL_FAILURE(confirmFiling());
     EXPECT_TRUE(QTest::qWaitFor([] { return !AlertView::visibleAlerts().isEmpty(); }));
-    EXPECT_EQ(alertsShown(), QStringList{"提示|" + c.shown + "|确定"});
+    EXPECT_EQ(alertTextsShown(), QStringList{"提示|" + c.shown + "|确定"});
     qDeleteAll(AlertView::visibleAlerts());
     server.clearOverrides();
   }
@@ -233,7 +233,7 @@ TEST_F(RealnameVCTest, AnUnknownSessionIsRefusedAndNoSessionSendsNothing) {
   screen->sureFangDangEven();
   ASSERT_NO_FATAL_FAILURE(confirmFiling());
   EXPECT_TRUE(QTest::qWaitFor([] { return !AlertView::visibleAlerts().isEmpty(); }));
-  EXPECT_EQ(alertsShown(), QStringList{"提示|登录已失效,请重新登录|确定"});
+  EXPECT_EQ(alertTextsShown(), QStringList{"提示|登录已失效,请重新登录|确定"});
   qDeleteAll(AlertView::visibleAlerts());
 
   server.clearRequests();
@@ -241,7 +241,7 @@ TEST_F(RealnameVCTest, AnUnknownSessionIsRefusedAndNoSessionSendsNothing) {
   screen->sureFangDangEven();
   const SendMark before = sendMark();
   AlertView::visibleAlertWithTag(RealnameVC::kConfirmTag)->dismissWithClickedButtonIndex(1, false);
-  EXPECT_EQ(alertsShown(), QStringList{"提示|请先登录|确定"});
+  EXPECT_EQ(alertTextsShown(), QStringList{"提示|请先登录|确定"});
   EXPECT_TRUE(sentNothingSince(before));
   EXPECT_TRUE(server.requests().isEmpty());
 }

@@ -1,16 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "reader/SimCodec.h"
+#include "tests/support/ByteLists.h"
 
 namespace {
-
-QByteArray bytes(std::initializer_list<int> values) {
-  QByteArray out;
-  for (int value : values) {
-    out.append(static_cast<char>(value));
-  }
-  return out;
-}
 
 // IMSI 460001234567890 as its EF_IMSI record.
 const QByteArray kImsiRecord = bytes({0x08, 0x49, 0x06, 0x00, 0x21, 0x43, 0x65, 0x87, 0x09});

@@ -9,6 +9,7 @@
 #include "reader/simulated/SimulatedBleCentral.h"
 #include "reader/simulated/SimulatedReader.h"
 #include "reader/simulated/SimulatedReaderSetup.h"
+#include "tests/support/ByteLists.h"
 
 namespace Command = ReaderFrames::Command;
 namespace Preamble = ReaderFrames::Preamble;
@@ -16,12 +17,6 @@ using State = BleCentral::State;
 using Fault = SimulatedReader::ReplyFault;
 
 namespace {
-
-QByteArray bytes(std::initializer_list<int> values) {
-  QByteArray out;
-  for (int value : values) out.append(static_cast<char>(value));
-  return out;
-}
 
 QString fromUtf16Le(QByteArrayView raw) {
   QString text;

@@ -25,6 +25,7 @@
 #include "shell/ScreenRegistry.h"
 #include "shell/UrlParser.h"
 #include "tests/support/RegisteredScreenChecks.h"
+#include "tests/support/JsonNull.h"
 
 namespace {
 
@@ -51,8 +52,6 @@ QVariantMap homeModule(const QVariant &type, const QVariant &name, const QVarian
   if (name.isValid()) module.insert("name", name);
   return module;
 }
-
-QVariant jsonNull() { return QVariant::fromValue(nullptr); }
 
 // A picture of one colour, written where the image cache keeps the address.
 QImage seedCachedPicture(const QString &address, QSize size, const QColor &color) {

@@ -31,10 +31,9 @@
 #include "shell/ScreenRegistry.h"
 #include "tests/support/AlertSummaries.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/JsonNull.h"
 
 namespace {
-
-QVariant jsonNull() { return QVariant::fromValue(nullptr); }
 
 QVariantMap homeReply(const QVariant &body, const QString &code = "0000", const QVariant &msg = "成功") {
   return {{"header", QVariantMap{{"respCode", code}, {"respMsg", msg}}}, {"body", body}};

@@ -39,7 +39,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 20000;
+constexpr int kMallWaitMs = 20000;
 
 // ---- addresses ----
 
@@ -171,7 +171,7 @@ class ShowWebVCTest : public ::testing::Test {
   static bool waitForAddress(ShowWebVC *page, const QString &path) {
     return waitForPageAnswer(
         page->webView(), "location.pathname", [&](const QVariant &shown) { return shown.toString() == path; },
-        kWaitMs);
+        kMallWaitMs);
   }
   static void click(ShowWebVC *page, const QString &id) {
     page->webView()->evaluateJavaScript(QStringLiteral("document.getElementById('%1').click()").arg(id));
@@ -293,7 +293,7 @@ TEST_F(ShowWebVCTest, LoadDecisions) {
     EXPECT_EQ(offscreen->viewControllers().size(), before + row.opens.size());
     EXPECT_EQ(toHomePage, row.routed);
     if (row.shares) {
-      EXPECT_TRUE(QTest::qWaitFor([&] { return share.isShareSheetOpen(); }, kWaitMs));
+      EXPECT_TRUE(QTest::qWaitFor([&] { return share.isShareSheetOpen(); }, kMallWaitMs));
       share.answerShare(kShareTypeSMS, ShareResponseState::Cancel);
     } else {
       QCoreApplication::processEvents();
@@ -314,7 +314,7 @@ TEST_F(ShowWebVCTest, ProductShareLinkSharesItsFieldsAndPicture) {
                        "&shareurl=http://mall.test/wap/emallorder/choiceTreaty.do?productId=1&x=2";
   page->webView_shouldStartLoadWithRequest_navigationType(web, WebRequest::get(QUrl(link)),
                                                           NavigationType::LinkClicked);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return share.isShareSheetOpen(); }, kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return share.isShareSheetOpen(); }, kMallWaitMs));
   const ShareSheetRequest sheet = *share.lastShareSheet();
   EXPECT_EQ(sheet.content.content, "套餐");
   EXPECT_EQ(sheet.content.description, "套餐");
@@ -335,7 +335,7 @@ TEST_F(ShowWebVCTest, ProductShareLinkSharesItsFieldsAndPicture) {
   page->webView_shouldStartLoadWithRequest_navigationType(
       web, WebRequest::get(QUrl("http://mall.test/qlmsproduct.do?name=n&img=file:///etc/hostname")),
       NavigationType::LinkClicked);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return share.isShareSheetOpen(); }, kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return share.isShareSheetOpen(); }, kMallWaitMs));
   EXPECT_TRUE(share.lastShareSheet()->content.pngImage.isEmpty());
   EXPECT_TRUE(share.lastShareSheet()->content.url.isEmpty());
   share.answerShare(kShareTypeSMS, ShareResponseState::Fail, "network down");
@@ -401,9 +401,9 @@ TEST_F(ShowWebVCTest, MallPageThroughTheWebEntry) {
 
   // After the first load, product pages open natively through the router.
   click(page, "product");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return toHomePage == QStringList{"NewProductDetailVC"}; }, kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return toHomePage == QStringList{"NewProductDetailVC"}; }, kMallWaitMs));
   click(page, "vixschool");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, kMallWaitMs));
   EXPECT_EQ(opened, QStringList{"VixSchoolViewController isCG=2"});
   EXPECT_EQ(nav->topViewController()->objectName(), "VixSchoolViewController");
   nav->popViewControllerAnimated(false);
@@ -415,7 +415,7 @@ TEST_F(ShowWebVCTest, MallPageThroughTheWebEntry) {
   const QString text = QStringLiteral("他说 \"好\" \\ '\n</script>\u2028end");
   QVariant echoed;
   page->webView()->callFunction("echo", {text}, page, [&](const QVariant &value) { echoed = value; });
-  ASSERT_TRUE(QTest::qWaitFor([&] { return echoed.isValid(); }, kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return echoed.isValid(); }, kMallWaitMs));
   EXPECT_EQ(echoed.toString(), text);
 }
 
@@ -432,16 +432,16 @@ TEST_F(ShowWebVCTest, FramesAndNewWindowsOfAMallPage) {
   };
   ASSERT_TRUE(waitForPageAnswer(
       page->webView(), "!!document.getElementById('activities').contentDocument.getElementById('vixschool')",
-      [](const QVariant &ready) { return ready.toBool(); }, kWaitMs));
+      [](const QVariant &ready) { return ready.toBool(); }, kMallWaitMs));
 
   inFrame("vixschool");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, kMallWaitMs));
   EXPECT_EQ(opened, QStringList{"VixSchoolViewController isCG=2"});
   nav->popViewControllerAnimated(false);
   EXPECT_EQ(page->webView()->request().url.path(), "/wap/framed.html");
 
   click(page, "product-window");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return toHomePage == QStringList{"NewProductDetailVC"}; }, kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return toHomePage == QStringList{"NewProductDetailVC"}; }, kMallWaitMs));
   EXPECT_EQ(nav->topViewController(), page);
 
   click(page, "plain-window");
@@ -453,7 +453,7 @@ TEST_F(ShowWebVCTest, EntryBodyWithoutSessionForSchoolPagesAndAReadyBody) {
   const QString school = server.baseUrl() + "wap/school.do?menuname=vixschool";
   UserDefaults::standard().setObject(QStringLiteral("S-9"), "sessionId");
   showPage(school);
-  ASSERT_TRUE(server.waitForRequests(1, kWaitMs));
+  ASSERT_TRUE(server.waitForRequests(1, kMallWaitMs));
   EXPECT_EQ(server.requests().first().rawBody, "destUrl=" + ShowWebVC::encodeURL(school).toUtf8());
 
   // A ready body replaces the session's.
@@ -462,7 +462,7 @@ TEST_F(ShowWebVCTest, EntryBodyWithoutSessionForSchoolPagesAndAReadyBody) {
   posted->setUrlStr(server.baseUrl() + "wap/plain.html");
   posted->setPostData("destUrl=x&k=v");
   nav->pushViewController(posted, false);
-  ASSERT_TRUE(server.waitForRequests(1, kWaitMs));
+  ASSERT_TRUE(server.waitForRequests(1, kMallWaitMs));
   EXPECT_EQ(server.requests().first().rawBody, "destUrl=x&k=v");
 }
 
@@ -476,7 +476,7 @@ TEST_F(ShowWebVCTest, SessionIdIsEscapedIntoTheEntryBody) {
     server.clearRequests();
     UserDefaults::standard().setObject(session, "sessionId");
     showPage(page);
-    ASSERT_TRUE(server.waitForRequests(1, kWaitMs));
+    ASSERT_TRUE(server.waitForRequests(1, kMallWaitMs));
     const QUrlQuery body(QString::fromUtf8(server.requests().first().rawBody));
     const auto items = body.queryItems(QUrl::FullyDecoded);
     ASSERT_EQ(items.size(), 2);

@@ -39,7 +39,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 20000;
+constexpr int kPageWaitMs = 20000;
 
 // Stands between a web view and the screen it tells: passes every call on
 // and counts the loads that have ended.
@@ -61,7 +61,7 @@ class LoadCounter : public WebViewDelegate {
     ++ended;
   }
   bool waitForEnds(int count) const {
-    return QTest::qWaitFor([&] { return ended >= count; }, kWaitMs);
+    return QTest::qWaitFor([&] { return ended >= count; }, kPageWaitMs);
   }
 
   int ended = 0;
@@ -156,7 +156,7 @@ class WebPagesTest : public ::testing::Test {
   }
 
   static QVariant evaluate(WebView *web, const QString &script) {
-    return evaluateInPage(web, script, kWaitMs);
+    return evaluateInPage(web, script, kPageWaitMs);
   }
   // A finger on the middle of the page's element: a navigation it starts
   // counts as the user's, and so stays in the history.
@@ -172,7 +172,7 @@ class WebPagesTest : public ::testing::Test {
   }
   // Polls the page until the script answers `expected`.
   static bool waitForScript(WebView *web, const QString &script, const QVariant &expected) {
-    return QTest::qWaitFor([&] { return evaluate(web, script) == expected; }, kWaitMs);
+    return QTest::qWaitFor([&] { return evaluate(web, script) == expected; }, kPageWaitMs);
   }
 
   // The whole tab frame, its home tab on the stand-in server; the other
@@ -195,8 +195,8 @@ class WebPagesTest : public ::testing::Test {
              app().tabBarVC()->tabBar()->isVisible();
     }));
     // The home screen's request holds the window until it is answered.
-    EXPECT_TRUE(server.waitForRequests(1, kWaitMs));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ProgressHUD::HUDForView(&window) == nullptr; }, kWaitMs));
+    EXPECT_TRUE(server.waitForRequests(1, kPageWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ProgressHUD::HUDForView(&window) == nullptr; }, kPageWaitMs));
     // A request an earlier test left behind may have failed meanwhile.
     qDeleteAll(AlertView::visibleAlerts());
     return app().tabBarVC();
@@ -239,7 +239,7 @@ TEST_F(WebPagesTest, FeaturedTabLoadsOnItsFirstShowingAndAgainOnlyWhenAsked) {
   LoadCounter loads(web);
   EXPECT_EQ(web->request().url, QUrl(goodsAddress("")));
   EXPECT_EQ(featured->URL(), goodsAddress(""));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return ProgressHUD::HUDForView(featured->view()) != nullptr; }, kWaitMs));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ProgressHUD::HUDForView(featured->view()) != nullptr; }, kPageWaitMs));
   ASSERT_TRUE(loads.waitForEnds(1));
   EXPECT_EQ(ProgressHUD::HUDForView(featured->view()), nullptr);
   EXPECT_TRUE(waitForScript(web, "document.getElementById('login').textContent", "请先登录"));
@@ -410,20 +410,20 @@ TEST_F(WebPagesTest, PlainPageWalksItsHistoryBeforeLeaving) {
   ASSERT_TRUE(waitForScript(web, calls, 1));
   EXPECT_EQ(evaluate(web, "document.getElementById('header').style.display").toString(), "none");
   tapElement(web, "next");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return web->request().url.query() == "page=2"; }, kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return web->request().url.query() == "page=2"; }, kPageWaitMs));
   // Counted on the second page's own document, not on the first one's that a
   // slow machine may still be showing.
   const QString secondPageCalls = "location.search === '?page=2' ? (window.hideHeaderCalls || 0) : -1";
   ASSERT_TRUE(waitForScript(web, secondPageCalls, 1));
   // Told as the load ended: once it has, the answer comes after any second telling.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !web->isLoading(); }, kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !web->isLoading(); }, kPageWaitMs));
   EXPECT_EQ(evaluate(web, secondPageCalls).toInt(), 1);
 
   // Back walks the page's history first, then leaves one screen.
   clickCentre(back);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !web->request().url.hasQuery(); }, kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !web->request().url.hasQuery(); }, kPageWaitMs));
   EXPECT_EQ(navigation->topViewController(), page);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !web->canGoBack(); }, kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !web->canGoBack(); }, kPageWaitMs));
   clickCentre(back);
   EXPECT_EQ(navigation->topViewController()->objectName(), "Middle");
 }
@@ -466,7 +466,7 @@ TEST_F(WebPagesTest, ScanToPayShowsTheCodeUnderItsLine) {
     EXPECT_EQ(line->frame(), QRectF(20, 22, width - 40, 44));
     EXPECT_EQ(line->textAlignment(), Qt::AlignHCenter);
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !pay->qrImageView()->image().isNull(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pay->qrImageView()->image().isNull(); }, kPageWaitMs));
     EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("scan-to-pay-%1").arg(width)));
 
     clickCentre(bar->viewWithTag(TitleBar::kReturnTag));
@@ -482,7 +482,7 @@ TEST_F(WebPagesTest, ScanToPayShowsNoCodeItCannotFetch) {
     auto *pay = new ShowWebImageVC();
     pay->setImageUrl(address);
     showOnStack(pay);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !PictureFetcher::isFetching(address); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !PictureFetcher::isFetching(address); }, kPageWaitMs));
     QCoreApplication::processEvents();
     EXPECT_TRUE(pay->qrImageView()->image().isNull());
   }

@@ -8,7 +8,7 @@
 
 namespace {
 
-class RecordingDelegate : public StarViewDelegate {
+class RecordingStarDelegate : public StarViewDelegate {
  public:
   void starView_score(StarView & /*starView*/, int score) override { scores << score; }
   QList<int> scores;
@@ -43,7 +43,7 @@ class StarViewTouch : public ::testing::Test {
 TEST_F(StarViewTouch, ATouchLightsTheStarsUpToItAndTellsTheDelegate) {
   auto *stars = new StarView(QRectF(10, 10, 100, 20));
   window_->addSubview(stars);
-  RecordingDelegate delegate;
+  RecordingStarDelegate delegate;
   stars->setDelegate(&delegate);
   // Until a score is set every star shows lit.
   EXPECT_EQ(litWidth(stars), 100);
@@ -65,7 +65,7 @@ TEST_F(StarViewTouch, AGivenScoreOnlyShows) {
   for (const Case &c : cases) {
     auto *stars = new StarView(QRectF(10, 10, 100, 20));
     window_->addSubview(stars);
-    RecordingDelegate delegate;
+    RecordingStarDelegate delegate;
     stars->setDelegate(&delegate);
     stars->setCurrScore(c.score);
     EXPECT_EQ(stars->currScore(), c.score);

@@ -13,7 +13,7 @@
 
 namespace {
 
-class RecordingDelegate : public UnderlineTabBarDelegate {
+class RecordingTabBarDelegate : public UnderlineTabBarDelegate {
  public:
   void tabBar_itemDidSelectedWithIndex(UnderlineTabBar & /*tabBar*/, qint64 index) override {
     reported << index;
@@ -45,16 +45,16 @@ class UnderlineTabBarTest : public ::testing::Test {
   QSizeF saved_;
   View *window_ = nullptr;
   UnderlineTabBar *bar_ = nullptr;
-  RecordingDelegate delegate_;
+  RecordingTabBarDelegate delegate_;
 };
 
-const QColor kOrange = ComponentsFactory::createColorByHex("#f96c00");
+const QColor kTabOrange = ComponentsFactory::createColorByHex("#f96c00");
 
 TEST_F(UnderlineTabBarTest, TabsShareTheScreenAndTheFirstStartsSelected) {
   ASSERT_EQ(bar_->buttons().size(), 4);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(bar_->buttons().at(i)->frame(), QRectF(80.0 * i, 0, 80, 33)) << i;
   EXPECT_EQ(bar_->currentItemIndex(), 0);
-  EXPECT_EQ(titleColor(0), kOrange);
+  EXPECT_EQ(titleColor(0), kTabOrange);
   EXPECT_EQ(titleColor(1), QColor(Qt::black));
   EXPECT_EQ(bar_->lineView()->frame(), QRectF(0, 30, 80, 3));
   // Made before anyone listened: nothing was reported.
@@ -65,7 +65,7 @@ TEST_F(UnderlineTabBarTest, TapsReportEveryTabAndMoveTheUnderline) {
   tapIn(bar_->buttons().at(2), QPointF(40, 16));
   EXPECT_EQ(delegate_.reported, QList<qint64>({2}));
   EXPECT_EQ(bar_->currentItemIndex(), 2);
-  EXPECT_EQ(titleColor(2), kOrange);
+  EXPECT_EQ(titleColor(2), kTabOrange);
   EXPECT_EQ(titleColor(0), QColor(Qt::black));
   EXPECT_EQ(bar_->lineView()->frame(), QRectF(160, 30, 80, 3));
 
@@ -78,7 +78,7 @@ TEST_F(UnderlineTabBarTest, SelectingFromCodeTellsNobody) {
   bar_->setCurrentItemIndex(3);
   EXPECT_TRUE(delegate_.reported.isEmpty());
   EXPECT_EQ(bar_->currentItemIndex(), 3);
-  EXPECT_EQ(titleColor(3), kOrange);
+  EXPECT_EQ(titleColor(3), kTabOrange);
   EXPECT_EQ(titleColor(0), QColor(Qt::black));
   EXPECT_EQ(bar_->lineView()->frame(), QRectF(240, 30, 80, 3));
 
