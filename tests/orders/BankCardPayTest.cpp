@@ -281,7 +281,7 @@ TEST_F(BankCardPayTest, ConfirmBeforeAnyCodeOnlyAsksForOne) {
   Clock::advance(2499);
   EXPECT_EQ(overlayTexts(), QStringList{"请先获取验证码"});
   Clock::advance(1);
-  EXPECT_TRUE(QTest::qWaitFor([this] { return overlayTexts().isEmpty(); }));
+  EXPECT_TRUE(QTest::qWaitFor([] { return overlayTexts().isEmpty(); }));
   EXPECT_EQ(businessCodes(), QStringList{});
   EXPECT_TRUE(dialog().isVisible());
 }

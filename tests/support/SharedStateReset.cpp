@@ -43,7 +43,7 @@ QStringList putSharedStateBack() {
   }
   if (!dispatchersHoldNoRequest()) {
     left << QStringLiteral("a request on its way");
-    QTest::qWaitFor(dispatchersHoldNoRequest, kRequestEndMs);
+    (void)QTest::qWaitFor(dispatchersHoldNoRequest, kRequestEndMs);
   }
   // Its answer reaches the dispatcher (and its alert the window) on the next turn.
   QCoreApplication::processEvents();
@@ -100,7 +100,7 @@ QStringList putSharedStateBack() {
   // from the application's and left none active when it went.
   if (window.isVisible() && QApplication::activeWindow() != &window) {
     window.activateWindow();
-    QTest::qWaitForWindowActive(&window);
+    (void)QTest::qWaitForWindowActive(&window);
   }
   return left;
 }
