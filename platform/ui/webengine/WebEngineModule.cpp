@@ -25,10 +25,34 @@ QHash<QString, QWebEngineProfile *> &profilesByFolder() {
   return profiles;
 }
 
+// The pages of each profile that are still there.
+QHash<QWebEngineProfile *, int> &livePages() {
+  static QHash<QWebEngineProfile *, int> pages;
+  return pages;
+}
+
+// At exit, before the web engine's own clean-up: a profile that outlived it would
+// have its storage read what the engine already freed, and its cookies and cache
+// might not reach the disk. A profile whose page is still there stays, as Qt wants.
+void deleteUnusedProfiles() {
+  QHash<QString, QWebEngineProfile *> &profiles = profilesByFolder();
+  for (auto it = profiles.begin(); it != profiles.end();) {
+    if (livePages().value(it.value()) > 0) {
+      ++it;
+      continue;
+    }
+    delete it.value();
+    it = profiles.erase(it);
+  }
+}
+
 QWebEngineProfile *profileFor(const WebViewEngineFolders &folders) {
   QWebEngineProfile *&profile = profilesByFolder()[folders.storage];
   if (profile == nullptr) {
     profile = new QWebEngineProfile(QStringLiteral("salesapp"), QCoreApplication::instance());
+    // Added after the engine's own routine (made with the first profile), so it runs first.
+    static const bool deletedAtExit = (qAddPostRoutine(deleteUnusedProfiles), true);
+    Q_UNUSED(deletedAtExit);
     profile->setPersistentStoragePath(folders.storage);
     profile->setCachePath(folders.cache);
     profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
@@ -75,7 +99,12 @@ class NewWindowPage : public QWebEnginePage {
 class ClientPage : public QWebEnginePage {
  public:
   ClientPage(QWebEngineProfile *profile, WebViewEngineClient *client, QObject *parent)
-      : QWebEnginePage(profile, parent), client_(client) {}
+      : QWebEnginePage(profile, parent), client_(client), profile_(profile) {
+    ++livePages()[profile_];
+  }
+  ~ClientPage() override {
+    if (--livePages()[profile_] == 0) livePages().remove(profile_);
+  }
 
   // A new window's address the client allowed: loaded here, not asked again.
   void loadAllowedNewWindow(const QUrl &url) {
@@ -98,6 +127,7 @@ class ClientPage : public QWebEnginePage {
 
  private:
   WebViewEngineClient *client_;
+  QWebEngineProfile *profile_;
   QUrl allowedNewWindow_;
 };
 
