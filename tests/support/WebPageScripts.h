@@ -54,7 +54,9 @@ inline bool waitForPageAnswer(WebView *web, const QString &script,
 
 // Until the view's widget shows a drawn page, something other than one plain
 // colour: the page's frame reaches the widget a moment after its load or script.
-inline bool waitForPageDrawn(WebView *web, int timeoutMs = 20000) {
+// A machine busy with twice as many tests as processors and a build beside them
+// took up to 15 s under the sanitizers for a page that slid in: hence the minute.
+inline bool waitForPageDrawn(WebView *web, int timeoutMs = 60000) {
   return QTest::qWaitFor(
       [web] {
         const QImage shot = web->grab().toImage();
@@ -74,7 +76,7 @@ inline bool waitForPageDrawn(WebView *web, int timeoutMs = 20000) {
 // two frames since the call (so its latest layout is painted), and the
 // widget's picture has then stayed the same across three looks in a row.
 // waitForPageDrawn alone returns at once for a page drawn before a change.
-inline bool waitForPageSettled(WebView *web, int timeoutMs = 20000) {
+inline bool waitForPageSettled(WebView *web, int timeoutMs = 60000) {
   if (!waitForPageDrawn(web, timeoutMs)) return false;
   evaluateInPage(web, QStringLiteral("window.__framesSinceAsked = 0;"
                                      "requestAnimationFrame(() => requestAnimationFrame(() => {"
