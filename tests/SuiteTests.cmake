@@ -22,11 +22,16 @@ string(REPLACE "," ";" one_by_one "${ONE_BY_ONE}")
 string(REPLACE "\n" ";" lines "${listing}")
 set(tests "")
 set(suite "")
+# LeakSanitizer's own tracer sometimes crashes at the exit leak check ("Tracer caught signal",
+# google/sanitizers#1353). After every test has passed that is no failure of the program: the
+# test counts as skipped, its leak check not done. A failed test prints "[  FAILED  ]" after
+# the "[  PASSED  ]" line, so it still fails.
+set(tracer_crash [=[[[]  PASSED  []] [0-9]+ tests?[.]\n+Tracer caught signal]=])
 function(add_ctest name filter)
   string(APPEND tests
          "add_test([=[${name}]=] [==[${PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"
          "set_tests_properties([=[${name}]=] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIR}]==]"
-         " ENVIRONMENT QT_QPA_PLATFORM=offscreen)\n")
+         " ENVIRONMENT QT_QPA_PLATFORM=offscreen SKIP_REGULAR_EXPRESSION \"${tracer_crash}\")\n")
   set(tests "${tests}" PARENT_SCOPE)
 endfunction()
 foreach(line IN LISTS lines)

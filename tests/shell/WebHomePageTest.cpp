@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -346,12 +347,19 @@ TEST_F(WebHomePageTest, LaterAppearancesLoadTheAgentsPageOnceSignedIn) {
   EXPECT_EQ(evaluateInPage(web, "document.getElementById('agent-name').textContent").toString().toStdString(),
             "gz_张 xm 的店铺");
 
-  // Once only: a later return loads nothing new.
-  const qsizetype pages = server.getRequests().size();
+  // Once only: a later return loads nothing new. The engine asks for the page's
+  // icon on its own time after the load, which a busy machine may put here.
+  const auto pageLoads = [this] {
+    const QList<devserver::RecordedRequest> gets = server.getRequests();
+    return std::count_if(gets.begin(), gets.end(), [](const devserver::RecordedRequest &get) {
+      return !get.path.endsWith(QLatin1String("/favicon.ico"));
+    });
+  };
+  const auto pages = pageLoads();
   pageStack()->pushViewController(new NamedScreen(QStringLiteral("Other")), false);
   backToFirst();
   EXPECT_FALSE(web->isLoading());
-  EXPECT_EQ(server.getRequests().size(), pages);
+  EXPECT_EQ(pageLoads(), pages);
 }
 
 // ---- links ----
