@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/Clock.h"
+#include "tests/support/ClockHeldStill.h"
 
 // Runs Qt's animations (animation blocks, transitions, scrolling, fades) on the
 // virtual clock while it lives: they move only as the test moves the clock with
@@ -15,14 +16,8 @@ class VirtualAnimations : public QAnimationDriver {
  public:
   static constexpr qint64 kFrameMs = 16;
 
-  VirtualAnimations() : wasVirtual_(Clock::isVirtual()) {
-    Clock::setVirtual(true);
-    install();
-  }
-  ~VirtualAnimations() override {
-    uninstall();
-    Clock::setVirtual(wasVirtual_);
-  }
+  VirtualAnimations() { install(); }
+  ~VirtualAnimations() override { uninstall(); }
   VirtualAnimations(const VirtualAnimations &) = delete;
   VirtualAnimations &operator=(const VirtualAnimations &) = delete;
 
@@ -50,6 +45,6 @@ class VirtualAnimations : public QAnimationDriver {
   }
 
  private:
-  bool wasVirtual_;
+  ClockHeldStill clockHeldStill_;  // made before the driver is installed, restored after it goes
   qint64 startedMs_ = 0;
 };
