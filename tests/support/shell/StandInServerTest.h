@@ -19,6 +19,7 @@
 #include "protocol/bussineDataService.h"
 #include "tests/support/FingerOnWindow.h"
 #include "tests/support/FinishedCalls.h"
+#include "tests/support/JsonNull.h"
 #include "tests/support/SharedStateReset.h"
 #include "tests/support/WindowOverlays.h"
 
@@ -134,7 +135,6 @@ class StandInServerTest : public ::testing::Test {
     reply.reply = QVariantMap{{QStringLiteral("header"), header}, {QStringLiteral("body"), body}};
     return reply;
   }
-  static QVariant jsonNull() { return QVariant::fromValue(nullptr); }
 
   devserver::DevServer server;
 
