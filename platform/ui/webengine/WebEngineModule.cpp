@@ -99,11 +99,11 @@ class NewWindowPage : public QWebEnginePage {
 class ClientPage : public QWebEnginePage {
  public:
   ClientPage(QWebEngineProfile *profile, WebViewEngineClient *client, QObject *parent)
-      : QWebEnginePage(profile, parent), client_(client), profile_(profile) {
-    ++livePages()[profile_];
+      : QWebEnginePage(profile, parent), client_(client) {
+    ++livePages()[profile];
   }
   ~ClientPage() override {
-    if (--livePages()[profile_] == 0) livePages().remove(profile_);
+    if (--livePages()[profile()] == 0) livePages().remove(profile());
   }
 
   // A new window's address the client allowed: loaded here, not asked again.
@@ -127,7 +127,6 @@ class ClientPage : public QWebEnginePage {
 
  private:
   WebViewEngineClient *client_;
-  QWebEngineProfile *profile_;
   QUrl allowedNewWindow_;
 };
 
