@@ -15,6 +15,7 @@
 #include "protocol/HttpConnector.h"
 #include "protocol/ZlibCodec.h"
 #include "tests/protocol/TestMessages.h"
+#include "tests/support/FinishedCalls.h"
 
 namespace {
 
@@ -240,9 +241,11 @@ TEST_F(HttpConnectorTest, CancelSilencesTheCurrentRequestOnly) {
   connector.sendMessage_synchronously_SessionId(current, false, "");
   ASSERT_TRUE(server.waitForRequests(2, 5000)) << server.requests().size() << " recorded";
   connector.cancelRequest();
+  // Ended at once: no reply of it can come any more.
+  EXPECT_TRUE(connector.httpRequest->isFinished());
   ASSERT_TRUE(waitForReports(1));
-  // Long enough for the cancelled reply to have arrived had it not been cancelled.
-  EXPECT_FALSE(QTest::qWaitFor([&] { return recorder.reports() > 1; }, 1000));
+  runNextTurn();
+  ASSERT_EQ(recorder.reports(), 1);
   ASSERT_EQ(recorder.finished.size(), 1);
   EXPECT_EQ(recorder.finished.first(), earlier);
 }
@@ -279,8 +282,11 @@ TEST_F(HttpConnectorTest, RequestWithoutTextIsNotSent) {
   connector.sendMessage_synchronously_SessionId(nullptr, false, "");
   connector.uploadPhotoMessage_synchronously_SessionId_PostKey(std::make_shared<PlainTestMessage>(QString()),
                                                                false, "", "imgBase64");
-  EXPECT_FALSE(server.waitForRequests(1, 300));
+  // No request is made, so none can reach the server later.
+  EXPECT_EQ(connector.httpRequest, nullptr);
+  runNextTurn();
   EXPECT_TRUE(recorder.events.isEmpty());
+  EXPECT_TRUE(server.requests().isEmpty());
 }
 
 TEST_F(HttpConnectorTest, SynchronousStartReturnsAfterTheReport) {
