@@ -28,8 +28,9 @@ class TitleBar;
 //
 // Its content is paged, five screen widths wide, and scrolls only when told:
 // the side menu's information, earnings and privileges pages take slots 0,
-// 1 and 3, the login panel slot 4. The side menu slides the whole main view
-// to the right.
+// 1 and 3, the login panel slot 4; opening one of them from the menu, or
+// the menu's logout, takes the agent's web page away. The side menu slides
+// the whole main view to the right.
 class MyQlmrVC : public ViewController,
                  public TitleBarDelegate,
                  public LoginViewDelegate,
@@ -84,6 +85,8 @@ class MyQlmrVC : public ViewController,
   void userLogout();
 
   void ShowProgressHUDwithMessage(const QString &text);
+  // The plain notice: "提示信息" with the message and "确定", no listener.
+  void showSimpleAlertView(const QString &message);
 
   // Login panel.
   // Sets up the side menu with its rows, shows the information page and

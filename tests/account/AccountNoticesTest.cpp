@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "account/GetBackPassWordVC.h"
+#include "account/MyQlmrVC.h"
 #include "account/RegisterVC.h"
 #include "account/SettingVC.h"
 #include "account/ZorvikLogin.h"
@@ -48,10 +49,12 @@ TEST_F(AccountNoticesTest, TheSimpleNoticeIsTitledWithOneOkButtonAndNoListener) 
   RegisterVC registration;
   GetBackPassWordVC recovery;
   SettingVC settings;
+  MyQlmrVC mine;
   const std::vector<Case> cases = {
       {"registration", [&](const QString &text) { registration.showSimpleAlertView(text); }},
       {"password recovery", [&](const QString &text) { recovery.showSimpleAlertView(text); }},
       {"settings", [&](const QString &text) { settings.showSimpleAlertView(text); }},
+      {"mine tab", [&](const QString &text) { mine.showSimpleAlertView(text); }},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
