@@ -279,7 +279,9 @@ Answer DevServer::Impl::answerEnvelope(const RecordedRequest &record, bool decod
 
 Answer DevServer::Impl::businessReply(const RecordedRequest &record, bool zlibWrapper) {
   const QString &bizCode = record.bizCode;
-  const QString cookie = record.headers.value(QStringLiteral("cookie"));
+  // The cookie is not checked: the application keeps sending the session it
+  // stored after a sign-out or a restart of this server. Requests that depend
+  // on the agent carry the session in their body and refuse there.
   const FixtureStore::Fixture fixture = fixtures.load(bizCode);
   if (fixture.status == FixtureStore::Status::Invalid) {
     log(QStringLiteral("fixture %1.json is unusable: %2").arg(bizCode, fixture.error));
@@ -289,9 +291,6 @@ Answer DevServer::Impl::businessReply(const RecordedRequest &record, bool zlibWr
   QJsonObject reply;
   if (fixture.status == FixtureStore::Status::Missing) {
     reply = replyObject(QStringLiteral("0008"), QStringLiteral("业务不存在"), QString(""), QJsonValue::Null);
-  } else if (!kSignInCodes.contains(bizCode) && !cookie.isEmpty() && !knownSession(cookie)) {
-    reply =
-        replyObject(QStringLiteral("0009"), QStringLiteral("SessionID过期"), QString(""), QJsonValue::Null);
   } else {
     // The stand-in's own replies go over the fixture's, area by area.
     const QJsonObject header = fixture.reply.value(QStringLiteral("header")).toObject();

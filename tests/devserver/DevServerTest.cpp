@@ -93,7 +93,7 @@ TEST_F(DevServerTest, AnswersWithTheFixtureEncodedLikeTheRealServer) {
   EXPECT_EQ(reply.value("body"), FixtureStore::withServerAddress(expected.value("body"), server.baseUrl()));
 }
 
-TEST_F(DevServerTest, SignInOpensASessionThatLaterRequestsMustCarry) {
+TEST_F(DevServerTest, SignInOpensASessionAndACookieItDoesNotKnowCountsAsNone) {
   for (const QString signIn : {"q0011", "c0003"}) {
     SCOPED_TRACE(signIn.toStdString());
     const QJsonObject reply = decodeReply(postEnvelope(server, signIn)->body);
@@ -109,13 +109,75 @@ TEST_F(DevServerTest, SignInOpensASessionThatLaterRequestsMustCarry) {
   EXPECT_EQ(server.sessions().size(), 2);
   EXPECT_NE(server.sessions().at(0), server.sessions().at(1));
 
-  const QJsonObject stale =
-      decodeReply(postEnvelope(server, "c0005", "0123456789abcdef0123456789abcdef")->body);
-  EXPECT_EQ(headerOf(stale).value("respCode"), "0009");
-  EXPECT_EQ(headerOf(stale).value("respMsg"), "SessionID过期");
-  EXPECT_TRUE(stale.value("body").isNull());
-  // Pages before login send an empty cookie.
-  EXPECT_EQ(headerOf(decodeReply(postEnvelope(server, "c0005", "")->body)).value("respCode"), "0000");
+  // Pages before login send an empty cookie; one the server never handed out gets the same answer.
+  const QJsonObject none = decodeReply(postEnvelope(server, "c0005", "")->body);
+  EXPECT_EQ(headerOf(none).value("respCode"), "0000");
+  EXPECT_EQ(decodeReply(postEnvelope(server, "c0005", "0123456789abcdef0123456789abcdef")->body), none);
+}
+
+// The application keeps its stored session after signing out, and a new
+// server run never knew it: the pages that need no agent still fill, and
+// those that do refuse in their own reply.
+TEST_F(DevServerTest, ASessionTheServerNoLongerKnowsIsAnsweredAsNoSession) {
+  const auto send = [](const DevServer &to, const QString &bizCode, const QJsonObject &body,
+                       const QString &cookie) {
+    const auto result = postBody(to, bizCode, body, cookie.toStdString());
+    EXPECT_TRUE(result);
+    return result ? decodeReply(result->body) : QJsonObject();
+  };
+  const auto signIn = [&send](const DevServer &to) {
+    const QJsonObject reply =
+        send(to, "q0011",
+             {{"expand", QJsonValue::Null}, {"userCode", "gz_zhangxm"}, {"passWd", "Kelvarn2015"}}, "");
+    EXPECT_EQ(headerOf(reply).value("respCode"), "0000");
+    return reply.value("body").toObject().value("sessionId").toString();
+  };
+
+  QString ofAnEarlierRun;
+  {
+    DevServer earlier;
+    ASSERT_GT(earlier.start(), 0);
+    ofAnEarlierRun = signIn(earlier);
+  }
+  const QString signedOut = signIn(server);
+  ASSERT_EQ(headerOf(send(server, "q0015", {{"sessionId", signedOut}}, signedOut)).value("respCode"), "0000");
+
+  const QJsonObject productList{{"moduleId", "1004"}, {"requestType", "initSearch"}, {"sortType", "6"},
+                                {"pageIndex", "1"},   {"pageCount", "20"},           {"needType", "1"}};
+  const struct {
+    const char *name;
+    QString bizCode;
+    QJsonObject body;
+    // What the screen shows of the reply.
+    std::function<QJsonValue(const QJsonObject &reply)> shown;
+  } requests[] = {
+      {"the home modules", "c0004", {}, [](const QJsonObject &reply) { return reply.value("body"); }},
+      {"a product list", "qm0010", productList,
+       [](const QJsonObject &reply) { return reply.value("body").toObject().value("dataList"); }},
+      {"a recovery code",
+       "c0007",
+       {{"requestType", "1"}, {"phoneNumber", "13800138000"}},
+       [](const QJsonObject &reply) { return headerOf(reply).value("respMsg"); }},
+  };
+  const struct {
+    const char *name;
+    QString session;
+  } sessions[] = {{"a session of an earlier run", ofAnEarlierRun}, {"a signed-out session", signedOut}};
+  for (const auto &s : sessions) {
+    SCOPED_TRACE(s.name);
+    ASSERT_FALSE(s.session.isEmpty());
+    for (const auto &r : requests) {
+      SCOPED_TRACE(r.name);
+      const QJsonObject reply = send(server, r.bizCode, r.body, s.session);
+      EXPECT_EQ(headerOf(reply).value("respCode"), "0000");
+      EXPECT_EQ(r.shown(reply), r.shown(send(server, r.bizCode, r.body, "")));
+    }
+    // The real-name filing still asks the agent to sign in again.
+    const QJsonObject filing =
+        send(server, "qm0039", {{"sessionId", s.session}, {"phoneNum", "18600000001"}}, s.session);
+    EXPECT_EQ(headerOf(filing).value("respCode"), "0000");
+    EXPECT_EQ(filing.value("body").toObject().value("respCode"), "3");
+  }
 }
 
 TEST_F(DevServerTest, UnknownOrUndecodableRequestsAreRecordedAndRefused) {

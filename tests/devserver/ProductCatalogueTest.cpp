@@ -368,7 +368,7 @@ TEST_F(ProductCatalogueTest, FieldsOfTheWrongKindCountAsNotSent) {
   }
 }
 
-TEST_F(ProductCatalogueTest, AnOverrideAndAStaleSessionStillBeatTheCatalogue) {
+TEST_F(ProductCatalogueTest, AnOverrideBeatsTheCatalogueAndAStaleSessionDoesNot) {
   const QVariantMap replacement{{"header", QVariantMap{{"respCode", "0000"}, {"respMsg", "成功"}}},
                                 {"body", QVariantMap{{"dataList", QVariantList{}}}}};
   server.setOverride("qm0010", {.reply = replacement});
@@ -376,7 +376,10 @@ TEST_F(ProductCatalogueTest, AnOverrideAndAStaleSessionStillBeatTheCatalogue) {
   EXPECT_FALSE(ask(listRequest("1004")).value("body").toObject().contains("productType"));
   server.clearOverrides();
   EXPECT_EQ(ask(listRequest("1004")).value("body").toObject().value("dataList").toArray().size(), 20);
-  EXPECT_EQ(headerOf(ask(listRequest("1004"), "no-such-session")).value("respCode"), "0009");
+  // The application keeps sending its session after signing out; the list does not depend on it.
+  const QJsonObject stale = ask(listRequest("1004"), "no-such-session");
+  EXPECT_EQ(headerOf(stale).value("respCode"), "0000");
+  EXPECT_EQ(stale.value("body").toObject().value("dataList").toArray().size(), 20);
 }
 
 // The search page's groups: icons the server serves, and links that open a
