@@ -157,6 +157,32 @@ QJsonObject period(const ProductCatalogue::Product &product, int tier, int month
           {QStringLiteral("innetrtnfee"), QStringLiteral("%1元").arg(tier)}};
 }
 
+// The packages and periods a phone's contract offers at one tier.
+struct ContractOffer {
+  QJsonArray packages;
+  QJsonArray periods;
+};
+
+ContractOffer contractOffer(const ProductCatalogue::Product &phone, int tier) {
+  const QList<int> tiers = tiersOf(phone);
+  ContractOffer offer;
+  offer.packages.append(contractPackage(QStringLiteral("乐享4G %1元套餐").arg(tier),
+                                        QStringLiteral("LX%1").arg(tier), (tier * 5 + 25) / 50 * 50,
+                                        tier / 40 + 1, tier >= 129 ? 200 : 100));
+  offer.periods.append(period(phone, tier, 24));
+  // The top tier comes with its one package and one period.
+  if (tier != tiers.last()) {
+    offer.packages.append(contractPackage(QStringLiteral("飞扬 %1元套餐").arg(tier),
+                                          QStringLiteral("FY%1").arg(tier), (tier * 3 + 25) / 50 * 50,
+                                          tier / 25 + 1, 100));
+    if (tier == tiers.first())
+      offer.packages.append(contractPackage(QStringLiteral("C套餐"), QStringLiteral("C%1").arg(tier),
+                                            tier * 4, tier / 50 + 1, 100));
+    offer.periods.append(period(phone, tier, 12));
+  }
+  return offer;
+}
+
 // ---- broadband
 
 struct Address {
@@ -197,6 +223,13 @@ struct Speed {
 };
 constexpr std::array<Speed, 4> kSpeeds = {{{50, 960}, {100, 1320}, {200, 1680}, {500, 2280}}};
 
+QJsonObject broadbandPackageOf(const Speed &speed) {
+  return {{QStringLiteral("packDesc"),
+           QStringLiteral("%1M光宽带 包年 %2元").arg(speed.megabits).arg(speed.yearlyCost)},
+          {QStringLiteral("packCode"), QStringLiteral("BB%1M12").arg(speed.megabits)},
+          {QStringLiteral("packCost"), QString::number(speed.yearlyCost)}};
+}
+
 QJsonArray broadbandOffer(const Address &address) {
   // Some addresses have no fibre yet; the others reach 100M, 200M or 500M.
   const quint32 roll = mix(textHash(address.code)) % 6;
@@ -204,13 +237,10 @@ QJsonArray broadbandOffer(const Address &address) {
   QJsonArray offer;
   for (int i = 0; i < count; ++i) {
     const Speed &speed = kSpeeds[i];
-    offer.append(
-        QJsonObject{{QStringLiteral("packDesc"),
-                     QStringLiteral("%1M光宽带 包年 %2元").arg(speed.megabits).arg(speed.yearlyCost)},
-                    {QStringLiteral("packCode"), QStringLiteral("BB%1M12").arg(speed.megabits)},
-                    {QStringLiteral("packCost"), QString::number(speed.yearlyCost)},
-                    {QStringLiteral("tablepkgId"),
-                     QStringLiteral("TP%1%2").arg(speed.megabits).arg(cities().at(address.city).resCode)}});
+    QJsonObject package = broadbandPackageOf(speed);
+    package.insert(QStringLiteral("tablepkgId"),
+                   QStringLiteral("TP%1%2").arg(speed.megabits).arg(cities().at(address.city).resCode));
+    offer.append(package);
   }
   return offer;
 }
@@ -287,24 +317,11 @@ std::optional<ChooserReply> ChooserReplies::contractPackages(const QVariantMap &
   const int tier = lowCost.isEmpty() ? tiers.first() : lowCost.toInt();
   if (!tiers.contains(tier)) return chooserFailure(QStringLiteral("无效的套餐档位"));
 
-  QJsonArray packages{contractPackage(QStringLiteral("乐享4G %1元套餐").arg(tier),
-                                      QStringLiteral("LX%1").arg(tier), (tier * 5 + 25) / 50 * 50,
-                                      tier / 40 + 1, tier >= 129 ? 200 : 100)};
-  QJsonArray periods{period(*phone, tier, 24)};
-  // The top tier comes with its one package and one period.
-  if (tier != tiers.last()) {
-    packages.append(contractPackage(QStringLiteral("飞扬 %1元套餐").arg(tier),
-                                    QStringLiteral("FY%1").arg(tier), (tier * 3 + 25) / 50 * 50,
-                                    tier / 25 + 1, 100));
-    if (tier == tiers.first())
-      packages.append(contractPackage(QStringLiteral("C套餐"), QStringLiteral("C%1").arg(tier), tier * 4,
-                                      tier / 50 + 1, 100));
-    periods.append(period(*phone, tier, 12));
-  }
+  const ContractOffer offer = contractOffer(*phone, tier);
   QJsonArray validLowCost;
   for (const int each : tiers) validLowCost.append(QString::number(each));
-  return chooserSuccess({{QStringLiteral("packageType"), packages},
-                         {QStringLiteral("paMonthData"), periods},
+  return chooserSuccess({{QStringLiteral("packageType"), offer.packages},
+                         {QStringLiteral("paMonthData"), offer.periods},
                          {QStringLiteral("validLowCost"), validLowCost}});
 }
 
@@ -347,6 +364,45 @@ std::optional<ChooserReply> ChooserReplies::broadbandPackages(const QVariantMap 
                                         {QStringLiteral("alTypeId"), QStringLiteral("2")}}}});
   }
   return chooserFailure(QStringLiteral("地址不存在"));
+}
+
+std::optional<QString> ChooserReplies::numberPrice(const QString &productId, const QString &number) const {
+  if (productId.isEmpty() || !lookup_(productId)) return std::nullopt;
+  for (int area = 0; area < cities().size(); ++area) {
+    for (const Number &offered : numberPool(productId, area)) {
+      if (offered.digits == number) return QString::number(offered.price);
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<QString> ChooserReplies::contractPrice(const QString &productId, const QString &pkgId,
+                                                     const QString &period) const {
+  const std::optional<ProductCatalogue::Product> phone =
+      productId.isEmpty() ? std::nullopt : lookup_(productId);
+  if (!phone) return std::nullopt;
+  for (const int tier : tiersOf(*phone)) {
+    const ContractOffer offer = contractOffer(*phone, tier);
+    const bool offered =
+        std::any_of(offer.packages.begin(), offer.packages.end(), [&](const QJsonValue &each) {
+          return each.toObject().value(QStringLiteral("pkgId")).toString() == pkgId;
+        });
+    if (!offered) continue;
+    for (const QJsonValue &each : offer.periods) {
+      if (each.toObject().value(QStringLiteral("period")).toString() == period)
+        return each.toObject().value(QStringLiteral("rangePrice")).toString();
+    }
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::optional<QJsonObject> ChooserReplies::broadbandPackage(const QString &packCode) {
+  for (const Speed &speed : kSpeeds) {
+    const QJsonObject package = broadbandPackageOf(speed);
+    if (package.value(QStringLiteral("packCode")).toString() == packCode) return package;
+  }
+  return std::nullopt;
 }
 
 QJsonArray ChooserReplies::broadbandCities() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 #include <QVariantMap>
@@ -49,6 +50,16 @@ class ChooserReplies {
 
   // {"areaName", "areaCode", "resAreaCode"} of every city with broadband.
   static QJsonArray broadbandCities();
+
+  // What the choosers handed out, found again for an order that names it;
+  // nothing for what they never offer. Prices are the texts the choosers gave.
+  // The "phoneNumPrice" of one of the product's numbers.
+  std::optional<QString> numberPrice(const QString &productId, const QString &number) const;
+  // The "rangePrice" of a contract package over a period, the phone included.
+  std::optional<QString> contractPrice(const QString &productId, const QString &pkgId,
+                                       const QString &period) const;
+  // The broadband package record ({"packDesc", "packCode", "packCost"}) of a package code.
+  static std::optional<QJsonObject> broadbandPackage(const QString &packCode);
 
  private:
   std::optional<ProductCatalogue::Product> product(const QVariantMap &request) const;

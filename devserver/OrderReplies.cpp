@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QDate>
 #include <QDateTime>
+#include <QJsonArray>
 #include <QRegularExpression>
 #include <QStringList>
 #include <utility>
@@ -15,6 +16,7 @@ namespace {
 
 const QString kOrderRepliesCreateCode = QStringLiteral("qm0026");
 const QString kOrderRepliesPaymentCode = QStringLiteral("qm0053");
+const QString kOrderRepliesCampusModule = QStringLiteral("1018");
 const QString kOrderRepliesSuccess = QStringLiteral("0000");
 const QString kOrderRepliesAppId = QStringLiteral("wxdemo0000000000");
 const QString kOrderRepliesPartnerId = QStringLiteral("1230000109");
@@ -52,10 +54,30 @@ QString orderRepliesNonce(const QString &orderCode) {
   return nonce;
 }
 
+// A reply's text or number as text; "" for anything else.
+QString orderRepliesText(const QJsonValue &value) {
+  return value.isDouble() ? QString::number(value.toDouble()) : value.toString();
+}
+
+// A price text as the product page reads it: a 32-bit float, 0 when it is none.
+float orderRepliesFigure(const QJsonValue &value) { return orderRepliesText(value).toFloat(); }
+
+// The record of `list` whose `key` is `value`; nothing for an empty value.
+std::optional<QJsonObject> orderRepliesRecordIn(const QJsonValue &list, const QString &key,
+                                                const QString &value) {
+  if (value.isEmpty()) return std::nullopt;
+  for (const QJsonValue &each : list.toArray()) {
+    if (orderRepliesText(each.toObject().value(key)) == value) return each.toObject();
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
-OrderReplies::OrderReplies(ProductLookup productOf)
-    : productOf_(std::move(productOf)), day_(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))) {}
+OrderReplies::OrderReplies(const ProductDetails &details, const ChooserReplies &choosers)
+    : details_(details),
+      choosers_(choosers),
+      day_(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))) {}
 
 std::optional<OrderReplies::Reply> OrderReplies::answer(const QString &bizCode, const QVariantMap &request) {
   if (request.isEmpty()) return std::nullopt;
@@ -70,17 +92,7 @@ OrderReplies::Reply OrderReplies::createOrder(const QVariantMap &request) {
     if (request.value(block).typeId() != QMetaType::QVariantMap)
       return orderRepliesRefusal(QStringLiteral("数据错误"));
   }
-  // The product as its pages show it: contract phones and accessories at
-  // their discount price, the others at their one price.
-  Ordered ordered;
-  const QString productId =
-      textField(request.value(QStringLiteral("productInfo")).toMap(), QStringLiteral("productId"))
-          .value_or(QString());
-  if (const auto product = productOf_ && !productId.isEmpty() ? productOf_(productId) : std::nullopt) {
-    const bool discounted =
-        product->moduleId == QLatin1String("1001") || product->moduleId == QLatin1String("1005");
-    ordered = {product->name, discounted ? product->discountPrice : product->sailPrice};
-  }
+  const Ordered ordered = orderedOf(request);
   QString orderCode;
   {
     std::lock_guard lock(mutex_);
@@ -93,6 +105,73 @@ OrderReplies::Reply OrderReplies::createOrder(const QVariantMap &request) {
                          {QStringLiteral("postUrl"), paymentPostUrl()},
                          {QStringLiteral("expand"), QJsonValue::Null}};
   return {kOrderRepliesSuccess, QStringLiteral("下单成功"), body};
+}
+
+// Added up as the product page added up the "Price" it handed to the order
+// form: each number text read as a 32-bit float, summed left to right.
+OrderReplies::Ordered OrderReplies::orderedOf(const QVariantMap &request) const {
+  const QVariantMap product = request.value(QStringLiteral("productInfo")).toMap();
+  const auto field = [&product](const char *name) {
+    return textField(product, QLatin1String(name)).value_or(QString());
+  };
+  const QString moduleId = field("moduleId");
+  const QString productId = field("productId");
+  const QString pkgId = field("pkgId");
+
+  // The campus order's pkgId names the customer's own product: it pays for
+  // the broadband package it chose; the fee its form shows is not charged.
+  if (moduleId == kOrderRepliesCampusModule) {
+    const QVariantMap broadband =
+        request.value(QStringLiteral("expand")).toMap().value(QStringLiteral("broadbrand")).toMap();
+    const auto package = ChooserReplies::broadbandPackage(
+        textField(broadband, QStringLiteral("essPkgId")).value_or(QString()));
+    if (!package) return {};
+    return {package->value(QStringLiteral("packDesc")).toString(),
+            orderRepliesText(package->value(QStringLiteral("packCost"))).toDouble()};
+  }
+
+  Ordered ordered;
+  const auto known = productId.isEmpty() ? std::nullopt : details_.productOf(productId);
+  if (known) ordered.productName = known->name;
+
+  // The SKUs and SIM packages as the product's page had them.
+  const std::optional<GeneratedReply> detail =
+      details_.detail({{QStringLiteral("id"), productId}}, QString());
+  const QJsonObject page = detail ? detail->body.toObject() : QJsonObject();
+  const std::optional<QJsonObject> sku = orderRepliesRecordIn(
+      page.value(QStringLiteral("phoneDetail")).toObject().value(QStringLiteral("skuList")),
+      QStringLiteral("skuId"), field("skuId"));
+  // Insured orders add the SKU's premium; without the SKU it is unknown.
+  std::optional<float> premium = 0.0f;
+  if (field("vixDrennicFlag") == QLatin1String("1"))
+    premium =
+        sku ? std::optional(orderRepliesFigure(sku->value(QStringLiteral("ginsengPremium")))) : std::nullopt;
+
+  if (moduleId == QLatin1String("1001") || (moduleId == QLatin1String("1004") && !pkgId.isEmpty())) {
+    const std::optional<QString> package = choosers_.contractPrice(productId, pkgId, field("period"));
+    const QString cardNum = field("cardNum");
+    const std::optional<QString> number =
+        cardNum.isEmpty() ? std::optional(QStringLiteral("0")) : choosers_.numberPrice(productId, cardNum);
+    if (package && number && premium) ordered.price = package->toFloat() + number->toFloat() + *premium;
+  } else if (moduleId == QLatin1String("1004")) {
+    if (sku && premium)
+      ordered.price = orderRepliesFigure(sku->value(QStringLiteral("discountPrice"))) + *premium;
+  } else if (moduleId == QLatin1String("1002")) {
+    const QJsonValue packages = page.value(QStringLiteral("simDetail"))
+                                    .toObject()
+                                    .value(QStringLiteral("bsuiPkg"))
+                                    .toObject()
+                                    .value(QStringLiteral("packageType"));
+    if (const auto package = orderRepliesRecordIn(packages, QStringLiteral("pkgId"), pkgId))
+      ordered.price = orderRepliesText(package->value(QStringLiteral("sailPrice"))).toDouble();
+  } else if (moduleId == QLatin1String("1005")) {
+    if (sku) ordered.price = orderRepliesText(sku->value(QStringLiteral("discountPrice"))).toDouble();
+  } else if (moduleId == QLatin1String("1011")) {
+    if (const auto package = ChooserReplies::broadbandPackage(pkgId))
+      ordered.price = orderRepliesText(package->value(QStringLiteral("packCost"))).toDouble();
+  }
+  // The page hands other modules' orders over without a price.
+  return ordered;
 }
 
 OrderReplies::Reply OrderReplies::payment(const QVariantMap &request) {

@@ -4,11 +4,11 @@
 #include <QMap>
 #include <QString>
 #include <QVariantMap>
-#include <functional>
 #include <mutex>
 #include <optional>
 
-#include "devserver/ProductCatalogue.h"
+#include "devserver/ChooserReplies.h"
+#include "devserver/ProductDetails.h"
 #include "devserver/ReplyParts.h"
 
 namespace devserver {
@@ -26,16 +26,17 @@ namespace devserver {
 // other failures come from the server's overrides.
 //
 // The chat app shows what a pay request is for (payDetails()): the order,
-// the product it was created for and that product's price, and the payee.
+// the product it was created for, the amount its order form showed, and the
+// payee. The request carries no amount: the amount is added up again from
+// the choices it names (package, number, SKU, insurance, broadband package),
+// as the product page added them up.
 class OrderReplies {
  public:
   using Reply = GeneratedReply;
-  // The product of an order's "productId", as its pages show it.
-  using ProductLookup = std::function<std::optional<ProductCatalogue::Product>(const QString &productId)>;
   struct PayDetails {
     QString orderCode;
     QString productName;          // empty when the order names no known product
-    std::optional<double> price;  // the product's price, as its pages show it
+    std::optional<double> price;  // nothing when its choices cannot be priced
     QString payee;
   };
 
@@ -45,7 +46,8 @@ class OrderReplies {
   // Where the web payment's address is asked for, before the server puts in its own address.
   static QString paymentPostUrl() { return QStringLiteral("{{server}}/pay"); }
 
-  explicit OrderReplies(ProductLookup productOf = {});
+  // The products and the choosers' offers that orders are priced from.
+  OrderReplies(const ProductDetails &details, const ChooserReplies &choosers);
 
   // The reply to a request of `bizCode`; nothing for other codes and for an empty body.
   std::optional<Reply> answer(const QString &bizCode, const QVariantMap &request);
@@ -81,8 +83,11 @@ class OrderReplies {
     QString productName;
     std::optional<double> price;
   };
+  // What a create-order request is for.
+  Ordered orderedOf(const QVariantMap &request) const;
 
-  const ProductLookup productOf_;
+  const ProductDetails &details_;
+  const ChooserReplies &choosers_;
   mutable std::mutex mutex_;
   const QString day_;  // the date digits of the codes handed out by this server
   int ordersMade_ = 0;

@@ -47,7 +47,7 @@ ReplyAreas::ReplyAreas(const QString &fixturesDir, AccountBook::SessionCheck kno
       details_(catalogue_, fixturesDir),
       choosers_([this](const QString &productId) { return details_.productOf(productId); }),
       bankPay_(accounts_.smsCode()),
-      orders_([this](const QString &productId) { return details_.productOf(productId); }),
+      orders_(details_, choosers_),
       filings_(knownSession_),
       areas_(areas()) {}
 

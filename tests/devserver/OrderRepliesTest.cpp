@@ -11,7 +11,6 @@
 #include <QTest>
 #include <QUrl>
 #include <QUrlQuery>
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,7 +18,6 @@
 
 #include "devserver/DevServer.h"
 #include "devserver/OrderReplies.h"
-#include "devserver/ProductCatalogue.h"
 #include "tests/devserver/ServerTestSupport.h"
 
 using devserver::DevServer;
@@ -541,11 +539,8 @@ TEST_F(OrderRepliesTest, AReportedAnswerDecidesThatOrdersResultQuery) {
 }
 
 // The chat app shows what a pay request is for: the order, the product it
-// was created for at the price its pages show, and the payee.
+// was created for, its amount and the payee.
 TEST_F(OrderRepliesTest, TheChatAppLearnsWhatAPayRequestIsFor) {
-  const devserver::ProductCatalogue catalogue;
-  const auto &phone = *std::find_if(catalogue.products().begin(), catalogue.products().end(),
-                                    [](const auto &p) { return p.moduleId == "1004"; });
   const auto payInfoOf = [&](const QString &prepayId) {
     return get("/chatapp/payinfo?prepayid=" + QUrl::toPercentEncoding(prepayId).toStdString());
   };
@@ -555,9 +550,8 @@ TEST_F(OrderRepliesTest, TheChatAppLearnsWhatAPayRequestIsFor) {
     QString productName;
     QJsonValue price;
   } cases[] = {
-      {"a contract phone at its discount price", "10231", "iPhone 6s 16G 合约机", "4999.00"},
-      {"a bare phone at its one price", phone.productId, phone.name,
-       QString::number(phone.sailPrice, 'f', 2)},
+      {"a contract phone whose package the choosers never offered", "10231", "iPhone 6s 16G 合约机",
+       QJsonValue::Null},
       {"a product the server does not know", "999999", "", QJsonValue::Null},
       {"no product", QJsonValue::Null, "", QJsonValue::Null},
   };
@@ -587,6 +581,160 @@ TEST_F(OrderRepliesTest, TheChatAppLearnsWhatAPayRequestIsFor) {
   for (const std::string path : {"/chatapp/payinfo?prepayid=wxQL000000000000", "/chatapp/payinfo"}) {
     SCOPED_TRACE(path);
     EXPECT_EQ(get(path)->status, 404);
+  }
+}
+
+// The request carries no amount: the chat app charges what the order form
+// showed, added up from the choices the order names as the product page did.
+TEST_F(OrderRepliesTest, ThePayDetailsChargeWhatTheOrderFormShowed) {
+  // A number with a price of its own, as the number chooser offers it.
+  const auto pricedNumber = [this](const QString &productId) {
+    const QJsonArray numbers = ask("qm0025", QJsonObject{{"productId", productId}, {"numType", "1"}})
+                                   .value("body")
+                                   .toObject()
+                                   .value("phoneNumObject")
+                                   .toArray();
+    EXPECT_FALSE(numbers.isEmpty());
+    return numbers.first().toObject();
+  };
+  const QJsonObject contractNumber = pricedNumber("10231");
+  const QJsonObject phoneNumber = pricedNumber("10245");
+  const double contractNumberPrice = contractNumber.value("phoneNumPrice").toString().toDouble();
+  const double phoneNumberPrice = phoneNumber.value("phoneNumPrice").toString().toDouble();
+  ASSERT_GT(contractNumberPrice, 0);
+  ASSERT_GT(phoneNumberPrice, 0);
+  const auto money = [](double value) { return QJsonValue(QString::number(value, 'f', 2)); };
+
+  const struct {
+    const char *name;
+    QJsonObject productInfo;  // over the form's fields
+    QJsonValue expand;
+    QString productName;
+    QJsonValue price;
+  } cases[] = {
+      // 5288 for the phone and 99 x 24 / 2 paid in advance.
+      {"a contract phone: package, number and insurance",
+       {{"moduleId", "1001"},
+        {"productId", "10231"},
+        {"skuId", "1023101"},
+        {"pkgId", "LX99"},
+        {"period", "24"},
+        {"cardNum", contractNumber.value("phoneNum")},
+        {"vixDrennicFlag", "1"}},
+       QJsonValue::Null,
+       "iPhone 6s 16G 合约机",
+       money(6476 + contractNumberPrice + 99)},
+      {"a contract phone without insurance",
+       {{"moduleId", "1001"},
+        {"productId", "10231"},
+        {"skuId", "1023101"},
+        {"pkgId", "LX99"},
+        {"period", "24"},
+        {"cardNum", contractNumber.value("phoneNum")}},
+       QJsonValue::Null,
+       "iPhone 6s 16G 合约机",
+       money(6476 + contractNumberPrice)},
+      // 2999 for the phone and 129 x 12 / 2.
+      {"a phone bought with a contract",
+       {{"moduleId", "1004"},
+        {"productId", "10245"},
+        {"skuId", "1024501"},
+        {"pkgId", "FY129"},
+        {"period", "12"},
+        {"cardNum", phoneNumber.value("phoneNum")},
+        {"vixDrennicFlag", "1"}},
+       QJsonValue::Null,
+       "华为 Mate 7 全网通",
+       money(3773 + phoneNumberPrice + 59)},
+      {"a bare phone with 参加意外保险 ticked",
+       {{"moduleId", "1004"}, {"productId", "20007"}, {"skuId", "2000701"}, {"vixDrennicFlag", "1"}},
+       QJsonValue::Null,
+       "Veltra 优选 4G 手机",
+       "1558.50"},
+      {"a bare phone",
+       {{"moduleId", "1004"}, {"productId", "10245"}, {"skuId", "1024502"}},
+       QJsonValue::Null,
+       "华为 Mate 7 全网通",
+       "3499.00"},
+      {"a number card's SIM package",
+       {{"moduleId", "1002"},
+        {"productId", "20001"},
+        {"skuId", "2000102"},
+        {"pkgId", "P2000102"},
+        {"cardNum", "13300000000"}},
+       QJsonValue::Null,
+       "Veltra 4G 畅享号卡",
+       "152.00"},
+      {"an insured accessory at its discount price",
+       {{"moduleId", "1005"}, {"productId", "20006"}, {"skuId", "2000601"}, {"vixDrennicFlag", "1"}},
+       QJsonValue::Null,
+       "Veltra 车载快充 双口",
+       "99.00"},
+      {"a broadband package",
+       {{"moduleId", "1011"}, {"productId", "20008"}, {"skuId", "2000801"}, {"pkgId", "BB100M12"}},
+       QJsonObject{{"broadbrand", QJsonObject{{"bssAddr_Id", "ADDR3501000001"}}}},
+       "Veltra 宽带 20M 体验装",
+       "1320.00"},
+      {"a campus order: the package it chose, not the customer's product",
+       {{"moduleId", "1018"}, {"productId", "30671"}, {"skuId", "SKU059101"}, {"pkgId", "P4G58"}},
+       QJsonObject{{"broadbrand", QJsonObject{{"essPkgId", "BB200M12"}, {"isNewUser", "2"}}}},
+       "200M光宽带 包年 1680元",
+       "1680.00"},
+      {"a module the page prices nothing for",
+       {{"moduleId", "1021"}, {"productId", "20003"}},
+       QJsonValue::Null,
+       "Veltra 光宽带 100M 新装",
+       QJsonValue::Null},
+      {"a number the chooser never offered",
+       {{"moduleId", "1001"},
+        {"productId", "10231"},
+        {"skuId", "1023101"},
+        {"pkgId", "LX99"},
+        {"period", "24"},
+        {"cardNum", "10000000000"}},
+       QJsonValue::Null,
+       "iPhone 6s 16G 合约机",
+       QJsonValue::Null},
+      {"a period the package does not run for",
+       {{"moduleId", "1001"},
+        {"productId", "10231"},
+        {"skuId", "1023101"},
+        {"pkgId", "LX299"},
+        {"period", "12"},
+        {"cardNum", contractNumber.value("phoneNum")}},
+       QJsonValue::Null,
+       "iPhone 6s 16G 合约机",
+       QJsonValue::Null},
+      {"insured with a SKU of another product",
+       {{"moduleId", "1004"}, {"productId", "20007"}, {"skuId", "1024501"}, {"vixDrennicFlag", "1"}},
+       QJsonValue::Null,
+       "Veltra 优选 4G 手机",
+       QJsonValue::Null},
+      {"a campus order without a package",
+       {{"moduleId", "1018"}, {"productId", "30671"}, {"pkgId", "P4G58"}},
+       QJsonObject{{"broadbrand", QJsonObject{{"isNewUser", "2"}}}},
+       "",
+       QJsonValue::Null},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    QJsonObject request = orderRequest("1", "2");
+    QJsonObject productInfo = request.value("productInfo").toObject();
+    for (const char *key : {"vixDrennicFlag", "period", "pkgId", "cardNum", "skuId"})
+      productInfo[key] = QJsonValue::Null;
+    for (auto field = c.productInfo.begin(); field != c.productInfo.end(); ++field)
+      productInfo[field.key()] = field.value();
+    request["productInfo"] = productInfo;
+    request["expand"] = c.expand;
+    const QString code = ask("qm0026", request).value("body").toObject().value("orderCode").toString();
+    const QString prepayId =
+        ask("qm0053", QJsonObject{{"orderCode", code}}).value("body").toObject().value("prepayid").toString();
+    const auto result = get("/chatapp/payinfo?prepayid=" + QUrl::toPercentEncoding(prepayId).toStdString());
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->status, 200);
+    const QJsonObject details = QJsonDocument::fromJson(QByteArray::fromStdString(result->body)).object();
+    EXPECT_EQ(details.value("productName"), c.productName);
+    EXPECT_EQ(details.value("price"), c.price);
   }
 }
 
