@@ -390,6 +390,10 @@ void MyQlmrVC::ShowProgressHUDwithMessage(const QString &text) {
   ProgressHUD::showText(&ApplicationWindow::keyWindow(), text, 1000);
 }
 
+void MyQlmrVC::showSimpleAlertView(const QString &message) {
+  ComponentsFactory::showSimpleAlertView(message, ComponentsFactory::NoticeButton::Other);
+}
+
 void MyQlmrVC::setTitleText(const QString &title) { titleBar_->setTitle(title); }
 
 QRectF MyQlmrVC::pageFrame(int slot) {
