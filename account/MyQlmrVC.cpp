@@ -242,6 +242,9 @@ void MyQlmrVC::sideBar_didSelectAtIndex(SideBar & /*sideBar*/, qint64 index) {
 }
 
 void MyQlmrVC::openSignedInPage(void (MyQlmrVC::*show)()) {
+  // The agent's page lies over the content: left there, it would hide the
+  // page or panel the row opens. A later sign-in makes it again.
+  removeLoginSuccessView();
   if (bussineDataService::sharedDataService().HasLogIn()) {
     (this->*show)();
   } else {
@@ -255,6 +258,8 @@ void MyQlmrVC::userDidLogout() {
   moveAnimationWithDirection_duration(kDirectionShut, MoveAnimationDuration_);
   if (panGes_) view()->removeGestureRecognizer(panGes_);
   panGes_ = nullptr;
+  // Signed out, the panel must be in reach, not under the agent's page.
+  removeLoginSuccessView();
   showLoginView();
   titleBar_->setLeftIsHiden(true);
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPointer>
 #include <QTest>
+#include <functional>
 
 #include "account/LoginSuccessView.h"
 #include "account/LoginView.h"
@@ -342,11 +345,63 @@ TEST_F(SideBarTest, TheAgentsPageSlidesWithTheMainViewAndLeavesTheRowsInReach) {
   ASSERT_TRUE(waitForPageDrawn(page));
   EXPECT_TRUE(windowMatchesReferencePicture(QStringLiteral("mine-side-menu-signed-in-375")));
 
-  tap(menu->menuTable()->cellForRowAtIndexPath(IndexPath::indexPathForRow_inSection(3, 0)));
-  EXPECT_TRUE(QTest::qWaitFor([tab] { return titleOfTab(tab) == "我的特权"; }));
-  EXPECT_EQ(tab->contentView()->contentOffset(), QPointF(3 * 375, 0));
-  ASSERT_TRUE(QTest::qWaitFor([tab] { return !tab->sideBarShowing(); }));
+  putMenu(tab, false);
   EXPECT_EQ(page->mapTo(&window, QPoint(0, 0)), QPoint(0, 64));
+}
+
+// What a menu row opens, and the panel after the menu's logout, show where
+// the agent's page lay and take the taps there: the page goes, and the next
+// sign-in makes it again.
+TEST_F(SideBarTest, TheMenusPagesAndItsLogoutTakeTheAgentsPageAway) {
+  signInOnMainServer();
+  MyQlmrVC *tab = openMenu();
+  SideBar *menu = tab->sideBar();
+  ApplicationWindow &window = ApplicationWindow::shared();
+  const struct {
+    const char *name;
+    int row;  // -1: the menu's 退出登录
+    const char *title;
+    std::function<QWidget *(MyQlmrVC *)> shown;
+  } cases[] = {
+      {"information", 0, "我的信息", [](MyQlmrVC *t) -> QWidget * { return t->userInfoView(); }},
+      {"earnings", 1, "我的财富", [](MyQlmrVC *t) -> QWidget * { return t->wealthView(); }},
+      {"privileges", 3, "我的特权", [](MyQlmrVC *t) -> QWidget * { return t->myPrivilegeView(); }},
+      {"logout", -1, "Quelmara用户登录", [](MyQlmrVC *t) -> QWidget * { return t->loginView(); }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    tab->loginSuccessReture(server.baseUrl() + "qlmapp_web/mine/index.html");
+    QPointer<LoginSuccessView> page = tab->loginSuccessView();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->parentWidget(), tab->mainView());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isLoading(); }, kWaitMs));
+    ASSERT_TRUE(waitForPageDrawn(page));
+    putMenu(tab, true);
+
+    if (c.row < 0) {
+      tap(menu->logoutButton());
+    } else {
+      tap(menu->menuTable()->cellForRowAtIndexPath(IndexPath::indexPathForRow_inSection(c.row, 0)));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([] { return !requestRunning(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([tab] { return !tab->sideBarShowing(); }));
+    EXPECT_EQ(titleOfTab(tab), c.title);
+    EXPECT_EQ(tab->loginSuccessView(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }));
+
+    // The content view, as it draws itself, is what the window shows there.
+    ScrollView *content = tab->contentView();
+    const QRect area(content->mapTo(&window, QPoint(0, 0)), content->size());
+    runNextTurn();
+    EXPECT_TRUE(window.grab(area).toImage().convertToFormat(QImage::Format_RGB32) ==
+                content->grab().toImage().convertToFormat(QImage::Format_RGB32))
+        << "something else covers the content";
+    QWidget *shown = c.shown(tab);
+    ASSERT_NE(shown, nullptr);
+    QWidget *hit = window.childAt(area.center());
+    EXPECT_TRUE(hit == shown || shown->isAncestorOf(hit))
+        << (hit ? hit->metaObject()->className() : "nothing");
+  }
 }
 
 TEST_F(SideBarTest, Screenshots) {
