@@ -236,10 +236,7 @@ void RealnameVC::sureFangDangEven() {
     ShowProgressHUDwithMessage(QStringLiteral("请先输入返档号码"));
     return;
   }
-  if (nameLabel_->text().isEmpty() || idCardAddress_->text().isEmpty() || idCardLabel_->text().isEmpty()) {
-    ShowProgressHUDwithMessage(QStringLiteral("请先将身份证放置读卡器上读取信息"));
-    return;
-  }
+  if (!identityShown()) return;
   auto *alert = new AlertView(QStringLiteral("提示"),
                               QStringLiteral("是否确定实名返档\n到%1号码上").arg(fanNumTextFiled_->text()), this,
                               QStringLiteral("取消"), {QStringLiteral("马上返档")});
@@ -251,7 +248,17 @@ void RealnameVC::alertView_clickedButtonAtIndex(AlertView &alert, int buttonInde
   if (alert.tag() == kConfirmTag && buttonIndex == 1) sureFangDang();
 }
 
+bool RealnameVC::identityShown() {
+  if (!nameLabel_->text().isEmpty() && !idCardAddress_->text().isEmpty() && !idCardLabel_->text().isEmpty())
+    return true;
+  ShowProgressHUDwithMessage(QStringLiteral("请先将身份证放置读卡器上读取信息"));
+  return false;
+}
+
 void RealnameVC::sureFangDang() {
+  // The reader may have dropped while the agent was asked: its read empties
+  // the holder, who must not be filed empty.
+  if (!identityShown()) return;
   bussineDataService &service = bussineDataService::sharedDataService();
   service.setTarget(this);
   const QString session = ReplyValues::textOf(UserDefaults::standard().objectForKey(QStringLiteral("sessionid")));

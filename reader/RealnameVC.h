@@ -99,6 +99,8 @@ class RealnameVC : public PushedScreen,
   Label *valueLabel(View *row, double width);
   View *framedRow(double y, double height, const QString &caption);
   void closeKeyboards();
+  // Whether a holder is shown to file under; if not, says so in an overlay.
+  bool identityShown();
   // Shortens the form by `lift` points from its full height, for the keyboard.
   void liftRemark(double lift);
   void ShowProgressHUDwithMessage(const QString &text);

@@ -331,6 +331,33 @@ TEST_F(RealnameVCTest, EveryReadEmptiesThePreviousHolderFirst) {
   for (const auto &request : server.requests()) EXPECT_NE(request.bizCode, "qm0039");
 }
 
+// The reader dropping while the agent is asked to confirm empties the holder
+// shown: 马上返档 then files nothing and says what is missing.
+TEST_F(RealnameVCTest, AReaderThatDropsWhileTheFilingIsAskedFilesNothing) {
+  RealnameVC *screen = openScreen();
+  readCard(screen);
+  Clock::advance(StatusHUD::kMarkShownMs);
+  screen->fanNumTextFiled()->setText(kNumber);
+  screen->sureFangDangEven();
+  ASSERT_NE(AlertView::visibleAlertWithTag(RealnameVC::kConfirmTag), nullptr);
+
+  central->setState(BleCentral::State::PoweredOff);
+  Clock::advance(1000);
+  EXPECT_EQ(hudText(), "K读卡器获取身份证信息失败,请重试");
+  Clock::advance(StatusHUD::kMarkShownMs);
+  ASSERT_EQ(screen->nameLabel()->text(), "");
+
+  AlertView *confirm = AlertView::visibleAlertWithTag(RealnameVC::kConfirmTag);
+  ASSERT_NE(confirm, nullptr);
+  const SendMark before = sendMark();
+  tapAlertButton(confirm, QStringLiteral("马上返档"));
+  EXPECT_EQ(overlayTexts(), QStringList{"请先将身份证放置读卡器上读取信息"});
+  EXPECT_TRUE(sentNothingSince(before));
+  for (const auto &request : server.requests()) EXPECT_NE(request.bizCode, "qm0039");
+  Clock::advance(RealnameVC::kShortOverlayMs);
+  EXPECT_TRUE(overlayTexts().isEmpty());
+}
+
 // A new photo replaces the one shown, also when it cannot be shown: then the
 // empty picture stands in its place, never the previous holder's photo.
 TEST_F(RealnameVCTest, APhotoThatCannotBeShownLeavesTheEmptyPicture) {
