@@ -420,12 +420,18 @@ void BleTool::stopFragmentTimer() {
 }
 
 void BleTool::handleCommandFrame(char command, const QByteArray &frame) {
-  // Every reply's check byte is checked: a flipped status byte must not
-  // report a card written that was not. A reply that fails is dropped, and
-  // the command runs into its time limit.
+  // The handshake, identity, random-block and interval replies, and the
+  // backslash one, are taken as they come: readers differ in the check byte
+  // they put there, and a wrong answer fails the handshake anyway. The SIM
+  // and administration replies must pass it (a flipped status byte must not
+  // report a card written that was not): one that fails is dropped, and the
+  // command runs into its time limit. ']', 'Y' and '0' handle a failed
+  // check themselves.
   const bool valid = ReaderFrames::Command::validates(frame);
   const QByteArrayView d = replyData(frame);
-  if (!valid && command != ']' && command != 'Y' && command != '0') {
+  static constexpr QByteArrayView kTakenAsTheyCome("[WXe\\");
+  static constexpr QByteArrayView kCheckedByTheirHandler("]Y0");
+  if (!valid && !kTakenAsTheyCome.contains(command) && !kCheckedByTheirHandler.contains(command)) {
     Log::info(QStringLiteral("reader: a reply failed its check byte"));
     return;
   }
@@ -479,7 +485,8 @@ void BleTool::handleCommandFrame(char command, const QByteArray &frame) {
       }
       break;
     case 'W': {
-      const QByteArray data = ReaderFrames::Command::decode(frame)->data;
+      // From the frame itself: a reply that fails its check does not decode.
+      const QByteArray data = frame.mid(kReplyDataAt, frame.size() - ReaderFrames::Command::kOverhead);
       if (data.size() >= 10) {
         auto be16 = [&data](int at) {
           return QString::number((static_cast<quint8>(data[at]) << 8) | static_cast<quint8>(data[at + 1]));

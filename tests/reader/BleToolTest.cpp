@@ -5,6 +5,7 @@
 #include <QSysInfo>
 #include <QImage>
 #include <QTimer>
+#include <functional>
 #include <thread>
 
 #include "devserver/DevServer.h"
@@ -163,10 +164,13 @@ TEST_F(BleToolTest, AReaderThatFailsToProveItselfIsDisconnected) {
        [](BleToolTest &t) { t.reader->handshake = SimulatedReader::Handshake::Silent; },
        {false},
        4500},
-      {"a corrupt answer",
-       [](BleToolTest &t) { t.reader->faultNextReply('[', Fault{.corruptCheck = true}); },
+      {"a wrong answer with a wrong check byte",
+       [](BleToolTest &t) {
+         t.reader->handshake = SimulatedReader::Handshake::Wrong;
+         t.reader->faultNextReply('[', Fault{.corruptCheck = true});
+       },
        {false},
-       4500},
+       0},
       {"no handshake table configured",
        [](BleToolTest &) { Config::shared().set(QStringLiteral("reader/handshake_table"), QString()); },
        {false},
@@ -212,6 +216,15 @@ TEST_F(BleToolTest, AReaderThatFailsToProveItselfIsDisconnected) {
     EXPECT_FALSE(tool->connectStatus());
     EXPECT_FALSE(central->isConnected(reader->identifier));
   }
+}
+
+// Readers differ in the check byte they put on the handshake reply: the
+// answer in it is what counts.
+TEST_F(BleToolTest, AHandshakeReplyWithAWrongCheckByteAndTheRightAnswerConnects) {
+  reader->faultNextReply('[', Fault{.corruptCheck = true});
+  EXPECT_TRUE(scanAndConnect());
+  EXPECT_EQ(callback.results, QList<bool>({true}));
+  EXPECT_TRUE(tool->connectStatus());
 }
 
 TEST_F(BleToolTest, ADeviceGivenUpOnDoesNotEndTheNextAttempt) {
@@ -742,7 +755,7 @@ TEST_F(BleToolTest, ReadsAndWritesAResultRecordAsXml) {
 
 // ---- administration ----
 
-TEST_F(BleToolTest, ReadsTheReadersIdentityOnlyFromAWholeCheckedReply) {
+TEST_F(BleToolTest, ReadsTheReadersIdentityOnlyFromAWholeReply) {
   ASSERT_TRUE(scanAndConnect());
   const QVariantMap identity{{"major", "10001"}, {"minor", "20002"}, {"mac", "0C:1D:2E:3F:40:5A"}};
   EXPECT_EQ(tool->getID(), identity);
@@ -756,7 +769,6 @@ TEST_F(BleToolTest, ReadsTheReadersIdentityOnlyFromAWholeCheckedReply) {
     Fault fault;
   };
   const Case cases[] = {
-      {"a corrupt reply", Fault{.corruptCheck = true}},
       {"a reply cut short", Fault{.stallAfterBytes = 14}},
       {"a reply with bytes missing", Fault{.missingBytes = 2}},
       {"no reply", Fault{.silent = true}},
@@ -772,6 +784,36 @@ TEST_F(BleToolTest, ReadsTheReadersIdentityOnlyFromAWholeCheckedReply) {
   }
   EXPECT_TRUE(tool->disconnectBt());
   EXPECT_EQ(timed([&] { EXPECT_EQ(tool->getID(), none); }), 0);
+}
+
+// The identity, random-block and data-interval replies are taken whatever
+// their check byte says, as the handshake's is.
+TEST_F(BleToolTest, TheReadersOwnRepliesAreTakenWhateverTheirCheckByte) {
+  ASSERT_TRUE(scanAndConnect());
+  const struct {
+    const char *name;
+    char command;
+    std::function<bool(BleTool &, const SimulatedReader &)> answered;
+  } cases[] = {
+      {"identity", 'W',
+       [](BleTool &t, const SimulatedReader &) {
+         return t.getID() ==
+                QVariantMap({{"major", "10001"}, {"minor", "20002"}, {"mac", "0C:1D:2E:3F:40:5A"}});
+       }},
+      {"random block", 'X',
+       [](BleTool &t, const SimulatedReader &r) {
+         return t.getRandomNbr().value("resultNbr") == QString::fromLatin1(r.randomBlock.toHex());
+       }},
+      {"data interval", 'e', [](BleTool &t, const SimulatedReader &) { return t.CustomDatainterval(30); }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    reader->faultNextReply(c.command, Fault{.corruptCheck = true});
+    bool answered = false;
+    // At the reply, not at the command's time limit.
+    EXPECT_LT(timed([&] { answered = c.answered(*tool, *reader); }), 1000);
+    EXPECT_TRUE(answered);
+  }
 }
 
 TEST_F(BleToolTest, HandsOutTheReadersRandomBlockWithoutLoggingIt) {
