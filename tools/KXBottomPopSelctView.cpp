@@ -86,7 +86,7 @@ void KXBottomPopSelctView::setButtonStyle(Button &button, const QString &style) 
 void KXBottomPopSelctView::whenButtonTouch(Button &button) {
   if (std::exchange(answered_, true)) return;
   const int index = button.tag() - kTagBase;
-  if (deldge_ != nullptr) deldge_->whenSelectViewTouchUpInside(index);
+  if (KXBottomPopSelctViewDeledge *delegate = deldge_.get()) delegate->whenSelectViewTouchUpInside(index);
   if (whenSelectViewTouchUpInside_) whenSelectViewTouchUpInside_(index);
   KXBottomPoper::disMissPopSelectView(windowOf(*this));
 }

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "platform/WeakRef.h"
 #include "platform/ui/View.h"
 
 class ApplicationWindow;
@@ -12,7 +13,7 @@ class Button;
 class KXDIVView;
 
 // Told which button of the bottom sheet was pressed.
-class KXBottomPopSelctViewDeledge {
+class KXBottomPopSelctViewDeledge : public virtual Trackable {
  public:
   virtual ~KXBottomPopSelctViewDeledge() = default;
   virtual void whenSelectViewTouchUpInside(int index) = 0;
@@ -48,8 +49,9 @@ class KXBottomPopSelctView : public View {
   void setWhenSelectViewTouchUpInside(std::function<void(int)> block) {
     whenSelectViewTouchUpInside_ = std::move(block);
   }
-  KXBottomPopSelctViewDeledge *deldge() const { return deldge_; }
-  // Not owned; the caller keeps it alive while the sheet shows.
+  KXBottomPopSelctViewDeledge *deldge() const { return deldge_.get(); }
+  // Not owned: the sheet outlives every screen, so one gone since is no
+  // longer told.
   void setDeldge(KXBottomPopSelctViewDeledge *delegate) { deldge_ = delegate; }
   // The buttons in number order.
   QList<Button *> buttons() const;
@@ -58,7 +60,7 @@ class KXBottomPopSelctView : public View {
   KXBottomPopSelctView();
 
   KXDIVView *yMainDivView_ = nullptr;
-  KXBottomPopSelctViewDeledge *deldge_ = nullptr;
+  WeakRef<KXBottomPopSelctViewDeledge> deldge_;
   std::function<void(int)> whenSelectViewTouchUpInside_;
   QStringList yTitles_;
   // Set by the first press or overlay touch, cleared when the buttons are

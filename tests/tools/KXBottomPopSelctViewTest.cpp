@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QTest>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -285,6 +286,31 @@ TEST_F(KXBottomPopSelctViewTest, DelegateHearsOfButtonsButNotOfTheOverlay) {
   tap(sheet()->buttons().at(0));
   EXPECT_TRUE(hidden());
   EXPECT_EQ(pressed.size(), 2u);
+}
+
+// The sheet outlives the screens: a delegate gone since an earlier show is
+// not told of a later one, which only its own block hears.
+TEST_F(KXBottomPopSelctViewTest, ADelegateGoneSinceAnEarlierShowIsNotTold) {
+  std::vector<int> heardByTheGone;
+  struct TellingDelegate : KXBottomPopSelctViewDeledge {
+    explicit TellingDelegate(std::vector<int> &heard) : heard(heard) {}
+    void whenSelectViewTouchUpInside(int index) override { heard.push_back(index); }
+    std::vector<int> &heard;
+  };
+  auto delegate = std::make_unique<TellingDelegate>(heardByTheGone);
+  KXBottomPoper::showPopWithButtonTitles_styles_deledge(window(), kPayTitles, kFormStyles.mid(0, 2),
+                                                        delegate.get());
+  tap(sheet()->buttons().at(0));
+  ASSERT_EQ(heardByTheGone, std::vector<int>{0});
+  ASSERT_TRUE(hidden());
+
+  delegate.reset();
+  ASSERT_EQ(sheet()->deldge(), nullptr);
+  show();
+  tap(sheet()->buttons().at(1));
+  EXPECT_EQ(pressed, std::vector<int>{1});
+  EXPECT_EQ(heardByTheGone, std::vector<int>{0});
+  EXPECT_TRUE(hidden());
 }
 
 TEST(KXDIVViewTest, FlowsViewsIntoRowsAndFollowsTheLowest) {
