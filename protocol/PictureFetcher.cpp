@@ -1,7 +1,9 @@
 #include "protocol/PictureFetcher.h"
 
 #include <QCache>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QList>
 #include <QMutex>
@@ -119,13 +121,16 @@ void pictureFetcherDeliver(const QString &key, const QImage &picture) {
 
 // Off the main thread: decode, and keep only what decodes. QSaveFile writes
 // beside the target and renames it into place, so a reader never sees half
-// a file. A missing cache folder makes the write fail, silently: the folder
-// is made at the first launch and by the cache clearing, not here. `written`
-// tells whether the file now holds the picture.
+// a file. The cache folder is made again when it is missing (emptied by
+// hand, or a data folder copied without it): without it nothing would be
+// kept, and a list that shows a picture only once per place would show the
+// broken picture from then on. `written` tells whether the file now holds
+// the picture.
 QImage pictureFetcherDecodeAndCache(const QByteArray &bytes, const QString &cachePath, bool &written) {
   written = false;
   const QImage picture = QImage::fromData(bytes);
   if (picture.isNull()) return picture;
+  QDir().mkpath(QFileInfo(cachePath).absolutePath());
   QSaveFile file(cachePath);
   written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
   return picture;

@@ -431,6 +431,42 @@ TEST_F(ProductsListTest, GridPicturesAreFetchedOncePerPosition) {
   EXPECT_TRUE(UserDefaults::standard().objectForKey(ProductsListVC::kNowLoadKey).toStringList().isEmpty());
 }
 
+// A data folder without the picture cache's folder (emptied by hand, or
+// copied without it): the grid's pictures show, and after a sort they show
+// again at their places, read from the folder made meanwhile.
+TEST_F(ProductsListTest, GridPicturesShowAfterASortWithoutTheCacheFolder) {
+  const QString folder = ImageCache::cacheDirectoryPath(ImageCache::folderName());
+  ASSERT_TRUE(QDir(folder).removeRecursively());
+  ProductsListVC *list = openList({{"moduleId", "1004"}}, page(products(1, 4)));
+  ASSERT_NE(list, nullptr);
+  const QImage failed = Image::named("loadpicture.png").bitmap();
+  const QImage none = Image::named("has_no_content").bitmap();
+  const auto picturesShown = [&] {
+    for (int row : {0, 1}) {
+      ProductGridCell *cell = gridRow(list, row);
+      if (cell == nullptr) return false;
+      for (Side side : {Side::Left, Side::Right}) {
+        const QImage shown = cell->imageView(side)->image().bitmap();
+        if (shown.isNull() || shown == failed || shown == none) return false;
+      }
+    }
+    return true;
+  };
+  ASSERT_TRUE(QTest::qWaitFor(picturesShown, kWaitMs));
+  EXPECT_TRUE(QDir(folder).exists());
+
+  // Other products with the same picture at the same places.
+  server.setOverride("qm0010", page(products(101, 4)));
+  tapAndWait(list->btnList().at(ProductsListVC::kPriceTab));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return gridRow(list, 0) != nullptr && gridRow(list, 0)->nameLabel(Side::Left)->text() == "手机 101";
+      },
+      kWaitMs));
+  EXPECT_TRUE(picturesShown());
+  EXPECT_EQ(picturesFetched("p10231.png"), 1);
+}
+
 TEST_F(ProductsListTest, TapsOpenProductLinksThroughTheRouter) {
   QVariantList items = products(1, 3);
   QVariantMap noLink = items[1].toMap();

@@ -261,16 +261,19 @@ TEST_F(PictureFetcherTest, OnlyHttpAndHttpsAddressesAreFetched) {
   EXPECT_EQ(pictureRequests(), 1);
 }
 
-// Without the cache folder (it is made at the first launch and by the cache
-// clearing only) the picture still arrives; it is just not kept.
-TEST_F(PictureFetcherTest, WithoutTheCacheFolderThePictureArrivesUnkept) {
+// A cache folder gone since the first launch (emptied by hand, or a data
+// folder copied without it) is made again by the next download, which is kept
+// in it and read from there afterwards.
+TEST_F(PictureFetcherTest, WithoutTheCacheFolderTheDownloadMakesItAndIsKept) {
   ASSERT_TRUE(QDir(ImageCache::cacheDirectoryPath(ImageCache::folderName())).removeRecursively());
   const QString icon = address("icon_order.png");
   Deliveries delivered;
   PictureFetcher::load(icon, &screen, delivered.into());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !delivered.pictures.isEmpty(); }, 15000));
-  EXPECT_FALSE(ImageCache::hasCachedImage(icon));
-  EXPECT_FALSE(QDir(ImageCache::cacheDirectoryPath(ImageCache::folderName())).exists());
+  EXPECT_TRUE(QDir(ImageCache::cacheDirectoryPath(ImageCache::folderName())).exists());
+  EXPECT_TRUE(ImageCache::hasCachedImage(icon));
+  EXPECT_EQ(PictureFetcher::cachedPicture(icon).size(), delivered.pictures.first().size());
+  EXPECT_EQ(pictureRequests(), 1);
 }
 
 // Decoded pictures stay in memory: a second read hands out the same decoded
@@ -311,15 +314,21 @@ TEST_F(PictureFetcherTest, AFetchedAgainPictureReplacesTheOneInMemory) {
   removeCachedPicture(icon);
   EXPECT_EQ(PictureFetcher::cachedPicture(icon).size(), QSize(30, 10));
 
-  // Without the cache folder the download arrives unkept, and so does nothing in memory.
+  // Where no cache folder can be made (a file holds its name) the download
+  // arrives unkept, and so does nothing in memory.
   writeCachedPicture(icon, {30, 10}, Qt::green);
   ASSERT_EQ(PictureFetcher::cachedPicture(icon).size(), QSize(30, 10));
-  ASSERT_TRUE(QDir(ImageCache::cacheDirectoryPath(ImageCache::folderName())).removeRecursively());
+  const QString folder = ImageCache::cacheDirectoryPath(ImageCache::folderName());
+  ASSERT_TRUE(QDir(folder).removeRecursively());
+  QFile inTheWay(folder);
+  ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly));
+  inTheWay.close();
   Deliveries unkept;
   PictureFetcher::fetch(icon, &screen, unkept.into());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !unkept.pictures.isEmpty(); }, 15000));
   EXPECT_TRUE(PictureFetcher::cachedPicture(icon).isNull());
   EXPECT_EQ(pictureRequests(), 3);
+  ASSERT_TRUE(QFile::remove(folder));
 }
 
 // The memory holds up to its limit in bytes, the least recently read going
