@@ -1,5 +1,6 @@
 #include "platform/ChannelFrameReader.h"
 
+#include <QIODevice>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtEndian>
@@ -35,6 +36,16 @@ QList<ChannelFrameReader::Frame> ChannelFrameReader::feed(const QByteArray &byte
       lose(QStringLiteral("more than %1 frames on one connection").arg(kMaxFrames));
       return frames;
     }
+  }
+  return frames;
+}
+
+QList<ChannelFrameReader::Frame> ChannelFrameReader::readFrom(QIODevice &device) {
+  QList<Frame> frames;
+  while (device.isOpen() && device.bytesAvailable() > 0 && !isLost()) {
+    // Only what completes the frame under way: one frame at most is held.
+    const qsizetype wanted = qMax<qsizetype>(1, bytesWanted());
+    frames.append(feed(device.read(qMin<qint64>(wanted, device.bytesAvailable()))));
   }
   return frames;
 }

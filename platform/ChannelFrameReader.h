@@ -7,6 +7,8 @@
 
 #include "platform/OutsideMessage.h"
 
+class QIODevice;
+
 // Reads what one connection of the hand-over channel brings: each frame is
 // its body behind its length (4 bytes, big-endian). The bytes may come in
 // any pieces. A body is a link or a payload (OutsideMessage's sent form), or
@@ -35,6 +37,10 @@ class ChannelFrameReader {
   // Takes the next bytes and returns the frames they complete, in order.
   // Once the stream is lost it takes nothing more.
   QList<Frame> feed(const QByteArray &bytes);
+  // Takes what the device holds, as the channel reads its socket: never more
+  // than bytesWanted() at a time, until the device holds no more or the
+  // stream is lost. Returns the frames completed, in order.
+  QList<Frame> readFrom(QIODevice &device);
   // The stream ends here: a frame begun and not complete loses it.
   void finish();
   // The bytes that complete the frame under way (its length, then its

@@ -239,32 +239,27 @@ void InstanceChannel::acceptPending() {
 }
 
 void InstanceChannel::readFrames(QLocalSocket *socket, Connection &connection) {
-  while (socket->isOpen() && socket->bytesAvailable() > 0 && !connection.reader.isLost()) {
-    // Only what completes the frame under way: one frame at most is held.
-    const qsizetype wanted = qMax<qsizetype>(1, connection.reader.bytesWanted());
-    const QList<ChannelFrameReader::Frame> frames =
-        connection.reader.feed(socket->read(qMin(wanted, socket->bytesAvailable())));
-    for (const ChannelFrameReader::Frame &frame : frames) {
-      switch (frame.kind) {
-        case ChannelFrameReader::Frame::Kind::Message:
-          deliver(*frame.message);
-          if (!connection.activated) {
-            connection.activated = true;
-            Dispatch::async_main(this, [this, token = connection.activationToken] {
-              if (activator_) activator_(token);
-            });
-          }
-          break;
-        case ChannelFrameReader::Frame::Kind::Activation:
-          connection.activationToken = frame.activationToken;
-          break;
-        case ChannelFrameReader::Frame::Kind::Unreadable:
-          Log::info(QStringLiteral("dropped from another salesapp: a frame that holds no link or payload"));
-          break;
-      }
+  if (connection.reader.isLost()) return;
+  for (const ChannelFrameReader::Frame &frame : connection.reader.readFrom(*socket)) {
+    switch (frame.kind) {
+      case ChannelFrameReader::Frame::Kind::Message:
+        deliver(*frame.message);
+        if (!connection.activated) {
+          connection.activated = true;
+          Dispatch::async_main(this, [this, token = connection.activationToken] {
+            if (activator_) activator_(token);
+          });
+        }
+        break;
+      case ChannelFrameReader::Frame::Kind::Activation:
+        connection.activationToken = frame.activationToken;
+        break;
+      case ChannelFrameReader::Frame::Kind::Unreadable:
+        Log::info(QStringLiteral("dropped from another salesapp: a frame that holds no link or payload"));
+        break;
     }
-    if (connection.reader.isLost()) dropConnection(socket, connection.reader.dropReason());
   }
+  if (connection.reader.isLost()) dropConnection(socket, connection.reader.dropReason());
 }
 
 void InstanceChannel::dropConnection(QLocalSocket *socket, const QString &why) {
