@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <utility>
@@ -28,7 +29,12 @@ namespace {
 // typed into the broadband search: a key cannot tell the two apart. The agent
 // is named by the sign-in's account ("userCode", often a phone number, and
 // the push "alias" the reply makes of it) and by the user ids the links and
-// the share report carry ("userid", "fuserId", "useId").
+// the share report carry ("userid", "fuserId", "useId"), and by the ids an
+// on-site order search names ("developCode", "enterWorker",
+// "telePhoneOrderId"). A registration names the number the SMS code went to
+// and the referrer's account ("serverPhone", "recommendCode"); a broadband
+// package request an address ("bandAddress"); a scan-to-pay the payer's
+// chat-app id ("openId").
 // The tables and patterns below live as long as the process (never freed):
 // Qt's message handler runs them, and Qt may still print while the
 // program's function statics are being destroyed.
@@ -43,13 +49,21 @@ const QSet<QString> &secretKeys() {
         "custPhoneNum", "mainNumber",   "phoneNumber", "phoneNo",        "phone",      "svcNum",
         "addrInfo",     "areaName",     "userName",    "invoiceInfo",    "remark",     "phoneImeiNum",
         "deviceCode",   "payNo165",     "cardNum",     "svcNumProperty", "userCode",   "alias",
-        "userId",       "fuserId",      "useId",
+        "userId",       "fuserId",      "useId",       "serverPhone",    "openId",     "telePhoneOrderId",
+        "enterWorker",  "developCode",  "bandAddress", "recommendCode",
     };
     QSet<QString> lowered;
     for (const QString &name : names) lowered.insert(name.toLower());
     return lowered;
   }());
   return keys;
+}
+
+// Members that hold typed text (a product search, a comment): no key
+// announces a number in them.
+bool isFreeTextKey(const QString &key) {
+  return key.compare(QLatin1String("searchKey"), Qt::CaseInsensitive) == 0 ||
+         key.compare(QLatin1String("evaluateContent"), Qt::CaseInsensitive) == 0;
 }
 
 // Set while info() writes through qInfo, and while a Qt message is masked:
@@ -88,6 +102,8 @@ QVariantMap redactedMap(const QVariantMap &map, const QStringList &alsoHidden) {
                         isNamedValue(map, it.key());
     if (hidden && it.value().isValid() && !isNull(it.value())) {
       out.insert(it.key(), Log::mask());
+    } else if (isFreeTextKey(it.key()) && it.value().typeId() == QMetaType::QString) {
+      out.insert(it.key(), Log::redactedText(it.value().toString()));
     } else {
       out.insert(it.key(), redactedValue(it.value(), alsoHidden));
     }
@@ -201,7 +217,7 @@ void redactingQtMessageHandler(QtMsgType type, const QMessageLogContext &context
   QString shown = message;
   if (!tl_logPassesUnchanged) {
     tl_logPassesUnchanged = true;
-    shown = Log::redactedText(Log::redactedQuery(message));
+    shown = Log::outsideText(message);
     tl_logPassesUnchanged = false;
   }
   if (const QtMessageHandler next = nextQtMessageHandler().load()) {
@@ -247,14 +263,15 @@ QVariant Log::redacted(const QVariant &value, const QStringList &alsoHidden) {
 }
 
 QString Log::redactedQuery(const QString &text) {
-  // A key starts the text (a form body) or follows an "&" or "?" of any
-  // level; the value of a secret one is masked up to where it ends.
+  // A key starts the text (a form body) or follows an "&", "?" or "#" of any
+  // level (a fragment may hold pairs as well); the value of a secret one is
+  // masked up to where it ends.
   const QStringView view(text);
   QueryValueEnds valueEnds(view);
   QList<qsizetype> keyStarts{0};
   for (qsizetype at = 0; at < view.size();) {
     const QueryMark mark = queryMarkAt(view, at);
-    if (mark.what == '&' || mark.what == '?') keyStarts.append(at + mark.length);
+    if (mark.what == '&' || mark.what == '?' || mark.what == '#') keyStarts.append(at + mark.length);
     at += mark.what != 0 ? mark.length : 1;
   }
   QList<std::pair<qsizetype, qsizetype>> hidden;
@@ -315,3 +332,32 @@ QString Log::redactedText(const QString &text) {
   static const QRegularExpression &longNumber = *new QRegularExpression(QStringLiteral(R"(\d{7,}[Xx]?)"));
   return redactedFields(text).replace(longNumber, mask());
 }
+
+QString Log::escapedControls(const QString &text) {
+  const auto isControl = [](QChar c) {
+    const QChar::Category category = c.category();
+    return category == QChar::Other_Control || category == QChar::Separator_Line ||
+           category == QChar::Separator_Paragraph;
+  };
+  if (std::none_of(text.cbegin(), text.cend(), isControl)) return text;
+  QString out;
+  out.reserve(text.size() + 16);
+  for (const QChar c : text) {
+    if (!isControl(c)) {
+      out += c;
+    } else if (c == u'\n') {
+      out += QLatin1String("\\n");
+    } else if (c == u'\r') {
+      out += QLatin1String("\\r");
+    } else if (c == u'\t') {
+      out += QLatin1String("\\t");
+    } else if (c.unicode() <= 0xff) {
+      out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+    } else {
+      out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    }
+  }
+  return out;
+}
+
+QString Log::outsideText(const QString &text) { return escapedControls(redactedText(redactedQuery(text))); }

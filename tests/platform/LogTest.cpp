@@ -18,27 +18,29 @@ TEST(LogTest, SecretKeysAreMaskedThroughNestedData) {
     bool secret;
   };
   const std::vector<Case> cases = {
-      {"passWord", true},     {"passWd", true},     {"authKey", true},
-      {"sessionId", true},    {"sessionid", true},  {"SessionID", true},
-      {"code", true},         {"yzCode", true},     {"phoneCode", true},
-      {"identifyCode", true}, {"serverCode", true}, {"accNo", true},
-      {"custName", true},     {"custNo", true},     {"custCertNum", true},
-      {"certNum", true},      {"custAddr", true},   {"idNum", true},
-      {"name", true},         {"address", true},    {"cDCardId", true},
-      {"cardNo", true},       {"UUID", true},       {"uuid", true},
-      {"session_id", true},   {"certName", true},   {"customerNm", true},
-      {"certifId", true},     {"iccid", true},      {"ICCID", true},
-      {"imsi", true},         {"userCode", true},   {"menuName", false},
-      {"orderCode", false},   {"phoneNum", true},   {"expand", false},
-      {"bizCode", false},     {"receiveTel", true}, {"receiverPhoneNum", true},
-      {"custPhoneNum", true}, {"mainNumber", true}, {"phoneNumber", true},
-      {"phoneNo", true},      {"phone", true},      {"svcNum", true},
-      {"addrInfo", true},     {"areaName", true},   {"userName", true},
-      {"invoiceInfo", true},  {"remark", true},     {"remarksText", false},
-      {"cityName", false},    {"deviceCode", true}, {"phoneImeiNum", true},
-      {"payNo165", true},     {"alias", true},      {"userId", true},
-      {"userid", true},       {"fuserId", true},    {"useId", true},
-      {"userType", false},
+      {"passWord", true},     {"passWd", true},      {"authKey", true},
+      {"sessionId", true},    {"sessionid", true},   {"SessionID", true},
+      {"code", true},         {"yzCode", true},      {"phoneCode", true},
+      {"identifyCode", true}, {"serverCode", true},  {"accNo", true},
+      {"custName", true},     {"custNo", true},      {"custCertNum", true},
+      {"certNum", true},      {"custAddr", true},    {"idNum", true},
+      {"name", true},         {"address", true},     {"cDCardId", true},
+      {"cardNo", true},       {"UUID", true},        {"uuid", true},
+      {"session_id", true},   {"certName", true},    {"customerNm", true},
+      {"certifId", true},     {"iccid", true},       {"ICCID", true},
+      {"imsi", true},         {"userCode", true},    {"menuName", false},
+      {"orderCode", false},   {"phoneNum", true},    {"expand", false},
+      {"bizCode", false},     {"receiveTel", true},  {"receiverPhoneNum", true},
+      {"custPhoneNum", true}, {"mainNumber", true},  {"phoneNumber", true},
+      {"phoneNo", true},      {"phone", true},       {"svcNum", true},
+      {"addrInfo", true},     {"areaName", true},    {"userName", true},
+      {"invoiceInfo", true},  {"remark", true},      {"remarksText", false},
+      {"cityName", false},    {"deviceCode", true},  {"phoneImeiNum", true},
+      {"payNo165", true},     {"alias", true},       {"userId", true},
+      {"userid", true},       {"fuserId", true},     {"useId", true},
+      {"userType", false},    {"serverPhone", true}, {"recommendCode", true},
+      {"developCode", true},  {"enterWorker", true}, {"telePhoneOrderId", true},
+      {"bandAddress", true},  {"openId", true},      {"developerId", false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.key);
@@ -54,6 +56,19 @@ TEST(LogTest, SecretKeysAreMaskedThroughNestedData) {
                                {"list", QVariantList{QVariantMap{{key, shown}}, "plain"}}};
     EXPECT_EQ(Log::redacted(data), QVariant(expected));
   }
+}
+
+// A search or a comment is typed text: a number in it goes, the rest stays.
+TEST(LogTest, FreeTextMembersLoseTheirLongNumbers) {
+  const QVariantMap data{{"searchKey", "号码13800138000的套餐"},
+                         {"productId", "10023456"},
+                         {"evaluateContent", kNull},
+                         {"list", QVariantList{QVariantMap{{"evaluateContent", "好评 1234567"}}}}};
+  const QVariantMap expected{{"searchKey", "号码***的套餐"},
+                             {"productId", "10023456"},
+                             {"evaluateContent", kNull},
+                             {"list", QVariantList{QVariantMap{{"evaluateContent", "好评 ***"}}}}};
+  EXPECT_EQ(Log::redacted(data), QVariant(expected));
 }
 
 TEST(LogTest, TheValueOfANamedPairIsHiddenWithItsName) {
@@ -130,6 +145,13 @@ TEST(LogTest, SecretValuesAreMaskedAtEveryDepthAndUnderEscapedKeys) {
       {"launch 'http://h/p?session_id=S1' failed", "launch 'http://h/p?session_id=***' failed"},
       {R"({"return":"http://h/p?session_id=S1","fans":"1"})",
        R"({"return":"http://h/p?session_id=***","fans":"1"})"},
+      // A fragment holds keys too, raw or escaped at any level.
+      {"http://h/r#session_id=S1&x=1", "http://h/r#session_id=***&x=1"},
+      {"salesapp://open?tzpbm7381&session_id=S1&return=http://h/r%23session_id%3DS2",
+       "salesapp://open?tzpbm7381&session_id=***&return=http://h/r%23session_id%3D***"},
+      {"salesapp://open?return=http%253A%252F%252Fh%252Fr%2523session_id%253DS1&x=1",
+       "salesapp://open?return=http%253A%252F%252Fh%252Fr%2523session_id%253D***&x=1"},
+      {"http://h/p?sessionId=S1#top", "http://h/p?sessionId=***#top"},
       {"x?a=%3D&b=%25%26&%3D=1&session_id", "x?a=%3D&b=%25%26&%3D=1&session_id"},
       {"x?%26session_id%3D", "x?%26session_id%3D"},
       {"%", "%"},
@@ -160,6 +182,36 @@ TEST(LogTest, FreeTextLosesLongNumbersAndSecretFields) {
   }
 }
 
+// Outside text cannot start a line of its own or reach the terminal as a
+// command; everything else stays as written.
+TEST(LogTest, ControlCharactersAreWrittenAsEscapes) {
+  struct Case {
+    const char *name;
+    QString text;
+    QString logged;
+  };
+  const Case cases[] = {
+      {"line breaks and a tab", "a\nb\r\nc\td", "a\\nb\\r\\nc\\td"},
+      {"a terminal escape", "\x1b[31mred\x1b[0m", "\\x1b[31mred\\x1b[0m"},
+      {"nul, delete and a C1 control", QString(QChar(0)) + "x" + QChar(0x7f) + QChar(0x9b),
+       "\\x00x\\x7f\\x9b"},
+      {"line and paragraph separators", QString("a") + QChar(0x2028) + "b" + QChar(0x2029),
+       "a\\u2028b\\u2029"},
+      {"plain text", "客户 ok \\n %0A", "客户 ok \\n %0A"},
+      {"empty", "", ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Log::escapedControls(c.text), c.logged);
+  }
+}
+
+// What outside text brings is masked first, then escaped.
+TEST(LogTest, OutsideTextIsMaskedAndEscaped) {
+  EXPECT_EQ(Log::outsideText("http://h/r?tel=13800138000#session_id=S1\nforged line"),
+            "http://h/r?tel=***#session_id=***\\nforged line");
+}
+
 QStringList *recordedQtMessages = nullptr;
 
 void recordQtMessage(QtMsgType, const QMessageLogContext &, const QString &text) {
@@ -182,6 +234,8 @@ TEST(LogTest, QtMessagesAreMaskedOnTheirWayAndLogLinesPassUnchanged) {
               << "http://h/p?a=1&session%5Fid=S2";
   qInfo("reply for 13800138000 with phone=%s", "13912345678");
   qDebug("return=http%%3A%%2F%%2Fh%%2Fp%%3Fsession_id%%3DS3");
+  qWarning("Unable to detect a web browser to launch '%s'", "http://h/r#session_id=S4");
+  qWarning("bad reply\nforged line\x1b[2J");
   Log::setSink({});
   Log::info("order QL201510110015 opened");
 
@@ -195,7 +249,9 @@ TEST(LogTest, QtMessagesAreMaskedOnTheirWayAndLogLinesPassUnchanged) {
       (QStringList{
           "Unable to detect a web browser to launch 'http://127.0.0.1:8642/partner/return?session_id=***'",
           "cannot open http://h/p?a=1&session%5Fid=***", "reply for *** with phone=***",
-          "return=http%3A%2F%2Fh%2Fp%3Fsession_id%3D***", "order QL201510110015 opened"}))
+          "return=http%3A%2F%2Fh%2Fp%3Fsession_id%3D***",
+          "Unable to detect a web browser to launch 'http://h/r#session_id=***'",
+          "bad reply\\nforged line\\x1b[2J", "order QL201510110015 opened"}))
       << recorded.join('\n').toStdString();
 }
 
