@@ -27,7 +27,8 @@ QString FansVC::param(const char *key) const {
 }
 
 void FansVC::viewDidLoad() {
-  Log::info(QStringLiteral("fans share: %1").arg(param("sharetitle")));
+  // The title is the link's, as any sender wrote it.
+  Log::info(QStringLiteral("fans share: %1").arg(Log::outsideText(param("sharetitle"))));
   SharePage::viewDidLoad();
 }
 

@@ -39,10 +39,10 @@ bool KeyMode::openWebAddress(const QString &address, const QString &what) {
   const QUrl url(address);
   if (!keyModeIsWebAddress(url)) {
     Log::info(QStringLiteral("key mode: %1 is not a web address, not opened: %2")
-                  .arg(what, Log::redactedQuery(address)));
+                  .arg(what, Log::outsideText(address)));
     return false;
   }
-  Log::info(QStringLiteral("key mode: opening %1 %2").arg(what, Log::redactedQuery(address)));
+  Log::info(QStringLiteral("key mode: opening %1 %2").arg(what, Log::outsideText(address)));
   SystemServices::current().openURL(url);
   return true;
 }
@@ -53,7 +53,7 @@ bool KeyMode::openReturnAddress(const QString &address) {
   const QUrl url(address);
   if (!hosts.isEmpty() && keyModeIsWebAddress(url) && !hosts.contains(url.host().toLower())) {
     Log::info(QStringLiteral("key mode: %1 leads to a host not listed, not opened: %2")
-                  .arg(what, Log::redactedQuery(address)));
+                  .arg(what, Log::outsideText(address)));
     return false;
   }
   return openWebAddress(address, what);
@@ -82,8 +82,9 @@ QString KeyMode::registerReplyAlias() {
   const QVariant expand =
       bussineDataService::sharedDataService().rspInfo().toMap().value(QStringLiteral("expand"));
   const QString alias = ReplyValues::textOf(expand.toMap().value(QStringLiteral("alias")));
-  // The alias may be the agent's phone number.
-  Log::info(QStringLiteral("key mode: push alias %1").arg(Log::redactedText(alias)));
+  // The alias names the agent (an account, often a phone number): the log
+  // says only whether there was one.
+  Log::info(QStringLiteral("key mode: push alias %1").arg(alias.isEmpty() ? QString() : Log::mask()));
   PushService::current().setTags_alias({}, alias);
   return alias;
 }

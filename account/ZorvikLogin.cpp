@@ -69,10 +69,11 @@ void ZorvikLogin::logLink() const {
     return text;
   };
   const QByteArray pairs = QJsonDocument::fromVariant(Log::redacted(myDic_)).toJson(QJsonDocument::Compact);
-  // The return address among the pairs may repeat the session in its own query.
+  // The return address among the pairs may repeat the session in its own
+  // query or fragment; the link is decoded, so its escapes are characters now.
   Log::info(
-      QStringLiteral("key mode: link pairs %1").arg(masked(Log::redactedQuery(QString::fromUtf8(pairs)))));
-  Log::info(QStringLiteral("key mode: link %1").arg(masked(Log::redactedQuery(pass_Url_))));
+      QStringLiteral("key mode: link pairs %1").arg(Log::outsideText(masked(QString::fromUtf8(pairs)))));
+  Log::info(QStringLiteral("key mode: link %1").arg(Log::outsideText(masked(pass_Url_))));
 }
 
 void ZorvikLogin::signIn() {

@@ -38,7 +38,8 @@ QString ProductShareVC::value(const char *key) const {
 
 void ProductShareVC::viewDidLoad() {
   myDic_ = ProDuctShareManager::shareInstance().productShareDta();
-  Log::info(QStringLiteral("product share: %1").arg(name()));
+  // The name is the link's, as any sender wrote it.
+  Log::info(QStringLiteral("product share: %1").arg(name().isEmpty() ? QString() : Log::mask()));
   SharePage::viewDidLoad();
 }
 

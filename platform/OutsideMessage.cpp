@@ -96,8 +96,8 @@ void OutsideMessage::deliverTo(ApplicationDelegate &delegate) const {
 
 QString OutsideMessage::forLog() const {
   // Any application may send either: numbers in its texts go as well.
-  if (kind_ == Kind::Link) return QStringLiteral("link ") + Log::redactedText(Log::redactedQuery(linkText_));
+  if (kind_ == Kind::Link) return QStringLiteral("link ") + Log::outsideText(linkText_);
   const QJsonObject masked = QJsonObject::fromVariantMap(Log::redacted(payload_).toMap());
   return QStringLiteral("push ") +
-         Log::redactedText(QString::fromUtf8(QJsonDocument(masked).toJson(QJsonDocument::Compact)));
+         Log::outsideText(QString::fromUtf8(QJsonDocument(masked).toJson(QJsonDocument::Compact)));
 }

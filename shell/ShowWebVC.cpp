@@ -168,7 +168,7 @@ bool ShowWebVC::webView_shouldStartLoadWithRequest_navigationType(WebView &webVi
   Q_UNUSED(webView);
   Q_UNUSED(type);
   const QString s = request.url.toString(QUrl::FullyEncoded);
-  Log::info(QStringLiteral("ShowWebVC load: %1").arg(Log::redactedQuery(s)));
+  Log::info(QStringLiteral("ShowWebVC load: %1").arg(Log::outsideText(s)));
 
   if (s.contains(QStringLiteral("qlmsproduct"))) shareProductOfLink(request.url);
   if (s.contains(QStringLiteral("menuname=vixschool"))) {

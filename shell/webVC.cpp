@@ -81,7 +81,7 @@ void webVC::backHome() {
 
 bool webVC::webView_shouldStartLoadWithRequest_navigationType(WebView &, const WebRequest &request,
                                                               NavigationType) {
-  Log::info(QStringLiteral("webVC: ") + Log::redactedQuery(QString::fromUtf8(request.url.toEncoded())));
+  Log::info(QStringLiteral("webVC: ") + Log::outsideText(QString::fromUtf8(request.url.toEncoded())));
   return true;
 }
 

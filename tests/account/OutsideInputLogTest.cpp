@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -143,8 +144,18 @@ class OutsideInputLogTest : public StandInServerTest {
 
 constexpr const char *kPhone = "13800138000";
 
+// A character that would start a line of its own or drive the terminal.
+bool holdsControlCharacter(const QString &line) {
+  return std::any_of(line.cbegin(), line.cend(), [](QChar c) {
+    return c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
+           c.category() == QChar::Separator_Paragraph;
+  });
+}
+
 // Every session in the rows starts so, and the phone number is one; neither
-// may appear in any line, nor the device key and the push token.
+// may appear in any line, nor the aliases the sign-ins give the push service,
+// the device key and the push token; and no line holds a control character
+// that a link brought.
 TEST_F(OutsideInputLogTest, NoSessionPhoneNumberOrDeviceIdentifierFromOutsideReachesTheLog) {
   LogCapture log;
   RemoteNotificationsStandIn notifications;
@@ -174,6 +185,19 @@ TEST_F(OutsideInputLogTest, NoSessionPhoneNumberOrDeviceIdentifierFromOutsideRea
        {},
        [this] { EXPECT_TRUE(waitForReturnOpened()); },
        "%2Freturn%3Fsession_id%3D***"},
+      {"a session after an escaped \"#\" in the return address",
+       "salesapp://open?tzpbm7381&session_id=SESS-TOP-8&return=http://127.0.0.1:8642/partner/"
+       "back%23session_id%3DSESS-RETURN-8",
+       {},
+       [this] { EXPECT_TRUE(waitForReturnOpened()); },
+       "/partner/back%23session_id%3D***"},
+      {"a phone number in the return address and control characters among the pairs",
+       QString("salesapp://open?tzpbm7381&session_id=SESS-TOP-9&note=%0AFORGED%1B%5B2J&return=http://"
+               "127.0.0.1:8642/partner/back%3Ftel%3D") +
+           kPhone,
+       {},
+       [this] { EXPECT_TRUE(waitForReturnOpened()); },
+       "&note=%0AFORGED%1B%5B2J&"},
       {"an escaped key",
        "salesapp://open?tzpbm7381&session%5Fid=SESS-ESCAPED-3&return=http://127.0.0.1:8642/partner/return",
        {},
@@ -186,6 +210,13 @@ TEST_F(OutsideInputLogTest, NoSessionPhoneNumberOrDeviceIdentifierFromOutsideRea
        {},
        [this] { EXPECT_NE(waitForFansPage(), nullptr); },
        "qlmmallshareapp&fuserId=***&"},
+      {"a fans title with a phone number and control characters",
+       QString("salesapp://open?qlmmallshareapp&fuserId=F1&sharetitle=Tel") + kPhone +
+           "%0AFORGED%1B%5B2J&shareurl=http://127.0.0.1:8642/fans&shareimg=http://127.0.0.1:8642/img/"
+           "fans.png&return=http://127.0.0.1:8642/partner/return",
+       {},
+       [this] { EXPECT_NE(waitForFansPage(), nullptr); },
+       "&sharetitle=Tel***%0AFORGED"},
       {"a push with a number in its text",
        QString(R"({"opentype":"2","aps":{"alert":"客户%1已下单"}})").arg(kPhone),
        {},
@@ -226,6 +257,7 @@ TEST_F(OutsideInputLogTest, NoSessionPhoneNumberOrDeviceIdentifierFromOutsideRea
        },
        "salesapp://open?qlmmallopenapp"},
   };
+  QStringList aliases;
   for (const auto &row : rows) {
     SCOPED_TRACE(row.name);
     server.clearRequests();
@@ -238,13 +270,19 @@ TEST_F(OutsideInputLogTest, NoSessionPhoneNumberOrDeviceIdentifierFromOutsideRea
     if (row.after) row.after();
     const QString line = log.lines.mid(first).filter("handed over by another salesapp").constFirst();
     EXPECT_TRUE(line.contains(row.handedOver)) << line.toStdString();
+    if (!push.alias().isEmpty() && !aliases.contains(push.alias())) aliases << push.alias();
   }
+  ASSERT_FALSE(aliases.isEmpty());
 
   ASSERT_FALSE(log.lines.filter("获取终端设备标识").isEmpty());
   EXPECT_FALSE(log.lines.filter("检查选择页面报文").isEmpty());
   for (const QString &line : std::as_const(log.lines)) {
-    for (const QString &hidden : {QStringLiteral("SESS-"), QString(kPhone), token, key}) {
+    for (const QString &hidden : QStringList{"SESS-", kPhone, token, key} + aliases) {
       EXPECT_FALSE(line.contains(hidden)) << line.toStdString();
+    }
+    // The request envelopes are written indented on purpose.
+    if (line.contains("FORGED")) {
+      EXPECT_FALSE(holdsControlCharacter(line)) << line.toStdString();
     }
   }
 }

@@ -219,6 +219,20 @@ TEST_F(ProductShareVCTest, APageKeepsTheProductItLoadedWithWhenANewerLinkOpensAn
   EXPECT_EQ(sentReport(0), report("1", "1"));
 }
 
+// The product's name comes with the link, which anyone may send: the log
+// says a product share opened, not what it names.
+TEST_F(ProductShareVCTest, TheLogLeavesOutTheNameTheLinkBrought) {
+  LogCapture log;
+  QVariantMap pairs = productLink();
+  pairs.insert("name", "Tel13912345678\n\x1b[2J畅享");
+  ASSERT_NE(openProduct(pairs), nullptr);
+  EXPECT_TRUE(log.lines.contains("product share: ***")) << log.lines.join('\n').toStdString();
+  for (const QString &line : std::as_const(log.lines)) {
+    EXPECT_FALSE(line.contains("13912345678")) << line.toStdString();
+    EXPECT_FALSE(line.contains(u'\n') || line.contains(u'\x1b')) << line.toStdString();
+  }
+}
+
 TEST_F(ProductShareVCTest, LoadImageDrawsThePictureWholeIntoTheInnerBoxAndCachesIt) {
   // A picture of 750 by 200 into the box of a 200 by 150 frame: 141 by 106,
   // the picture 141 wide and 38 high in its middle.

@@ -31,7 +31,9 @@
 #include "shell/ShowWebImageVC.h"
 #include "shell/ShowWebVC.h"
 #include "shell/UrlParser.h"
+#include "shell/webVC.h"
 #include "tests/shell/NamedScreen.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestHome.h"
 #include "tests/support/WebPageScripts.h"
@@ -300,6 +302,36 @@ TEST_F(ShowWebVCTest, LoadDecisions) {
       EXPECT_FALSE(share.isShareSheetOpen());
     }
     offscreen->popToRootViewControllerAnimated(false);
+  }
+  delete offscreen;
+}
+
+// Both in-app browsers log where they go; a page's address may carry a
+// session in its fragment and a customer's number in its query.
+TEST_F(ShowWebVCTest, TheBrowsersLogWhereTheyGoWithoutSessionsOrNumbers) {
+  WebView web;  // the pages only read the request
+  auto *offscreen = new NavigationController(new NamedScreen("root"));
+  auto *mallPage = new ShowWebVC();
+  mallPage->setUrlStr(server.baseUrl() + "wap/plain.html");
+  offscreen->pushViewController(mallPage, false);
+  auto *plainPage = webVC::initwithStr_title_withType(server.baseUrl() + "wap/plain.html", "网页", "0");
+  offscreen->pushViewController(plainPage, false);
+  const QUrl address("http://mall.test/wap/order.html?tel=13800138000#session_id=SESS-F1&x=1");
+  const QString shown = "http://mall.test/wap/order.html?tel=***#session_id=***&x=1";
+  const struct {
+    const char *name;
+    WebViewDelegate *page;
+    QString line;
+  } rows[] = {
+      {"the mall's browser", mallPage, "ShowWebVC load: " + shown},
+      {"the plain browser", plainPage, "webVC: " + shown},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    LogCapture log;
+    row.page->webView_shouldStartLoadWithRequest_navigationType(web, WebRequest::get(address),
+                                                                NavigationType::LinkClicked);
+    EXPECT_EQ(log.lines.join(u'\n').toStdString(), row.line.toStdString());
   }
   delete offscreen;
 }
