@@ -11,7 +11,10 @@ class LoggingPresenter : public RequestPresenter {
   void hideProgress(bool) override {}
   void hideAllOverlays() override {}
   void showAlert(const Alert &alert, AlertAnswer) override {
-    Log::info(QStringLiteral("alert %1: %2 %3").arg(alert.tag).arg(alert.title, alert.message));
+    // A message may be the server's, quoting a customer's number.
+    Log::info(QStringLiteral("alert %1: %2 %3")
+                  .arg(alert.tag)
+                  .arg(Log::outsideText(alert.title), Log::outsideText(alert.message)));
   }
 };
 

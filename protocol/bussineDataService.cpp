@@ -63,7 +63,9 @@ QString parametersForLog(const MessagePtr &request, const QVariantMap &params) {
 QString bussineDataService::resultForLog(const QVariantMap &result) {
   QVariantMap shown = result;
   shown.remove(kMessageObject);
-  return QString::fromUtf8(QJsonDocument::fromVariant(Log::redacted(shown)).toJson(QJsonDocument::Compact));
+  // The server's message may quote a customer's number.
+  return Log::outsideText(
+      QString::fromUtf8(QJsonDocument::fromVariant(Log::redacted(shown)).toJson(QJsonDocument::Compact)));
 }
 
 struct bussineDataService::Operation {

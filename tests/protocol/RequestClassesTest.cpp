@@ -7,6 +7,7 @@
 #include <QVariantHash>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <typeinfo>
 #include <vector>
 
@@ -47,6 +48,7 @@
 #include "protocol/requests/ProductsMessage.h"
 #include "protocol/requests/RealFangDangMessage.h"
 #include "protocol/requests/RealNameYesOrNoMessage.h"
+#include "protocol/requests/RequestTable.h"
 #include "protocol/requests/SchoolBandMessage.h"
 #include "protocol/requests/SearchOpenAccountOrderMessage.h"
 #include "protocol/requests/SearchOrderMessage.h"
@@ -666,6 +668,56 @@ TEST(RequestClassesTest, LoggedEnvelopesLeaveSecretsOut) {
     // The logged envelope keeps its shape: the same members, secrets masked.
     const QVariantMap loggedBody = readJson(logged.mid(kLogPrefix.size())).value("body").toMap();
     EXPECT_EQ(loggedBody.keys(), readJson(sent).value("body").toMap().keys());
+  }
+}
+
+// The dispatcher logs every request's parameters, and some classes their
+// envelope too. A field a new row brings is hidden there unless it is known
+// to say nothing of a person.
+TEST(RequestClassesTest, EveryBodyFieldIsHiddenFromTheLogUnlessItIsNotPersonal) {
+  // "error_Content" is a crash report, masked where it is made; "developerId"
+  // the channel id that shared links carry openly; "payInfo" and
+  // "productInfo" are nested: their members count by their own names.
+  const QStringList notPersonal =
+      QStringLiteral(
+          "appKey version queryType type userType requestType device_info error_Content clientKey "
+          "productId sharedStatus sharePlat jgid filter phoneBrand moduleId developerId sortType "
+          "pageIndex pageCount needType speciseId id modelId phoneModel orderCode orderStatus skuId "
+          "lowCost pkgId numType cardType areaId initSearch deliveryType payInfo productInfo city "
+          "maxRows vixRhflag productType evaluatesStar provinceCode cityCode countryCode addrId "
+          "msgType msgId page size menuName orderResult orderTypeResult count start methodType "
+          "status netEssPkgId net_type phoneEssPkgId tablepkgId orderId")
+          .split(u' ');
+  // Typed text: whatever number it holds goes.
+  const QStringList freeText = {"searchKey", "evaluateContent"};
+  const QString value = QStringLiteral("v13800138000");
+  const auto expectedShown = [&](const QString &field) -> std::string {
+    if (notPersonal.contains(field)) return value.toStdString();
+    if (freeText.contains(field)) return "v***";
+    return Log::mask().toStdString();
+  };
+  for (const RequestRow &row : RequestTable::rows()) {
+    if (row.form != RequestForm::Envelope) continue;
+    SCOPED_TRACE(row.className.toStdString());
+    QVariantMap params;
+    for (const RequestField &field : row.fields) params.insert(field.parameter(), value);
+    // As the dispatcher writes the parameters.
+    const QVariantMap shownParams = Log::redacted(params, row.hiddenInLog).toMap();
+    for (const RequestField &field : row.fields) {
+      SCOPED_TRACE(field.name.toStdString());
+      EXPECT_EQ(shownParams.value(field.parameter()).toString().toStdString(), expectedShown(field.name));
+    }
+    if (!row.logsEnvelope) continue;
+    LogCapture log;
+    const MessagePtr request = create(row.className, params);
+    ASSERT_TRUE(request);
+    request->getRequest();
+    ASSERT_EQ(log.lines.size(), 1);
+    const QVariantMap loggedBody = readJson(log.lines.first().mid(kLogPrefix.size())).value("body").toMap();
+    for (const RequestField &field : row.fields) {
+      SCOPED_TRACE(field.name.toStdString());
+      EXPECT_EQ(loggedBody.value(field.name).toString().toStdString(), expectedShown(field.name));
+    }
   }
 }
 

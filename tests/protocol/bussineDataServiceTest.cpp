@@ -18,8 +18,10 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/StatusHUD.h"
 #include "protocol/HttpConnector.h"
+#include "protocol/RequestPresenter.h"
 #include "protocol/bussineDataService.h"
 #include "tests/support/AlertSummaries.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/RecordingSystemServices.h"
 #include "tests/support/SharedStateReset.h"
 
@@ -329,6 +331,40 @@ TEST_F(DispatcherTest, VersionCheckComparesVersionsAsText) {
   EXPECT_EQ(alertTexts(), QStringList{"103|提示|Session 过期，请重新登陆！|确定"});
   EXPECT_EQ(screen.finished.size(), 1);
   EXPECT_TRUE(screen.failed.isEmpty());
+}
+
+// The server's texts may quote a customer's number, as the real-name
+// filing's refusal does, and anything else a server sends.
+TEST_F(DispatcherTest, TheServersTextsReachTheLogWithoutNumbersOrControlCharacters) {
+  const QString refusal = "号码18600001234已返档,请勿重复提交";
+  LogCapture log;
+  server.setOverride("qm0010", {.reply = reply("9999", refusal + "\n伪造")});
+  service->getProducts({});
+  ASSERT_TRUE(waitForReports(1));
+  ASSERT_EQ(screen.failed.size(), 1);
+  EXPECT_EQ(screen.failed.first().value("MSG").toString(), refusal + "\n伪造");  // the screen's own
+
+  // Without a window the dispatcher's alerts go to the log: a forced
+  // upgrade's alert shows the server's remark.
+  struct LoggingPresenterInPlace {
+    RequestPresenter *before = &RequestPresenter::current();
+    LoggingPresenterInPlace() { RequestPresenter::setCurrent(nullptr); }
+    ~LoggingPresenterInPlace() { RequestPresenter::setCurrent(before); }
+  } loggingPresenter;
+  QCoreApplication::setApplicationVersion("1.0");
+  server.setOverride("c0001", {.reply = reply("0000", "成功",
+                                              QVariantMap{{"requiredVersion", "2.0"},
+                                                          {"version", "2.1"},
+                                                          {"download", "http://127.0.0.1/d.html"},
+                                                          {"remark", refusal + "\x1b[2J"}})});
+  service->updateVersion({});
+  ASSERT_TRUE(waitForReports(2));
+
+  EXPECT_EQ(log.lines.filter("号码***已返档").size(), 2) << log.lines.join('\n').toStdString();
+  for (const QString &line : std::as_const(log.lines)) {
+    EXPECT_FALSE(line.contains("18600001234")) << line.toStdString();
+    EXPECT_FALSE(line.contains(u'\n') || line.contains(u'\x1b')) << line.toStdString();
+  }
 }
 
 TEST_F(DispatcherTest, SuccessfulSignInKeepsItsBodyAsLoginInfo) {
