@@ -106,7 +106,9 @@ class SystemBleCentralTest : public ::testing::Test {
 TEST_F(SystemBleCentralTest, WithoutAnAdapterAScanFindsNothingAndSaysWhyOnce) {
   LogCapture log;
   central->scanForPeripherals();
-  EXPECT_FALSE(RunLoop::waitUntil([&] { return !delegate.lines.isEmpty(); }, 300));
+  // Answered at once: no scan is started that could report later.
+  EXPECT_EQ(log.lines, QStringList{"Bluetooth: no adapter"});
+  runNextTurn();
   central->stopScan();
   runNextTurn();
 
