@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
-#include <cstdio>
 
 #include "catalog/PackManager.h"
 #include "orders/TextAlertView.h"
@@ -9,8 +8,8 @@
 #include "platform/ui/ApplicationWindow.h"
 
 // The order screens' own holders, shared by every test of this program: put
-// back after each test as tests/support puts back the window's, and noted
-// when a test left them filled, so that its fixture can be mended.
+// back after each test as tests/support puts back the window's; a test that
+// left them filled fails, naming them.
 namespace {
 
 class OrdersSharedStateReset : public ::testing::EmptyTestEventListener {
@@ -32,8 +31,8 @@ class OrdersSharedStateReset : public ::testing::EmptyTestEventListener {
       delete dialog;
     }
     if (left.isEmpty()) return;
-    std::fprintf(stderr, "%s.%s left behind: %s\n", test.test_suite_name(), test.name(),
-                 qPrintable(left.join(QStringLiteral(", "))));
+    ADD_FAILURE_AT(test.file(), test.line()) << test.test_suite_name() << '.' << test.name()
+                                             << " left behind: " << left.join(QStringLiteral(", ")).toStdString();
   }
 };
 

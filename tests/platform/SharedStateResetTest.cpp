@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -65,6 +66,19 @@ TEST(SharedStateResetTest, TakesAwayWhatATestLeftAndNamesIt) {
   EXPECT_FALSE(popup.isVisible());
   EXPECT_EQ(QApplication::activeWindow(), &window);
   EXPECT_TRUE(putSharedStateBack().isEmpty());
+}
+
+// The test that left something fails itself, named with what it left, rather
+// than a later test that finds it; one that left nothing passes.
+TEST(SharedStateResetTest, ATestThatLeavesStateBehindFailsNamingWhatItLeft) {
+  const ::testing::TestInfo &test = *::testing::UnitTest::GetInstance()->current_test_info();
+  QWidget popup(nullptr, Qt::Popup);
+  popup.show();
+  EXPECT_NONFATAL_FAILURE(failTestThatLeftSharedState(test),
+                          "SharedStateResetTest.ATestThatLeavesStateBehindFailsNamingWhatItLeft left behind: "
+                          "other windows shown (QWidget)");
+  EXPECT_FALSE(popup.isVisible());
+  failTestThatLeftSharedState(test);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
-#include <cstdio>
 
 #include "platform/Clock.h"
 #include "platform/HttpClient.h"
@@ -24,13 +23,11 @@ namespace {
 constexpr int kRequestEndMs = 30000;
 const QSize kUsualScreen(375, 667);
 
+// GoogleTest calls the listeners' end-of-test hooks before it stops counting
+// failures against the test, the last added first: the printer, added first,
+// then reports the test as failed.
 class SharedStateResetListener : public ::testing::EmptyTestEventListener {
-  void OnTestEnd(const ::testing::TestInfo &test) override {
-    const QStringList left = putSharedStateBack();
-    if (left.isEmpty()) return;
-    std::fprintf(stderr, "%s.%s left behind: %s\n", test.test_suite_name(), test.name(),
-                 qPrintable(left.join(QStringLiteral(", "))));
-  }
+  void OnTestEnd(const ::testing::TestInfo &test) override { failTestThatLeftSharedState(test); }
 };
 
 }  // namespace
@@ -103,6 +100,13 @@ QStringList putSharedStateBack() {
     (void)QTest::qWaitForWindowActive(&window);
   }
   return left;
+}
+
+void failTestThatLeftSharedState(const ::testing::TestInfo &test) {
+  const QStringList left = putSharedStateBack();
+  if (left.isEmpty()) return;
+  ADD_FAILURE_AT(test.file(), test.line()) << test.test_suite_name() << '.' << test.name()
+                                           << " left behind: " << left.join(QStringLiteral(", ")).toStdString();
 }
 
 void SharedStateResetEnvironment::SetUp() {
