@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "platform/ui/EditMenu.h"
+#include "platform/ui/GestureRecognizers.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Pasteboard.h"
 #include "tools/UILabel+CopyPLabel.h"
@@ -10,7 +11,9 @@ namespace CopyPLabel {
 
 void setAsCopyLabel(Label &label) {
   label.setUserInteractionEnabled(true);
-  label.setLongPressHandler([&label] { longTouchAction(label); });
+  // The recogniser belongs to the label, so the label outlives its calls.
+  label.addGestureRecognizer(
+      new LongPressGestureRecognizer([&label](GestureRecognizer &) { longTouchAction(label); }));
 }
 
 void longTouchAction(Label &label) {

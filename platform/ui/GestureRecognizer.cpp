@@ -64,6 +64,21 @@ class GestureTouchTracker : public QObject {
 
   QList<GestureRecognizer *> recognizersOf(const QObject *view) const { return byView_.value(view); }
 
+  // See GestureRecognizer::cancelPendingTouchIn.
+  void cancelPendingIn(const QWidget &container) {
+    if (!down_) return;
+    const QList<QPointer<GestureRecognizer>> receivers = active_;
+    for (const QPointer<GestureRecognizer> &recognizer : receivers) {
+      if (recognizer == nullptr || !recognizer->enabled_ ||
+          recognizer->state_ != GestureRecognizer::State::Possible)
+        continue;
+      const View *view = recognizer->view_;
+      if (view == nullptr || (view != &container && !container.isAncestorOf(view))) continue;
+      recognizer->touch_ = touch_;
+      recognizer->touchCancelled(touch_);
+    }
+  }
+
   // `recognizer` left the possible state: the others on its touch fail, and
   // the buttons under the finger lose the touch when it cancels them.
   void recognised(GestureRecognizer *recognizer) {
@@ -214,6 +229,10 @@ void GestureRecognizer::removeFrom(View &view, GestureRecognizer *recognizer) {
 QList<GestureRecognizer *> GestureRecognizer::recognizersOf(const View &view) {
   const GestureTouchTracker *tracker = GestureTouchTracker::existing();
   return tracker != nullptr ? tracker->recognizersOf(&view) : QList<GestureRecognizer *>();
+}
+
+void GestureRecognizer::cancelPendingTouchIn(const QWidget &scrollView) {
+  if (GestureTouchTracker *tracker = GestureTouchTracker::existing()) tracker->cancelPendingIn(scrollView);
 }
 
 void GestureRecognizer::setEnabled(bool enabled) {

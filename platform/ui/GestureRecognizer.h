@@ -48,7 +48,8 @@ class Touch {
 // event from the widgets: only buttons hear that a recogniser took their
 // touch. The first recogniser to leave the possible state makes the others
 // on the same touch fail. Scroll views follow the mouse on their own: a
-// scroll view under the finger may drag along with a pan.
+// scroll view under the finger may drag along with a pan, and once it drags,
+// the recognisers inside it still waiting on the touch fail.
 class GestureRecognizer : public QObject {
   Q_OBJECT
 
@@ -73,6 +74,10 @@ class GestureRecognizer : public QObject {
   static void removeFrom(View &view, GestureRecognizer *recognizer);
   // The view's recognisers in the order they were added.
   static QList<GestureRecognizer *> recognizersOf(const View &view);
+  // A scroll view took the touch going on for its drag: the recognisers of it
+  // and of the views inside it that have not recognised anything yet hear the
+  // touch cancelled (a long press there no longer fires mid-scroll).
+  static void cancelPendingTouchIn(const QWidget &scrollView);
 
   View *view() const { return view_; }
   State state() const { return state_; }

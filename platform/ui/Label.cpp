@@ -9,8 +9,6 @@
 #include "platform/ui/Font.h"
 
 namespace {
-constexpr int kLongPressMs = 500;
-
 Qt::TextElideMode elideModeFor(Label::LineBreakMode mode) {
   switch (mode) {
     case Label::LineBreakMode::TruncateHead:
@@ -29,11 +27,6 @@ Label::Label(QWidget *parent) : Label(QRectF(), parent) {}
 
 Label::Label(const QRectF &frame, QWidget *parent) : View(frame, parent), font_(Font::systemFont(17)) {
   setUserInteractionEnabled(false);
-  longPressTimer_.setSingleShot(true);
-  longPressTimer_.setInterval(kLongPressMs);
-  connect(&longPressTimer_, &QTimer::timeout, this, [this] {
-    if (longPressHandler_) longPressHandler_();
-  });
 }
 
 void Label::setText(const QString &text) {
@@ -127,8 +120,6 @@ void Label::setTextShadowOffset(const QPointF &offset) {
   textShadowOffset_ = offset;
   update();
 }
-
-void Label::setLongPressHandler(std::function<void()> handler) { longPressHandler_ = std::move(handler); }
 
 double Label::textWidth(const QString &text, const QFont &font) {
   return QFontMetricsF(font).horizontalAdvance(text);
@@ -277,15 +268,9 @@ void Label::drawTextInRect(QPainter &painter, const QRectF &rect) {
   painter.restore();
 }
 
-void Label::mousePressEvent(QMouseEvent *event) {
-  if (longPressHandler_ && event->button() == Qt::LeftButton) longPressTimer_.start();
-  event->accept();
-}
+void Label::mousePressEvent(QMouseEvent *event) { event->accept(); }
 
-void Label::mouseReleaseEvent(QMouseEvent *event) {
-  longPressTimer_.stop();
-  event->accept();
-}
+void Label::mouseReleaseEvent(QMouseEvent *event) { event->accept(); }
 
 void Label::drawAttributedTextInRect(QPainter &painter, const QRectF &rect) const {
   const AttributedTextLayout *layout = &attributedLayout(rect.width(), numberOfLines_);

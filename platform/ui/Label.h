@@ -2,8 +2,6 @@
 
 #include <QFont>
 #include <QStringList>
-#include <QTimer>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -75,12 +73,9 @@ class Label : public View {
   // Width of a text on one line.
   static double textWidth(const QString &text, const QFont &font);
 
-  // Called when the label is held down for half a second (needs user
-  // interaction on).
-  void setLongPressHandler(std::function<void()> handler);
-
  protected:
   void paintEvent(QPaintEvent *event) override;
+  // A label that takes touches keeps them from the views behind it.
   void mousePressEvent(QMouseEvent *event) override;
   void mouseReleaseEvent(QMouseEvent *event) override;
   // Draws the text into the rectangle; subclasses move or decorate it.
@@ -112,6 +107,4 @@ class Label : public View {
   double minimumFontSize_ = 0;
   QColor textShadowColor_;
   QPointF textShadowOffset_{0, -1};
-  std::function<void()> longPressHandler_;
-  QTimer longPressTimer_;
 };

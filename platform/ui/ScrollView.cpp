@@ -10,6 +10,7 @@
 #include <deque>
 
 #include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizer.h"
 
 namespace {
 // Finger speeds are in points per millisecond.
@@ -186,12 +187,15 @@ class ScrollTouchTracker : public QObject {
     return nullptr;
   }
 
-  // The buttons under the finger get no touch-up.
+  // The buttons under the finger get no touch-up, and the recognisers still
+  // waiting on the touch (a long press) never fire: the moves and the release
+  // are the scroll view's now.
   void cancelContentTouch() {
     for (QWidget *widget = target_; widget != nullptr && widget != dragging_;
          widget = widget->parentWidget()) {
       if (auto *button = qobject_cast<Button *>(widget)) button->cancelTrackingWithEvent(nullptr);
     }
+    if (dragging_ != nullptr) GestureRecognizer::cancelPendingTouchIn(*dragging_);
   }
 
   void addSample(QMouseEvent *event) {

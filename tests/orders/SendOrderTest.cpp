@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -14,9 +15,11 @@
 #include "orders/SendOrderVC.h"
 #include "orders/SendOrderView.h"
 #include "orders/ShowOpenUserFlowVC.h"
+#include "platform/Clock.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EditMenu.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -25,6 +28,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
+#include "tests/support/ClockHeldStill.h"
 #include "tests/support/CoveringKeyboard.h"
 #include "tests/support/FingerOnWindow.h"
 #include "tests/support/Screenshots.h"
@@ -411,6 +415,47 @@ TEST_F(SendOrderTest, AHeaderTapOpensAndClosesItsOrdersDetailRows) {
   ASSERT_TRUE(pullUp());
   EXPECT_EQ(table()->numberOfSections(), 13);
   for (int section = 0; section < 13; ++section) EXPECT_EQ(table()->numberOfRowsInSection(section), 0);
+}
+
+// The order code is copied by holding it still; a drag of the list that
+// starts on it pops up nothing, however long the finger stays down.
+TEST_F(SendOrderTest, AnOrderCodeHeldStillOffersCopyingADragFromItDoesNot) {
+  ASSERT_NE(openList(), nullptr);
+  search();
+  ASSERT_GT(table()->numberOfSections(), 0);
+  struct Case {
+    const char *name;
+    int dragUp;  // points the finger moves before it rests
+    bool menu;
+  };
+  const Case cases[] = {
+      {"held still", 0, true},
+      // Just far enough for the list to take it, not so far that the press
+      // fails on its own.
+      {"dragged the least", QApplication::startDragDistance(), false},
+      {"dragged far", 120, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    table()->setContentOffset(QPointF(0, 0));
+    runNextTurn();
+    auto *code = qobject_cast<Label *>(header(0)->viewWithTag(SectionClickView::kOrderCodeTag));
+    ASSERT_NE(code, nullptr);
+    const QPoint at = code->mapTo(&ApplicationWindow::shared(), code->rect().center());
+    const QPoint rest = at - QPoint(0, c.dragUp);
+    {
+      const ClockHeldStill clock;
+      press(at);
+      if (c.dragUp > 0) QTest::mouseMove(window(), rest, 200);
+      Clock::advance(500);
+      EXPECT_EQ(EditMenu::shared().isMenuVisible(), c.menu);
+      release(rest);
+    }
+    EXPECT_EQ(table()->contentOffset(), QPointF(0, c.dragUp));
+    // The press took the touch from the header: its section stays closed.
+    EXPECT_FALSE(header(0)->isOpen());
+    EditMenu::shared().setMenuVisible(false);
+  }
 }
 
 TEST_F(SendOrderTest, DetailRowsLeaveOutMissingValuesAndShowTheAmountInThousands) {

@@ -5,11 +5,13 @@
 #include <QTest>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EditMenu.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Pasteboard.h"
+#include "tests/support/ClockHeldStill.h"
 #include "tools/CrossLineLable.h"
 #include "tools/InsetsLabel.h"
 #include "tools/RFPasswordStrength.h"
@@ -84,6 +86,7 @@ TEST(LabelsTest, StrikeSpansTheTextFromItsAlignedSide) {
 }
 
 TEST(LabelsTest, LongPressOnACopyLabelCopiesItsText) {
+  const ClockHeldStill clock;
   View root(QRectF(0, 0, 320, 100));
   auto *label = new Label(QRectF(10, 10, 200, 30), &root);
   label->setText(QStringLiteral("订单号 20151216001"));
@@ -96,7 +99,8 @@ TEST(LabelsTest, LongPressOnACopyLabelCopiesItsText) {
 
   Pasteboard::setString(QString());
   QTest::mousePress(root.windowHandle(), Qt::LeftButton, {}, QPoint(50, 20));
-  EXPECT_TRUE(QTest::qWaitFor([] { return EditMenu::shared().isMenuVisible(); }));
+  Clock::advance(500);
+  EXPECT_TRUE(EditMenu::shared().isMenuVisible());
   QTest::mouseRelease(root.windowHandle(), Qt::LeftButton, {}, QPoint(50, 20));
   EXPECT_TRUE(label->hasFocus());
   EditMenu::shared().copyAction()->trigger();
