@@ -1,6 +1,7 @@
 #include "platform/ui/TextView.h"
 
 #include <QFocusEvent>
+#include <QHideEvent>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
@@ -120,4 +121,10 @@ bool TextView::eventFilter(QObject *watched, QEvent *event) {
 void TextView::resizeEvent(QResizeEvent *event) {
   View::resizeEvent(event);
   edit_->setGeometry(rect());
+}
+
+void TextView::hideEvent(QHideEvent *event) {
+  View::hideEvent(event);
+  // Spontaneous: the window was minimised, the screen is still there.
+  if (editing_ && !event->spontaneous() && !isHidden()) forceResignFirstResponder();
 }

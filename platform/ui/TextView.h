@@ -60,6 +60,9 @@ class TextView : public View, public Responder {
 
  protected:
   void resizeEvent(QResizeEvent *event) override;
+  // A view whose screen leaves the window (a screen pushed over it) stops
+  // editing, as on the phone; hiding the view itself does not.
+  void hideEvent(QHideEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
   void forceResignFirstResponder() override { resignFirstResponder(); }
 

@@ -464,57 +464,93 @@ TEST_F(TextInputTest, TextViewEditsThroughItsDelegate) {
   EXPECT_EQ(keyboard.heard, kKeyboardShown + kKeyboardHidden);
 }
 
-// A screen with one field, for screens pushed over it.
-class OneFieldScreen : public ViewController {
+// A screen with one input, a field or a text view, for screens pushed over it.
+class OneInputScreen : public ViewController {
  public:
+  explicit OneInputScreen(bool textView) : withTextView_(textView) {}
+
   TextField *field = nullptr;
+  TextView *textView = nullptr;
+
+  View *input() const { return field != nullptr ? static_cast<View *>(field) : textView; }
+  Responder &responder() const { return field != nullptr ? static_cast<Responder &>(*field) : *textView; }
+  QWidget *editor() const {
+    return field != nullptr ? static_cast<QWidget *>(field->lineEdit()) : textView->editor();
+  }
+  bool isEditing() const { return field != nullptr ? field->isEditing() : textView->isEditing(); }
+  QString text() const { return field != nullptr ? field->text() : textView->text(); }
 
  protected:
   void viewDidLoad() override {
-    field = new TextField(QRectF(10, 80, 200, 30));
-    field->setObjectName(QStringLiteral("form"));
-    view()->addSubview(field);
+    if (withTextView_) {
+      textView = new TextView(QRectF(10, 80, 200, 100));
+      view()->addSubview(textView);
+    } else {
+      field = new TextField(QRectF(10, 80, 200, 30));
+      field->setObjectName(QStringLiteral("form"));
+      view()->addSubview(field);
+    }
   }
+
+ private:
+  bool withTextView_;
 };
 
-TEST(TextFieldOnScreenTest, AFieldWhoseScreenLeavesTheWindowGivesUpTheKeyboard) {
+TEST(TextInputOnScreenTest, AnInputWhoseScreenLeavesTheWindowGivesUpTheKeyboard) {
   ApplicationWindow &window = ApplicationWindow::shared();
   window.show();
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  auto *form = new OneFieldScreen;
-  auto *nav = new NavigationController(form);
-  ViewController::setRootViewController(nav);
-  RecordingFieldDelegate delegate;
-  form->field->setDelegate(&delegate);
-  KeyboardListener keyboard;
-  const auto tapField = [&] {
-    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
-                      form->field->mapTo(&window, form->field->rect().center()));
+  struct Case {
+    const char *name;
+    bool textView;
+    QString endLogged;  // the delegate's last entry once editing ended
   };
-  tapField();
-  ASSERT_TRUE(form->field->isFirstResponder());
-  ASSERT_EQ(QApplication::focusWidget(), form->field->lineEdit());
-  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ab"));
+  const Case cases[] = {
+      {"text field", false, QStringLiteral("form didEnd")},
+      {"text view", true, QStringLiteral("didEnd")},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    auto *form = new OneInputScreen(c.textView);
+    auto *nav = new NavigationController(form);
+    ViewController::setRootViewController(nav);
+    RecordingFieldDelegate fieldDelegate;
+    RecordingTextViewDelegate viewDelegate;
+    if (form->field != nullptr) form->field->setDelegate(&fieldDelegate);
+    if (form->textView != nullptr) form->textView->setDelegate(&viewDelegate);
+    const QStringList &log = form->field != nullptr ? fieldDelegate.log : viewDelegate.log;
+    KeyboardListener keyboard;
+    const auto tapInput = [&] {
+      QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                        form->input()->mapTo(&window, form->input()->rect().center()));
+    };
+    tapInput();
+    ASSERT_TRUE(form->responder().isFirstResponder());
+    ASSERT_EQ(QApplication::focusWidget(), form->editor());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ab"));
 
-  // A search pushes its results while the field still edits.
-  nav->pushViewController(new OneFieldScreen, true);
-  EXPECT_FALSE(form->field->isFirstResponder());
-  EXPECT_FALSE(form->field->isEditing());
-  EXPECT_EQ(delegate.log.last(), QStringLiteral("form didEnd"));
-  EXPECT_EQ(Responder::firstResponderView(), nullptr);
-  EXPECT_EQ(keyboard.heard, kKeyboardShown + kKeyboardHidden);
+    // A search pushes its results while the input still edits.
+    nav->pushViewController(new OneInputScreen(c.textView), true);
+    EXPECT_FALSE(form->responder().isFirstResponder());
+    EXPECT_FALSE(form->isEditing());
+    EXPECT_EQ(log.last(), c.endLogged);
+    EXPECT_EQ(Responder::firstResponderView(), nullptr);
+    EXPECT_EQ(keyboard.heard, kKeyboardShown + kKeyboardHidden);
 
-  // Back on the form the field takes typing again at the first tap.
-  nav->popViewControllerAnimated(true);
-  ASSERT_TRUE(form->view()->isVisible());
-  tapField();
-  ASSERT_TRUE(form->field->isFirstResponder());
-  ASSERT_EQ(QApplication::focusWidget(), form->field->lineEdit());
-  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("c"));
-  EXPECT_EQ(form->field->text(), QStringLiteral("abc"));
-  form->field->setDelegate(nullptr);
-  ViewController::setRootViewController(nullptr);
+    // Back on the form the input takes typing again at the first tap.
+    nav->popViewControllerAnimated(true);
+    ASSERT_TRUE(form->view()->isVisible());
+    tapInput();
+    ASSERT_TRUE(form->responder().isFirstResponder());
+    ASSERT_EQ(QApplication::focusWidget(), form->editor());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("c"));
+    EXPECT_EQ(form->text(), QStringLiteral("abc"));
+    form->responder().resignFirstResponder();
+    if (form->field != nullptr) form->field->setDelegate(nullptr);
+    if (form->textView != nullptr) form->textView->setDelegate(nullptr);
+    ViewController::setRootViewController(nullptr);
+  }
 }
 
 }  // namespace
