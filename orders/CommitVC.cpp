@@ -1,5 +1,6 @@
 #include "orders/CommitVC.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QMap>
 #include <QUrl>
@@ -19,6 +20,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/services/ChatAppSDK.h"
 #include "platform/ui/ApplicationWindow.h"
+#include "platform/ui/ImagePickerController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
@@ -54,6 +56,8 @@ const QString kCommitCodeSent = QStringLiteral("00");
 const QString kCommitCodeConfirmed = QStringLiteral("05");
 const QString kCommitPaid = QStringLiteral("00");
 constexpr int kCommitNoteMs = 2500;
+// The lowest JPEG quality: the server wants the photo small, not sharp.
+constexpr int kCommitPhotoQuality = 1;
 
 QVariant commitNull() { return QVariant::fromValue(nullptr); }
 
@@ -167,8 +171,37 @@ void CommitVC::showAreaOfSharedParams() {
 // ---- the form's requests ----
 
 void CommitVC::showCamera() {
-  // The form lays out no photo section; there is no camera to open here.
-  Log::info(QStringLiteral("CommitVC: no camera or photo library on this device"));
+  using Source = ImagePickerController::SourceType;
+  auto *picker = new ImagePickerController();
+  picker->setSourceType(ImagePickerController::isSourceTypeAvailable(Source::Camera) ? Source::Camera
+                                                                                     : Source::PhotoLibrary);
+  picker->setAllowsEditing(false);
+  picker->setDelegate(this);
+  presentViewController_animated_completion(picker, true);
+  // A screen that cannot present (it presents already, or is not shown) leaves the picker to us.
+  if (picker->presentingViewController() == nullptr) delete picker;
+}
+
+void CommitVC::imagePickerController_didFinishPickingMediaWithInfo(ImagePickerController &picker,
+                                                                   const QVariantMap &info) {
+  picker.dismissViewControllerAnimated_completion(true);
+  const QImage photo =
+      info.value(QString::fromLatin1(ImagePickerController::kInfoOriginalImage)).value<QImage>();
+  if (photo.isNull()) return;
+  idCardPhoto_ = photo;
+  // The back is asked for once the server kept the front.
+  if (commitView_ != nullptr) commitView_->showIDCardPhoto(photo, !photoIds_.isEmpty());
+  uploadPhotoRequest();
+}
+
+void CommitVC::uploadPhotoRequest() {
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  buffer.open(QIODevice::WriteOnly);
+  idCardPhoto_.save(&buffer, "JPG", kCommitPhotoQuality);
+  bussineDataService &service = bussineDataService::sharedDataService();
+  service.setTarget(this);
+  service.uploadPhoto({{QStringLiteral("photoStr"), QString::fromLatin1(jpeg.toBase64())}});
 }
 
 void CommitVC::requestAreaData() {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QImage>
 #include <QPointer>
 #include <QString>
 #include <QVariantMap>
 #include <functional>
 
 #include "orders/CommitDelegate.h"
+#include "platform/ui/ImagePickerControllerDelegate.h"
 #include "platform/ui/ViewController.h"
 #include "protocol/HttpBackDelegate.h"
 #include "tools/ScreenFrame.h"
@@ -25,9 +27,15 @@ class TitleBar;
 // typed code and then charges the card. The form itself offers no such pay
 // way.
 //
+// A form with the ID-card photo section sends each photo picked there to
+// the server at once and keeps the ids it answers for the order.
+//
 // The screen stays under the pages it pushes; committing again creates a
 // new order.
-class CommitVC : public PushedScreen, public CommitDelegate, public HttpBackDelegate {
+class CommitVC : public PushedScreen,
+                 public CommitDelegate,
+                 public HttpBackDelegate,
+                 public ImagePickerControllerDelegate {
   Q_OBJECT
 
  public:
@@ -98,11 +106,22 @@ class CommitVC : public PushedScreen, public CommitDelegate, public HttpBackDele
   // from this screen.
   void getPayResult();
 
+  // Sends the ID-card photo picked last as {"photoStr": its JPEG of the
+  // lowest quality, as Base64 text}.
+  void uploadPhotoRequest();
+  // The ID-card photo picked last; null until one is.
+  const QImage &idCardPhoto() const { return idCardPhoto_; }
+
   // CommitDelegate
   void showCamera() override;
   void commitRequestData(const QVariantMap &form) override;
   void requestAreaData() override;
   void showProtocal(const QVariantMap &nameAndCodeRemark) override;
+
+  // ImagePickerControllerDelegate: the picked photo goes on the side of the
+  // card still to come, and out to the server.
+  void imagePickerController_didFinishPickingMediaWithInfo(ImagePickerController &picker,
+                                                           const QVariantMap &info) override;
 
   // HttpBackDelegate
   void requestDidFinished(const QVariantMap &result) override;
@@ -149,6 +168,7 @@ class CommitVC : public PushedScreen, public CommitDelegate, public HttpBackDele
   QString wxOrAli_;
   // The ID-card photo ids kept so far ("front|back").
   QString photoIds_;
+  QImage idCardPhoto_;
   // The order of the chat-app payment under way, asked about once the chat
   // app is back; empty when none is.
   QString chatAppOrderCode_;

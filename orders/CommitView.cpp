@@ -412,6 +412,20 @@ void CommitView::setNeedUploadIDCardBack() {
   if (pages != nullptr) pages->setContentOffset_animated(QPointF(pages->frame().width(), 0), true);
 }
 
+void CommitView::addPhotoSection() {
+  const double bottom = buildPhotoSection(scrollView_->contentSize().height());
+  scrollView_->setContentSize(QSizeF(scrollView_->contentSize().width(), bottom));
+}
+
+void CommitView::showIDCardPhoto(const QImage &photo, bool back) {
+  // Behind the title, over the whole button: as its image it would sit
+  // squeezed beside the title, below where the mark was.
+  if (Button *side = button(back ? kPhotoBackButtonTag : kPhotoFrontButtonTag))
+    side->setBackgroundImage(Image(photo, 1.0));
+  if (auto *mark = qobject_cast<ImageView *>(viewWithTag(back ? kPhotoBackMarkTag : kPhotoFrontMarkTag)))
+    mark->setHidden(true);
+}
+
 // ----- keyboard -----
 
 void CommitView::closeKeyboard() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -8,15 +9,15 @@
 
 #include "orders/CommitDelegate.h"
 #include "platform/WeakRef.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/ScrollViewDelegate.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
+#include "tools/QVRCommonPickerView.h"
 
 class Button;
 class ImageView;
-class Label;
-class QVRCommonPickerView;
-class ScrollView;
 class Switch;
 
 // The order form: the sections the form type needs, top to bottom in a
@@ -94,6 +95,11 @@ class CommitView : public View, public ScrollViewDelegate, public TextFieldDeleg
   void initAreaData(const QString &area);
   // Turns the photo section to the back page.
   void setNeedUploadIDCardBack();
+  // Lays the ID-card photo section out below the others, for a form that
+  // asks for the customer's ID card; no form type does by itself.
+  void addPhotoSection();
+  // Shows the photo over the front or the back button in place of its mark.
+  void showIDCardPhoto(const QImage &photo, bool back);
 
   int myType() const { return myType_; }
   QString payType() const { return payType_; }
