@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <QUrl>
 #include <QUrlQuery>
@@ -16,7 +19,11 @@
 #include "platform/services/ChatAppSDKStandIn.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ChatAppPayPanel.h"
+#include "platform/ui/ImagePickerController.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PhotoAlbum.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "shell/AppDelegate.h"
 #include "shell/ShowWebVC.h"
@@ -767,6 +774,207 @@ TEST_F(CommitOrderTest, PriceIsShownWithTwoDecimals) {
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->commitView()->payMoneyLab()->text(), QString(c.shown));
     closePages();
+  }
+}
+
+// ---- the ID-card photos ----
+
+// A phone order filled in, its form with the ID-card photo section (which no
+// form type lays out itself), two pictures in the album and the photos going
+// to this test's server.
+class CommitPhotoTest : public CommitOrderTest {
+ protected:
+  static constexpr const char *kMainServer = "server/main_production";
+  static constexpr const char *kUploadPath = "/fileUpload/phonePicUpload.do";
+
+  void SetUp() override {
+    CommitOrderTest::SetUp();
+    savedMainServer = Config::shared().value(kMainServer);
+    Config::shared().set(kMainServer, server.baseUrl());
+    for (const QColor colour : {QColor(0x2e, 0x86, 0xc1), QColor(0xc0, 0x39, 0x2b)}) {
+      QImage picture(320, 200, QImage::Format_RGB32);
+      picture.fill(colour);
+      QPainter painter(&picture);
+      painter.fillRect(QRect(20, 40, 90, 120), Qt::white);
+      painter.fillRect(QRect(140, 60, 150, 12), Qt::black);
+      album << PhotoAlbum::saveImage(picture);
+    }
+  }
+  void TearDown() override {
+    CommitOrderTest::TearDown();
+    Config::shared().set(kMainServer, savedMainServer);
+  }
+
+  CommitVC *photoForm(Delivery delivery = Delivery::PostPaidOnline) {
+    CommitVC *form = filledForm(delivery);
+    if (form != nullptr) form->commitView()->addPhotoSection();
+    return form;
+  }
+  static ScrollView *photoPages(CommitVC *form) {
+    return tagged<ScrollView>(form, CommitView::kPhotoPagesTag);
+  }
+  static bool showsBackPage(CommitVC *form) {
+    ScrollView *pages = photoPages(form);
+    return pages->contentOffset().x() == pages->width();
+  }
+  // A finger on the photo button of the page shown, then the picker that
+  // opens over the form.
+  static ImagePickerController *openPicker(CommitVC *form) {
+    tapOnForm(form, showsBackPage(form) ? CommitView::kPhotoBackButtonTag : CommitView::kPhotoFrontButtonTag);
+    auto *picker = qobject_cast<ImagePickerController *>(form->presentedViewController());
+    EXPECT_NE(picker, nullptr);
+    if (picker != nullptr) {
+      EXPECT_TRUE(QTest::qWaitFor([picker] { return picker->view()->isVisible(); }));
+    }
+    return picker;
+  }
+  // The album's picture chosen in the picker, and the picker gone again.
+  static void pickPicture(CommitVC *form, int index) {
+    ImagePickerController *picker = openPicker(form);
+    ASSERT_NE(picker, nullptr);
+    ASSERT_GT(picker->pictureButtons().size(), index);
+    tap(picker->pictureButtons().at(index));
+    ASSERT_TRUE(QTest::qWaitFor([form] { return form->presentedViewController() == nullptr; }));
+  }
+  static Image photoOn(CommitVC *form, int buttonTag) {
+    return tagged<Button>(form, buttonTag)->backgroundImageForState(Button::Normal);
+  }
+  static bool markShown(CommitVC *form, int markTag) { return !tagged<ImageView>(form, markTag)->isHidden(); }
+
+  QList<devserver::RecordedRequest> uploads() const {
+    QList<devserver::RecordedRequest> found;
+    for (const devserver::RecordedRequest &request : server.requests()) {
+      if (request.path.endsWith(QLatin1String(kUploadPath))) found << request;
+    }
+    return found;
+  }
+  // The album's picture as the server is to get it: JPEG of quality 1 of
+  // 100, in Base64 of the standard alphabet.
+  QString sentForm(int index) const {
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(QImage(album.value(index)).save(&buffer, "JPG", 1));
+    return QString::fromLatin1(jpeg.toBase64());
+  }
+  static QVariant keptIds(CommitVC *form) { return form->makeProductInfoData({}).value("fileId"); }
+
+  QStringList album;
+  QString savedMainServer;
+};
+
+// Front, then back: each photo is shown on its side and sent at once, the
+// first id turns the section to the back, and the order carries both ids.
+TEST_F(CommitPhotoTest, EachPickedPhotoGoesOutAtOnceAndTheOrderCarriesTheIds) {
+  UserDefaults::standard().setObject("sess-1", "sessionId");
+  CommitVC *form = photoForm(Delivery::HomePaidOnDelivery);
+  ASSERT_NE(form, nullptr);
+
+  // The album opens as it is, without editing; "取消" sends nothing.
+  ImagePickerController *picker = openPicker(form);
+  ASSERT_NE(picker, nullptr);
+  EXPECT_EQ(picker->sourceType(), ImagePickerController::SourceType::PhotoLibrary);
+  EXPECT_FALSE(picker->allowsEditing());
+  EXPECT_EQ(picker->pictureFiles(), album);
+  const SendMark before = sendMark();
+  tap(picker->cancelButton());
+  ASSERT_TRUE(QTest::qWaitFor([form] { return form->presentedViewController() == nullptr; }));
+  EXPECT_TRUE(sentNothingSince(before));
+  EXPECT_TRUE(photoOn(form, CommitView::kPhotoFrontButtonTag).isNull());
+  EXPECT_TRUE(markShown(form, CommitView::kPhotoFrontMarkTag));
+
+  server.setOverride("imgBase64", {.rawBody = QByteArray("F-1")});
+  ASSERT_NO_FATAL_FAILURE(pickPicture(form, 0));
+  EXPECT_EQ(photoOn(form, CommitView::kPhotoFrontButtonTag).bitmap(), QImage(album.at(0)));
+  EXPECT_FALSE(markShown(form, CommitView::kPhotoFrontMarkTag));
+  EXPECT_TRUE(photoOn(form, CommitView::kPhotoBackButtonTag).isNull());
+  EXPECT_TRUE(markShown(form, CommitView::kPhotoBackMarkTag));
+  ASSERT_TRUE(server.waitForRequests(1, kWaitMs));
+  ASSERT_TRUE(waitForLastSends());
+  ASSERT_EQ(uploads().size(), 1);
+  const devserver::RecordedRequest upload = uploads().first();
+  EXPECT_EQ(upload.form, (QList<QPair<QString, QString>>{{"imgBase64", sentForm(0)}}));
+  EXPECT_EQ(upload.headers.value("cookie"), "");
+  EXPECT_TRUE(showsBackPage(form));
+  EXPECT_EQ(keptIds(form), "F-1");
+
+  server.setOverride("imgBase64", {.rawBody = QByteArray("B-2")});
+  ASSERT_NO_FATAL_FAILURE(pickPicture(form, 1));
+  EXPECT_EQ(photoOn(form, CommitView::kPhotoBackButtonTag).bitmap(), QImage(album.at(1)));
+  EXPECT_FALSE(markShown(form, CommitView::kPhotoBackMarkTag));
+  EXPECT_EQ(photoOn(form, CommitView::kPhotoFrontButtonTag).bitmap(), QImage(album.at(0)));
+  ASSERT_TRUE(server.waitForRequests(2, kWaitMs));
+  ASSERT_TRUE(waitForLastSends());
+  ASSERT_EQ(uploads().size(), 2);
+  EXPECT_EQ(uploads().at(1).form, (QList<QPair<QString, QString>>{{"imgBase64", sentForm(1)}}));
+  EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+
+  commit(form, std::nullopt);
+  ASSERT_NE(webPageOnTop(), nullptr);
+  const QList<devserver::RecordedRequest> orders = requestsOf("qm0026");
+  ASSERT_EQ(orders.size(), 1);
+  EXPECT_EQ(orders.first().envelope.value("body").toMap().value("productInfo").toMap().value("fileId"),
+            "F-1|B-2");
+}
+
+// What each reply to the uploads leaves: the ids kept for the order, the
+// page shown and the alert.
+TEST_F(CommitPhotoTest, UploadRepliesKeepTheIdsOrSayWhatWentWrong) {
+  // One upload: answered with that text, failed on its way, or a result
+  // without "saveId" (which no server reply gives) handed to the screen.
+  struct Upload {
+    enum Kind { Answered, Failed, WithoutId } kind;
+    QByteArray id;
+  };
+  const struct {
+    const char *what;
+    QList<Upload> uploads;
+    QVariant ids;  // JSON null: none kept
+    bool backPage;
+    QStringList alerts;
+  } cases[] = {
+      {"a first id", {{Upload::Answered, "F1"}}, "F1", true, {}},
+      {"a second id", {{Upload::Answered, "F1"}, {Upload::Answered, "B2"}}, "F1|B2", true, {}},
+      {"a third id",
+       {{Upload::Answered, "F1"}, {Upload::Answered, "B2"}, {Upload::Answered, "C3"}},
+       "F1|B2|C3",
+       true,
+       {}},
+      {"an empty id",
+       {{Upload::Answered, ""}},
+       jsonNull(),
+       false,
+       {"0|提示信息|上传图片失败，请重新上传！|确定"}},
+      {"no id", {{Upload::WithoutId, ""}}, jsonNull(), false, {"0|提示信息|上传图片失败，请重新上传！|确定"}},
+      {"an empty id after a first",
+       {{Upload::Answered, "F1"}, {Upload::Answered, ""}},
+       "F1",
+       true,
+       {"0|提示信息|上传图片失败，请重新上传！|确定"}},
+      {"a failed upload", {{Upload::Failed, ""}}, jsonNull(), false, {"0|提示信息|未知错误|确定"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    CommitVC *form = photoForm();
+    ASSERT_NE(form, nullptr);
+    for (const Upload &upload : c.uploads) {
+      if (upload.kind == Upload::WithoutId) {
+        form->requestDidFinished({{"bussineCode", "qm_upload_photo"}});
+        continue;
+      }
+      // An address no request can go to fails the upload before it leaves.
+      Config::shared().set(kMainServer, upload.kind == Upload::Failed ? QString("nosuchscheme://127.0.0.1/")
+                                                                      : server.baseUrl());
+      server.setOverride("imgBase64", {.rawBody = upload.id});
+      ASSERT_NO_FATAL_FAILURE(pickPicture(form, 0));
+      ASSERT_TRUE(waitForLastSends());
+    }
+    EXPECT_EQ(keptIds(form), c.ids);
+    EXPECT_EQ(showsBackPage(form), c.backPage);
+    EXPECT_EQ(visibleAlertSummaries(), c.alerts);
+    qDeleteAll(AlertView::visibleAlerts());
+    closePages();
+    Config::shared().set(kMainServer, server.baseUrl());
   }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QTest>
 #include <algorithm>
@@ -766,6 +768,74 @@ TEST_F(CommitViewTest, AreaAgreementAndChoiceButtonsReachTheScreen) {
   tap(button(CommitView::kAgreementLinkTag));
   EXPECT_EQ(target->protocols.size(), 1);
   EXPECT_EQ(target->cameraRequests, 0);
+}
+
+// The photo section, laid out on request below the remark section: each of
+// its buttons asks the screen for the camera, a photo takes the place of its
+// button's mark, and the section turns to the back once asked.
+TEST_F(CommitViewTest, ThePhotoSectionLiesBelowTheOthersAndShowsThePhotos) {
+  using V = CommitView;
+  openForm(1004);
+  const double width = form->width();
+  const double remarkBottom = form->scrollView()->contentSize().height();
+  form->addPhotoSection();
+  EXPECT_EQ(form->scrollView()->contentSize().height(), remarkBottom + 50 + 196 + 10);
+  auto *pages = qobject_cast<ScrollView *>(form->viewWithTag(V::kPhotoPagesTag));
+  ASSERT_NE(pages, nullptr);
+  EXPECT_EQ(pages->frame(), QRectF(0, remarkBottom + 50, width, 196));
+  EXPECT_EQ(pages->contentSize(), QSizeF(2 * width, 196));
+  const QList<Label *> labels = form->scrollView()->findChildren<Label *>();
+  const auto hint = std::find_if(labels.begin(), labels.end(), [](Label *label) {
+    return label->text() == "按照公安部、工信部实名制要求，为保障用户的合法权益，请机主上传本人身份证！";
+  });
+  ASSERT_NE(hint, labels.end());
+  EXPECT_EQ((*hint)->frame(), QRectF(10, remarkBottom, width - 20, 50));
+
+  const struct {
+    const char *side;
+    int button;
+    int mark;
+    QString title;
+    QRectF frame;
+  } sides[] = {
+      {"front",
+       V::kPhotoFrontButtonTag,
+       V::kPhotoFrontMarkTag,
+       "上传本人身份证正面",
+       {20, 10, width - 40, 176}},
+      {"back",
+       V::kPhotoBackButtonTag,
+       V::kPhotoBackMarkTag,
+       "上传本人身份证反面",
+       {width + 20, 10, width - 40, 176}},
+  };
+  form->scrollView()->setContentOffset(QPointF(0, remarkBottom));
+  int cameraRequests = 0;
+  for (const auto &side : sides) {
+    SCOPED_TRACE(side.side);
+    Button *photoButton = button(side.button);
+    ASSERT_NE(photoButton, nullptr);
+    EXPECT_EQ(photoButton->frame(), side.frame);
+    EXPECT_EQ(title(side.button), side.title);
+    EXPECT_FALSE(form->viewWithTag(side.mark)->isHidden());
+    tap(photoButton);
+    EXPECT_EQ(target->cameraRequests, ++cameraRequests);
+
+    QImage photo(160, 100, QImage::Format_RGB32);
+    photo.fill(QColor(0x30, 0x80, 0xc0));
+    QPainter(&photo).fillRect(QRect(10, 20, 45, 60), Qt::white);
+    form->showIDCardPhoto(photo, side.button == V::kPhotoBackButtonTag);
+    EXPECT_EQ(photoButton->backgroundImageForState(Button::Normal).bitmap(), photo);
+    EXPECT_TRUE(form->viewWithTag(side.mark)->isHidden());
+    if (side.button == V::kPhotoFrontButtonTag) {
+      EXPECT_TRUE(button(V::kPhotoBackButtonTag)->backgroundImageForState(Button::Normal).isNull());
+      EXPECT_FALSE(form->viewWithTag(V::kPhotoBackMarkTag)->isHidden());
+      EXPECT_TRUE(windowMatchesReferencePicture("commit-view-photos-375"));
+      // The back is reached once the form turns to it.
+      form->setNeedUploadIDCardBack();
+      EXPECT_EQ(pages->contentOffset(), QPointF(width, 0));
+    }
+  }
 }
 
 TEST_F(CommitViewTest, Screenshots) {
