@@ -1,11 +1,21 @@
 #include "orders/OrdersGallery.h"
 
+#include <QVariantList>
+#include <QVariantMap>
+#include <algorithm>
+
+#include "catalog/ProductModule.h"
 #include "orders/AreaManager.h"
 #include "orders/ChooseAreaSubView.h"
+#include "orders/CommitVC.h"
+#include "orders/CommitView.h"
 #include "orders/TextAlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ControlGallery.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
+#include "tools/ToolsGallery.h"
 
 namespace {
 
@@ -41,12 +51,63 @@ double ordersGalleryAreaList(View &box) {
   return size.height();
 }
 
+// A broadband order form with the ID-card photo section, which no form type
+// lays out, opened at that section. Its photos go to the server as the
+// order form sends them; its bar's buttons close it.
+class OrdersGalleryPhotoForm : public CommitVC {
+ public:
+  OrdersGalleryPhotoForm() {
+    const QVariantMap homeDelivery{
+        {QStringLiteral("deliveryName"), QStringLiteral("上门配送")},
+        {QStringLiteral("deliveryid"), QStringLiteral("1002")},
+        {QStringLiteral("payTypeList"),
+         QVariantList{QVariantMap{{QStringLiteral("payTypeName"), QStringLiteral("网上支付")},
+                                  {QStringLiteral("payTypeId"), QStringLiteral("1")}}}}};
+    setReceiveData(
+        {{QStringLiteral("ProductInfo"),
+          QVariantMap{{QStringLiteral("moduleId"), QString::number(ProductModule::kBroadband)},
+                      {QStringLiteral("Price"), QStringLiteral("100")},
+                      {QStringLiteral("areaName"), QStringLiteral("广州市天河区")},
+                      {QStringLiteral("moduleDetail"),
+                       QVariantMap{{QStringLiteral("deliveryList"), QVariantList{homeDelivery}}}}}}});
+  }
+
+  void backAction() override { dismissViewControllerAnimated_completion(true); }
+  void homeAction() override { dismissViewControllerAnimated_completion(true); }
+
+ protected:
+  void loadView() override {
+    CommitVC::loadView();
+    CommitView *form = commitView();
+    form->addPhotoSection();
+    ScrollView *scroll = form->scrollView();
+    scroll->setContentOffset(QPointF(0, std::max(0.0, scroll->contentSize().height() - scroll->height())));
+  }
+};
+
+// A button that opens the order form with the photo section.
+double ordersGalleryPhotoForm(View &box) {
+  Button *open = ToolsGallery::addButton(box, QStringLiteral("打开带身份证照片的订单"),
+                                         QRectF(15, 10, box.bounds().width() - 30, 44));
+  open->addTarget(
+      Button::Event::TouchUpInside,
+      [] {
+        if (ViewController *root = ViewController::rootViewController()) {
+          root->presentViewController_animated_completion(
+              new NavigationController(new OrdersGalleryPhotoForm()), true);
+        }
+      },
+      open);
+  return 64;
+}
+
 }  // namespace
 
 void OrdersGallery::addSections() {
   static const bool added = [] {
     ControlGallery::addSection({QStringLiteral("TextAlertView"), ordersGalleryBankCardDialog});
     ControlGallery::addSection({QStringLiteral("ChooseAreaSubView"), ordersGalleryAreaList});
+    ControlGallery::addSection({QStringLiteral("CommitView 身份证照片"), ordersGalleryPhotoForm});
     return true;
   }();
   (void)added;
