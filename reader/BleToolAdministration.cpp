@@ -8,6 +8,7 @@
 
 #include "platform/Log.h"
 #include "reader/BleTool.h"
+#include "reader/BleToolCommandGuard.h"
 
 namespace {
 
