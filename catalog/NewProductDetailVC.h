@@ -15,6 +15,7 @@
 #include "catalog/MayYouLikeView.h"
 #include "catalog/NewOldUserFiitterView.h"
 #include "catalog/OrderChoosers.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/ScrollViewDelegate.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
@@ -28,7 +29,6 @@ class Button;
 class GestureRecognizer;
 class ImageView;
 class Label;
-class ScrollView;
 class TableView;
 class TitleBar;
 class WebView;

@@ -4,10 +4,10 @@
 #include <QSizeF>
 #include <QStringList>
 
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 
 class Button;
-class ScrollView;
 
 // A scrolling list of the areas AreaManager offers; a tapped area becomes the
 // chosen one (tapping the chosen one again clears it) and the list hides.

@@ -6,15 +6,15 @@
 #include <functional>
 
 #include "platform/ui/AlertViewDelegate.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RefreshFooter.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 #include "protocol/HttpBackDelegate.h"
+#include "tools/QVRCommonPickerView.h"
 #include "tools/ScreenFrame.h"
 
-class Button;
-class QVRCommonPickerView;
-class RefreshFooter;
-class TableView;
 class TitleBar;
 
 // The number list one number a row ("qm0025"), paged by a load-more footer,

@@ -6,12 +6,12 @@
 #include <QVariantMap>
 
 #include "platform/ui/AlertViewDelegate.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/View.h"
 #include "protocol/HttpBackDelegate.h"
 #include "tools/ScreenFrame.h"
 
-class Label;
 class TitleBar;
-class View;
 
 // "下单完成": places the phone insurance order handed over by the form as soon
 // as it loads ("qm0020") and shows the order number the server gives. The

@@ -5,14 +5,14 @@
 #include <QStringList>
 #include <optional>
 
+#include "orders/InsuranceShowVC.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/ScrollViewDelegate.h"
 #include "platform/ui/TextField.h"
+#include "tools/QVRCommonPickerView.h"
 #include "tools/ScreenFrame.h"
 
-class Button;
-class InsuranceShowVC;
-class QVRCommonPickerView;
-class ScrollView;
 class TitleBar;
 
 // "手机意外保": the accident insurance of a customer's phone. The agent types

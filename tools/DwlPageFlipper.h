@@ -8,13 +8,13 @@
 
 #include "platform/WeakRef.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Retained.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/View.h"
 #include "tools/DwlPageFlipperDataSource.h"
 #include "tools/DwlPageFlipperDelegate.h"
 
-class ImageView;
 class QVariantAnimation;
 
 // Shows one page of a numbered sequence and turns to another with one of two

@@ -4,11 +4,10 @@
 #include <QPointer>
 #include <memory>
 
+#include "platform/ui/ImageView.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ScrollViewDelegate.h"
 #include "tools/MyScrollViewDelegate.h"
-
-class ImageView;
 
 // One picture fitted into the frame (its shape kept, centred), which the
 // user zooms from half to a hundred times.

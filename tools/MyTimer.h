@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <functional>
 
-class Timer;
+#include "platform/Timer.h"
 
 // Two repeating timers calling a target: a one-second timer that calls it
 // every iRefeshTime seconds, and an interval timer that calls it on every

@@ -9,10 +9,9 @@
 #include "platform/HttpClient.h"
 #include "platform/WeakRef.h"
 #include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/View.h"
 #include "tools/RemoteImageViewDelegate.h"
-
-class ImageView;
 
 // Shows a picture given by resource name or by web address. A web picture
 // is downloaded once into a local folder, under the last part of its

@@ -8,9 +8,9 @@
 
 #include "platform/WeakRef.h"
 #include "platform/ui/GestureRecognizerDelegate.h"
+#include "platform/ui/View.h"
 
 class QWidget;
-class View;
 
 // One finger (the left mouse button) as the recognisers see it: where it
 // went down and where it is now.

@@ -3,9 +3,8 @@
 #include <QPointer>
 #include <functional>
 
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
-
-class ScrollView;
 
 // A strip a scroll view carries at an edge of its content, with an action
 // that runs as long as a context object lives (RefreshHeader,

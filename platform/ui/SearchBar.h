@@ -3,12 +3,12 @@
 #include <QPointer>
 
 #include "platform/WeakRef.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/SearchBarDelegate.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 
 class Button;
-class ImageView;
 class QVariantAnimation;
 
 // A search field on a bar, as on the phone: a white rounded field with a
