@@ -11,6 +11,17 @@
 //   bit 4     no tab frame is shown
 // so that the fuzzer reaches every branch of the link handler from any bytes.
 //
+// Past its first byte, a link input may plant pairs whose value the log must
+// never show: the byte 0x1E and the two after it become "<start><key>=<marker>"
+//   first byte   the key: one of kPlantedKeys, all of them hidden ones
+//   second byte  bits 0-1  how often its "&", "#", "?" and "=" are escaped
+//                          (0 to 3: "&", "%26", "%2526", "%252526"), as in an
+//                          address carried as a value, once or more
+//                bits 2-3  what starts it: "&", "#", "?", or "#&"
+//                bit 4     the key's first letter escaped once more
+//                bit 5     the marker's letters escaped once more
+// The marker is kPlantedMarkerStem and a letter.
+//
 // A push input is a JSON object as a payload arrives (--push, the hand-over
 // channel); any other bytes are read as a map built from them (see
 // PushMapReader), so that values of every type and depth reach the handlers.
@@ -19,6 +30,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
@@ -36,7 +48,56 @@ struct LinkInput {
   QString text;
   bool shareInProgress = false;
   bool withoutTabFrame = false;
+  // Pairs were planted, and the rest of the link does not spell the marker
+  // itself: no line may show the marker.
+  bool plantedMarkers = false;
 };
+
+// Secret and personal keys that links carry or may be made to carry.
+inline const char *const kPlantedKeys[] = {
+    "session_id", "UUID",  "authKey",  "sessionId", "passWord", "code",     "phone",   "phoneNum", "userid",
+    "fuserId",    "useId", "userCode", "alias",     "name",     "custName", "certNum", "idNum",    "address",
+};
+// Letters alone: masking long numbers leaves it as it is, and escaping
+// changes its spelling but never what it decodes to.
+inline constexpr char kPlantedMarkerStem[] = "QZJXWK";
+inline constexpr char kPlantByte = 0x1E;
+
+// The character as an address carried `depth` levels down writes it.
+inline QByteArray escapedAt(char c, int depth) {
+  if (depth == 0) return QByteArray(1, c);
+  return '%' + QByteArray("25").repeated(depth - 1) + QByteArray(1, c).toHex().toUpper();
+}
+
+inline QByteArray plantedPair(quint8 keyChoice, quint8 shape, int index) {
+  const int depth = shape & 0x03;
+  static const char *const kStarts[] = {"&", "#", "?", "#&"};
+  QByteArray pair;
+  for (const char *c = kStarts[(shape >> 2) & 0x03]; *c != 0; ++c) pair += escapedAt(*c, depth);
+  const QByteArray key(kPlantedKeys[keyChoice % std::size(kPlantedKeys)]);
+  pair += (shape & 0x10) != 0 ? escapedAt(key.front(), depth + 1) + key.sliced(1) : key;
+  pair += escapedAt('=', depth);
+  const QByteArray marker = QByteArray(kPlantedMarkerStem) + char('A' + index % 26);
+  for (const char c : marker) pair += (shape & 0x20) != 0 ? escapedAt(c, depth + 1) : QByteArray(1, c);
+  return pair;
+}
+
+// Percent-decoded as often as it changes (up to a depth past the deepest plant).
+inline QString fullyDecoded(const QString &text) {
+  QString decoded = text;
+  for (int i = 0; i < 6; ++i) {
+    const QString next = QUrl::fromPercentEncoding(decoded.toUtf8());
+    if (next == decoded) break;
+    decoded = next;
+  }
+  return decoded;
+}
+
+// Whether the line shows a planted marker, as written or decoded.
+inline bool showsPlantedMarker(const QString &line) {
+  const QLatin1String stem(kPlantedMarkerStem);
+  return line.contains(stem, Qt::CaseInsensitive) || fullyDecoded(line).contains(stem, Qt::CaseInsensitive);
+}
 
 // The starts a selector picks, with %scheme, %marker, %pay, %weibo and %qq
 // replaced by the configured partner scheme, key-mode marker, chat-app
@@ -66,14 +127,31 @@ inline QString linkStart(int index) {
 
 inline LinkInput linkInput(QByteArrayView bytes) {
   LinkInput input;
-  if (bytes.isEmpty() || static_cast<quint8>(bytes.front()) >= 0x20) {
-    input.text = QString::fromUtf8(bytes);
-    return input;
+  const bool selected = !bytes.isEmpty() && static_cast<quint8>(bytes.front()) < 0x20;
+  QByteArray text;       // with the pairs planted
+  QByteArray unplanted;  // without them
+  int plants = 0;
+  for (qsizetype i = selected ? 1 : 0; i < bytes.size(); ++i) {
+    if (bytes[i] != kPlantByte) {
+      text += bytes[i];
+      unplanted += bytes[i];
+      continue;
+    }
+    const auto parameter = [&bytes](qsizetype at) {
+      return at < bytes.size() ? static_cast<quint8>(bytes[at]) : quint8(0);
+    };
+    text += plantedPair(parameter(i + 1), parameter(i + 2), plants++);
+    i += 2;
   }
-  const auto selector = static_cast<quint8>(bytes.front());
-  input.text = linkStart(selector & 0x07) + QString::fromUtf8(bytes.sliced(1));
-  input.shareInProgress = (selector & 0x08) != 0;
-  input.withoutTabFrame = (selector & 0x10) != 0;
+  input.text = QString::fromUtf8(text);
+  if (selected) {
+    const auto selector = static_cast<quint8>(bytes.front());
+    input.text.prepend(linkStart(selector & 0x07));
+    input.shareInProgress = (selector & 0x08) != 0;
+    input.withoutTabFrame = (selector & 0x10) != 0;
+  }
+  input.plantedMarkers = plants > 0 && !fullyDecoded(QString::fromUtf8(unplanted))
+                                            .contains(QLatin1String(kPlantedMarkerStem), Qt::CaseInsensitive);
   return input;
 }
 

@@ -67,6 +67,17 @@ inline ChildTabBarController *&tabFrame() {
 
 inline AppDelegate &app() { return AppDelegate::shareMyApplication(); }
 
+// The screens of kScreens recorded instead of made (again, after a target
+// put the real ones in place for a moment).
+inline void registerRecorders() {
+  for (const QString &screen : kScreens) {
+    ScreenRegistry::registerScreen(screen, [screen](const QVariantMap &arguments) -> ViewController * {
+      opened().append({screen, arguments});
+      return nullptr;
+    });
+  }
+}
+
 // Once, from LLVMFuzzerInitialize.
 inline void setUp(const char *programName) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -86,12 +97,7 @@ inline void setUp(const char *programName) {
   // Timers wait for the clock to be moved, which no input does.
   Clock::setVirtual(true);
   Keychain::useMemoryStore(true);
-  for (const QString &screen : kScreens) {
-    ScreenRegistry::registerScreen(screen, [screen](const QVariantMap &arguments) -> ViewController * {
-      opened().append({screen, arguments});
-      return nullptr;
-    });
-  }
+  registerRecorders();
   ApplicationDelegate::setCurrent(&app());
 
   // Qt keeps the fonts the views load for the life of the thread, where the
