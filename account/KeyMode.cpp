@@ -33,13 +33,17 @@ QStringList keyModeReturnHosts() {
 
 }  // namespace
 
+bool KeyMode::isWebAddress(const QString &address) { return keyModeIsWebAddress(QUrl(address)); }
+
 QString KeyMode::keyPageUrl() { return Config::shared().value(QStringLiteral("keymode/key_page_url")); }
 
 bool KeyMode::openWebAddress(const QString &address, const QString &what) {
   const QUrl url(address);
   if (!keyModeIsWebAddress(url)) {
+    // Not an address at all: the link reader may have cut it out of another pair, so it can
+    // hold a session with its separator lost ("23session_id%3D..."). Only its being there is told.
     Log::info(QStringLiteral("key mode: %1 is not a web address, not opened: %2")
-                  .arg(what, Log::outsideText(address)));
+                  .arg(what, address.isEmpty() ? QString() : Log::mask()));
     return false;
   }
   Log::info(QStringLiteral("key mode: opening %1 %2").arg(what, Log::outsideText(address)));

@@ -1,6 +1,7 @@
 #include "account/ZorvikLogin.h"
 
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 #include "account/KeyMode.h"
 #include "account/ZvFirstPageVC.h"
@@ -55,6 +56,41 @@ void ZorvikLogin::ShowProgressHUDwithMessage(const QString &text) {
   ProgressHUD::showText(&ApplicationWindow::keyWindow(), text, kZorvikLoginHudMs);
 }
 
+namespace {
+
+// A key as the link reader left it may still be a whole query ("x#passWord", "?%73ession_id"):
+// a plain name is letters, digits and "_", "-", "." once every escape is decoded.
+bool zorvikLoginIsPlainKey(const QString &key) {
+  QByteArray decoded = key.toUtf8();
+  for (int depth = 0; depth < 8 && decoded.contains('%'); ++depth) {
+    const QByteArray once = QByteArray::fromPercentEncoding(decoded);
+    if (once == decoded) break;
+    decoded = once;
+  }
+  static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_.\\-]*$"));
+  return plain.match(QString::fromUtf8(decoded)).hasMatch();
+}
+
+}  // namespace
+
+// The pairs as the log may show them. A key that is not a plain name hides its value and shows
+// itself masked as a query would be. The return address that is not a web address hides
+// itself: the reader may have cut it out of another value, session and all.
+QVariantMap ZorvikLogin::pairsForLog(const QVariantMap &pairs) {
+  QVariantMap shown;
+  for (auto it = pairs.constBegin(); it != pairs.constEnd(); ++it) {
+    if (!zorvikLoginIsPlainKey(it.key())) {
+      shown.insert(Log::outsideText(QLatin1Char('&') + it.key()).mid(1), Log::mask());
+      continue;
+    }
+    const QString value = ReplyValues::textOf(it.value());
+    const bool returnAddress = it.key().compare(QLatin1String("return"), Qt::CaseInsensitive) == 0;
+    const bool hidden = returnAddress && !value.isEmpty() && !KeyMode::isWebAddress(value);
+    shown.insert(it.key(), hidden ? QVariant(Log::mask()) : it.value());
+  }
+  return shown;
+}
+
 // The link and its pairs carry the partner's session and the device key: the
 // log shows them masked, wherever they stand (a return address may repeat them).
 void ZorvikLogin::logLink() const {
@@ -68,7 +104,8 @@ void ZorvikLogin::logLink() const {
     }
     return text;
   };
-  const QByteArray pairs = QJsonDocument::fromVariant(Log::redacted(myDic_)).toJson(QJsonDocument::Compact);
+  const QByteArray pairs =
+      QJsonDocument::fromVariant(Log::redacted(pairsForLog(myDic_))).toJson(QJsonDocument::Compact);
   // The return address among the pairs may repeat the session in its own
   // query or fragment; the link is decoded, so its escapes are characters now.
   Log::info(

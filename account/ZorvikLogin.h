@@ -61,6 +61,7 @@ class ZorvikLogin : public ViewController, public HttpBackDelegate, public Alert
 
  private:
   void logLink() const;
+  static QVariantMap pairsForLog(const QVariantMap &pairs);
   void signIn();
   bool onStack() const;
 
