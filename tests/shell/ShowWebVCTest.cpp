@@ -591,22 +591,33 @@ TEST_F(ShowWebVCTest, ScreenshotGoesToTheAlbumAndTheDocuments) {
   EXPECT_EQ(QDir(PhotoAlbum::folder()).entryList(QDir::Files).size(), 2);
 }
 
+// The shell's screens, registered by name for one test: the next test finds
+// only the screens it registers itself (a registered web page would open in
+// place of the one a later test waits to be asked for).
+struct ShellScreensForOneTest {
+  ShellScreensForOneTest() { registerShellScreens(); }
+  ~ShellScreensForOneTest() {
+    for (const char *name :
+         {"ShowWebVC", "JiGouWebViewControler", "MessageCenterVC", "TopVC", "ShowWebImageVC"})
+      ScreenRegistry::unregisterScreen(QString::fromLatin1(name));
+  }
+};
+
 TEST(ShellScreens, ShowWebVCIsMadeByNameWithItsAddress) {
-  registerShellScreens();
+  const ShellScreensForOneTest registered;
   std::unique_ptr<ViewController> screen(
       ScreenRegistry::create("ShowWebVC", {{ScreenRegistry::kUrlStrArgument, QStringLiteral("http://h/p")}}));
   auto *page = qobject_cast<ShowWebVC *>(screen.get());
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->urlStr(), "http://h/p");
   EXPECT_FALSE(page->isViewLoaded());
-  ScreenRegistry::unregisterScreen("ShowWebVC");
 }
 
 // The scan-to-pay page, which only a payment of the order form that no road
 // reaches opens, is made by name too: with the picture its params name, or
 // the main server's sample payment code.
 TEST(ShellScreens, ShowWebImageVCIsMadeByNameWithItsPicture) {
-  registerShellScreens();
+  const ShellScreensForOneTest registered;
   const QString sample = Config::shared().value("server/main_production") + "img/pay_qr.png";
   const struct {
     const char *name;
@@ -627,7 +638,6 @@ TEST(ShellScreens, ShowWebImageVCIsMadeByNameWithItsPicture) {
     EXPECT_EQ(page->imageUrl(), c.picture);
     EXPECT_FALSE(page->isViewLoaded());
   }
-  ScreenRegistry::unregisterScreen("ShowWebImageVC");
 }
 
 }  // namespace
