@@ -31,8 +31,9 @@ class OrdersSharedStateReset : public ::testing::EmptyTestEventListener {
       delete dialog;
     }
     if (left.isEmpty()) return;
-    ADD_FAILURE_AT(test.file(), test.line()) << test.test_suite_name() << '.' << test.name()
-                                             << " left behind: " << left.join(QStringLiteral(", ")).toStdString();
+    ADD_FAILURE_AT(test.file(), test.line())
+        << test.test_suite_name() << '.' << test.name()
+        << " left behind: " << left.join(QStringLiteral(", ")).toStdString();
   }
 };
 

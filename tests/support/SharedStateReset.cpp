@@ -105,8 +105,9 @@ QStringList putSharedStateBack() {
 void failTestThatLeftSharedState(const ::testing::TestInfo &test) {
   const QStringList left = putSharedStateBack();
   if (left.isEmpty()) return;
-  ADD_FAILURE_AT(test.file(), test.line()) << test.test_suite_name() << '.' << test.name()
-                                           << " left behind: " << left.join(QStringLiteral(", ")).toStdString();
+  ADD_FAILURE_AT(test.file(), test.line())
+      << test.test_suite_name() << '.' << test.name()
+      << " left behind: " << left.join(QStringLiteral(", ")).toStdString();
 }
 
 void SharedStateResetEnvironment::SetUp() {
