@@ -61,14 +61,8 @@ namespace {
 // A key as the link reader left it may still be a whole query ("x#passWord", "?%73ession_id"):
 // a plain name is letters, digits and "_", "-", "." once every escape is decoded.
 bool zorvikLoginIsPlainKey(const QString &key) {
-  QByteArray decoded = key.toUtf8();
-  for (int depth = 0; depth < 8 && decoded.contains('%'); ++depth) {
-    const QByteArray once = QByteArray::fromPercentEncoding(decoded);
-    if (once == decoded) break;
-    decoded = once;
-  }
   static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_.\\-]*$"));
-  return plain.match(QString::fromUtf8(decoded)).hasMatch();
+  return plain.match(Log::decodedKey(key)).hasMatch();
 }
 
 }  // namespace

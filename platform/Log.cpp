@@ -175,15 +175,6 @@ bool isQueryKeyChar(QChar c) {
          u == u'.' || u == u'-' || u == u'~' || u == u'%' || u == u'+';
 }
 
-// The key as the link readers see it: escapes decoded until none is left.
-QString queryKeyDecoded(QString key) {
-  for (;;) {
-    const QString once = QUrl::fromPercentEncoding(key.toUtf8());
-    if (once == key) return key;
-    key = once;
-  }
-}
-
 // Where a value whose "=" stands at `level` ends: at an "&" or "#" of its
 // level or one below, or where the text leaves the address (a space, a quote).
 class QueryValueEnds {
@@ -228,6 +219,14 @@ void redactingQtMessageHandler(QtMsgType type, const QMessageLogContext &context
 }
 
 }  // namespace
+
+QString Log::decodedKey(QString key) {
+  for (;;) {
+    const QString once = QUrl::fromPercentEncoding(key.toUtf8());
+    if (once == key) return key;
+    key = once;
+  }
+}
 
 void Log::installQtMessageRedaction() {
   const QtMessageHandler previous = qInstallMessageHandler(redactingQtMessageHandler);
@@ -289,7 +288,7 @@ QString Log::redactedQuery(const QString &text) {
       ++scan;
     }
     if (equals.what != '=' || scan == keyStart) continue;
-    if (!isSecretKey(queryKeyDecoded(text.mid(keyStart, scan - keyStart)))) continue;
+    if (!isSecretKey(decodedKey(text.mid(keyStart, scan - keyStart)))) continue;
     const qsizetype valueStart = scan + equals.length;
     const qsizetype valueEnd = valueEnds.from(valueStart, equals.level);
     if (valueEnd > valueStart) hidden.append({valueStart, valueEnd});
