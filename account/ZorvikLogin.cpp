@@ -77,6 +77,11 @@ QVariantMap ZorvikLogin::pairsForLog(const QVariantMap &pairs) {
       shown.insert(Log::outsideText(QLatin1Char('&') + it.key()).mid(1), Log::mask());
       continue;
     }
+    // A key still escaped ("session%255Fid" read once) names a secret all the same.
+    if (Log::isSecretKey(Log::decodedKey(it.key()))) {
+      shown.insert(it.key(), Log::mask());
+      continue;
+    }
     const QString value = ReplyValues::textOf(it.value());
     const bool returnAddress = it.key().compare(QLatin1String("return"), Qt::CaseInsensitive) == 0;
     const bool hidden = returnAddress && !value.isEmpty() && !KeyMode::isWebAddress(value);
@@ -90,7 +95,7 @@ QVariantMap ZorvikLogin::pairsForLog(const QVariantMap &pairs) {
 void ZorvikLogin::logLink() const {
   QStringList secrets{authKey_};
   for (auto it = myDic_.constBegin(); it != myDic_.constEnd(); ++it) {
-    if (Log::isSecretKey(it.key())) secrets << ReplyValues::textOf(it.value());
+    if (Log::isSecretKey(Log::decodedKey(it.key()))) secrets << ReplyValues::textOf(it.value());
   }
   const auto masked = [&secrets](QString text) {
     for (const QString &secret : std::as_const(secrets)) {

@@ -203,6 +203,12 @@ TEST_F(OutsideInputLogTest, NoSessionPhoneNumberOrDeviceIdentifierFromOutsideRea
        {},
        [this] { EXPECT_TRUE(waitForReturnOpened()); },
        "&session%5Fid=***&"},
+      {"a key escaped twice beside the session",
+       "salesapp://open?tzpbm7381&session_id=SESS-TOP-10&session%255Fid=SESS-ESCAPED-4&return=http://"
+       "127.0.0.1:8642/partner/return",
+       {},
+       [this] { EXPECT_TRUE(waitForReturnOpened()); },
+       "&session%255Fid=***&"},
       {"a fans link with a phone number",
        QString("salesapp://open?qlmmallshareapp&fuserId=%1&sharetitle=invite&shareurl=http://127.0.0.1:8642/"
                "fans&shareimg=http://127.0.0.1:8642/img/fans.png&return=http://127.0.0.1:8642/partner/return")
