@@ -97,19 +97,24 @@ void ZorvikLogin::logLink() const {
   for (auto it = myDic_.constBegin(); it != myDic_.constEnd(); ++it) {
     if (Log::isSecretKey(Log::decodedKey(it.key()))) secrets << ReplyValues::textOf(it.value());
   }
-  const auto masked = [&secrets](QString text) {
+  // Masking by key reads the text as it came. The secrets' own values are
+  // hidden only after it: a short value cut out of a key's name ("id" of
+  // "session_id") would otherwise leave that key's value unmasked.
+  const auto shown = [&secrets](const QString &text) {
+    QString out = Log::outsideText(text);
     for (const QString &secret : std::as_const(secrets)) {
-      if (!secret.isEmpty()) text.replace(secret, Log::mask());
+      if (secret.isEmpty()) continue;
+      out.replace(secret, Log::mask());
+      out.replace(Log::outsideText(secret), Log::mask());
     }
-    return text;
+    return out;
   };
   const QByteArray pairs =
       QJsonDocument::fromVariant(Log::redacted(pairsForLog(myDic_))).toJson(QJsonDocument::Compact);
   // The return address among the pairs may repeat the session in its own
   // query or fragment; the link is decoded, so its escapes are characters now.
-  Log::info(
-      QStringLiteral("key mode: link pairs %1").arg(Log::outsideText(masked(QString::fromUtf8(pairs)))));
-  Log::info(QStringLiteral("key mode: link %1").arg(Log::outsideText(masked(pass_Url_))));
+  Log::info(QStringLiteral("key mode: link pairs %1").arg(shown(QString::fromUtf8(pairs))));
+  Log::info(QStringLiteral("key mode: link %1").arg(shown(pass_Url_)));
 }
 
 void ZorvikLogin::signIn() {
