@@ -1,7 +1,9 @@
 #include "platform/ui/ImagePickerController.h"
 
+#include <QByteArray>
 #include <QDir>
 #include <QImage>
+#include <QImageReader>
 #include <QVariant>
 #include <algorithm>
 #include <cmath>
@@ -44,10 +46,16 @@ QStringList ImagePickerController::offeredFiles() const {
   if (!isSourceTypeAvailable(sourceType_) || !mediaTypes_.contains(QString::fromLatin1(kMediaTypeImage))) {
     return {};
   }
+  // Pictures put into the folder by hand (a camera's JPEGs) are offered too:
+  // every format Qt reads.
+  QStringList endings;
+  for (const QByteArray &format : QImageReader::supportedImageFormats()) {
+    endings << QStringLiteral("*.") + QString::fromLatin1(format);
+  }
   // The album names its files by the moment they were saved: by name is oldest first.
   const QDir album(PhotoAlbum::folder());
   QStringList files;
-  for (const QString &name : album.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name)) {
+  for (const QString &name : album.entryList(endings, QDir::Files, QDir::Name)) {
     files << album.filePath(name);
   }
   return files;

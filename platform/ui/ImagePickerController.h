@@ -13,9 +13,9 @@ class Label;
 class ScrollView;
 
 // The system's picture chooser, presented modally: the pictures of the photo
-// album (PhotoAlbum), oldest first, four to a row under a bar with "照片" and
-// "取消". A tap on a picture chooses it; "取消" chooses nothing. There is no
-// camera here.
+// album (PhotoAlbum) in every format Qt reads, by name (the album's own
+// oldest first), four to a row under a bar with "照片" and "取消". A tap on a
+// picture chooses it; "取消" chooses nothing. There is no camera here.
 class ImagePickerController : public ViewController {
   Q_OBJECT
 

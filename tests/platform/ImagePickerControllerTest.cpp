@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
@@ -10,6 +12,7 @@
 #include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ControlGallery.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PhotoAlbum.h"
@@ -121,6 +124,51 @@ TEST_F(ImagePickerControllerTest, ShowsTheAlbumOldestFirstFourToARow) {
   EXPECT_EQ(picker->cancelButton()->titleForState(Button::Normal), "取消");
   EXPECT_TRUE(matchesReferencePicture(picker->view()->grab().toImage(),
                                       QStringLiteral("ImagePickerController-album")));
+}
+
+// A camera's photos are put into the album folder as they are: every
+// format Qt reads is offered, by name among the album's own PNGs.
+TEST_F(ImagePickerControllerTest, OffersEveryPictureFormatInTheAlbumFolder) {
+  const QString saved = PhotoAlbum::saveImage(albumPicture({40, 40}, Qt::red));
+  const struct {
+    const char *name;
+    const char *format;  // null: not a picture
+    bool offered;
+  } rows[] = {
+      {"a.jpg", "JPG", true},
+      {"B.JPEG", "JPEG", true},
+      {"c.bmp", "BMP", true},
+      {"notes.txt", nullptr, false},
+  };
+  QStringList offered{saved};
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    const QString path = QDir(PhotoAlbum::folder()).filePath(QString::fromLatin1(row.name));
+    if (row.format != nullptr) {
+      ASSERT_TRUE(albumPicture({60, 30}, Qt::blue).save(path, row.format));
+    } else {
+      QFile notes(path);
+      ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+      notes.write("not a picture");
+    }
+    if (row.offered) offered << path;
+  }
+  // By name, as the album's own files: upper case first.
+  std::sort(offered.begin(), offered.end());
+  PickerJournal journal(true);
+  auto *picker = new ImagePickerController();
+  picker->setDelegate(&journal);
+  present(picker);
+  EXPECT_EQ(picker->pictureFiles(), offered);
+  ASSERT_EQ(picker->pictureButtons().size(), offered.size());
+  const auto jpeg = offered.indexOf(QDir(PhotoAlbum::folder()).filePath("a.jpg"));
+  ASSERT_GE(jpeg, 0);
+  EXPECT_FALSE(picker->pictureButtons().at(jpeg)->backgroundImageForState(Button::Normal).isNull());
+  click(picker->pictureButtons().at(jpeg));
+  ASSERT_EQ(journal.picked.size(), 1);
+  EXPECT_EQ(journal.picked.first().value("UIImagePickerControllerOriginalImage").value<QImage>().size(),
+            QSize(60, 30));
+  root->dismissViewControllerAnimated_completion(false);
 }
 
 TEST_F(ImagePickerControllerTest, NothingIsOfferedFromTheCameraOrWithoutPictures) {
