@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QHash>
+#include <QJsonDocument>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
@@ -203,12 +204,163 @@ class QueryValueEnds {
   QHash<int, std::pair<qsizetype, qsizetype>> walked_;
 };
 
+// How many characters the digit at `at` spans (0: no digit there): an ASCII
+// or full-width digit, or "%3X" escaped at any depth ("%253X").
+qsizetype numberDigitLength(QStringView text, qsizetype at) {
+  const char16_t c = text[at].unicode();
+  if ((c >= u'0' && c <= u'9') || (c >= u'\uFF10' && c <= u'\uFF19')) return 1;
+  if (c != u'%') return 0;
+  qsizetype i = at + 1;
+  while (i + 1 < text.size() && text[i] == u'2' && text[i + 1] == u'5') i += 2;
+  if (i + 1 < text.size() && text[i] == u'3' && text[i + 1] >= u'0' && text[i + 1] <= u'9') return i + 2 - at;
+  return 0;
+}
+
+// One space or hyphen, ASCII or full-width, joins two groups of digits.
+bool isNumberJoiner(QChar c) {
+  const char16_t u = c.unicode();
+  return u == u' ' || u == u'-' || u == u'\u3000' || u == u'\uFF0D';
+}
+
+struct DigitGroup {
+  qsizetype start = 0;
+  qsizetype end = 0;  // past the last digit, or past the closing "X"
+  int digits = 0;
+};
+
+// The groups of the run of digits that starts at `at`; the last one may end
+// in an "X" (an ID number's check character).
+QList<DigitGroup> digitRunAt(QStringView text, qsizetype at) {
+  QList<DigitGroup> groups;
+  qsizetype i = at;
+  for (;;) {
+    DigitGroup group{i, i, 0};
+    while (i < text.size()) {
+      const qsizetype length = numberDigitLength(text, i);
+      if (length == 0) break;
+      i += length;
+      ++group.digits;
+    }
+    group.end = i;
+    if (i < text.size() && (text[i] == u'X' || text[i] == u'x')) {
+      group.end = i + 1;
+      groups.append(group);
+      return groups;
+    }
+    groups.append(group);
+    if (i + 1 < text.size() && isNumberJoiner(text[i]) && numberDigitLength(text, i + 1) > 0) {
+      ++i;
+      continue;
+    }
+    return groups;
+  }
+}
+
+// A plain key name: letters, digits, "_", "-" and ".".
+bool isPlainKeyName(QStringView key) {
+  if (key.isEmpty()) return false;
+  return std::all_of(key.begin(), key.end(), [](QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_' ||
+           u == u'-' || u == u'.';
+  });
+}
+
+// A key as a shape names it: a plain name (its long numbers masked), or "***".
+QString shownKeyName(QStringView key) {
+  return isPlainKeyName(key) ? Log::maskedNumbers(key.toString()) : Log::mask();
+}
+
+// Text of an address that a shape shows as it stands (scheme, host, path).
+QString shownAddressPart(QStringView part) {
+  return Log::escapedControls(Log::maskedNumbers(part.toString()));
+}
+
+// "scheme://host:port/path" of an address; a user or password is left out.
+QString addressHeadShape(QStringView head) {
+  static const QRegularExpression &schemePattern =
+      *new QRegularExpression(QStringLiteral("^[A-Za-z][A-Za-z0-9+.\\-]*:"));
+  QString out;
+  const QRegularExpressionMatch scheme = schemePattern.match(head.toString());
+  if (scheme.hasMatch()) {
+    out += scheme.captured(0);
+    head = head.mid(scheme.capturedLength(0));
+  }
+  if (head.startsWith(QLatin1String("//"))) {
+    out += QLatin1String("//");
+    head = head.mid(2);
+    const qsizetype slash = head.indexOf(u'/');
+    QStringView authority = slash < 0 ? head : head.left(slash);
+    head = slash < 0 ? QStringView() : head.mid(slash);
+    const qsizetype at = authority.lastIndexOf(u'@');
+    if (at >= 0) {
+      out += Log::mask() + QLatin1Char('@');
+      authority = authority.mid(at + 1);
+    }
+    out += shownAddressPart(authority);
+  }
+  return out + shownAddressPart(head);
+}
+
+void appendJsonShape(QString &out, const QVariant &value, const QString &key);
+
+void appendJsonObjectShape(QString &out, const QVariantMap &map) {
+  out += QLatin1Char('{');
+  bool first = true;
+  for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+    if (!first) out += QLatin1Char(',');
+    first = false;
+    out += QLatin1Char('"') + shownKeyName(it.key()) + QLatin1String("\":");
+    appendJsonShape(out, it.value(), it.key());
+  }
+  out += QLatin1Char('}');
+}
+
+void appendJsonShape(QString &out, const QVariant &value, const QString &key) {
+  switch (value.typeId()) {
+    case QMetaType::UnknownType:
+    case QMetaType::Nullptr:
+      out += QLatin1String("null");
+      return;
+    case QMetaType::QVariantMap:
+      appendJsonObjectShape(out, value.toMap());
+      return;
+    case QMetaType::QVariantHash: {
+      const QVariantHash hash = value.toHash();
+      QVariantMap map;
+      for (auto it = hash.constBegin(); it != hash.constEnd(); ++it) map.insert(it.key(), it.value());
+      appendJsonObjectShape(out, map);
+      return;
+    }
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList: {
+      out += QLatin1Char('[');
+      bool first = true;
+      for (const QVariant &item : value.toList()) {
+        if (!first) out += QLatin1Char(',');
+        first = false;
+        appendJsonShape(out, item, key);
+      }
+      out += QLatin1Char(']');
+      return;
+    }
+    default: {
+      // Only a text can be one of an enumeration's known values.
+      const QString text = value.typeId() == QMetaType::QString ? value.toString() : QString();
+      out += QLatin1Char('"') +
+             (value.typeId() == QMetaType::QString ? Log::shownValue(key, text) : Log::mask()) +
+             QLatin1Char('"');
+      return;
+    }
+  }
+}
+
 // Qt's messages reach the handler that was in place, masked.
 void redactingQtMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message) {
   QString shown = message;
   if (!tl_logPassesUnchanged) {
     tl_logPassesUnchanged = true;
-    shown = Log::outsideText(message);
+    shown = Log::qtMessageForLog(message);
     tl_logPassesUnchanged = false;
   }
   if (const QtMessageHandler next = nextQtMessageHandler().load()) {
@@ -327,9 +479,40 @@ QString Log::redactedFields(const QString &text) {
   return out;
 }
 
-QString Log::redactedText(const QString &text) {
-  static const QRegularExpression &longNumber = *new QRegularExpression(QStringLiteral(R"(\d{7,}[Xx]?)"));
-  return redactedFields(text).replace(longNumber, mask());
+QString Log::redactedText(const QString &text) { return maskedNumbers(redactedFields(text)); }
+
+QString Log::maskedNumbers(const QString &text) {
+  const QStringView view(text);
+  QString out;
+  qsizetype copied = 0;
+  for (qsizetype at = 0; at < view.size();) {
+    if (numberDigitLength(view, at) == 0) {
+      ++at;
+      continue;
+    }
+    const QList<DigitGroup> groups = digitRunAt(view, at);
+    // The run splits where a group is too short to belong to a number; each
+    // stretch of long enough groups counts on its own.
+    for (qsizetype first = 0; first < groups.size();) {
+      if (groups[first].digits < 3) {
+        ++first;
+        continue;
+      }
+      qsizetype last = first;
+      int digits = groups[first].digits;
+      while (last + 1 < groups.size() && groups[last + 1].digits >= 3) digits += groups[++last].digits;
+      if (digits >= 7) {
+        out += view.mid(copied, groups[first].start - copied);
+        out += mask();
+        copied = groups[last].end;
+      }
+      first = last + 1;
+    }
+    at = groups.constLast().end;
+  }
+  if (copied == 0) return text;
+  out += view.mid(copied);
+  return out;
 }
 
 QString Log::escapedControls(const QString &text) {
@@ -360,3 +543,98 @@ QString Log::escapedControls(const QString &text) {
 }
 
 QString Log::outsideText(const QString &text) { return escapedControls(redactedText(redactedQuery(text))); }
+
+QString Log::serverText(const QVariant &value) {
+  QVariant body = value;
+  if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray) {
+    const QByteArray bytes =
+        value.typeId() == QMetaType::QString ? value.toString().toUtf8() : value.toByteArray();
+    const QByteArray trimmed = bytes.trimmed();
+    QJsonDocument document;
+    if (trimmed.startsWith('{') || trimmed.startsWith('[')) document = QJsonDocument::fromJson(trimmed);
+    if (document.isNull()) return outsideText(QString::fromUtf8(bytes));
+    body = document.toVariant();
+  }
+  switch (body.typeId()) {
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash:
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList:
+      return outsideText(
+          QString::fromUtf8(QJsonDocument::fromVariant(redacted(body)).toJson(QJsonDocument::Compact)));
+    default:
+      return outsideText(body.toString());
+  }
+}
+
+const QHash<QString, QStringList> &Log::enumerationKeys() {
+  // Which screen a push opens, and which share page a product link opens.
+  static const QHash<QString, QStringList> &keys = *new QHash<QString, QStringList>{
+      {QStringLiteral("opentype"), {QStringLiteral("1"), QStringLiteral("2")}},
+      {QStringLiteral("showtype"), {QStringLiteral("1"), QStringLiteral("2")}},
+  };
+  return keys;
+}
+
+QString Log::shownValue(const QString &key, const QString &value) {
+  const auto known = enumerationKeys().constFind(key.toLower());
+  return known != enumerationKeys().constEnd() && known->contains(value) ? value : mask();
+}
+
+QString Log::queryShape(const QString &query) {
+  QStringList pieces;
+  for (const QStringView piece : QStringView(query).split(u'&', Qt::SkipEmptyParts)) {
+    const qsizetype equals = piece.indexOf(u'=');
+    if (equals < 0) {
+      pieces << shownKeyName(piece);
+      continue;
+    }
+    const QStringView key = piece.left(equals);
+    const QString value =
+        isPlainKeyName(key) ? shownValue(key.toString(), piece.mid(equals + 1).toString()) : mask();
+    pieces << shownKeyName(key) + QLatin1Char('=') + value;
+  }
+  return pieces.join(QLatin1Char('&'));
+}
+
+QString Log::addressShape(const QString &address) {
+  const QStringView view(address);
+  const qsizetype hash = view.indexOf(u'#');
+  const QStringView beforeFragment = hash < 0 ? view : view.left(hash);
+  const qsizetype question = beforeFragment.indexOf(u'?');
+  QString out = addressHeadShape(question < 0 ? beforeFragment : beforeFragment.left(question));
+  if (question >= 0) out += QLatin1Char('?') + queryShape(beforeFragment.mid(question + 1).toString());
+  if (hash >= 0) out += QLatin1Char('#') + queryShape(view.mid(hash + 1).toString());
+  return out;
+}
+
+QString Log::payloadShape(const QVariant &payload) {
+  QString out;
+  appendJsonShape(out, payload, QString());
+  return out;
+}
+
+QString Log::qtMessageForLog(const QString &message) {
+  // Qt quotes an address, or ends the message with it; it writes the address
+  // decoded, so quotes and spaces of the address itself may stand inside:
+  // the address runs to the last quote of the kind that opened it.
+  static const QRegularExpression &addressStart =
+      *new QRegularExpression(QStringLiteral("[A-Za-z][A-Za-z0-9+.\\-]*://"));
+  QString out;
+  qsizetype copied = 0;
+  for (;;) {
+    const QRegularExpressionMatch match = addressStart.match(message, copied);
+    if (!match.hasMatch()) break;
+    const qsizetype start = match.capturedStart(0);
+    const QChar before = start > 0 ? message[start - 1] : QChar();
+    qsizetype end = message.size();
+    if (before == u'"' || before == u'\'') {
+      const qsizetype closing = message.lastIndexOf(before);
+      if (closing > start) end = closing;
+    }
+    out += outsideText(message.mid(copied, start - copied));
+    out += addressShape(message.mid(start, end - start));
+    copied = end;
+  }
+  return out + outsideText(message.mid(copied));
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -52,10 +53,51 @@ class Log {
   // escapedControls.
   static QString outsideText(const QString &text);
 
+  // The number rule: every run of digits that may name a person (a phone,
+  // ID or card number) replaced by "***". A digit is an ASCII or full-width
+  // one, or "%3X" escaped at any depth ("%253X"); groups joined by one space
+  // or hyphen (ASCII or full-width) form a run, which is masked when it holds
+  // seven digits or more and each group at least three (the last may end in
+  // "X"). A dot or a colon never joins: times, versions and addresses stay.
+  static QString maskedNumbers(const QString &text);
+
+  // The one rule for a text a server or a device sends (a reply, a message,
+  // a device's name, an error): a dictionary or list, or a text holding a
+  // JSON object or array, has its secret members hidden (redacted()) and is
+  // written as compact JSON; then the whole passes outsideText().
+  static QString serverText(const QVariant &value);
+
+  // A link or an address from outside by its shape: scheme, host, port and
+  // path, then the names of its query's and fragment's keys, each value
+  // written "***" ("salesapp://open?marker&session_id=***#tab=***"). Keys
+  // are read as the text stands, before any decoding; one that is not a
+  // plain name (letters, digits, "_", "-", ".") is "***". An address nested
+  // in a value is part of that value. A user or password never shows; host
+  // and path pass maskedNumbers() and escapedControls(). A key of
+  // enumerationKeys() shows its value when it is a known one.
+  static QString addressShape(const QString &address);
+  // The pairs of a query or fragment, without its "?" or "#", as
+  // addressShape() writes them ("a=***&b").
+  static QString queryShape(const QString &query);
+  // A payload (a push) by its shape: its keys and structure as compact JSON,
+  // each value "***", null as null, a list as a list; a key of
+  // enumerationKeys() shows its value when it is a known one.
+  static QString payloadShape(const QVariant &payload);
+  // The keys whose values are plain enumerations, with their known values:
+  // the one list the shapes consult.
+  static const QHash<QString, QStringList> &enumerationKeys();
+  // The value as a shape shows it under the key: itself when the key is an
+  // enumeration and the value one of its known ones, else "***".
+  static QString shownValue(const QString &key, const QString &value);
+
   static QString mask() { return QStringLiteral("***"); }
 
-  // Qt's own messages (a module's warning may quote an address) go through
-  // outsideText before they reach the handler that was in place; the lines
+  // Qt's own messages (a module's warning may quote an address) reach the
+  // handler that was in place as qtMessageForLog() writes them; the lines
   // info() writes pass unchanged.
   static void installQtMessageRedaction();
+  // A message of Qt's: an address in it (Qt writes it decoded, up to the
+  // quote Qt puts round it or to the end) by its shape, the rest through
+  // outsideText().
+  static QString qtMessageForLog(const QString &message);
 };

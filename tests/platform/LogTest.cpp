@@ -212,6 +212,117 @@ TEST(LogTest, OutsideTextIsMaskedAndEscaped) {
             "http://h/r?tel=***#session_id=***\\nforged line");
 }
 
+// Numbers that may name a person go whatever their form; dates, times,
+// versions and addresses stay readable.
+TEST(LogTest, TheNumberRuleMasksEveryFormOfALongNumber) {
+  struct Case {
+    const char *name;
+    QString text;
+    QString logged;
+  };
+  const Case cases[] = {
+      {"one long group", "tel 13800138000.", "tel ***."},
+      {"groups joined by hyphens", "Tel139-1234-5678 ok", "Tel*** ok"},
+      {"groups joined by spaces", "call 186 0000 1234 now", "call *** now"},
+      {"an ID number in groups ending in X", "id 110101 19900307 123X.", "id ***."},
+      {"full-width digits", QStringLiteral("号码１３９１２３４５６７８"), QStringLiteral("号码***")},
+      {"a full-width hyphen and space", QStringLiteral("１３９－１２３４　５６７８"), "***"},
+      {"escaped digits", "tel=%31%33%38%30%30%31%33%38%30%30%30&x=1", "tel=***&x=1"},
+      {"digits escaped twice", "a%2531%2533%2538%2530%2530%2531%2533b", "a***b"},
+      {"a date and a time", "2015-12-15 09:41:20", "2015-12-15 09:41:20"},
+      {"a version and an address", "v2.10.3 at 127.0.0.1:8642/p", "v2.10.3 at 127.0.0.1:8642/p"},
+      {"dots and colons never join", "1234.5678:1234.567", "1234.5678:1234.567"},
+      {"a short group ends the run", "12-345-6789 and 1234-56", "12-*** and 1234-56"},
+      {"two joiners do not join", "139  1234 5678", "139  ***"},
+      {"six digits stay", "code 123456", "code 123456"},
+      {"an X only at the end", "123X4567890", "123X***"},
+      {"empty", "", ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Log::maskedNumbers(c.text), c.logged);
+    EXPECT_EQ(Log::redactedText(c.text), c.logged);
+  }
+}
+
+// A server's or a device's text passes one rule: a body has its secret
+// members hidden, and every text its numbers masked and controls escaped.
+TEST(LogTest, ServerTextsPassOneRule) {
+  struct Case {
+    const char *name;
+    QVariant text;
+    QString logged;
+  };
+  const Case cases[] = {
+      {"a message with a forged line", "失败\nFORGED 139-1234-5678", "失败\\nFORGED ***"},
+      {"a reply body", QVariantMap{{"sessionId", "S1"}, {"MSG", "ok"}, {"n", kNull}},
+       R"({"MSG":"ok","n":null,"sessionId":"***"})"},
+      {"a named value", QVariantList{QVariantMap{{"itemName", "手机号码"}, {"itemValue", "18902001234"}}},
+       R"([{"itemName":"手机号码","itemValue":"***"}])"},
+      {"a device list", QVariantList{QVariantMap{{"name", "Li's phone"}, {"rssi", -40}}},
+       R"([{"name":"***","rssi":-40}])"},
+      {"JSON as text", R"({"passWord":"p1","msg":"a\nb"})", R"({"msg":"a\nb","passWord":"***"})"},
+      {"text that only looks like JSON", "{not json 13800138000", "{not json ***"},
+      {"secret fields written in the text", "sessionId: S2 passWord=P3", "sessionId: *** passWord=***"},
+      {"nothing", QVariant(), ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Log::serverText(c.text), c.logged);
+  }
+}
+
+// A link or an address from outside shows where it leads and which keys it
+// brings, never a value: the keys as the text stands, before any decoding.
+TEST(LogTest, AddressesAreLoggedByTheirShape) {
+  struct Case {
+    const char *name;
+    QString address;
+    QString logged;
+  };
+  const Case cases[] = {
+      {"a key-mode link",
+       "salesapp://open?tzpbm7381&session_id=SESSab%20SESScd&custName=Li%20Wei&return=http://127.0.0.1:8642/"
+       "partner/return?sid=SESSab&custAddr=Room%201201%20Bldg%203",
+       "salesapp://open?tzpbm7381&session_id=***&custName=***&return=***&custAddr=***"},
+      {"separators escaped inside a value", "salesapp://open?session_id=SESSab%26x%3DSESScd&PassWord=ab%22cd",
+       "salesapp://open?session_id=***&PassWord=***"},
+      {"a fragment, raw and escaped twice", "http://h:80/p/q?a=1#tab=x&y%2523z=2",
+       "http://h:80/p/q?a=***#tab=***&***=***"},
+      {"keys that are not plain names", "s://o?session%5Fid=1&a b=2&13800138000=3&=4",
+       "s://o?***=***&***=***&***=***&***=***"},
+      {"a user and password", "https://agent:secret@h.example/p?q", "https://***@h.example/p?q"},
+      {"numbers and controls in host and path", "http://h/u/13800138000/\nx?a", "http://h/u/***/\\nx?a"},
+      {"known enumeration values", "s://o?showtype=2&opentype=1&OpenType=3",
+       "s://o?showtype=2&opentype=1&OpenType=***"},
+      {"no scheme", "open?x=1", "open?x=***"},
+      {"a bare address", "http://127.0.0.1:8642/partner/return", "http://127.0.0.1:8642/partner/return"},
+      {"empty", "", ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Log::addressShape(c.address), c.logged);
+  }
+  EXPECT_EQ(Log::queryShape("a=1&b&&c="), "a=***&b&c=***");
+}
+
+// A payload shows its keys and structure; a value only when it is a known
+// one of an enumeration.
+TEST(LogTest, PayloadsAreLoggedByTheirShape) {
+  const QVariantMap push{
+      {"aps", QVariantMap{{"alert", "sessionId: SESSX1 tel 139-1234-5678"}, {"badge", 1}}},
+      {"opentype", "2"},
+      {"showtype", "9"},
+      {"list", QVariantList{"a", kNull, QVariantMap{{"k k", "v"}}}},
+      {"none", kNull},
+  };
+  EXPECT_EQ(Log::payloadShape(push),
+            R"({"aps":{"alert":"***","badge":"***"},"list":["***",null,{"***":"***"}],"none":null,)"
+            R"("opentype":"2","showtype":"***"})");
+  EXPECT_EQ(Log::payloadShape(QVariantMap{{"opentype", 2}}), R"({"opentype":"***"})");
+  EXPECT_EQ(Log::payloadShape(QVariantMap{}), "{}");
+}
+
 QStringList *recordedQtMessages = nullptr;
 
 void recordQtMessage(QtMsgType, const QMessageLogContext &, const QString &text) {
@@ -238,6 +349,9 @@ TEST(LogTest, QtMessagesAreMaskedOnTheirWayAndLogLinesPassUnchanged) {
   qWarning("bad reply\nforged line\x1b[2J");
   Log::setSink({});
   Log::info("order QL201510110015 opened");
+  qWarning("Unable to detect a web browser to launch '%s'",
+           "http://h/r?sid=SESS ab'cd&custAddr=Room 1201 Bldg 3");
+  qWarning("QUrl(\"https://h/13800138000/p?tel=139 1234 5678\") failed: 13800138000");
 
   qInstallMessageHandler(nullptr);
   Log::installQtMessageRedaction();
@@ -248,10 +362,13 @@ TEST(LogTest, QtMessagesAreMaskedOnTheirWayAndLogLinesPassUnchanged) {
       recorded,
       (QStringList{
           "Unable to detect a web browser to launch 'http://127.0.0.1:8642/partner/return?session_id=***'",
-          "cannot open http://h/p?a=1&session%5Fid=***", "reply for *** with phone=***",
+          "cannot open http://h/p?a=***&***=***", "reply for *** with phone=***",
           "return=http%3A%2F%2Fh%2Fp%3Fsession_id%3D***",
           "Unable to detect a web browser to launch 'http://h/r#session_id=***'",
-          "bad reply\\nforged line\\x1b[2J", "order QL201510110015 opened"}))
+          "bad reply\\nforged line\\x1b[2J", "order QL201510110015 opened",
+          // Qt writes an address decoded: its spaces and quotes belong to it.
+          "Unable to detect a web browser to launch 'http://h/r?sid=***&custAddr=***'",
+          "QUrl(\"https://h/***/p?tel=***\") failed: ***"}))
       << recorded.join('\n').toStdString();
 }
 
