@@ -1,7 +1,9 @@
 #include "orders/CommitVC.h"
 
 #include <QBuffer>
+#include <QByteArray>
 #include <QCryptographicHash>
+#include <QImage>
 #include <QMap>
 #include <QUrl>
 #include <algorithm>
@@ -58,8 +60,19 @@ const QString kCommitPaid = QStringLiteral("00");
 constexpr int kCommitNoteMs = 2500;
 // The lowest JPEG quality: the server wants the photo small, not sharp.
 constexpr int kCommitPhotoQuality = 1;
+const QString kCommitPhotoFailed = QStringLiteral("上传图片失败，请重新上传！");
 
 QVariant commitNull() { return QVariant::fromValue(nullptr); }
+
+// The photo as the server takes it: JPEG of the lowest quality, as Base64
+// text; empty when it cannot be encoded (wider or taller than JPEG allows).
+QString commitPhotoText(const QImage &photo) {
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  buffer.open(QIODevice::WriteOnly);
+  if (!photo.save(&buffer, "JPG", kCommitPhotoQuality)) return {};
+  return QString::fromLatin1(jpeg.toBase64());
+}
 
 // A value of the hand-over as it is; absent becomes null.
 QVariant commitHandOverValue(const QVariantMap &handOver, const QString &key) {
@@ -188,20 +201,28 @@ void CommitVC::imagePickerController_didFinishPickingMediaWithInfo(ImagePickerCo
   const QImage photo =
       info.value(QString::fromLatin1(ImagePickerController::kInfoOriginalImage)).value<QImage>();
   if (photo.isNull()) return;
+  // Encoded before it shows: a photo that cannot be sent leaves its button as it was.
+  const QString photoText = commitPhotoText(photo);
+  if (photoText.isEmpty()) {
+    showNotice(kCommitPhotoFailed);
+    return;
+  }
   idCardPhoto_ = photo;
   // The back is asked for once the server kept the front.
   if (commitView_ != nullptr) commitView_->showIDCardPhoto(photo, !photoIds_.isEmpty());
-  uploadPhotoRequest();
+  uploadPhotoText(photoText);
 }
 
 void CommitVC::uploadPhotoRequest() {
-  QByteArray jpeg;
-  QBuffer buffer(&jpeg);
-  buffer.open(QIODevice::WriteOnly);
-  idCardPhoto_.save(&buffer, "JPG", kCommitPhotoQuality);
+  // The connector would drop a request without text.
+  const QString photoText = commitPhotoText(idCardPhoto_);
+  if (!photoText.isEmpty()) uploadPhotoText(photoText);
+}
+
+void CommitVC::uploadPhotoText(const QString &photoText) {
   bussineDataService &service = bussineDataService::sharedDataService();
   service.setTarget(this);
-  service.uploadPhoto({{QStringLiteral("photoStr"), QString::fromLatin1(jpeg.toBase64())}});
+  service.uploadPhoto({{QStringLiteral("photoStr"), photoText}});
 }
 
 void CommitVC::requestAreaData() {
@@ -462,7 +483,7 @@ void CommitVC::payResultFinished() {
 void CommitVC::uploadPhotoFinished(const QVariantMap &result) {
   const QString id = textOf(result.value(QStringLiteral("saveId")));
   if (id.isEmpty()) {
-    showNotice(QStringLiteral("上传图片失败，请重新上传！"));
+    showNotice(kCommitPhotoFailed);
     return;
   }
   if (photoIds_.isEmpty()) {

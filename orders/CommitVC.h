@@ -107,9 +107,10 @@ class CommitVC : public PushedScreen,
   void getPayResult();
 
   // Sends the ID-card photo picked last as {"photoStr": its JPEG of the
-  // lowest quality, as Base64 text}.
+  // lowest quality, as Base64 text}; one that cannot be encoded sends nothing.
   void uploadPhotoRequest();
-  // The ID-card photo picked last; null until one is.
+  // The ID-card photo picked and shown last; null until one is. A photo
+  // that cannot be encoded is not taken.
   const QImage &idCardPhoto() const { return idCardPhoto_; }
 
   // CommitDelegate
@@ -119,7 +120,8 @@ class CommitVC : public PushedScreen,
   void showProtocal(const QVariantMap &nameAndCodeRemark) override;
 
   // ImagePickerControllerDelegate: the picked photo goes on the side of the
-  // card still to come, and out to the server.
+  // card still to come, and out to the server; one that cannot be encoded
+  // leaves the side as it was and says the upload failed.
   void imagePickerController_didFinishPickingMediaWithInfo(ImagePickerController &picker,
                                                            const QVariantMap &info) override;
 
@@ -144,6 +146,7 @@ class CommitVC : public PushedScreen,
 
   void createOrderFinished();
   void paymentUrlFinished(const QVariantMap &result);
+  void uploadPhotoText(const QString &photoText);
   void uploadPhotoFinished(const QVariantMap &result);
   void chatAppPayFinished();
   void payResultFinished();

@@ -917,46 +917,61 @@ TEST_F(CommitPhotoTest, EachPickedPhotoGoesOutAtOnceAndTheOrderCarriesTheIds) {
             "F-1|B-2");
 }
 
-// What each reply to the uploads leaves: the ids kept for the order, the
-// page shown and the alert.
+// What each pick and each reply to the uploads leave: the ids kept for the
+// order, the page shown, the photos shown and the alert.
 TEST_F(CommitPhotoTest, UploadRepliesKeepTheIdsOrSayWhatWentWrong) {
-  // One upload: answered with that text, failed on its way, or a result
-  // without "saveId" (which no server reply gives) handed to the screen.
+  // One upload: answered with that text, failed on its way, a result
+  // without "saveId" (which no server reply gives) handed to the screen, or
+  // a photo that cannot be made a JPEG (wider than JPEG allows), which is
+  // never sent.
   struct Upload {
-    enum Kind { Answered, Failed, WithoutId } kind;
+    enum Kind { Answered, Failed, WithoutId, Unencodable } kind;
     QByteArray id;
   };
+  const QString failed = QStringLiteral("0|提示信息|上传图片失败，请重新上传！|确定");
   const struct {
     const char *what;
     QList<Upload> uploads;
     QVariant ids;  // JSON null: none kept
     bool backPage;
+    int photos;  // the sides showing a photo, front first; the others show their mark
     QStringList alerts;
   } cases[] = {
-      {"a first id", {{Upload::Answered, "F1"}}, "F1", true, {}},
-      {"a second id", {{Upload::Answered, "F1"}, {Upload::Answered, "B2"}}, "F1|B2", true, {}},
+      {"a first id", {{Upload::Answered, "F1"}}, "F1", true, 1, {}},
+      {"a second id", {{Upload::Answered, "F1"}, {Upload::Answered, "B2"}}, "F1|B2", true, 2, {}},
       {"a third id",
        {{Upload::Answered, "F1"}, {Upload::Answered, "B2"}, {Upload::Answered, "C3"}},
        "F1|B2|C3",
        true,
+       2,
        {}},
-      {"an empty id",
-       {{Upload::Answered, ""}},
-       jsonNull(),
-       false,
-       {"0|提示信息|上传图片失败，请重新上传！|确定"}},
-      {"no id", {{Upload::WithoutId, ""}}, jsonNull(), false, {"0|提示信息|上传图片失败，请重新上传！|确定"}},
+      {"an empty id", {{Upload::Answered, ""}}, jsonNull(), false, 1, {failed}},
+      {"no id", {{Upload::WithoutId, ""}}, jsonNull(), false, 0, {failed}},
       {"an empty id after a first",
        {{Upload::Answered, "F1"}, {Upload::Answered, ""}},
        "F1",
        true,
-       {"0|提示信息|上传图片失败，请重新上传！|确定"}},
-      {"a failed upload", {{Upload::Failed, ""}}, jsonNull(), false, {"0|提示信息|未知错误|确定"}},
+       2,
+       {failed}},
+      {"a failed upload", {{Upload::Failed, ""}}, jsonNull(), false, 1, {"0|提示信息|未知错误|确定"}},
+      {"a photo that cannot be encoded", {{Upload::Unencodable, ""}}, jsonNull(), false, 0, {failed}},
+      {"a photo that cannot be encoded after a first",
+       {{Upload::Answered, "F1"}, {Upload::Unencodable, ""}},
+       "F1",
+       true,
+       1,
+       {failed}},
   };
+  QImage tooWide(65501, 1, QImage::Format_RGB32);
+  tooWide.fill(Qt::gray);
+  const int unencodable = static_cast<int>(album.size());
+  album << PhotoAlbum::saveImage(tooWide);
+  ASSERT_FALSE(album.last().isEmpty());
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
     CommitVC *form = photoForm();
     ASSERT_NE(form, nullptr);
+    const qsizetype uploadsBefore = uploads().size();
     for (const Upload &upload : c.uploads) {
       if (upload.kind == Upload::WithoutId) {
         form->requestDidFinished({{"bussineCode", "qm_upload_photo"}});
@@ -966,11 +981,25 @@ TEST_F(CommitPhotoTest, UploadRepliesKeepTheIdsOrSayWhatWentWrong) {
       Config::shared().set(kMainServer, upload.kind == Upload::Failed ? QString("nosuchscheme://127.0.0.1/")
                                                                       : server.baseUrl());
       server.setOverride("imgBase64", {.rawBody = upload.id});
-      ASSERT_NO_FATAL_FAILURE(pickPicture(form, 0));
+      const SendMark before = sendMark();
+      ASSERT_NO_FATAL_FAILURE(pickPicture(form, upload.kind == Upload::Unencodable ? unencodable : 0));
+      if (upload.kind == Upload::Unencodable) {
+        EXPECT_TRUE(sentNothingSince(before));
+      }
       ASSERT_TRUE(waitForLastSends());
     }
     EXPECT_EQ(keptIds(form), c.ids);
     EXPECT_EQ(showsBackPage(form), c.backPage);
+    const int sides[][2] = {{CommitView::kPhotoFrontButtonTag, CommitView::kPhotoFrontMarkTag},
+                            {CommitView::kPhotoBackButtonTag, CommitView::kPhotoBackMarkTag}};
+    for (int side = 0; side < 2; ++side) {
+      SCOPED_TRACE(side == 0 ? "front" : "back");
+      EXPECT_EQ(!photoOn(form, sides[side][0]).isNull(), side < c.photos);
+      EXPECT_EQ(markShown(form, sides[side][1]), side >= c.photos);
+    }
+    EXPECT_EQ(uploads().size() - uploadsBefore,
+              std::count_if(c.uploads.cbegin(), c.uploads.cend(),
+                            [](const Upload &upload) { return upload.kind == Upload::Answered; }));
     EXPECT_EQ(visibleAlertSummaries(), c.alerts);
     qDeleteAll(AlertView::visibleAlerts());
     closePages();
