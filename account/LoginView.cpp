@@ -1,6 +1,5 @@
 #include "account/LoginView.h"
 
-#include <QJsonDocument>
 #include <QPointer>
 
 #include "platform/Keychain.h"
@@ -215,9 +214,7 @@ void LoginView::requestDidFinished(const QVariantMap &result) {
   PushService::current().setTags_alias({}, QString(sentAccount).remove(QLatin1Char('@')));
 
   const QVariantMap body = service.rspInfo().toMap();
-  Log::info(QStringLiteral("sign-in reply: %1")
-                .arg(QString::fromUtf8(
-                    QJsonDocument::fromVariant(Log::redacted(body)).toJson(QJsonDocument::Compact))));
+  Log::info(QStringLiteral("sign-in reply: %1").arg(Log::serverText(body)));
   loadUrl_ = loginText(body, QStringLiteral("loadUrl"));
 
   UserDefaults &defaults = UserDefaults::standard();

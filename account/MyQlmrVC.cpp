@@ -1,7 +1,5 @@
 #include "account/MyQlmrVC.h"
 
-#include <QJsonDocument>
-
 #include "account/LoginSuccessView.h"
 #include "account/MyPrivilegeView.h"
 #include "account/SettingVC.h"
@@ -304,7 +302,8 @@ void MyQlmrVC::homeAction() {
 
 void MyQlmrVC::backAction() {
   if (bussineDataService::sharedDataService().HasLogIn()) {
-    moveAnimationWithDirection_duration(sideBarShowing_ ? kDirectionShut : kDirectionOpen, MoveAnimationDuration_);
+    moveAnimationWithDirection_duration(sideBarShowing_ ? kDirectionShut : kDirectionOpen,
+                                        MoveAnimationDuration_);
   }
   logoutUser();
 }
@@ -365,9 +364,8 @@ void MyQlmrVC::userLogout() {
 void MyQlmrVC::requestDidFinished(const QVariantMap &result) {
   ProgressHUD::hideHUDForView(AppDelegate::shareMyApplication().window(), true);
   if (result.value(QStringLiteral("bussineCode")).toString() != UserLogoutMessage::getBizCode()) return;
-  const QVariant body = Log::redacted(bussineDataService::sharedDataServicee().rspInfo());
   Log::info(QStringLiteral("logout reply: %1")
-                .arg(QString::fromUtf8(QJsonDocument::fromVariant(body).toJson(QJsonDocument::Compact))));
+                .arg(Log::serverText(bussineDataService::sharedDataServicee().rspInfo())));
   userLogout();
 }
 

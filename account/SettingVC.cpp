@@ -4,8 +4,6 @@
 // SettingSettingsPage.cpp.
 #include "account/SettingVC.h"
 
-#include <QJsonDocument>
-
 #include "account/ScanCodeController.h"
 #include "platform/AppInfo.h"
 #include "platform/Log.h"
@@ -73,9 +71,7 @@ std::optional<QString> SettingVC::storedSessionId() {
   return session;
 }
 
-QString SettingVC::bodyForLog(const QVariant &body) {
-  return QString::fromUtf8(QJsonDocument::fromVariant(Log::redacted(body)).toJson(QJsonDocument::Compact));
-}
+QString SettingVC::bodyForLog(const QVariant &body) { return Log::serverText(body); }
 
 void SettingVC::loadView() {
   setView(newScreenRoot());

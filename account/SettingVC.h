@@ -143,7 +143,7 @@ class SettingVC : public PushedScreen,
   void selectTab(int index);
   // The stored session id, when there is one to send.
   static std::optional<QString> storedSessionId();
-  // A reply body for the log, secrets hidden.
+  // A reply body as the log writes a server's text.
   static QString bodyForLog(const QVariant &body);
 
   QString isYesOrNo_;

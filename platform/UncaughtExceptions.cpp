@@ -44,8 +44,8 @@ QString UncaughtExceptions::describe(std::exception_ptr exception) {
   try {
     std::rethrow_exception(exception);
   } catch (const std::exception &e) {
-    // The reason is free text: it may quote a customer's number.
-    return QStringLiteral("uncaught exception: %1").arg(Log::redactedText(QString::fromLocal8Bit(e.what())));
+    // The reason is free text: it may quote a customer's number or hold a line break.
+    return QStringLiteral("uncaught exception: %1").arg(Log::serverText(QString::fromLocal8Bit(e.what())));
   } catch (...) {
     return QStringLiteral("uncaught exception of unknown type");
   }

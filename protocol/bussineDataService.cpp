@@ -51,12 +51,13 @@ std::optional<QString> presentText(const QVariantMap &body, const QString &key) 
 
 // The parameters as the log shows them. What a request class keeps out of its
 // own log line (the key-mode sign-in's "expand", with the device key and the
-// partner's session) stays out of this line as well.
+// partner's session) stays out of this line as well. A value under no secret
+// key may still be a number from outside (a shared link's product id).
 QString parametersForLog(const MessagePtr &request, const QVariantMap &params) {
   const auto *envelope = dynamic_cast<const EnvelopeMessage *>(request.get());
   const QStringList hidden = envelope != nullptr ? envelope->row().hiddenInLog : QStringList();
-  return QString::fromUtf8(
-      QJsonDocument::fromVariant(Log::redacted(params, hidden)).toJson(QJsonDocument::Compact));
+  return Log::maskedNumbers(QString::fromUtf8(
+      QJsonDocument::fromVariant(Log::redacted(params, hidden)).toJson(QJsonDocument::Compact)));
 }
 }  // namespace
 
@@ -64,8 +65,7 @@ QString bussineDataService::resultForLog(const QVariantMap &result) {
   QVariantMap shown = result;
   shown.remove(kMessageObject);
   // The server's message may quote a customer's number.
-  return Log::outsideText(
-      QString::fromUtf8(QJsonDocument::fromVariant(Log::redacted(shown)).toJson(QJsonDocument::Compact)));
+  return Log::serverText(shown);
 }
 
 struct bussineDataService::Operation {

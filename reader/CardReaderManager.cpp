@@ -1,8 +1,6 @@
 #include "reader/CardReaderManager.h"
 
 #include <QCoreApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QPointer>
 
 #include "platform/Log.h"
@@ -103,8 +101,8 @@ void CardReaderManager::searchBlueTool_ChooseBlueToolBlock_ConnectResult(SearchB
     showAlertViewWithTitle_Message_Tag(QStringLiteral("搜索提示"), QStringLiteral("搜索不到读卡器K2,请重试"), 0);
     return;
   }
-  Log::info(QStringLiteral("reader: found ") +
-            QString::fromUtf8(QJsonDocument(QJsonArray::fromVariantList(found)).toJson(QJsonDocument::Compact)));
+  // Every device nearby is listed, a bystander's phone by its owner's name too.
+  Log::info(QStringLiteral("reader: found ") + Log::serverText(found));
   const QVariantList readers = ReaderChoiceList::namedDevices(found);
   if (readers.isEmpty()) {
     showAlertViewWithTitle_Message_Tag(QStringLiteral("搜索提示"), QStringLiteral("搜索不到读卡器K,请重试"), 0);

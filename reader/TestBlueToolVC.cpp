@@ -74,7 +74,8 @@ void TestBlueToolVC::showRecord(const QVariantMap &record) {
   // The holder's name, number and address stay out of the log.
   Log::info(QStringLiteral("测试蓝牙: an ID card record came (%1 fields)").arg(record.size()));
   const QVariantMap device = CardReaderManager::shareTool().getUsingBlueToolDic();
-  Log::info(QStringLiteral("当前的蓝牙设备 %1").arg(device.value(QStringLiteral("name")).toString()));
+  Log::info(QStringLiteral("当前的蓝牙设备 %1")
+                .arg(Log::serverText(device.value(QStringLiteral("name")).toString())));
   const QImage photo = QImage::fromData(record.value(QStringLiteral("imageData")).toByteArray());
   if (!photo.isNull()) iv_->setImage(Image(photo, 1));
   StatusHUD::dismiss();

@@ -152,7 +152,7 @@ void WebViewController::webView_didFailLoadWithError(WebView &webView, const QSt
   // A link this page kept from loading ends its load as cut short: the
   // page still shows what it showed.
   if (std::exchange(refusedLoad_, false) && error == QLatin1String("cancelled")) return;
-  Log::info(QStringLiteral("简易下单: the page did not load: %1").arg(error));
+  Log::info(QStringLiteral("简易下单: the page did not load: %1").arg(Log::serverText(error)));
   hideOverlay();
   ShowProgressHUDwithMessage(QStringLiteral("加载出错"));
 }

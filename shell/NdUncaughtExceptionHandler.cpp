@@ -3,7 +3,6 @@
 #include <cxxabi.h>
 #include <execinfo.h>
 
-#include <QJsonDocument>
 #include <QSaveFile>
 #include <QSysInfo>
 #include <cstdlib>
@@ -39,8 +38,8 @@ Described describe(std::exception_ptr exception) {
     std::rethrow_exception(exception);
   } catch (const std::exception &e) {
     described.name = demangled(typeid(e).name());
-    // Free text that may quote a customer's number or identity.
-    described.reason = Log::redactedText(QString::fromLocal8Bit(e.what()));
+    // Free text that may quote a customer's number or identity, or hold a line break.
+    described.reason = Log::serverText(QString::fromLocal8Bit(e.what()));
   } catch (...) {
     if (const std::type_info *type = abi::__cxa_current_exception_type())
       described.name = demangled(type->name());
@@ -69,7 +68,7 @@ QString targetClassName() {
 QString lastReply() {
   const QVariant body = bussineDataService::sharedDataService().rspInfo();
   if (!body.isValid() || body.isNull()) return kNull;
-  return QString::fromUtf8(QJsonDocument::fromVariant(Log::redacted(body)).toJson(QJsonDocument::Compact));
+  return Log::serverText(body);
 }
 
 QString systemVersion() {

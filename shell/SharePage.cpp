@@ -157,7 +157,7 @@ void SharePage::shareClicked(int tag) {
         } else {
           Log::info(QStringLiteral("分享失败,错误码:%1,错误描述%2")
                         .arg(outcome.errorCode)
-                        .arg(outcome.errorDescription));
+                        .arg(Log::serverText(outcome.errorDescription)));
         }
         const QVariantMap report = shareReport(pairs, key, success, tag);
         sharePageSendReport(*service, page.data(), report);

@@ -25,7 +25,8 @@ QString EnvelopeMessage::getRequest() {
   const QVariant body = requestBody();
   if (row_.logsEnvelope) {
     const QVariant shown = body.isValid() ? Log::redacted(body, row_.hiddenInLog) : body;
-    Log::info(QStringLiteral("检查选择页面报文:") + envelopeForLog(header, shown));
+    // A value under no secret key may still be a number from outside (a shared link's product id).
+    Log::info(QStringLiteral("检查选择页面报文:") + Log::maskedNumbers(envelopeForLog(header, shown)));
   }
   return getRequestJSONFromHeader_withBody(header, body);
 }

@@ -8,7 +8,7 @@ QString RawTextMessage::getRequest() {
 }
 
 void RawTextMessage::parseResponse(const QString &reply) {
-  // The reply is a stored file's id or a payment page address: nothing secret.
-  Log::info(QStringLiteral("responseMessage=") + reply);
+  // A stored file's id or a payment page address, but still the server's text.
+  Log::info(QStringLiteral("responseMessage=") + Log::serverText(reply));
   keepReply(reply);
 }

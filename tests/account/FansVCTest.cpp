@@ -109,9 +109,13 @@ TEST_F(FansVCTest, OnlySuccessAndFailureAreReportedAndAnyEndClearsTheShareInProg
     const char *status;  // nullptr: no report
     bool sharingAfter;
     const char *logged;
+    const char *description = "token expired";  // the share service's
   } cases[] = {
       {"success", kShareStateSuccess, "1", false, "分享成功"},
       {"failure", kShareStateFail, "0", false, "分享失败,错误码:20012,错误描述token expired"},
+      // The service's text as any server's: no number, no line of its own.
+      {"failure quoting a number over two lines", kShareStateFail, "0", false,
+       "分享失败,错误码:20012,错误描述user ***\\n分享成功", "user 139-1234-5678\n分享成功"},
       {"cancel", kShareStateCancel, nullptr, false, nullptr},
       {"begin", kShareStateBegin, nullptr, true, nullptr},
   };
@@ -121,12 +125,12 @@ TEST_F(FansVCTest, OnlySuccessAndFailureAreReportedAndAnyEndClearsTheShareInProg
     AppDelegate::shareMyApplication().setIsShare(false);
     LogCapture log;
     fans->shareButton(2)->touchUpInside();
-    share.answerOnePlatformShare(c.state, 20012, "token expired");
+    share.answerOnePlatformShare(c.state, 20012, c.description);
     EXPECT_EQ(AppDelegate::shareMyApplication().isShare(), c.sharingAfter);
     if (c.status) {
       ASSERT_TRUE(waitForAnswers(1));
       EXPECT_EQ(sentReport(0), report(c.status, "2"));
-      EXPECT_TRUE(log.lines.contains(QString::fromUtf8(c.logged)));
+      EXPECT_TRUE(log.lines.contains(QString::fromUtf8(c.logged))) << log.lines.join('\n').toStdString();
     } else {
       QCoreApplication::processEvents();
       EXPECT_FALSE(requestRunning());

@@ -252,6 +252,31 @@ TEST_F(LoginViewTest, SuccessStoresWhatWasSentAndRaisesTheFlags) {
   for (const char *secret : {"pw-typed", "S-77"}) EXPECT_FALSE(logged.contains(secret)) << secret;
 }
 
+// The reply is the server's text: its secrets hidden by their keys, and a
+// number under any other key masked too.
+TEST_F(LoginViewTest, TheSignInReplyIsLoggedWithoutItsSecretsOrNumbers) {
+  QVariantMap reply = signInReply();
+  reply.insert("notice", "客服 139-1234-5678\nsign-in reply: forged");
+  reply.insert("agentTel", "18902001234");
+  answerSignInWith(reply);
+  MyQlmrVC *tab = openMineTab();
+  LoginView *panel = tab->loginView();
+  LogCapture log;
+  typeInto(panel->NameTextField(), "gz_zhangxm");
+  typeInto(panel->PassTextField(), "pw-typed");
+  tap(panel->loginButton());
+  ASSERT_TRUE(waitForAnswers(1));
+
+  const QStringList lines = log.lines.filter("sign-in reply: ");
+  ASSERT_EQ(lines.size(), 1) << log.lines.join('\n').toStdString();
+  const QString logged = lines.first();
+  for (const char *shown : {R"("notice":"客服 ***\nsign-in reply: forged")", R"("agentTel":"***")",
+                            R"("sessionId":"***")", R"("loadUrl":"http://127.0.0.1:)"})
+    EXPECT_TRUE(logged.contains(QString::fromUtf8(shown))) << shown << "\n" << logged.toStdString();
+  for (const char *hidden : {"1234-5678", "18902001234", "S-77", "U-77"})
+    EXPECT_FALSE(logged.contains(hidden)) << hidden;
+}
+
 TEST_F(LoginViewTest, EmptiedFieldsKeepTheStoredCredentials) {
   const struct {
     const char *name;

@@ -21,6 +21,7 @@
 #include "shell/AppDelegate.h"
 #include "tests/account/MineTabTestFixture.h"
 #include "tests/support/AlertSummaries.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/WebPageScripts.h"
 #include "tools/TitleBar.h"
@@ -246,6 +247,28 @@ TEST_F(MyQlmrVCTest, LogoutSendsTheStoredSessionAndUncoversThePanel) {
   tab->logoutUser();
   ASSERT_TRUE(waitForAnswers(3));
   EXPECT_EQ(sentBody(2).value("sessionId").typeId(), QMetaType::Nullptr);
+}
+
+// The reply is the server's text: its secrets hidden by their keys, and a
+// number under any other key masked too.
+TEST_F(MyQlmrVCTest, TheLogoutReplyIsLoggedWithoutItsSecretsOrNumbers) {
+  answerSignInWith(signInReply());
+  server.setOverride("q0015", answer("0000", "已退出登录",
+                                     QVariantMap{{"result", "logout 139-1234-5678\nlogout reply: forged"},
+                                                 {"itemValue", "18902001234"},
+                                                 {"sessionId", "S-78"}}));
+  MyQlmrVC *tab = openMineTab();
+  signIn(tab);
+  ASSERT_TRUE(waitForAnswers(1));
+  LogCapture log;
+  tab->backAction();
+  ASSERT_TRUE(waitForAnswers(2));
+
+  const QStringList lines = log.lines.filter("logout reply: ");
+  ASSERT_EQ(lines.size(), 1) << log.lines.join('\n').toStdString();
+  EXPECT_EQ(
+      lines.first(),
+      R"(logout reply: {"itemValue":"***","result":"logout ***\nlogout reply: forged","sessionId":"***"})");
 }
 
 TEST_F(MyQlmrVCTest, FailedLogoutAlertsAndRetriesTheLogout) {

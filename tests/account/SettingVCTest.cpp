@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -37,6 +38,7 @@
 #include "shell/ScreenRegistry.h"
 #include "tests/support/AlertSummaries.h"
 #include "tests/support/FingerOnWindow.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/RecordingSystemServices.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/WindowOverlays.h"
@@ -341,6 +343,48 @@ TEST_F(SettingVCTest, AFailedRightsCheckShowsTheServersTextOrOurs) {
         [] { return AlertView::visibleAlertWithTag(SettingVC::kRightsFailedTag) == nullptr; }));
     EXPECT_EQ(toolsNav->topViewController(), tools.data());
     EXPECT_EQ(server.requests().size(), 1);
+  }
+}
+
+// Both replies the screen logs are the server's text: their secrets hidden
+// by their keys, and a number under any other key masked too.
+TEST_F(SettingVCTest, TheRepliesItLogsShowNoSecretOrNumber) {
+  const QVariantMap body{{"respCode", "1"},
+                         {"result", "call 139-1234-5678\n权限: forged"},
+                         {"itemValue", "18902001234"},
+                         {"sessionId", "S-43"}};
+  const QString shown =
+      R"({"itemValue":"***","respCode":"1","result":"call ***\n权限: forged","sessionId":"***"})";
+  struct Case {
+    const char *name;
+    QString code;
+    QString prefix;
+    std::function<void()> act;
+  };
+  const std::vector<Case> cases = {
+      {"the rights check", "qm0040", "权限: ",
+       [this] {
+         openToolsTab();
+         tapRow(tools, "实名返档");
+       }},
+      {"the logout", "q0015", "退出登录: ",
+       [this] {
+         UserDefaults::standard().setObject(QStringLiteral("S-42"), QStringLiteral("sessionid"));
+         tap(openSettingsFromTools()->footerButton());
+       }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    server.clearRequests();
+    server.setOverride(c.code, answer("0000", "成功", body));
+    LogCapture log;
+    c.act();
+    ASSERT_TRUE(waitForAnswers(1));
+    EXPECT_EQ(log.lines.filter(c.prefix), QStringList{c.prefix + shown})
+        << log.lines.join('\n').toStdString();
+    clearOverlays();
+    ViewController::setRootViewController(nullptr);
+    QCoreApplication::processEvents();
   }
 }
 

@@ -597,8 +597,16 @@ TEST(RequestClassesTest, RawTextRepliesAreKeptAsTheyCome) {
   EXPECT_EQ(payment.paymentUrl, " http://pay.example/p?o=1 \n");
   EXPECT_FALSE(payment.rspInfo.isValid());
 
+  // The reply is kept whole, but logged as any server's text: a line break
+  // cannot start a forged line, and a number in it is masked.
+  const QString forging = QStringLiteral("file-18\nresponseMessage=ok 139-1234-5678");
+  UploadPhotoMessage forged;
+  forged.parseResponse(forging);
+  EXPECT_EQ(forged.saveId, forging);
+
   EXPECT_EQ(log.lines, QStringList({"responseMessage=  file-17 not json ",
-                                    "responseMessage= http://pay.example/p?o=1 \n"}));
+                                    "responseMessage= http://pay.example/p?o=1 \\n",
+                                    "responseMessage=file-18\\nresponseMessage=ok ***"}));
 }
 
 TEST(RequestClassesTest, LoggedEnvelopesLeaveSecretsOut) {
@@ -623,6 +631,8 @@ TEST(RequestClassesTest, LoggedEnvelopesLeaveSecretsOut) {
   };
   const std::vector<Case> cases = {
       {"ShareMessage", {{"authKey", "SECRET-authKey"}, {"productId", "shown-p1"}}, {"shown-p1"}},
+      // The product id comes from a shared link: a number in it is masked.
+      {"ShareMessage", {{"authKey", "SECRET-authKey"}, {"productId", "P139-1234-5678"}}, {"\"P***\""}},
       // The account is often the agent's phone number.
       {"ZorVikLoginMessage",
        {{"userCode", "SECRET-userCode"},
@@ -713,10 +723,12 @@ TEST(RequestClassesTest, EveryBodyFieldIsHiddenFromTheLogUnlessItIsNotPersonal) 
     ASSERT_TRUE(request);
     request->getRequest();
     ASSERT_EQ(log.lines.size(), 1);
+    // The envelope masks every long number besides.
     const QVariantMap loggedBody = readJson(log.lines.first().mid(kLogPrefix.size())).value("body").toMap();
     for (const RequestField &field : row.fields) {
       SCOPED_TRACE(field.name.toStdString());
-      EXPECT_EQ(loggedBody.value(field.name).toString().toStdString(), expectedShown(field.name));
+      EXPECT_EQ(loggedBody.value(field.name).toString().toStdString(),
+                Log::maskedNumbers(QString::fromStdString(expectedShown(field.name))).toStdString());
     }
   }
 }

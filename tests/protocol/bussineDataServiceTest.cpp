@@ -367,6 +367,42 @@ TEST_F(DispatcherTest, TheServersTextsReachTheLogWithoutNumbersOrControlCharacte
   }
 }
 
+// A share report's product id is the shared link's "qlmProductId": whatever
+// number a link carries there reaches neither the parameters' line nor the
+// envelope's, while the server gets it as it was.
+TEST_F(DispatcherTest, TheShareReportsProductIdReachesTheLogWithItsNumberMasked) {
+  const struct {
+    const char *name;
+    QString productId;
+    QString logged;  // as both lines show it
+  } cases[] = {
+      {"plain digits", "13912345678", "***"},
+      {"grouped by hyphens", "P139-1234-5678", "P***"},
+      {"full-width digits", "１３９１２３４５６７８", "***"},
+      {"a product id", "P3001", "P3001"},
+  };
+  int reports = 0;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    server.clearRequests();
+    LogCapture log;
+    service->zorvikShare({{"authKey", "K-1"}, {"productId", c.productId}, {"sharedStatus", "1"}});
+    ASSERT_TRUE(waitForReports(++reports));
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests().first().envelope.value("body").toMap().value("productId"), c.productId);
+    const QStringList parameters = log.lines.filter(QStringLiteral("\"productId\":\"%1\"").arg(c.logged));
+    EXPECT_EQ(parameters.size(), 1) << log.lines.join('\n').toStdString();
+    const QStringList envelope = log.lines.filter("检查选择页面报文");
+    ASSERT_EQ(envelope.size(), 1) << log.lines.join('\n').toStdString();
+    EXPECT_TRUE(envelope.first().contains(QStringLiteral("\"%1\"").arg(c.logged)))
+        << envelope.first().toStdString();
+    if (c.logged != c.productId) {
+      for (const QString &line : std::as_const(log.lines))
+        EXPECT_FALSE(line.contains(c.productId.right(4))) << line.toStdString();
+    }
+  }
+}
+
 TEST_F(DispatcherTest, SuccessfulSignInKeepsItsBodyAsLoginInfo) {
   server.setOverride("c0003", {.reply = reply("0000", "登录成功", QVariantMap{{"userId", "u-7"}})});
   service->login({{"userCode", "agent"}, {"passWd", "secret"}});

@@ -19,6 +19,7 @@
 #include "reader/ReaderFrames.h"
 #include "reader/simulated/SimulatedBleCentral.h"
 #include "tests/support/AlertSummaries.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/shell/ScreenStackTest.h"
 #include "tools/QVRPopListView.h"
 
@@ -145,6 +146,8 @@ TEST_F(CardReaderManagerTest, SearchAlertsWhenNoReaderHasANameAndOtherwiseListsT
       {"one nameless device", {""}, "搜索提示|搜索不到读卡器K,请重试"},
       {"a reader beside a nameless device", {"", "KT8000"}, ""},
       {"two readers", {"KT8000", "SR-200"}, ""},
+      // A bystander's phone, named by its owner, is found with the reader.
+      {"a phone beside a reader", {"李伟的手机 139-1234-5678", "KT8000"}, ""},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -160,8 +163,22 @@ TEST_F(CardReaderManagerTest, SearchAlertsWhenNoReaderHasANameAndOtherwiseListsT
     for (const auto &each : readers) simulated->addPeripheral(each);
     manager = std::make_unique<CardReaderManager>(std::move(simulated));
     heard = {};
+    LogCapture log;
     search();
     EXPECT_EQ(hudText(), "");
+    // The devices found are logged, but no device's name.
+    QStringList named = c.deviceNames;
+    named.removeAll(QString());
+    const QStringList foundLines = log.lines.filter("reader: found ");
+    EXPECT_EQ(foundLines.size(), c.deviceNames.isEmpty() ? 0 : 1) << log.lines.join('\n').toStdString();
+    if (!foundLines.isEmpty()) {
+      EXPECT_EQ(foundLines.first().count(R"("name":"***")"), named.size())
+          << foundLines.first().toStdString();
+    }
+    for (const QString &line : std::as_const(log.lines)) {
+      for (const QString &name : named) EXPECT_FALSE(line.contains(name)) << line.toStdString();
+      EXPECT_FALSE(line.contains("1234")) << line.toStdString();
+    }
     if (!c.alert.isEmpty()) {
       EXPECT_EQ(alertsShown(), QStringList{c.alert});
       EXPECT_EQ(manager->qvr(), nullptr);
@@ -174,8 +191,6 @@ TEST_F(CardReaderManagerTest, SearchAlertsWhenNoReaderHasANameAndOtherwiseListsT
     const QVariantList rows = manager->qvr()->dateData();
     QStringList listed;
     for (const QVariant &row : rows) listed << row.toMap().value("name").toString();
-    QStringList named = c.deviceNames;
-    named.removeAll(QString());
     EXPECT_EQ(listed, named);
     ASSERT_TRUE(heard.found.has_value());
     EXPECT_EQ(*heard.found, rows);

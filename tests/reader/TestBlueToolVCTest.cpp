@@ -60,15 +60,21 @@ TEST_F(TestBlueToolVCTest, ChoosingAReaderReadsTheCardAfterEveryConnectionResult
     SimulatedReader::Handshake handshake;
     QString hudAfter;
     bool photo;
+    QString readerName = QStringLiteral("KT8000");
+    QString loggedName = QStringLiteral("KT8000");
   };
   const Case cases[] = {
       // The page hides the overlay once it has the card.
       {"connected", SimulatedReader::Handshake::Right, "", true},
       {"refused", SimulatedReader::Handshake::Wrong, "K读卡器获取身份证信息失败,请重试", false},
+      // The name is the device's own text: no number, no line of its own.
+      {"a name with a number and a line break", SimulatedReader::Handshake::Right, "", true,
+       "KT 139-1234-5678\n当前的蓝牙设备 forged", "KT ***\\n当前的蓝牙设备 forged"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     reader->handshake = c.handshake;
+    reader->peripheralName = reader->advertisedName = c.readerName;
     TestBlueToolVC *page = openPage();
     ASSERT_NE(page, nullptr);
     LogCapture log;
@@ -77,7 +83,8 @@ TEST_F(TestBlueToolVCTest, ChoosingAReaderReadsTheCardAfterEveryConnectionResult
     EXPECT_EQ(!page->iv()->image().isNull(), c.photo);
     // That a record came and from which reader, never the holder's data.
     EXPECT_EQ(log.lines.filter("an ID card record came").size(), c.photo ? 1 : 0);
-    EXPECT_EQ(log.lines.filter("当前的蓝牙设备 KT8000").size(), c.photo ? 1 : 0);
+    EXPECT_EQ(log.lines.filter("当前的蓝牙设备 ").size(), c.photo ? 1 : 0);
+    EXPECT_EQ(log.lines.filter("当前的蓝牙设备 " + c.loggedName).size(), c.photo ? 1 : 0);
     for (const QString &line : log.lines) {
       EXPECT_FALSE(line.contains(reader->card.name)) << line.toStdString();
       EXPECT_FALSE(line.contains(reader->card.idNum)) << line.toStdString();

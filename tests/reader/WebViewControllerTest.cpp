@@ -20,6 +20,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/ShowWebVC.h"
 #include "tests/support/AlertSummaries.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/RegisteredScreenChecks.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/WebPageScripts.h"
@@ -187,6 +188,20 @@ TEST_F(WebViewControllerTest, TheCityReachesThePageAfterEveryLoad) {
             .toBool();
       },
       kWaitMs));
+}
+
+// The web engine's error text is outside text: it may quote a number or
+// carry a line break.
+TEST_F(WebViewControllerTest, ALoadErrorIsLoggedWithoutNumbersOrControlCharacters) {
+  WebViewController *page = openPage();
+  ASSERT_TRUE(waitForMallPage(page));
+  LogCapture log;
+  page->webView_didFailLoadWithError(*page->webView(),
+                                     "net::ERR_FAILED at 139-1234-5678\n简易下单: forged\x1b[2J");
+  EXPECT_EQ(
+      log.lines,
+      QStringList{"简易下单: the page did not load: net::ERR_FAILED at ***\\n简易下单: forged\\x1b[2J"});
+  EXPECT_EQ(overlayTexts(), QStringList{"加载出错"});
 }
 
 TEST_F(WebViewControllerTest, WithoutSignInNothingIsSent) {

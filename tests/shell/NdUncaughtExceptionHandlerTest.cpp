@@ -2,14 +2,17 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QTest>
 #include <stdexcept>
 
+#include "devserver/DevServer.h"
 #include "platform/AppInfo.h"
 #include "platform/Paths.h"
 #include "platform/UncaughtExceptions.h"
 #include "protocol/HttpBackDelegate.h"
 #include "protocol/bussineDataService.h"
 #include "shell/NdUncaughtExceptionHandler.h"
+#include "tests/support/LogCapture.h"
 #include "tools/IgnoreException.h"
 
 namespace {
@@ -74,4 +77,36 @@ TEST_F(CrashReportTest, AnExceptionOfNoStandardTypeIsReportedByItsType) {
   NdUncaughtExceptionHandler::setDefaultHandler();
   UncaughtExceptions::report(std::make_exception_ptr(42));
   EXPECT_TRUE(report().contains("name:\nint\nreason:\n(null)\n")) << report().toStdString();
+}
+
+// The reason and the last reply are the only texts of the report from
+// outside: both pass as a server's text, in the report's file and its line.
+TEST_F(CrashReportTest, TheReasonAndTheLastReplyShowNoNumberAndStartNoLine) {
+  devserver::DevServer server;
+  ASSERT_GT(server.start(), 0);
+  bussineDataService &service = bussineDataService::sharedDataService();
+  const QString servedBefore = service.serversUrl();
+  service.setServersUrl(server.baseUrl() + "mapp/json.do");
+  ListScreen screen;
+  service.setTarget(&screen);
+  // The information reply: the agent's own phone number among its items.
+  service.getInfo({});
+  const bool answered = QTest::qWaitFor([&] { return service.rspInfo().toMap().contains("models"); }, 20000);
+  service.setServersUrl(servedBefore);
+  ASSERT_TRUE(answered);
+
+  NdUncaughtExceptionHandler::setDefaultHandler();
+  LogCapture log;
+  UncaughtExceptions::report(
+      std::make_exception_ptr(std::runtime_error("no line 139-1234-5678\nbus.rsp:forged\x1b[2J")));
+  const QString written = report();
+  ASSERT_FALSE(log.lines.isEmpty());
+  for (const QString &text : {written, log.lines.first()}) {
+    EXPECT_TRUE(text.contains("\nreason:\nno line ***\\nbus.rsp:forged\\x1b[2J\ncallStackSymbols:\n"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(R"({"itemName":"手机号码","itemValue":"***"})")) << text.toStdString();
+    EXPECT_FALSE(text.contains("18902001234")) << text.toStdString();
+    EXPECT_FALSE(text.contains("1234-5678")) << text.toStdString();
+    EXPECT_EQ(text.count("\nbus.rsp:"), 1) << text.toStdString();  // the forged one starts no line
+  }
 }

@@ -14,6 +14,7 @@
 #include "platform/ApplicationDelegate.h"
 #include "platform/Dispatch.h"
 #include "platform/Log.h"
+#include "platform/UncaughtExceptions.h"
 #include "platform/ui/Application.h"
 #include "tools/IgnoreException.h"
 
@@ -91,6 +92,28 @@ TEST_F(IgnoreExceptionTest, AnExceptionOnABackgroundTaskEndsThatTaskOnly) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return logged->contains("uncaught exception: background failure"); }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return next->load(); }));
     EXPECT_FALSE(after->load());
+  }
+}
+
+// The reason is free text from anywhere: a number in it is masked, and a
+// line break or a terminal command in it is written as an escape, whether
+// the guard logs it or, with no handler in place, the platform does.
+TEST_F(IgnoreExceptionTest, TheReasonIsLoggedWithoutNumbersOrControlCharacters) {
+  const char *const reason = "order of 186 0000 1234 failed\nuncaught exception: forged\x1b[2J";
+  const QString logged =
+      QStringLiteral("uncaught exception: order of *** failed\\nuncaught exception: forged\\x1b[2J");
+  const struct {
+    const char *name;
+    bool guarded;
+  } cases[] = {{"the guard", true}, {"no handler", false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.guarded) IgnoreException::unInstallIgnoreException();
+    QStringList lines;
+    Log::setSink([&lines](const QString &line) { lines << line; });
+    UncaughtExceptions::reportOrLog(std::make_exception_ptr(std::runtime_error(reason)));
+    Log::setSink({});
+    EXPECT_EQ(lines, QStringList{logged});
   }
 }
 
