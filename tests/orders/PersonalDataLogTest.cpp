@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPainter>
 #include <QTest>
 #include <QUrl>
 #include <algorithm>
@@ -10,12 +14,16 @@
 #include <stdexcept>
 
 #include "devserver/OnSiteOrderReplies.h"
+#include "orders/CommitVC.h"
+#include "orders/CommitView.h"
 #include "orders/OrderScreens.h"
 #include "orders/SendOrderVC.h"
 #include "orders/SendOrderView.h"
 #include "platform/Config.h"
 #include "platform/Paths.h"
 #include "platform/UncaughtExceptions.h"
+#include "platform/ui/ImagePickerController.h"
+#include "platform/ui/PhotoAlbum.h"
 #include "shell/NdUncaughtExceptionHandler.h"
 #include "tests/orders/AddressChooserTest.h"
 #include "tests/orders/OrderFormTest.h"
@@ -186,6 +194,44 @@ TEST_F(OrderFormLogTest, AnOrderAndItsAgreementPageLogNothingTheAgentTyped) {
   const QStringList typed = {input.name,    input.idNumber, input.receiver, input.phone,
                              input.address, input.invoice,  input.remark};
   EXPECT_TRUE(showsNoneOf(log.lines, typedAndEscaped(typed)));
+}
+
+// The ID-card photo goes out whole, as Base64 text in the upload's body: no
+// line about its pick, its upload or the reply holds any of it.
+TEST_F(OrderFormLogTest, APickedPhotoStaysOutOfTheLog) {
+  QImage picture(320, 200, QImage::Format_RGB32);
+  picture.fill(QColor(0x2e, 0x86, 0xc1));
+  QPainter(&picture).fillRect(QRect(20, 40, 90, 120), Qt::white);
+  const QString saved = PhotoAlbum::saveImage(picture);
+  ASSERT_FALSE(saved.isEmpty());
+  // As the form sends it: JPEG of the lowest quality, in Base64.
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(QImage(saved).save(&buffer, "JPG", 1));
+  const QString photoText = QString::fromLatin1(jpeg.toBase64());
+  ASSERT_GT(photoText.size(), 100);
+  LogCapture log;
+
+  CommitVC *form = openForm(phoneOrder());
+  ASSERT_NE(form, nullptr);
+  form->commitView()->addPhotoSection();
+  const int before = static_cast<int>(server.requests().size());
+  tapOnForm(form, CommitView::kPhotoFrontButtonTag);
+  auto *picker = qobject_cast<ImagePickerController *>(form->presentedViewController());
+  ASSERT_NE(picker, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([picker] { return picker->view()->isVisible(); }));
+  ASSERT_EQ(picker->pictureFiles(), QStringList{saved});
+  tap(picker->pictureButtons().first());
+  ASSERT_TRUE(waitForAnswers(before + 1));
+  ASSERT_TRUE(waitForLastSends());
+  // Sent and answered: the form keeps the id the server gave.
+  EXPECT_EQ(server.requests().value(before).form.value(0).second, photoText);
+  EXPECT_FALSE(form->makeProductInfoData({}).value("fileId").toString().isEmpty());
+
+  // Its start, and a piece from its middle in case a line cuts the head off.
+  EXPECT_TRUE(
+      showsNoneOf(log.lines, typedAndEscaped({photoText.left(24), photoText.mid(photoText.size() / 2, 24)})));
 }
 
 // Each edit of the address field searches for the whole text typed so far.
