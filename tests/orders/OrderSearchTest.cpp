@@ -368,7 +368,9 @@ TEST_F(OrderSearchTest, ACrashAfterASearchLeavesNoDetailValueInTheReportOrTheLog
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QString report = QString::fromUtf8(file.readAll());
   ASSERT_TRUE(report.contains("bus.rsp:{")) << report.toStdString();
-  EXPECT_TRUE(report.contains("QL201510110015")) << report.toStdString();
+  // The reply is there, passed as a server's text: even the order code's long number is masked.
+  EXPECT_TRUE(report.contains(R"("orderCode":"QL***")")) << report.toStdString();
+  EXPECT_FALSE(report.contains("201510110015")) << report.toStdString();
   QStringList values;
   for (const QJsonValue &order : bookOrders()) {
     for (const QJsonValue &detail : order["details"].toArray()) {
