@@ -25,6 +25,7 @@ void registerAccountScreens() {
     login->setMyDic(argument(ScreenRegistry::kMyDicArgument).toMap());
     login->setAuthKey(argument(ScreenRegistry::kAuthKeyArgument).toString());
     login->setPass_Url(argument(ScreenRegistry::kPassUrlArgument).toString());
+    login->setReceivedLink(argument(ScreenRegistry::kReceivedLinkArgument).toString());
     // A link without "return" leaves the address unset.
     if (arguments.contains(QString::fromLatin1(ScreenRegistry::kReturnUrlArgument))) {
       login->setReturnUrl(argument(ScreenRegistry::kReturnUrlArgument).toString());

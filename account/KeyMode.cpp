@@ -33,8 +33,6 @@ QStringList keyModeReturnHosts() {
 
 }  // namespace
 
-bool KeyMode::isWebAddress(const QString &address) { return keyModeIsWebAddress(QUrl(address)); }
-
 QString KeyMode::keyPageUrl() { return Config::shared().value(QStringLiteral("keymode/key_page_url")); }
 
 bool KeyMode::openWebAddress(const QString &address, const QString &what) {
@@ -46,7 +44,8 @@ bool KeyMode::openWebAddress(const QString &address, const QString &what) {
                   .arg(what, address.isEmpty() ? QString() : Log::mask()));
     return false;
   }
-  Log::info(QStringLiteral("key mode: opening %1 %2").arg(what, Log::outsideText(address)));
+  // By its shape: a partner's return address may repeat the session under a key of its own.
+  Log::info(QStringLiteral("key mode: opening %1 %2").arg(what, Log::addressShape(address)));
   SystemServices::current().openURL(url);
   return true;
 }
@@ -57,7 +56,7 @@ bool KeyMode::openReturnAddress(const QString &address) {
   const QUrl url(address);
   if (!hosts.isEmpty() && keyModeIsWebAddress(url) && !hosts.contains(url.host().toLower())) {
     Log::info(QStringLiteral("key mode: %1 leads to a host not listed, not opened: %2")
-                  .arg(what, Log::outsideText(address)));
+                  .arg(what, Log::addressShape(address)));
     return false;
   }
   return openWebAddress(address, what);

@@ -20,9 +20,6 @@ class KeyMode {
   // The upgrade alert: "确定" opens the download address and ends the application.
   static constexpr int kUpgradeAlertTag = 10116;
 
-  // Whether the text is a web address (http or https with a host), the only kind opened.
-  static bool isWebAddress(const QString &address);
-
   // The partner's key page that the key-mode home page's button opens.
   static QString keyPageUrl();
 

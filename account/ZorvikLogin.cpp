@@ -1,7 +1,6 @@
 #include "account/ZorvikLogin.h"
 
-#include <QJsonDocument>
-#include <QRegularExpression>
+#include <QUrl>
 
 #include "account/KeyMode.h"
 #include "account/ZvFirstPageVC.h"
@@ -19,6 +18,7 @@
 #include "protocol/requests/ZorVikLoginMessage.h"
 #include "shell/AppDelegate.h"
 #include "shell/KeyModeMarker.h"
+#include "shell/LinkQueries.h"
 #include "tools/ComponentsFactory.h"
 
 ZorvikLogin::ZorvikLogin(QObject *parent) : ViewController(parent) {}
@@ -56,65 +56,17 @@ void ZorvikLogin::ShowProgressHUDwithMessage(const QString &text) {
   ProgressHUD::showText(&ApplicationWindow::keyWindow(), text, kZorvikLoginHudMs);
 }
 
-namespace {
-
-// A key as the link reader left it may still be a whole query ("x#passWord", "?%73ession_id"):
-// a plain name is letters, digits and "_", "-", "." once every escape is decoded.
-bool zorvikLoginIsPlainKey(const QString &key) {
-  static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_.\\-]*$"));
-  return plain.match(Log::decodedKey(key)).hasMatch();
-}
-
-}  // namespace
-
-// The pairs as the log may show them. A key that is not a plain name hides its value and shows
-// itself masked as a query would be. The return address that is not a web address hides
-// itself: the reader may have cut it out of another value, session and all.
-QVariantMap ZorvikLogin::pairsForLog(const QVariantMap &pairs) {
-  QVariantMap shown;
-  for (auto it = pairs.constBegin(); it != pairs.constEnd(); ++it) {
-    if (!zorvikLoginIsPlainKey(it.key())) {
-      shown.insert(Log::outsideText(QLatin1Char('&') + it.key()).mid(1), Log::mask());
-      continue;
-    }
-    // A key still escaped ("session%255Fid" read once) names a secret all the same.
-    if (Log::isSecretKey(Log::decodedKey(it.key()))) {
-      shown.insert(it.key(), Log::mask());
-      continue;
-    }
-    const QString value = ReplyValues::textOf(it.value());
-    const bool returnAddress = it.key().compare(QLatin1String("return"), Qt::CaseInsensitive) == 0;
-    const bool hidden = returnAddress && !value.isEmpty() && !KeyMode::isWebAddress(value);
-    shown.insert(it.key(), hidden ? QVariant(Log::mask()) : it.value());
-  }
-  return shown;
-}
-
 // The link and its pairs carry the partner's session and the device key: the
-// log shows them masked, wherever they stand (a return address may repeat them).
+// lines show the link by its shape and the pairs by their keys. Both read the
+// link as it came, so an escaped "&" or "=" inside a value ("SESSab%26x%3D...")
+// makes no key of its own.
 void ZorvikLogin::logLink() const {
-  QStringList secrets{authKey_};
-  for (auto it = myDic_.constBegin(); it != myDic_.constEnd(); ++it) {
-    if (Log::isSecretKey(Log::decodedKey(it.key()))) secrets << ReplyValues::textOf(it.value());
-  }
-  // Masking by key reads the text as it came. The secrets' own values are
-  // hidden only after it: a short value cut out of a key's name ("id" of
-  // "session_id") would otherwise leave that key's value unmasked.
-  const auto shown = [&secrets](const QString &text) {
-    QString out = Log::outsideText(text);
-    for (const QString &secret : std::as_const(secrets)) {
-      if (secret.isEmpty()) continue;
-      out.replace(secret, Log::mask());
-      out.replace(Log::outsideText(secret), Log::mask());
-    }
-    return out;
-  };
-  const QByteArray pairs =
-      QJsonDocument::fromVariant(Log::redacted(pairsForLog(myDic_))).toJson(QJsonDocument::Compact);
-  // The return address among the pairs may repeat the session in its own
-  // query or fragment; the link is decoded, so its escapes are characters now.
-  Log::info(QStringLiteral("key mode: link pairs %1").arg(shown(QString::fromUtf8(pairs))));
-  Log::info(QStringLiteral("key mode: link %1").arg(shown(pass_Url_)));
+  const QString link = receivedLink_.isEmpty() ? pass_Url_ : receivedLink_;
+  QVariantMap pairs = LinkQueries::keyModeQuery(QUrl(link, QUrl::TolerantMode).query(QUrl::FullyEncoded));
+  // The device key the link handler added.
+  pairs.insert(QStringLiteral("UUID"), Log::mask());
+  Log::info(QStringLiteral("key mode: link pairs %1").arg(Log::payloadShape(pairs)));
+  Log::info(QStringLiteral("key mode: link %1").arg(Log::addressShape(link)));
 }
 
 void ZorvikLogin::signIn() {

@@ -38,6 +38,10 @@ class ZorvikLogin : public ViewController, public HttpBackDelegate, public Alert
   // The whole decoded link.
   QString pass_Url() const { return pass_Url_; }
   void setPass_Url(const QString &link) { pass_Url_ = link; }
+  // The link as it came, escapes and all: the log lines read its keys from
+  // it. The decoded link stands in when none was handed over.
+  QString receivedLink() const { return receivedLink_; }
+  void setReceivedLink(const QString &link) { receivedLink_ = link; }
   // The link's "return" parameter; null when the link had none.
   QString returnUrl() const { return returnUrl_; }
   void setReturnUrl(const QString &address) { returnUrl_ = address; }
@@ -61,13 +65,13 @@ class ZorvikLogin : public ViewController, public HttpBackDelegate, public Alert
 
  private:
   void logLink() const;
-  static QVariantMap pairsForLog(const QVariantMap &pairs);
   void signIn();
   bool onStack() const;
 
   QVariantMap myDic_;
   QString authKey_;
   QString pass_Url_;
+  QString receivedLink_;
   QString returnUrl_;
   QString appVersion_;
   QString ifLogin_;

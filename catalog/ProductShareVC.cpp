@@ -38,8 +38,8 @@ QString ProductShareVC::value(const char *key) const {
 
 void ProductShareVC::viewDidLoad() {
   myDic_ = ProDuctShareManager::shareInstance().productShareDta();
-  // The name is the link's, as any sender wrote it.
-  Log::info(QStringLiteral("product share: %1").arg(name().isEmpty() ? QString() : Log::mask()));
+  // The pairs are the link's, as any sender wrote them: only their keys show.
+  Log::info(QStringLiteral("product share: %1").arg(Log::payloadShape(myDic_)));
   SharePage::viewDidLoad();
 }
 

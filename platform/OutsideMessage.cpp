@@ -95,9 +95,7 @@ void OutsideMessage::deliverTo(ApplicationDelegate &delegate) const {
 }
 
 QString OutsideMessage::forLog() const {
-  // Any application may send either: numbers in its texts go as well.
-  if (kind_ == Kind::Link) return QStringLiteral("link ") + Log::outsideText(linkText_);
-  const QJsonObject masked = QJsonObject::fromVariantMap(Log::redacted(payload_).toMap());
-  return QStringLiteral("push ") +
-         Log::outsideText(QString::fromUtf8(QJsonDocument(masked).toJson(QJsonDocument::Compact)));
+  // Any application may send either, with anything in its values: only the shape shows.
+  if (kind_ == Kind::Link) return QStringLiteral("link ") + Log::addressShape(linkText_);
+  return QStringLiteral("push ") + Log::payloadShape(payload_);
 }

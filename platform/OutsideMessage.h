@@ -44,8 +44,8 @@ class OutsideMessage {
   // annotation), a payload to its remote-notification entry.
   void deliverTo(ApplicationDelegate &delegate) const;
 
-  // One line for the log: the secret fields of the link or the payload are
-  // masked, and so are long numbers in their texts.
+  // One line for the log: the link or the payload by its shape (its keys,
+  // each value "***"; see Log::addressShape and Log::payloadShape).
   QString forLog() const;
 
  private:

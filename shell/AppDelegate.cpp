@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QVariant>
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -100,6 +101,26 @@ bool opensCustomerChoice(const QVariant &openType) {
       return openType.toDouble() == 1.0;
     default:
       return false;
+  }
+}
+
+// The payload with each of its texts, through maps and lists, as a server's text is logged.
+QVariant pushTextsForLog(const QVariant &value) {
+  switch (value.typeId()) {
+    case QMetaType::QVariantMap: {
+      QVariantMap shown = value.toMap();
+      for (QVariant &member : shown) member = pushTextsForLog(member);
+      return shown;
+    }
+    case QMetaType::QVariantList: {
+      QVariantList shown = value.toList();
+      for (QVariant &item : shown) item = pushTextsForLog(item);
+      return shown;
+    }
+    case QMetaType::QString:
+      return Log::serverText(value);
+    default:
+      return value;
   }
 }
 
@@ -315,9 +336,11 @@ void AppDelegate::openKeyModeLogin(const QUrl &url, const QString &decodedLink) 
   QVariantMap pairs = LinkQueries::keyModeQuery(decodedQuery(url));
   const QString key = deviceKey();
   pairs.insert(QStringLiteral("UUID"), key);
-  QVariantMap arguments = {{QLatin1String(ScreenRegistry::kMyDicArgument), pairs},
-                           {QLatin1String(ScreenRegistry::kAuthKeyArgument), key},
-                           {QLatin1String(ScreenRegistry::kPassUrlArgument), decodedLink}};
+  QVariantMap arguments = {
+      {QLatin1String(ScreenRegistry::kMyDicArgument), pairs},
+      {QLatin1String(ScreenRegistry::kAuthKeyArgument), key},
+      {QLatin1String(ScreenRegistry::kPassUrlArgument), decodedLink},
+      {QLatin1String(ScreenRegistry::kReceivedLinkArgument), url.toString(QUrl::FullyEncoded)}};
   const QString returnKey = QStringLiteral("return");
   if (pairs.contains(returnKey)) {
     arguments.insert(QLatin1String(ScreenRegistry::kReturnUrlArgument), pairs.value(returnKey));
@@ -339,7 +362,7 @@ void AppDelegate::application_didRegisterForRemoteNotificationsWithDeviceToken(
 }
 
 void AppDelegate::application_didFailToRegisterForRemoteNotificationsWithError(const QString &error) {
-  Log::info(QStringLiteral(" 获取终端设备标识Failed to get token, error:%1").arg(error));
+  Log::info(QStringLiteral(" 获取终端设备标识Failed to get token, error:%1").arg(Log::serverText(error)));
 }
 
 void AppDelegate::application_didReceiveRemoteNotification(const QVariantMap &payload) {
@@ -351,9 +374,10 @@ void AppDelegate::application_didReceiveRemoteNotification_fetchCompletionHandle
     const QVariantMap &payload, const FetchCompletionHandler &completionHandler) {
   PushService::current().handleRemoteNotification(payload);
   if (completionHandler) completionHandler(kBackgroundFetchResultNoData);
-  // The texts of a payload may hold the customer's numbers.
-  Log::info(Log::redactedText(
-      QString::fromUtf8(QJsonDocument::fromVariant(Log::redacted(payload)).toJson(QJsonDocument::Compact))));
+  // The texts of a payload may hold the customer's numbers and, written
+  // inside them, fields of a session: each is read on its own.
+  Log::info(Log::redactedText(QString::fromUtf8(
+      QJsonDocument::fromVariant(pushTextsForLog(Log::redacted(payload))).toJson(QJsonDocument::Compact))));
   openPushedScreen(payload);
 }
 

@@ -34,6 +34,9 @@ class ViewController;
 //       "ZorvikLogin" takes it through setAuthKey (the device key).
 //   "pass_Url" (kPassUrlArgument), a QString:
 //       "ZorvikLogin" takes it through setPass_Url (the whole decoded link).
+//   "receivedLink" (kReceivedLinkArgument), a QString:
+//       "ZorvikLogin" takes it through setReceivedLink (the link as it came,
+//       escapes and all, for its log lines).
 //   "returnUrl" (kReturnUrlArgument), a QString, absent when the link has none:
 //       "ZorvikLogin" takes it through setReturnUrl (where the agent goes back).
 // "FansVC" takes the fans link's pairs as "params" through setParams.
@@ -56,6 +59,7 @@ class ScreenRegistry {
   static constexpr const char *kMyDicArgument = "myDic";
   static constexpr const char *kAuthKeyArgument = "authKey";
   static constexpr const char *kPassUrlArgument = "pass_Url";
+  static constexpr const char *kReceivedLinkArgument = "receivedLink";
   static constexpr const char *kReturnUrlArgument = "returnUrl";
 
   // A later registration of a name replaces the earlier one.

@@ -168,7 +168,8 @@ bool ShowWebVC::webView_shouldStartLoadWithRequest_navigationType(WebView &webVi
   Q_UNUSED(webView);
   Q_UNUSED(type);
   const QString s = request.url.toString(QUrl::FullyEncoded);
-  Log::info(QStringLiteral("ShowWebVC load: %1").arg(Log::outsideText(s)));
+  // Any page may lead anywhere, with anything in its query: only the address's shape shows.
+  Log::info(QStringLiteral("ShowWebVC load: %1").arg(Log::addressShape(s)));
 
   if (s.contains(QStringLiteral("qlmsproduct"))) shareProductOfLink(request.url);
   if (s.contains(QStringLiteral("menuname=vixschool"))) {

@@ -81,7 +81,8 @@ void webVC::backHome() {
 
 bool webVC::webView_shouldStartLoadWithRequest_navigationType(WebView &, const WebRequest &request,
                                                               NavigationType) {
-  Log::info(QStringLiteral("webVC: ") + Log::outsideText(QString::fromUtf8(request.url.toEncoded())));
+  // Only the address's shape: a page's query may carry a session or a customer's number.
+  Log::info(QStringLiteral("webVC: ") + Log::addressShape(QString::fromUtf8(request.url.toEncoded())));
   return true;
 }
 

@@ -39,7 +39,8 @@ void writeWhole(const QString &path, const QByteArray &bytes) {
 
 QImage remotePictureFrom(const QByteArray &bytes) { return QImage::fromData(bytes); }
 
-QString remoteAddressForLog(const QString &address) { return Log::redactedQuery(address); }
+// A picture's address by its shape: its query may carry a session.
+QString remoteAddressForLog(const QString &address) { return Log::addressShape(address); }
 
 }  // namespace
 
@@ -163,7 +164,8 @@ void RemoteImageView::loadImages2(const QString &address) {
   const QImage stored = storedPicture(path);
   if (!stored.isNull()) {
     cancelDownload();
-    Log::info(QStringLiteral("从本地加载图片：%1").arg(path));
+    // The file is named after the address's last part, query and all.
+    Log::info(QStringLiteral("从本地加载图片：%1").arg(remoteAddressForLog(path)));
     fillImage(stored);
     return;
   }
@@ -186,7 +188,7 @@ void RemoteImageView::loadImages2(const QString &address) {
 void RemoteImageView::requestFinished(HttpRequest &request) {
   if (request_.get() != &request) return;
   const std::shared_ptr<HttpRequest> finished = std::move(request_);
-  const QString address = remoteAddressForLog(request.url().toString());
+  const QString address = remoteAddressForLog(request.url().toString(QUrl::FullyEncoded));
   const QImage picture =
       request.responseStatusCode() == 200 ? remotePictureFrom(request.responseData()) : QImage();
   if (picture.isNull()) {
@@ -207,7 +209,8 @@ void RemoteImageView::requestFailed(HttpRequest &request) {
   if (request_.get() != &request) return;
   const std::shared_ptr<HttpRequest> failed = std::move(request_);
   Log::info(QStringLiteral("请求图片失败:%1,错误信息:%2")
-                .arg(remoteAddressForLog(request.url().toString()), request.errorString()));
+                .arg(remoteAddressForLog(request.url().toString(QUrl::FullyEncoded)),
+                     Log::serverText(request.errorString())));
   fillImage(defaultPicture());
 }
 

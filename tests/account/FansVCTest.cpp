@@ -142,6 +142,28 @@ TEST_F(FansVCTest, OnlySuccessAndFailureAreReportedAndAnyEndClearsTheShareInProg
   }
 }
 
+// The page logs the title it shares, as any sender wrote it: a number in
+// any of its forms masked, a control character written as an escape.
+TEST_F(FansVCTest, TheLogKeepsTheTitleWithoutItsNumbersOrControls) {
+  const struct {
+    const char *title;
+    const char *line;
+  } rows[] = {
+      {"邀请你成为粉丝", "fans share: 邀请你成为粉丝"},
+      {"Tel139-1234-5678", "fans share: Tel***"},
+      {"Tel１３９１２３４５６７８\n\x1b[2J", "fans share: Tel***\\n\\x1b[2J"},
+      {"call 186 0000 1234 on 2015-12-15 09:41:20", "fans share: call *** on 2015-12-15 09:41:20"},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.title);
+    LogCapture log;
+    QVariantMap pairs = fansLink();
+    pairs.insert("sharetitle", QString::fromUtf8(row.title));
+    ASSERT_NE(openFans(pairs), nullptr);
+    EXPECT_EQ(log.lines.filter("fans share: ").join(u'\n').toStdString(), row.line);
+  }
+}
+
 TEST_F(FansVCTest, AValueTheLinkLacksLeavesItsKeyOutAndItsLabelEmpty) {
   const QVariant null = jsonNull();
   const struct {

@@ -82,6 +82,7 @@ class KeyModeTest : public StandInServerTest {
     }
     arguments.insert(ScreenRegistry::kMyDicArgument, pairs);
     arguments.insert(ScreenRegistry::kPassUrlArgument, link);
+    arguments.insert(ScreenRegistry::kReceivedLinkArgument, link);
     return arguments;
   }
 

@@ -300,18 +300,25 @@ TEST_F(LoginVCTest, SuccessStoresWhatWasSentAndOpensTheAdministrationPage) {
   }
 }
 
+// The address the server gave is logged by its shape: a password before its
+// host or a value in its query never shows.
 TEST_F(LoginVCTest, WithoutAWebAddressToOpenItGoesBackToTheRootStillSignedOut) {
+  const QString refused = "LoginVC: the administration page is not a web address, not opened: ";
   const struct {
     const char *name;
     QVariantMap body;
+    QStringList logged;
   } cases[] = {
-      {"null", {{"adminUrl", jsonNull()}}},
-      {"absent", {}},
-      {"empty", {{"adminUrl", ""}}},
-      {"a script", {{"adminUrl", "javascript:alert(1)"}}},
-      {"a file", {{"adminUrl", "file:///etc/passwd"}}},
-      {"no host", {{"adminUrl", "http://"}}},
-      {"a number", {{"adminUrl", 42}}},
+      {"null", {{"adminUrl", jsonNull()}}, {}},
+      {"absent", {}, {}},
+      {"empty", {{"adminUrl", ""}}, {refused}},
+      {"a script", {{"adminUrl", "javascript:alert(1)"}}, {refused + "javascript:alert(1)"}},
+      {"a file", {{"adminUrl", "file:///etc/passwd"}}, {refused + "file:///etc/passwd"}},
+      {"no host", {{"adminUrl", "http://"}}, {refused + "http://"}},
+      {"a number", {{"adminUrl", 42}}, {refused + "42"}},
+      {"a password and a customer's number",
+       {{"adminUrl", "ftp://agent:PWDL2@files.example/a?tel=139-1234-5678&session_id=SESSL3#n=Li%20Wei"}},
+       {refused + "ftp://***@files.example/a?tel=***&session_id=***#n=***"}},
   };
   auto *middle = new ViewController();
   nav->pushViewController(middle, false);
@@ -323,9 +330,11 @@ TEST_F(LoginVCTest, WithoutAWebAddressToOpenItGoesBackToTheRootStillSignedOut) {
     QPointer<LoginVC> page = openPage();
     ASSERT_NE(page, nullptr);
     fill(page, "agent", "pw-typed");
+    LogCapture log;
     tap(page->loginButton());
     ASSERT_TRUE(waitForAnswers(1));
     EXPECT_TRUE(QTest::qWaitFor([&] { return nav->topViewController() == home; }));
+    EXPECT_EQ(log.lines.filter("LoginVC: "), c.logged);
     EXPECT_EQ(nav->viewControllers().size(), 1);
     EXPECT_FALSE(mainSignedIn());
     // The sign-in itself went through.

@@ -152,11 +152,15 @@ bool holdsControlCharacter(const QString &line) {
   });
 }
 
-// Every session in the rows starts so, and the phone number is one; neither
-// may appear in any line, nor the aliases the sign-ins give the push service,
-// the device key and the push token; and no line holds a control character
-// that a link brought.
-TEST_F(OutsideInputLogTest, NoSessionPhoneNumberOrDeviceIdentifierFromOutsideReachesTheLog) {
+// Each row is handed over as another process would, and every line logged
+// while it is handled shows the link or payload by its shape: the keys named,
+// no part of a value, as sent or decoded, except the known enumeration values
+// and the return address's host and path (the lines a row names). Across all
+// rows no line holds a session of the older rows (all start "SESS-"), the
+// phone number, the aliases the sign-ins give the push service, the device
+// key or the push token; and no line holds a control character that a link
+// brought.
+TEST_F(OutsideInputLogTest, ALinkOrPushFromOutsideIsLoggedByItsShape) {
   LogCapture log;
   RemoteNotificationsStandIn notifications;
   notifications.registerForRemoteNotifications();
@@ -166,68 +170,172 @@ TEST_F(OutsideInputLogTest, NoSessionPhoneNumberOrDeviceIdentifierFromOutsideRea
   ASSERT_FALSE(key.isEmpty());
 
   using Step = std::function<void()>;
+  const Step returnOpened = [this] { EXPECT_TRUE(waitForReturnOpened()); };
+  const Step fansPageShown = [this] { EXPECT_NE(waitForFansPage(), nullptr); };
+  const Step pushTaken = [this] {
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !push.notifications().isEmpty(); }));
+  };
+  const QString handedOver = "handed over by another salesapp: ";
+  const QString opening = "key mode: opening the return address http://127.0.0.1:8642/partner/return";
   const struct {
     const char *name;
     QString message;
     Step before;         // the state the message finds
     Step after;          // what it sets off, waited for
-    QString handedOver;  // the channel's line shows this much of it
+    QStringList shown;   // lines (or their ends) that the row logs
+    QStringList hidden;  // parts of its values, as sent and decoded
   } rows[] = {
+      {"a session and a customer's name with escaped spaces, repeated in the return address",
+       "salesapp://open?tzpbm7381&session_id=SESSab%20SESScd&custName=Li%20Wei&return=http://127.0.0.1:8642/"
+       "partner/return?sid=SESSab&custAddr=Room%201201%20Bldg%203",
+       {},
+       returnOpened,
+       {handedOver + "link salesapp://open?tzpbm7381&session_id=***&custName=***&return=***&custAddr=***",
+        R"(key mode: link pairs {"UUID":"***","custName":"***","return":"***","session_id":"***"})",
+        "key mode: link salesapp://open?tzpbm7381&session_id=***&custName=***&return=***&custAddr=***",
+        opening + "?sid=***&custAddr=***"},
+       {"SESSab", "SESScd", "Li%20Wei", "Li Wei", "Wei", "Room", "1201", "Bldg"}},
+      {"an escaped quote and tab inside secrets",
+       "salesapp://open?tzpbm7381&session_id=ab%22cd&passWord=ab%09cd&return=http://127.0.0.1:8642/partner/"
+       "return",
+       {},
+       returnOpened,
+       {handedOver + "link salesapp://open?tzpbm7381&session_id=***&passWord=***&return=***",
+        R"(key mode: link pairs {"UUID":"***","passWord":"***","return":"***","session_id":"***"})",
+        "key mode: link salesapp://open?tzpbm7381&session_id=***&passWord=***&return=***", opening},
+       {"ab%22", "%22cd", "ab\"", "\"cd", "ab\\\"", "ab%09", "%09cd", "ab\t", "\tcd", "ab\\t", "\\tcd"}},
+      {"a session repeated under a key that names no secret",
+       "salesapp://open?tzpbm7381&session_id=SESS1&return=http://127.0.0.1:8642/partner/return?sid=SESS1",
+       {},
+       returnOpened,
+       {handedOver + "link salesapp://open?tzpbm7381&session_id=***&return=***", opening + "?sid=***"},
+       {"SESS1"}},
+      {"fields and numbers written inside a push's text",
+       R"({"aps":{"alert":"sessionId: SESSX1 passWord=PWDY2 tel 139-1234-5678 １３９１２３４５６７８"},"opentype":"2"})",
+       {},
+       pushTaken,
+       {handedOver + R"(push {"aps":{"alert":"***"},"opentype":"2"})"},
+       {"SESSX1", "PWDY2", "139", "1234", "5678", "１３９", "５６７８", "tel"}},
+      {"a fans title with a grouped phone number",
+       "salesapp://open?qlmmallshareapp&fuserId=F1&sharetitle=Tel139-1234-5678&shareurl=http://"
+       "127.0.0.1:8642/"
+       "fans&shareimg=http://127.0.0.1:8642/img/fans.png&return=http://127.0.0.1:8642/partner/return",
+       {},
+       fansPageShown,
+       {handedOver +
+            "link salesapp://open?qlmmallshareapp&fuserId=***&sharetitle=***&shareurl=***&shareimg=***&"
+            "return=***",
+        "fans share: Tel***"},
+       {"139", "1234", "5678", "=F1"}},
+      {"an escaped \"&\" and \"=\" inside a session",
+       "salesapp://open?tzpbm7381&session_id=SESSab%26x%3DSESScd&return=http://127.0.0.1:8642/partner/return",
+       {},
+       returnOpened,
+       {handedOver + "link salesapp://open?tzpbm7381&session_id=***&return=***",
+        R"(key mode: link pairs {"UUID":"***","return":"***","session_id":"***"})",
+        "key mode: link salesapp://open?tzpbm7381&session_id=***&return=***", opening},
+       {"SESSab", "SESScd", "&x=", "\"x\"", "%26x", "x%3D"}},
+      {"an escaped \"&\" and \"=\" inside a name",
+       "salesapp://open?tzpbm7381&session_id=SESSn1&custName=Li%26SESSn2%3DZhou&return=http://127.0.0.1:8642/"
+       "partner/return",
+       {},
+       returnOpened,
+       {handedOver + "link salesapp://open?tzpbm7381&session_id=***&custName=***&return=***",
+        R"(key mode: link pairs {"UUID":"***","custName":"***","return":"***","session_id":"***"})",
+        "key mode: link salesapp://open?tzpbm7381&session_id=***&custName=***&return=***", opening},
+       {"SESSn1", "SESSn2", "Zhou", "Li%26", "Li&"}},
+      {"a \"#\" escaped twice in the return address's query",
+       "salesapp://open?tzpbm7381&session_id=SESSh1&return=http://127.0.0.1:8642/partner/"
+       "return?next=back%2523session_id%253DSESSh2",
+       {},
+       returnOpened,
+       {handedOver + "link salesapp://open?tzpbm7381&session_id=***&return=***",
+        "key mode: link salesapp://open?tzpbm7381&session_id=***&return=***", opening + "?next=***"},
+       {"SESSh1", "SESSh2", "back%", "back#", "%2523", "%23"}},
+      {"keys in upper case",
+       "salesapp://open?tzpbm7381&session_id=SESSu0&SESSION_ID=SESSu1&CUSTNAME=Zhang%20San&return=http://"
+       "127.0.0.1:8642/partner/return",
+       {},
+       returnOpened,
+       {handedOver + "link salesapp://open?tzpbm7381&session_id=***&SESSION_ID=***&CUSTNAME=***&return=***",
+        R"(key mode: link pairs {"CUSTNAME":"***","SESSION_ID":"***","UUID":"***","return":"***","session_id":"***"})",
+        "key mode: link salesapp://open?tzpbm7381&session_id=***&SESSION_ID=***&CUSTNAME=***&return=***",
+        opening},
+       {"SESSu0", "SESSu1", "Zhang", "San"}},
       {"a session inside the return address",
        "salesapp://open?tzpbm7381&session_id=SESS-TOP-1&return=http://127.0.0.1:8642/partner/"
        "return?session_id=SESS-RETURN-1",
        {},
-       [this] { EXPECT_TRUE(waitForReturnOpened()); },
-       "&return=http://127.0.0.1:8642/partner/return?session_id=***"},
+       returnOpened,
+       {handedOver + "link salesapp://open?tzpbm7381&session_id=***&return=***", opening + "?session_id=***"},
+       {}},
       {"a session inside an escaped return address",
        "salesapp://open?tzpbm7381&session_id=SESS-TOP-2&return=http%3A%2F%2F127.0.0.1%3A8642%2Fpartner%"
        "2Freturn%3Fsession_id%3DSESS-RETURN-2",
        {},
-       [this] { EXPECT_TRUE(waitForReturnOpened()); },
-       "%2Freturn%3Fsession_id%3D***"},
+       returnOpened,
+       {handedOver + "link salesapp://open?tzpbm7381&session_id=***&return=***", opening + "?session_id=***"},
+       {}},
       {"a session after an escaped \"#\" in the return address",
        "salesapp://open?tzpbm7381&session_id=SESS-TOP-8&return=http://127.0.0.1:8642/partner/"
        "back%23session_id%3DSESS-RETURN-8",
        {},
-       [this] { EXPECT_TRUE(waitForReturnOpened()); },
-       "/partner/back%23session_id%3D***"},
+       returnOpened,
+       {handedOver + "link salesapp://open?tzpbm7381&session_id=***&return=***",
+        "key mode: opening the return address http://127.0.0.1:8642/partner/back#session_id=***"},
+       {}},
       {"a phone number in the return address and control characters among the pairs",
        QString("salesapp://open?tzpbm7381&session_id=SESS-TOP-9&note=%0AFORGED%1B%5B2J&return=http://"
                "127.0.0.1:8642/partner/back%3Ftel%3D") +
            kPhone,
        {},
-       [this] { EXPECT_TRUE(waitForReturnOpened()); },
-       "&note=%0AFORGED%1B%5B2J&"},
+       returnOpened,
+       {handedOver + "link salesapp://open?tzpbm7381&session_id=***&note=***&return=***",
+        "key mode: opening the return address http://127.0.0.1:8642/partner/back?tel=***"},
+       {"FORGED"}},
       {"an escaped key",
        "salesapp://open?tzpbm7381&session%5Fid=SESS-ESCAPED-3&return=http://127.0.0.1:8642/partner/return",
        {},
-       [this] { EXPECT_TRUE(waitForReturnOpened()); },
-       "&session%5Fid=***&"},
+       returnOpened,
+       {handedOver + "link salesapp://open?tzpbm7381&***=***&return=***"},
+       {}},
       {"a key escaped twice beside the session",
        "salesapp://open?tzpbm7381&session_id=SESS-TOP-10&session%255Fid=SESS-ESCAPED-4&return=http://"
        "127.0.0.1:8642/partner/return",
        {},
-       [this] { EXPECT_TRUE(waitForReturnOpened()); },
-       "&session%255Fid=***&"},
+       returnOpened,
+       {handedOver + "link salesapp://open?tzpbm7381&session_id=***&***=***&return=***"},
+       {}},
       {"a fans link with a phone number",
        QString("salesapp://open?qlmmallshareapp&fuserId=%1&sharetitle=invite&shareurl=http://127.0.0.1:8642/"
                "fans&shareimg=http://127.0.0.1:8642/img/fans.png&return=http://127.0.0.1:8642/partner/return")
            .arg(kPhone),
        {},
-       [this] { EXPECT_NE(waitForFansPage(), nullptr); },
-       "qlmmallshareapp&fuserId=***&"},
+       fansPageShown,
+       {handedOver + "link salesapp://open?qlmmallshareapp&fuserId=***&sharetitle=***&"},
+       {}},
       {"a fans title with a phone number and control characters",
        QString("salesapp://open?qlmmallshareapp&fuserId=F1&sharetitle=Tel") + kPhone +
            "%0AFORGED%1B%5B2J&shareurl=http://127.0.0.1:8642/fans&shareimg=http://127.0.0.1:8642/img/"
            "fans.png&return=http://127.0.0.1:8642/partner/return",
        {},
-       [this] { EXPECT_NE(waitForFansPage(), nullptr); },
-       "&sharetitle=Tel***%0AFORGED"},
+       fansPageShown,
+       // The title is the one value a line keeps, its number masked and its controls escaped.
+       {handedOver + "link salesapp://open?qlmmallshareapp&fuserId=***&sharetitle=***&",
+        "fans share: Tel***"},
+       {}},
       {"a push with a number in its text",
        QString(R"({"opentype":"2","aps":{"alert":"客户%1已下单"}})").arg(kPhone),
        {},
-       [this] { EXPECT_TRUE(QTest::qWaitFor([this] { return !push.notifications().isEmpty(); })); },
-       R"("alert":"客户***已下单")"},
+       pushTaken,
+       {handedOver + R"(push {"aps":{"alert":"***"},"opentype":"2"})"},
+       {"客户"}},
+      {"a push with an unknown screen",
+       R"({"opentype":"9","aps":{"alert":"SESSo9"}})",
+       {},
+       pushTaken,
+       {handedOver + R"(push {"aps":{"alert":"***"},"opentype":"***"})"},
+       {"SESSo9", "\"9\""}},
       {"a share report",
        QString(
            "salesapp://open?qlmmallshareapp&userid=%1&qlmProductId=P3001&sharetitle=invite&shareurl=http://"
@@ -244,8 +352,10 @@ TEST_F(OutsideInputLogTest, NoSessionPhoneNumberOrDeviceIdentifierFromOutsideRea
          EXPECT_EQ(businessCodes(), QStringList{"q0005"});
          EXPECT_EQ(sentBody(0).value("useId"), kPhone);
        },
-       "qlmmallshareapp&userid=***&"},
-      {"a sign-in with a phone number as the account", "salesapp://open?qlmmallopenapp",
+       {handedOver + "link salesapp://open?qlmmallshareapp&userid=***&qlmProductId=***&"},
+       {}},
+      {"a sign-in with a phone number as the account",
+       "salesapp://open?qlmmallopenapp",
        [this] {
          UserDefaults::standard().setObject(kPhone, QStringLiteral("UserName"));
          Keychain::writeItem(QStringLiteral("PassWord"), QStringLiteral("Kelvarn2015"));
@@ -261,7 +371,8 @@ TEST_F(OutsideInputLogTest, NoSessionPhoneNumberOrDeviceIdentifierFromOutsideRea
          EXPECT_EQ(sentBody(0).value("userCode"), kPhone);
          EXPECT_TRUE(QTest::qWaitFor([] { return bussineDataService::sharedDataServicee().HasLogIn(); }));
        },
-       "salesapp://open?qlmmallopenapp"},
+       {handedOver + "link salesapp://open?qlmmallopenapp"},
+       {"Kelvarn2015"}},
   };
   QStringList aliases;
   for (const auto &row : rows) {
@@ -271,11 +382,20 @@ TEST_F(OutsideInputLogTest, NoSessionPhoneNumberOrDeviceIdentifierFromOutsideRea
     showTabFrame();
     const qsizetype first = log.lines.size();
     ASSERT_TRUE(handOver(row.message));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !log.lines.mid(first).filter("handed over by another salesapp").isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !log.lines.mid(first).filter(handedOver).isEmpty(); }));
     if (row.after) row.after();
-    const QString line = log.lines.mid(first).filter("handed over by another salesapp").constFirst();
-    EXPECT_TRUE(line.contains(row.handedOver)) << line.toStdString();
+    const QStringList written = log.lines.mid(first);
+    for (const QString &line : row.shown) {
+      EXPECT_FALSE(written.filter(line).isEmpty()) << line.toStdString() << "\nnot among:\n"
+                                                   << written.join(u'\n').toStdString();
+    }
+    for (const QString &logged : written) {
+      // The stand-in server's address, with its port, is none of the row's.
+      const QString outside = QString(logged).remove(server.baseUrl());
+      for (const QString &part : row.hidden) {
+        EXPECT_FALSE(outside.contains(part)) << part.toStdString() << " in: " << logged.toStdString();
+      }
+    }
     if (!push.alias().isEmpty() && !aliases.contains(push.alias())) aliases << push.alias();
   }
   ASSERT_FALSE(aliases.isEmpty());

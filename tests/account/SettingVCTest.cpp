@@ -744,6 +744,39 @@ TEST_F(SettingVCTest, TheVersionCheckOffersANewerVersionOrSaysThereIsNone) {
   EXPECT_EQ(system.exitStatuses, QList<int>({0}));
 }
 
+// The download address is the server's: the line shows its shape, never a
+// value of its query or a password before its host.
+TEST_F(SettingVCTest, TheDownloadAddressIsLoggedByItsShape) {
+  QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+  SettingVC *settings = openSettingsFromTools();
+  const struct {
+    QString download;
+    QString line;
+    bool opened;
+  } rows[] = {
+      {server.baseUrl() + "download/salesapp.html?session_id=SESSd1&tel=139-1234-5678#k=Li%20Wei",
+       "更新地址 " + server.baseUrl() + "download/salesapp.html?session_id=***&tel=***#k=***", true},
+      {"ftp://agent:PWDd2@files.example/salesapp.pkg?v=SESSd3",
+       "更新地址 ftp://***@files.example/salesapp.pkg?v=***", false},
+  };
+  int answers = 0;
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.download.toStdString());
+    system.opened.clear();
+    server.setOverride("c0001", answer("0000", "成功",
+                                       QVariantMap{{"requiredVersion", "0.9.0"},
+                                                   {"version", "1.2.0"},
+                                                   {"download", row.download},
+                                                   {"remark", ""}}));
+    settings->updataVersion();
+    ASSERT_TRUE(waitForAnswers(++answers));
+    LogCapture log;
+    tapAlertButton(SettingVC::kUpgradeTag, "确定");
+    EXPECT_EQ(log.lines.filter("更新地址"), QStringList{row.line});
+    EXPECT_EQ(system.opened.size(), row.opened ? 1 : 0);
+  }
+}
+
 TEST_F(SettingVCTest, TheServerSwitchChoosesOnlyAmongTheConfiguredPairs) {
   Config &config = Config::shared();
   config.set("server/main_production", "http://main.prod.test/");

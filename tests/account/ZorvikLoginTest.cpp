@@ -9,6 +9,7 @@
 #include "account/ZorvikLogin.h"
 #include "account/ZvFirstPageVC.h"
 #include "devserver/AccountBook.h"
+#include "platform/Config.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
@@ -159,6 +160,44 @@ TEST_F(ZorvikLoginTest, OnlyAWebAddressOnAListedHostIsOpenedAsTheWayBack) {
     }
     EXPECT_EQ(system.opened, c.opened ? QList<QUrl>{QUrl(*c.back)} : QList<QUrl>{});
     EXPECT_TRUE(system.exitStatuses.isEmpty());
+  }
+}
+
+// A return or download address comes from a link or a reply: whether it is
+// opened or refused, the line shows its shape, the host and path and the names
+// of its keys, never a value or a password.
+TEST_F(ZorvikLoginTest, AnAddressOpenedOrRefusedIsLoggedByItsShape) {
+  const struct {
+    const char *name;
+    QString address;
+    QString listedHosts;
+    bool download;  // else the return address
+    QString line;
+  } rows[] = {
+      {"a return address with a session and a customer's address",
+       returnPage() + "?sid=SESSk1&custAddr=Room 1201", "127.0.0.1", false,
+       "key mode: opening the return address " + returnPage() + "?sid=***&custAddr=***"},
+      {"a password before the host and a session in the fragment",
+       "http://agent:PWDk2@127.0.0.1:8642/back#session_id=SESSk3&tel=139-1234-5678", "", false,
+       "key mode: opening the return address http://***@127.0.0.1:8642/back#session_id=***&tel=***"},
+      {"a host not listed", "http://partner.example/back?sid=SESSk4&n=ab%22cd", "127.0.0.1", false,
+       "key mode: the return address leads to a host not listed, not opened: "
+       "http://partner.example/back?sid=***&n=***"},
+      {"not a web address", "javascript:alert('SESSk5')", "", false,
+       "key mode: the return address is not a web address, not opened: ***"},
+      {"a download address", "https://dl.example/app.pkg?token=SESSk6&v=2", "", true,
+       "key mode: opening the download address https://dl.example/app.pkg?token=***&v=***"},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    Config::shared().set("keymode/return_hosts", row.listedHosts);
+    LogCapture log;
+    if (row.download) {
+      KeyMode::upgrade(row.address);
+    } else {
+      KeyMode::openReturnAddress(row.address);
+    }
+    EXPECT_EQ(log.lines.join(u'\n').toStdString(), row.line.toStdString());
   }
 }
 

@@ -219,17 +219,37 @@ TEST_F(ProductShareVCTest, APageKeepsTheProductItLoadedWithWhenANewerLinkOpensAn
   EXPECT_EQ(sentReport(0), report("1", "1"));
 }
 
-// The product's name comes with the link, which anyone may send: the log
-// says a product share opened, not what it names.
-TEST_F(ProductShareVCTest, TheLogLeavesOutTheNameTheLinkBrought) {
-  LogCapture log;
-  QVariantMap pairs = productLink();
-  pairs.insert("name", "Tel13912345678\n\x1b[2J畅享");
-  ASSERT_NE(openProduct(pairs), nullptr);
-  EXPECT_TRUE(log.lines.contains("product share: ***")) << log.lines.join('\n').toStdString();
-  for (const QString &line : std::as_const(log.lines)) {
-    EXPECT_FALSE(line.contains("13912345678")) << line.toStdString();
-    EXPECT_FALSE(line.contains(u'\n') || line.contains(u'\x1b')) << line.toStdString();
+// The pairs come with the link, which anyone may send: the log names the
+// keys a product share opened with, not what they hold; a key that is no
+// plain name is not shown either, and "showtype" shows only a known value.
+TEST_F(ProductShareVCTest, TheLogNamesTheLinksKeysButNoneOfItsValues) {
+  const struct {
+    const char *name;
+    QVariantMap pairs;
+    QString line;
+  } rows[] = {
+      {"a link's pairs", productLink(),
+       R"(product share: {"charges":"***","desc":"***","img":"***","name":"***","oldprice":"***",)"
+       R"("qlmProductId":"***","return":"***","saleprice":"***","shareurl":"***","userid":"***"})"},
+      {"a number, controls and a session in the values",
+       {{"name", "Tel139-1234-5678\n\x1b[2J畅享"}, {"userid", "U2001 SESSv1"}, {"showtype", "1"}},
+       R"(product share: {"name":"***","showtype":"1","userid":"***"})"},
+      {"a key that is part of a value, and an unknown showtype",
+       {{"name", "a"}, {"SESS k\"1", "x"}, {"showtype", "SESSt1"}},
+       R"(product share: {"***":"***","name":"***","showtype":"***"})"},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    LogCapture log;
+    ProductShareVC *page = openProduct(row.pairs);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(log.lines.filter("product share: "), QStringList{row.line});
+    for (const QString &line : std::as_const(log.lines)) {
+      for (const char *part : {"139-", "1234", "5678", "畅享", "SESS", "U2001"})
+        EXPECT_FALSE(line.contains(part)) << line.toStdString();
+      EXPECT_FALSE(line.contains(u'\n') || line.contains(u'\x1b')) << line.toStdString();
+    }
+    tabNav->popViewControllerAnimated(false);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <optional>
 
 #include "platform/ApplicationDelegate.h"
 #include "platform/OutsideMessage.h"
@@ -144,12 +145,30 @@ TEST(OutsideMessageTest, ALinkGoesToOpenUrlAndAPayloadToTheRemoteNotificationEnt
   EXPECT_EQ(delegate.payloads.first().value(QStringLiteral("opentype")), QVariant(QStringLiteral("1")));
 }
 
-TEST(OutsideMessageTest, TheLogLineMasksTheSecrets) {
-  const QString linkLine = OutsideMessage::fromLink(kKeyModeLink)->forLog();
-  EXPECT_FALSE(linkLine.contains(QLatin1String("S0123456789"))) << linkLine.toStdString();
-  EXPECT_TRUE(linkLine.contains(QLatin1String("tzpbm7381"))) << linkLine.toStdString();
-  const QString pushLine =
-      OutsideMessage::fromPushJson(R"({"opentype":"1","phone":"13800138000"})")->forLog();
-  EXPECT_FALSE(pushLine.contains(QLatin1String("13800138000"))) << pushLine.toStdString();
-  EXPECT_TRUE(pushLine.contains(QLatin1String("opentype"))) << pushLine.toStdString();
+// The log line shows a link or a payload by its shape: the keys, a known
+// enumeration value, and never any other value.
+TEST(OutsideMessageTest, TheLogLineShowsTheShapeOnly) {
+  const struct {
+    const char *name;
+    std::optional<OutsideMessage> message;
+    const char *line;
+  } rows[] = {
+      {"a key-mode link", OutsideMessage::fromLink(kKeyModeLink),
+       "link salesapp://open?tzpbm7381&session_id=***&return=***"},
+      {"escaped separators and a password",
+       OutsideMessage::fromLink(
+           "salesapp://u:PWD1@open/p?session_id=SESSab%26x%3DSESScd&n=Li%20Wei#t=ab%22cd"),
+       "link salesapp://***@open/p?session_id=***&n=***#t=***"},
+      {"a push", OutsideMessage::fromPushJson(R"({"opentype":"1","phone":"13800138000"})"),
+       R"(push {"opentype":"1","phone":"***"})"},
+      {"a push's texts, lists, numbers and nulls",
+       OutsideMessage::fromPushJson(
+           R"({"aps":{"alert":"sessionId: SESSX1 tel 139-1234-5678","badge":3},"ids":["SESSl1",null],"opentype":"7"})"),
+       R"(push {"aps":{"alert":"***","badge":"***"},"ids":["***",null],"opentype":"***"})"},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_TRUE(row.message.has_value());
+    EXPECT_EQ(row.message->forLog().toStdString(), row.line);
+  }
 }

@@ -399,30 +399,46 @@ TEST_F(AppDelegateLinksTest, KeyModeLinkHandsTheLoginItsPairsAndTheDeviceKey) {
     QString link;
     std::optional<QString> storedKey;
     QString passUrl;
-    QVariantMap pairs;  // without "UUID"
+    QVariantMap pairs;     // without "UUID"
+    QString receivedLink;  // for the log: escapes kept, but for letters and digits
   };
   const std::vector<Case> cases = {
       {"empty keychain item",
        "salesapp://tzpbm7381/?session_id=S1&return=http://127.0.0.1/back%3Fa%3D1",
        std::nullopt,
        "salesapp://tzpbm7381/?session_id=S1&return=http://127.0.0.1/back?a=1",
-       {{"session_id", "S1"}, {"return", "http://127.0.0.1/back?a=1"}}},
+       {{"session_id", "S1"}, {"return", "http://127.0.0.1/back?a=1"}},
+       "salesapp://tzpbm7381/?session_id=S1&return=http://127.0.0.1/back%3Fa%3D1"},
       {"stored key",
        "salesapp://tzpbm7381/?session_id=S2&return=R",
        QString("STORED-KEY"),
        "salesapp://tzpbm7381/?session_id=S2&return=R",
-       {{"session_id", "S2"}, {"return", "R"}}},
+       {{"session_id", "S2"}, {"return", "R"}},
+       "salesapp://tzpbm7381/?session_id=S2&return=R"},
       {"no return",
        "salesapp://tzpbm7381/?session_id=S3",
        QString("STORED-KEY"),
        "salesapp://tzpbm7381/?session_id=S3",
-       {{"session_id", "S3"}}},
-      {"no query", "salesapp://tzpbm7381", QString("STORED-KEY"), "salesapp://tzpbm7381", {}},
+       {{"session_id", "S3"}},
+       "salesapp://tzpbm7381/?session_id=S3"},
+      {"no query",
+       "salesapp://tzpbm7381",
+       QString("STORED-KEY"),
+       "salesapp://tzpbm7381",
+       {},
+       "salesapp://tzpbm7381"},
       {"marker inside an escaped value",
        "salesapp://login?session_id=%E5%BC%A0&mark=tzpbm%37381",
        QString("STORED-KEY"),
        "salesapp://login?session_id=张&mark=tzpbm7381",
-       {{"session_id", "张"}, {"mark", "tzpbm7381"}}},
+       {{"session_id", "张"}, {"mark", "tzpbm7381"}},
+       "salesapp://login?session_id=%E5%BC%A0&mark=tzpbm7381"},
+      {"an escaped \"&\", \"=\" and space inside a value",
+       "salesapp://tzpbm7381/?session_id=SESSab%26x%3DSESScd%20y",
+       QString("STORED-KEY"),
+       "salesapp://tzpbm7381/?session_id=SESSab&x=SESScd y",
+       {{"session_id", "SESSab"}, {"x", "SESScd y"}},
+       "salesapp://tzpbm7381/?session_id=SESSab%26x%3DSESScd%20y"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -438,7 +454,8 @@ TEST_F(AppDelegateLinksTest, KeyModeLinkHandsTheLoginItsPairsAndTheDeviceKey) {
     ASSERT_EQ(askedNames(), QStringList{"ZorvikLogin"});
     QVariantMap myDic = c.pairs;
     myDic.insert("UUID", key);
-    QVariantMap expected = {{"myDic", myDic}, {"authKey", key}, {"pass_Url", c.passUrl}};
+    QVariantMap expected = {
+        {"myDic", myDic}, {"authKey", key}, {"pass_Url", c.passUrl}, {"receivedLink", c.receivedLink}};
     if (c.pairs.contains("return")) expected.insert("returnUrl", c.pairs.value("return"));
     EXPECT_EQ(asked.first().arguments, expected);
     EXPECT_EQ(ProDuctShareManager::shareInstance().authKey(), key);
@@ -615,14 +632,35 @@ TEST_F(AppDelegateLinksTest, FetchHandlerIsCalledBeforeThePayloadIsLogged) {
   EXPECT_EQ(events, (QStringList{"handler 1", R"(log {"opentype":"2"})"}));
 }
 
-// A payload's texts may carry a customer's number: the one line written
-// for it shows the text without the number.
-TEST_F(AppDelegateLinksTest, APushIsLoggedOnceWithoutTheNumbersInItsTexts) {
+// A payload's texts may carry a customer's number or a session written as a
+// field: the one line written for it keeps the payload's layout and each text,
+// read on its own as a server's text is, without them.
+TEST_F(AppDelegateLinksTest, APushIsLoggedOnceWithoutTheNumbersOrFieldsInItsTexts) {
   show(Frame::Tabs);
-  LogCapture log;
-  app().application_didReceiveRemoteNotification_fetchCompletionHandler(
-      {{"opentype", "2"}, {"aps", QVariantMap{{"alert", "客户13800138000已下单"}}}}, {});
-  EXPECT_EQ(log.lines, QStringList{R"({"aps":{"alert":"客户***已下单"},"opentype":"2"})"});
+  const struct {
+    const char *name;
+    QVariantMap payload;
+    const char *line;
+  } rows[] = {
+      {"a number in the alert",
+       {{"opentype", "2"}, {"aps", QVariantMap{{"alert", "客户13800138000已下单"}}}},
+       R"({"aps":{"alert":"客户***已下单"},"opentype":"2"})"},
+      {"fields and grouped numbers inside the alert",
+       {{"opentype", "2"},
+        {"aps", QVariantMap{{"alert",
+                             "sessionId: SESSX1 passWord=PWDY2 tel 139-1234-5678 １３９１２３４５６７８"}}}},
+       R"({"aps":{"alert":"sessionId: *** passWord=*** tel ***"},"opentype":"2"})"},
+      {"texts in lists and nested maps, a control character among them",
+       {{"opentype", "1"},
+        {"items", QVariantList{"call 186 0000 1234", QVariantMap{{"note", "passWord=PWDY3\nFORGED"}}, 7}}},
+       R"({"items":["call ***",{"note":"passWord=***\\nFORGED"},7],"opentype":"1"})"},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    LogCapture log;
+    app().application_didReceiveRemoteNotification_fetchCompletionHandler(row.payload, {});
+    EXPECT_EQ(log.lines.join(u'\n').toStdString(), row.line);
+  }
 }
 
 TEST_F(AppDelegateLinksTest, DeviceTokenGoesToThePushServiceAndFailureIsOnlyLogged) {
@@ -634,8 +672,21 @@ TEST_F(AppDelegateLinksTest, DeviceTokenGoesToThePushServiceAndFailureIsOnlyLogg
 
   OutsideServiceLog::clear();
   log.lines.clear();
-  app().application_didFailToRegisterForRemoteNotificationsWithError("no network");
-  EXPECT_EQ(log.lines, QStringList{" 获取终端设备标识Failed to get token, error:no network"});
+  // The error is the system's text, read as a server's text is.
+  const struct {
+    const char *error;
+    const char *shown;
+  } errors[] = {
+      {"no network", "no network"},
+      {"device 139-1234-5678 refused\nFORGED", "device *** refused\\nFORGED"},
+      {R"({"reason":"denied","session_id":"SESSt1"})", R"({"reason":"denied","session_id":"***"})"},
+  };
+  for (const auto &error : errors) {
+    SCOPED_TRACE(error.error);
+    log.lines.clear();
+    app().application_didFailToRegisterForRemoteNotificationsWithError(error.error);
+    EXPECT_EQ(log.lines, QStringList{QString(" 获取终端设备标识Failed to get token, error:") + error.shown});
+  }
   EXPECT_TRUE(OutsideServiceLog::names().isEmpty());
 }
 

@@ -306,9 +306,10 @@ TEST_F(ShowWebVCTest, LoadDecisions) {
   delete offscreen;
 }
 
-// Both in-app browsers log where they go; a page's address may carry a
-// session in its fragment and a customer's number in its query.
-TEST_F(ShowWebVCTest, TheBrowsersLogWhereTheyGoWithoutSessionsOrNumbers) {
+// Both in-app browsers log where they go by the address's shape: a page's
+// address may carry a session in its fragment, a customer's name or number in
+// its query, escaped separators inside a value, and a password before its host.
+TEST_F(ShowWebVCTest, TheBrowsersLogWhereTheyGoByTheAddresssShape) {
   WebView web;  // the pages only read the request
   auto *offscreen = new NavigationController(new NamedScreen("root"));
   auto *mallPage = new ShowWebVC();
@@ -316,22 +317,32 @@ TEST_F(ShowWebVCTest, TheBrowsersLogWhereTheyGoWithoutSessionsOrNumbers) {
   offscreen->pushViewController(mallPage, false);
   auto *plainPage = webVC::initwithStr_title_withType(server.baseUrl() + "wap/plain.html", "网页", "0");
   offscreen->pushViewController(plainPage, false);
-  const QUrl address("http://mall.test/wap/order.html?tel=13800138000#session_id=SESS-F1&x=1");
-  const QString shown = "http://mall.test/wap/order.html?tel=***#session_id=***&x=1";
+  const struct {
+    const char *address;
+    const char *shown;
+  } addresses[] = {
+      {"http://mall.test/wap/order.html?tel=13800138000#session_id=SESS-F1&x=1",
+       "http://mall.test/wap/order.html?tel=***#session_id=***&x=***"},
+      {"http://mall.test/wap/pay.html?custName=Li%20Wei&note=ab%26SESSq%3Dcd%22x",
+       "http://mall.test/wap/pay.html?custName=***&note=***"},
+      {"http://agent:PWDz9@mall.test/wap/a.html", "http://***@mall.test/wap/a.html"},
+  };
   const struct {
     const char *name;
     WebViewDelegate *page;
-    QString line;
-  } rows[] = {
-      {"the mall's browser", mallPage, "ShowWebVC load: " + shown},
-      {"the plain browser", plainPage, "webVC: " + shown},
+    QString prefix;
+  } pages[] = {
+      {"the mall's browser", mallPage, "ShowWebVC load: "},
+      {"the plain browser", plainPage, "webVC: "},
   };
-  for (const auto &row : rows) {
-    SCOPED_TRACE(row.name);
-    LogCapture log;
-    row.page->webView_shouldStartLoadWithRequest_navigationType(web, WebRequest::get(address),
-                                                                NavigationType::LinkClicked);
-    EXPECT_EQ(log.lines.join(u'\n').toStdString(), row.line.toStdString());
+  for (const auto &page : pages) {
+    for (const auto &address : addresses) {
+      SCOPED_TRACE(std::string(page.name) + " " + address.address);
+      LogCapture log;
+      page.page->webView_shouldStartLoadWithRequest_navigationType(
+          web, WebRequest::get(QUrl(address.address)), NavigationType::LinkClicked);
+      EXPECT_EQ(log.lines.join(u'\n').toStdString(), (page.prefix + address.shown).toStdString());
+    }
   }
   delete offscreen;
 }

@@ -122,6 +122,36 @@ TEST_F(RemoteImageViewTest, DownloadsOnceAndShowsTheStoredFileAfterwards) {
   EXPECT_EQ(pictureRequests(), 1);
 }
 
+// A picture's address may carry a session or a customer's number in its
+// query: every line shows it by its shape, the stored file's name (the
+// address's last part) included.
+TEST_F(RemoteImageViewTest, TheLogShowsAPicturesAddressByItsShape) {
+  const QString folder = RemoteImageView::defaultPath();
+  QDir(folder).removeRecursively();
+  const QString query = "?session_id=SESSr1&tel=139-1234-5678&n=Li%20Wei";
+  const QString shown = "?session_id=***&tel=***&n=***";
+  LogCapture log;
+  newView()->loadImageNamed_isRomate(address(kOther) + query, true);
+  ASSERT_TRUE(waitForPicture());
+  EXPECT_EQ(log.lines, (QStringList{"开始请求图片：" + address(kOther) + shown,
+                                    "请求图片成功:" + address(kOther) + shown}));
+  log.lines.clear();
+  newView()->loadImageNamed_isRomate(address(kOther) + query, true);
+  ASSERT_TRUE(waitForPicture());
+  EXPECT_EQ(log.lines, QStringList{"从本地加载图片：" + folder + "/" + kOther + shown});
+
+  // Nothing listens there: the connection is refused.
+  log.lines.clear();
+  newView()->loadImageNamed_isRomate("http://agent:PWDr2@127.0.0.1:1/img/refused.jpg" + query, true);
+  ASSERT_TRUE(waitForPicture());
+  ASSERT_EQ(log.lines.size(), 2) << log.lines.join(u'\n').toStdString();
+  EXPECT_EQ(log.lines[0], "开始请求图片：http://***@127.0.0.1:1/img/refused.jpg" + shown);
+  EXPECT_TRUE(
+      log.lines[1].startsWith("请求图片失败:http://***@127.0.0.1:1/img/refused.jpg" + shown + ",错误信息:"))
+      << log.lines[1].toStdString();
+  QDir(folder).removeRecursively();
+}
+
 // Only a picture that came with status 200 is kept; a stored file that is
 // no picture counts as missing.
 TEST_F(RemoteImageViewTest, ErrorPagesAreNeverKeptAndAreAskedForAgain) {
