@@ -329,6 +329,7 @@ void AppDelegate::openProductShare(const QUrl &url) {
     return;
   }
   ProDuctShareManager::shareInstance().setProductShareDta(pairs);
+  ProDuctShareManager::shareInstance().setReceivedQuery(url.query(QUrl::FullyEncoded));
   pushOnSelectedTab(QStringLiteral("ProductShareVC"));
 }
 

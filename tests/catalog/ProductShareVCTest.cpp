@@ -46,6 +46,7 @@ class ProductShareVCTest : public SharePageTest {
   void TearDown() override {
     tearDownSharePage();
     ProDuctShareManager::shareInstance().setProductShareDta({});
+    ProDuctShareManager::shareInstance().setReceivedQuery({});
   }
 
   static QVariantMap productLink() {
@@ -62,8 +63,9 @@ class ProductShareVCTest : public SharePageTest {
   }
 
   // What the link handler does: fills the holder, then pushes the page.
-  ProductShareVC *openProduct(const QVariantMap &pairs) {
+  ProductShareVC *openProduct(const QVariantMap &pairs, const QString &receivedQuery = {}) {
     ProDuctShareManager::shareInstance().setProductShareDta(pairs);
+    ProDuctShareManager::shareInstance().setReceivedQuery(receivedQuery);
     return pushShown(
         qobject_cast<ProductShareVC *>(ScreenRegistry::create(QStringLiteral("ProductShareVC"))));
   }
@@ -227,6 +229,7 @@ TEST_F(ProductShareVCTest, TheLogNamesTheLinksKeysButNoneOfItsValues) {
     const char *name;
     QVariantMap pairs;
     QString line;
+    QString receivedQuery;
   } rows[] = {
       {"a link's pairs", productLink(),
        R"(product share: {"charges":"***","desc":"***","img":"***","name":"***","oldprice":"***",)"
@@ -237,11 +240,17 @@ TEST_F(ProductShareVCTest, TheLogNamesTheLinksKeysButNoneOfItsValues) {
       {"a key that is part of a value, and an unknown showtype",
        {{"name", "a"}, {"SESS k\"1", "x"}, {"showtype", "SESSt1"}},
        R"(product share: {"***":"***","name":"***","showtype":"***"})"},
+      // The link reader decodes before it splits: "%26qq%3D" inside a value
+      // made a pair of its own, whose key is a piece of that value.
+      {"an escaped pair inside a value, keys as received",
+       {{"name", "a"}, {"desc", "SESSpd"}, {"SESSqq", "SESSpe"}, {"showtype", "1"}},
+       R"(product share: {"desc":"***","name":"***","showtype":"1"})",
+       "qlmmallshareproduct&name=a&desc=SESSpd%26SESSqq%3DSESSpe&showtype=1"},
   };
   for (const auto &row : rows) {
     SCOPED_TRACE(row.name);
     LogCapture log;
-    ProductShareVC *page = openProduct(row.pairs);
+    ProductShareVC *page = openProduct(row.pairs, row.receivedQuery);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(log.lines.filter("product share: "), QStringList{row.line});
     for (const QString &line : std::as_const(log.lines)) {

@@ -97,6 +97,7 @@ class AppDelegateLinksTest : public ::testing::Test {
     app().setIsFailToLogin(false);
     app().setIsSeleat(false);
     ProDuctShareManager::shareInstance().setProductShareDta({});
+    ProDuctShareManager::shareInstance().setReceivedQuery({});
     ProDuctShareManager::shareInstance().setAuthKey(QString());
   }
 
@@ -472,6 +473,7 @@ TEST_F(AppDelegateLinksTest, ShareLinksHandTheirPairsOver) {
     QString screen;
     QVariantMap arguments;
     QVariantMap productShareDta;
+    QString receivedQuery = {};
   };
   const QVariantMap held = {{"kept", "from before"}};
   const std::vector<Case> cases = {
@@ -484,7 +486,14 @@ TEST_F(AppDelegateLinksTest, ShareLinksHandTheirPairsOver) {
        "salesapp://qlmmallshareproduct?name=A&showtype=1&shareurl=U&return=R",
        "ProductShareVC",
        {},
-       {{"name", "A"}, {"showtype", "1"}, {"shareurl", "U"}, {"return", "R"}}},
+       {{"name", "A"}, {"showtype", "1"}, {"shareurl", "U"}, {"return", "R"}},
+       "name=A&showtype=1&shareurl=U&return=R"},
+      {"product with escapes kept as received",
+       "salesapp://qlmmallshareproduct?name=A%26b%3Dc%20d&showtype=1",
+       "ProductShareVC",
+       {},
+       {{"name", "A"}, {"b", "c d"}, {"showtype", "1"}},
+       "name=A%26b%3Dc%20d&showtype=1"},
       {"product without query", "salesapp://qlmmallshareproduct", "ProductShareVC", {}, {}},
       {"fans",
        "salesapp://qlmmallshareapp?fans=3&shareurl=U&shareimg=I&sharecontent=C&return=R",
@@ -505,6 +514,9 @@ TEST_F(AppDelegateLinksTest, ShareLinksHandTheirPairsOver) {
     ASSERT_EQ(askedNames(), QStringList{c.screen});
     EXPECT_EQ(asked.first().arguments, c.arguments);
     EXPECT_EQ(ProDuctShareManager::shareInstance().productShareDta(), c.productShareDta);
+    if (c.screen == "ProductShareVC") {
+      EXPECT_EQ(ProDuctShareManager::shareInstance().receivedQuery(), c.receivedQuery);
+    }
   }
 }
 
