@@ -47,7 +47,10 @@ endif()
 # Runs the script and checks its exit status, that it names the files expected to fail and
 # no others, and that it compiled what it says.
 function(check_alone name environment expected_status expected_failed expected_summary)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env BUILD_DIR=build ${environment} ${root}/scripts/compile-alone
+  # Each case names the settings it runs under: none comes from the run around it (CI sets
+  # COMPILE_ALONE_ALL, for one).
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=COMPILE_ALONE_ALL --unset=COMPILE_ALONE_BASE
+                          --unset=COMPILE_ALONE_JOBS BUILD_DIR=build ${environment} ${root}/scripts/compile-alone
                   WORKING_DIRECTORY ${root} RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
   string(REGEX MATCHALL "compile-alone: [^ ]+ does not compile alone" failed "${output}")
   list(TRANSFORM failed REPLACE "compile-alone: ([^ ]+) does not compile alone" "\\1")
