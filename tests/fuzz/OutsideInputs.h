@@ -12,19 +12,39 @@
 // so that the fuzzer reaches every branch of the link handler from any bytes.
 //
 // Past its first byte, a link input may plant pairs whose value the log must
-// never show: the byte 0x1E and the two after it become "<start><key>=<marker>"
-//   first byte   the key: one of kPlantedKeys, all of them hidden ones
+// never show: the byte 0x1E and the three after it become
+// "<start><key>=<marker>"
+//   first byte   the key: below 0x80 one of kPlantedKeys, all of them hidden
+//                ones, with a new marker; from 0x80 one of kRepeatKeys (bits
+//                0-3), which no list names, with the marker numbered by bits
+//                4-6 again, as a session repeated under another name
 //   second byte  bits 0-1  how often its "&", "#", "?" and "=" are escaped
 //                          (0 to 3: "&", "%26", "%2526", "%252526"), as in an
 //                          address carried as a value, once or more
 //                bits 2-3  what starts it: "&", "#", "?", or "#&"
 //                bit 4     the key's first letter escaped once more
 //                bit 5     the marker's letters escaped once more
-// The marker is kPlantedMarkerStem and a letter.
+//   third byte   where the marker is cut (kMarkerCuts, modulo their number):
+//                whole, or its halves around a space, a tab, a quote, "%20",
+//                "%22", "%23", "%26" or "%3D", escaped as deep as the pair
+// A marker is kMarkerHalves[0] and a letter, then kMarkerHalves[1] and the
+// same letter; a line fails that shows either half. A plant counts only
+// where a value stands: after the link's first "?" or "#".
 //
 // A push input is a JSON object as a payload arrives (--push, the hand-over
 // channel); any other bytes are read as a map built from them (see
 // PushMapReader), so that values of every type and depth reach the handlers.
+// From its first byte 0x1E on, it plants markers as values of the payload,
+// each plant that byte and the three after it (other bytes between plants
+// are passed over):
+//   first byte   the key: one of kPlantedKeys
+//   second byte  bits 0-1  where: a member of the payload, a member of its
+//                          "aps", a field of the "aps"/"alert" text (put
+//                          first), or a member of a map in the list "ext"
+//                bit 2     the field written "key=marker", not "key: marker"
+//   third byte   where the marker is cut, as in a link; in the alert text a
+//                marker cut by a space, a tab or a quote is quoted, as free
+//                text marks where such a value ends
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -55,13 +75,26 @@ struct LinkInput {
 
 // Secret and personal keys that links carry or may be made to carry.
 inline const char *const kPlantedKeys[] = {
-    "session_id", "UUID",  "authKey",  "sessionId", "passWord", "code",     "phone",   "phoneNum", "userid",
-    "fuserId",    "useId", "userCode", "alias",     "name",     "custName", "certNum", "idNum",    "address",
+    "session_id", "UUID",    "authKey", "sessionId", "passWord", "code",  "phone",
+    "phoneNum",   "userid",  "fuserId", "useId",     "userCode", "alias", "name",
+    "custName",   "certNum", "idNum",   "address",   "custAddr",
 };
-// Letters alone: masking long numbers leaves it as it is, and escaping
-// changes its spelling but never what it decodes to.
-inline constexpr char kPlantedMarkerStem[] = "QZJXWK";
+// Keys that no list names and no screen reads, under which a marker may come
+// again.
+inline const char *const kRepeatKeys[] = {"sid", "x", "ref", "state", "tag", "from"};
+// Letters alone: masking numbers leaves them as they are, escaping changes
+// their spelling but never what they decode to, and no word holds either.
+inline constexpr const char *kMarkerHalves[] = {"QZJXWK", "VYPFQB"};
 inline constexpr char kPlantByte = 0x1E;
+
+// Where a marker is cut: the character between its halves and how many
+// levels deeper than the pair it is escaped (none: whole).
+struct MarkerCut {
+  char between;
+  int deeper;
+};
+inline constexpr MarkerCut kMarkerCuts[] = {{0, 0},   {' ', 0}, {'\t', 0}, {'"', 0}, {' ', 1},
+                                            {'"', 1}, {'#', 1}, {'&', 1},  {'=', 1}};
 
 // The character as an address carried `depth` levels down writes it.
 inline QByteArray escapedAt(char c, int depth) {
@@ -69,17 +102,29 @@ inline QByteArray escapedAt(char c, int depth) {
   return '%' + QByteArray("25").repeated(depth - 1) + QByteArray(1, c).toHex().toUpper();
 }
 
-inline QByteArray plantedPair(quint8 keyChoice, quint8 shape, int index) {
+// The marker numbered `index`, cut by the third plant byte, its letters
+// written `depth` levels down.
+inline QByteArray plantedMarker(int index, quint8 cut, int depth, bool lettersDeeper) {
+  const char letter = char('A' + index % 26);
+  const auto letters = [&](const QByteArray &text) {
+    QByteArray out;
+    for (const char c : text) out += lettersDeeper ? escapedAt(c, depth + 1) : QByteArray(1, c);
+    return out;
+  };
+  const MarkerCut &how = kMarkerCuts[cut % std::size(kMarkerCuts)];
+  QByteArray marker = letters(QByteArray(kMarkerHalves[0]) + letter);
+  if (how.between != 0) marker += escapedAt(how.between, depth + how.deeper);
+  return marker + letters(QByteArray(kMarkerHalves[1]) + letter);
+}
+
+inline QByteArray plantedPair(const QByteArray &key, quint8 shape, quint8 cut, int markerIndex) {
   const int depth = shape & 0x03;
   static const char *const kStarts[] = {"&", "#", "?", "#&"};
   QByteArray pair;
   for (const char *c = kStarts[(shape >> 2) & 0x03]; *c != 0; ++c) pair += escapedAt(*c, depth);
-  const QByteArray key(kPlantedKeys[keyChoice % std::size(kPlantedKeys)]);
   pair += (shape & 0x10) != 0 ? escapedAt(key.front(), depth + 1) + key.sliced(1) : key;
   pair += escapedAt('=', depth);
-  const QByteArray marker = QByteArray(kPlantedMarkerStem) + char('A' + index % 26);
-  for (const char c : marker) pair += (shape & 0x20) != 0 ? escapedAt(c, depth + 1) : QByteArray(1, c);
-  return pair;
+  return pair + plantedMarker(markerIndex, cut, depth, (shape & 0x20) != 0);
 }
 
 // Percent-decoded as often as it changes (up to a depth past the deepest plant).
@@ -93,10 +138,22 @@ inline QString fullyDecoded(const QString &text) {
   return decoded;
 }
 
-// Whether the line shows a planted marker, as written or decoded.
-inline bool showsPlantedMarker(const QString &line) {
-  const QLatin1String stem(kPlantedMarkerStem);
-  return line.contains(stem, Qt::CaseInsensitive) || fullyDecoded(line).contains(stem, Qt::CaseInsensitive);
+// Whether the text holds either half of a marker, as written or decoded.
+inline bool showsPlantedMarker(const QString &text) {
+  const auto holdsHalf = [](const QString &candidate) {
+    return std::any_of(std::begin(kMarkerHalves), std::end(kMarkerHalves), [&candidate](const char *half) {
+      return candidate.contains(QLatin1String(half), Qt::CaseInsensitive);
+    });
+  };
+  return holdsHalf(text) || holdsHalf(fullyDecoded(text));
+}
+
+// An address up to its query or fragment: what a line may show of it.
+inline QString addressHead(const QString &address) {
+  for (qsizetype i = 0; i < address.size(); ++i) {
+    if (address[i] == u'?' || address[i] == u'#') return address.left(i);
+  }
+  return address;
 }
 
 // The starts a selector picks, with %scheme, %marker, %pay, %weibo and %qq
@@ -131,6 +188,7 @@ inline LinkInput linkInput(QByteArrayView bytes) {
   QByteArray text;       // with the pairs planted
   QByteArray unplanted;  // without them
   int plants = 0;
+  int markers = 0;
   for (qsizetype i = selected ? 1 : 0; i < bytes.size(); ++i) {
     if (bytes[i] != kPlantByte) {
       text += bytes[i];
@@ -140,8 +198,16 @@ inline LinkInput linkInput(QByteArrayView bytes) {
     const auto parameter = [&bytes](qsizetype at) {
       return at < bytes.size() ? static_cast<quint8>(bytes[at]) : quint8(0);
     };
-    text += plantedPair(parameter(i + 1), parameter(i + 2), plants++);
-    i += 2;
+    const quint8 keyChoice = parameter(i + 1);
+    if (keyChoice < 0x80) {
+      const QByteArray key(kPlantedKeys[keyChoice % std::size(kPlantedKeys)]);
+      text += plantedPair(key, parameter(i + 2), parameter(i + 3), markers++);
+    } else {
+      const QByteArray key(kRepeatKeys[(keyChoice & 0x0F) % std::size(kRepeatKeys)]);
+      text += plantedPair(key, parameter(i + 2), parameter(i + 3), (keyChoice >> 4) & 0x07);
+    }
+    ++plants;
+    i += 3;
   }
   input.text = QString::fromUtf8(text);
   if (selected) {
@@ -150,8 +216,9 @@ inline LinkInput linkInput(QByteArrayView bytes) {
     input.shareInProgress = (selector & 0x08) != 0;
     input.withoutTabFrame = (selector & 0x10) != 0;
   }
-  input.plantedMarkers = plants > 0 && !fullyDecoded(QString::fromUtf8(unplanted))
-                                            .contains(QLatin1String(kPlantedMarkerStem), Qt::CaseInsensitive);
+  // A marker in the scheme, host or path is no value: a line shows those.
+  input.plantedMarkers = plants > 0 && !showsPlantedMarker(QString::fromUtf8(unplanted)) &&
+                         !showsPlantedMarker(addressHead(input.text));
   return input;
 }
 
@@ -237,11 +304,81 @@ class PushMapReader {
   qsizetype at_ = 0;
 };
 
-inline QVariantMap pushPayload(QByteArrayView bytes) {
-  if (std::optional<OutsideMessage> message = OutsideMessage::fromPushJson(bytes.toByteArray())) {
-    return message->payload();
+struct PushInput {
+  QVariantMap payload;
+  // Markers were planted, and the rest of the input does not spell one
+  // itself: no line may show a marker.
+  bool plantedMarkers = false;
+};
+
+// A marker as a field of free text: a value cut by a space, a tab or a quote
+// is quoted, as nothing else marks where it ends.
+inline QString markerField(const QString &key, const QString &marker, quint8 cut, bool withEquals) {
+  const MarkerCut &how = kMarkerCuts[cut % std::size(kMarkerCuts)];
+  QString value = marker;
+  if (how.between != 0 && how.deeper == 0) {
+    value = QLatin1Char('"') + value.replace(QLatin1Char('"'), QLatin1String("\\\"")) + QLatin1Char('"');
   }
-  return PushMapReader(bytes).map();
+  return key + (withEquals ? QLatin1String("=") : QLatin1String(": ")) + value;
 }
+
+inline void plantInPayload(QVariantMap &payload, quint8 keyChoice, quint8 where, quint8 cut, int index) {
+  const QString key = QString::fromLatin1(kPlantedKeys[keyChoice % std::size(kPlantedKeys)]);
+  const QString marker = QString::fromUtf8(plantedMarker(index, cut, 0, false));
+  const QString apsKey = QStringLiteral("aps");
+  switch (where & 0x03) {
+    case 0:
+      payload.insert(key, marker);
+      return;
+    case 1: {
+      QVariantMap aps = payload.value(apsKey).toMap();
+      aps.insert(key, marker);
+      payload.insert(apsKey, aps);
+      return;
+    }
+    case 2: {
+      QVariantMap aps = payload.value(apsKey).toMap();
+      const QString alertKey = QStringLiteral("alert");
+      const QVariant alert = aps.value(alertKey);
+      // First: text before it could open a quote that swallows its start.
+      QString text = markerField(key, marker, cut, (where & 0x04) != 0);
+      if (alert.typeId() == QMetaType::QString) text += QLatin1Char(' ') + alert.toString();
+      aps.insert(alertKey, text);
+      payload.insert(apsKey, aps);
+      return;
+    }
+    default: {
+      const QString listKey = QStringLiteral("ext");
+      QVariantList list = payload.value(listKey).toList();
+      list.append(QVariantMap{{key, marker}});
+      payload.insert(listKey, list);
+      return;
+    }
+  }
+}
+
+inline PushInput pushInput(QByteArrayView bytes) {
+  PushInput input;
+  const qsizetype plantsAt = bytes.indexOf(kPlantByte);
+  const QByteArrayView payloadBytes = plantsAt < 0 ? bytes : bytes.first(plantsAt);
+  if (std::optional<OutsideMessage> message = OutsideMessage::fromPushJson(payloadBytes.toByteArray())) {
+    input.payload = message->payload();
+  } else {
+    input.payload = PushMapReader(payloadBytes).map();
+  }
+  if (plantsAt < 0) return input;
+  int markers = 0;
+  const auto parameter = [&bytes](qsizetype at) {
+    return at < bytes.size() ? static_cast<quint8>(bytes[at]) : quint8(0);
+  };
+  // Bytes between plants are passed over.
+  for (qsizetype i = plantsAt; i >= 0; i = bytes.indexOf(kPlantByte, i + 4)) {
+    plantInPayload(input.payload, parameter(i + 1), parameter(i + 2), parameter(i + 3), markers++);
+  }
+  input.plantedMarkers = !showsPlantedMarker(QString::fromUtf8(payloadBytes));
+  return input;
+}
+
+inline QVariantMap pushPayload(QByteArrayView bytes) { return pushInput(bytes).payload; }
 
 }  // namespace OutsideInputs

@@ -4,12 +4,17 @@
 // headless application, a data folder of its own, a tab frame of plain
 // screens, and the screens that links and pushes open recorded through the
 // screen registry instead of made, so that no page (and no web engine) is
-// built and nothing stays on the navigation stacks between inputs.
+// built and nothing stays on the navigation stacks between inputs. Every line
+// written meanwhile is kept, for the targets to check.
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QList>
+#include <QMessageLogContext>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariantMap>
 #include <cstdio>
@@ -27,6 +32,7 @@
 #include "shell/ChildTabBarController.h"
 #include "shell/ProDuctShareManager.h"
 #include "shell/ScreenRegistry.h"
+#include "tests/fuzz/OutsideInputs.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define RECORDED_SCREENS_LEAK_CHECK 1
@@ -67,6 +73,40 @@ inline ChildTabBarController *&tabFrame() {
 
 inline AppDelegate &app() { return AppDelegate::shareMyApplication(); }
 
+inline QMutex &linesLock() {
+  static QMutex lock;
+  return lock;
+}
+
+inline QStringList &keptLines() {
+  static QStringList kept;
+  return kept;
+}
+
+inline void keepLine(const QString &line) {
+  const QMutexLocker locker(&linesLock());
+  keptLines().append(line);
+}
+
+// The lines written since the last call.
+inline QStringList takeLines() {
+  const QMutexLocker locker(&linesLock());
+  QStringList taken;
+  taken.swap(keptLines());
+  return taken;
+}
+
+// Every line that shows a planted marker is named before the input fails.
+inline void expectNoPlantedMarker(const QStringList &written) {
+  bool shown = false;
+  for (const QString &line : written) {
+    if (!OutsideInputs::showsPlantedMarker(line)) continue;
+    std::fprintf(stderr, "a planted marker reached the log: %s\n", qPrintable(line));
+    shown = true;
+  }
+  if (shown) std::abort();
+}
+
 // The screens of kScreens recorded instead of made (again, after a target
 // put the real ones in place for a moment).
 inline void registerRecorders() {
@@ -81,6 +121,9 @@ inline void registerRecorders() {
 // Once, from LLVMFuzzerInitialize.
 inline void setUp(const char *programName) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Behind the application's own handler, which masks Qt's messages first.
+  qInstallMessageHandler(
+      [](QtMsgType, const QMessageLogContext &, const QString &message) { keepLine(message); });
   static QTemporaryDir home;
   qputenv("SALESAPP_HOME", home.path().toUtf8());
   static int argc = 1;
@@ -91,9 +134,8 @@ inline void setUp(const char *programName) {
   // own statics are gone.
   static Application *application = new Application(argc, argv);
   Q_UNUSED(application);
-  // Every input logs; the fuzzer's own output is what counts. The lines are
-  // still made, masking included.
-  Log::setSink([](const QString &) {});
+  // Kept instead of printed: the fuzzer's own output is what counts.
+  Log::setSink(keepLine);
   // Timers wait for the clock to be moved, which no input does.
   Clock::setVirtual(true);
   Keychain::useMemoryStore(true);

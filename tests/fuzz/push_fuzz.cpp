@@ -4,9 +4,18 @@
 // may crash, hang or leak; with the tab frame each notification opens one
 // screen on the tools tab, without it none, and the completion handler
 // hears "no new data" exactly once.
+//
+// Every line written meanwhile (the hand-over line the channel writes, the
+// delegate's, Qt's own messages) is kept: none may show a marker planted as
+// a value of the payload, or either of its halves, as written or decoded.
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
 #include <cstdint>
+#include <optional>
 
+#include "platform/OutsideMessage.h"
 #include "platform/services/PushServiceStandIn.h"
 #include "tests/fuzz/OutsideInputs.h"
 #include "tests/fuzz/RecordedScreens.h"
@@ -37,13 +46,21 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  const QVariantMap payload = OutsideInputs::pushPayload(
+  const OutsideInputs::PushInput input = OutsideInputs::pushInput(
       QByteArrayView(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)));
+  RecordedScreens::takeLines();
+  // As the channel writes a payload it was handed.
+  const QByteArray json = QJsonDocument(QJsonObject::fromVariantMap(input.payload)).toJson();
+  if (const std::optional<OutsideMessage> message = OutsideMessage::fromPushJson(json))
+    RecordedScreens::keepLine(message->forLog());
   // A fresh service for each input: the stand-in keeps what it was handed.
   PushServiceStandIn push;
   PushService::setCurrent(&push);
-  deliverBoth(payload, true);
-  deliverBoth(payload, false);
+  deliverBoth(input.payload, true);
+  deliverBoth(input.payload, false);
   PushService::setCurrent(nullptr);
+
+  const QStringList written = RecordedScreens::takeLines();
+  if (input.plantedMarkers) RecordedScreens::expectNoPlantedMarker(written);
   return 0;
 }

@@ -1,0 +1,131 @@
+// The screens a link from another application opens, and the lines they
+// write. The link goes through the application delegate with the screens
+// recorded (OutsideInputs.h says how the bytes are read); the contract,
+// product and fans pages and the key-mode sign-in it opened are then made for
+// real from the account and catalogue libraries and their views loaded. A
+// key-mode sign-in goes nowhere, and goes back to the partner as a successful
+// one does. Nothing may crash, hang or leak.
+//
+// Every line written meanwhile is kept: none may show a planted marker or
+// either of its halves, as written or decoded, but where a line shows a part
+// by design: the title of a fans share, the host and path of a key-mode
+// return address. What the link readers make of the pairs is not enough to
+// go by: the key-mode reader takes all after "return" as one value.
+
+#include <QList>
+#include <QStringList>
+#include <QUrl>
+#include <cstdint>
+
+#include "account/AccountScreens.h"
+#include "account/KeyMode.h"
+#include "catalog/CatalogScreens.h"
+#include "platform/Log.h"
+#include "platform/services/ChatAppSDKStandIn.h"
+#include "platform/services/ShareServiceStandIn.h"
+#include "protocol/HttpConnector.h"
+#include "protocol/bussineDataService.h"
+#include "shell/KeyModeMarker.h"
+#include "shell/ScreenRegistry.h"
+#include "tests/fuzz/OutsideInputs.h"
+#include "tests/fuzz/RecordedScreens.h"
+#include "tests/support/RecordingSystemServices.h"
+
+namespace {
+
+// The recorded screens that write what their link carries.
+const QStringList kLinkScreens = {"ContractVC", "ProductShareVC", "FansVC", "ZorvikLogin"};
+
+// Addresses are opened by nothing outside the process.
+RecordingSystemServices &systemServices() {
+  static RecordingSystemServices services;
+  return services;
+}
+
+// The real screen for a recorded one: its factory in place for a moment.
+ViewController *realScreen(const RecordedScreens::Opened &opened) {
+  registerAccountScreens();
+  registerCatalogScreens();
+  ViewController *screen = ScreenRegistry::create(opened.name, opened.arguments);
+  RecordedScreens::registerRecorders();
+  return screen;
+}
+
+void loadLinkScreens() {
+  const QList<RecordedScreens::Opened> recorded = RecordedScreens::opened();
+  for (const RecordedScreens::Opened &opened : recorded) {
+    if (!kLinkScreens.contains(opened.name)) continue;
+    ViewController *screen = realScreen(opened);
+    if (screen == nullptr) RecordedScreens::fail("a link screen could not be made");
+    screen->view();
+    if (opened.name == QLatin1String("ZorvikLogin")) {
+      // The sign-in it sent goes nowhere; a successful one goes back to the partner.
+      bussineDataService::sharedDataService().httpCnctor().cancelRequest();
+      const QString passUrl =
+          opened.arguments.value(QLatin1String(ScreenRegistry::kPassUrlArgument)).toString();
+      const QString returnKey = QLatin1String(ScreenRegistry::kReturnUrlArgument);
+      if (carriesKeyModeMarker(passUrl) && opened.arguments.contains(returnKey))
+        KeyMode::openReturnAddress(opened.arguments.value(returnKey).toString());
+    }
+    delete screen;
+  }
+}
+
+// Whether a marker stands where a screen's line shows the text by design.
+bool shownByDesign(const QList<RecordedScreens::Opened> &recorded) {
+  for (const RecordedScreens::Opened &opened : recorded) {
+    QString shown;
+    if (opened.name == QLatin1String("FansVC")) {
+      shown = opened.arguments.value(QLatin1String(ScreenRegistry::kParamsArgument))
+                  .toMap()
+                  .value(QStringLiteral("sharetitle"))
+                  .toString();
+    } else if (opened.name == QLatin1String("ZorvikLogin")) {
+      shown = OutsideInputs::addressHead(
+          opened.arguments.value(QLatin1String(ScreenRegistry::kReturnUrlArgument)).toString());
+    }
+    if (OutsideInputs::showsPlantedMarker(shown)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  RecordedScreens::setUp("link_screens_fuzz");
+  systemServices();
+  // A sign-in reaches no server.
+  for (bussineDataService *service :
+       {&bussineDataService::sharedDataService(), &bussineDataService::sharedDataServicee()}) {
+    service->setServersUrl(QStringLiteral("nowhere:"));
+  }
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  const OutsideInputs::LinkInput input = OutsideInputs::linkInput(
+      QByteArrayView(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)));
+  // Fresh services for each input: the stand-ins keep what they were handed.
+  ShareServiceStandIn share;
+  ChatAppSDKStandIn chatApp;
+  ShareService::setCurrent(&share);
+  ChatAppSDK::setCurrent(&chatApp);
+  RecordedScreens::reset(!input.withoutTabFrame);
+  systemServices().opened.clear();
+  RecordedScreens::takeLines();
+
+  AppDelegate &app = RecordedScreens::app();
+  app.setIsShare(input.shareInProgress);
+  app.application_openURL_sourceApplication_annotation(QUrl(input.text, QUrl::TolerantMode), QString(),
+                                                       QVariant());
+  loadLinkScreens();
+  RecordedScreens::settle();
+
+  ShareService::setCurrent(nullptr);
+  ChatAppSDK::setCurrent(nullptr);
+
+  const QStringList written = RecordedScreens::takeLines();
+  if (input.plantedMarkers && !shownByDesign(RecordedScreens::opened()))
+    RecordedScreens::expectNoPlantedMarker(written);
+  return 0;
+}
