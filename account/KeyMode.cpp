@@ -44,8 +44,9 @@ bool KeyMode::openWebAddress(const QString &address, const QString &what) {
                   .arg(what, address.isEmpty() ? QString() : Log::mask()));
     return false;
   }
-  // By its shape: a partner's return address may repeat the session under a key of its own.
-  Log::info(QStringLiteral("key mode: opening %1 %2").arg(what, Log::addressShape(address)));
+  // Where it leads only: a partner's return address may repeat the session under a key of its
+  // own, and the link reader decoded it, so an escaped "&" inside a value makes a key there.
+  Log::info(QStringLiteral("key mode: opening %1 %2").arg(what, Log::nestedAddressShape(address)));
   SystemServices::current().openURL(url);
   return true;
 }
@@ -56,7 +57,7 @@ bool KeyMode::openReturnAddress(const QString &address) {
   const QUrl url(address);
   if (!hosts.isEmpty() && keyModeIsWebAddress(url) && !hosts.contains(url.host().toLower())) {
     Log::info(QStringLiteral("key mode: %1 leads to a host not listed, not opened: %2")
-                  .arg(what, Log::addressShape(address)));
+                  .arg(what, Log::nestedAddressShape(address)));
     return false;
   }
   return openWebAddress(address, what);

@@ -608,6 +608,19 @@ QString Log::addressShape(const QString &address) {
   return out;
 }
 
+QString Log::nestedAddressShape(const QString &address) {
+  const QStringView view(address);
+  // Where the address itself ends: its first "?" or "#", raw or escaped.
+  for (qsizetype end = 0; end < view.size();) {
+    const QueryMark mark = queryMarkAt(view, end);
+    if (mark.what == '?' || mark.what == '#') {
+      return addressHeadShape(view.left(end)) + QLatin1Char(mark.what) + mask();
+    }
+    end += mark.what != 0 ? mark.length : 1;
+  }
+  return addressHeadShape(view);
+}
+
 QString Log::payloadShape(const QVariant &payload) {
   QString out;
   appendJsonShape(out, payload, QString());
@@ -633,7 +646,9 @@ QString Log::qtMessageForLog(const QString &message) {
       if (closing > start) end = closing;
     }
     out += outsideText(message.mid(copied, start - copied));
-    out += addressShape(message.mid(start, end - start));
+    // Qt is handed addresses the application has decoded already: a name in
+    // their query may be a piece of a value.
+    out += nestedAddressShape(message.mid(start, end - start));
     copied = end;
   }
   return out + outsideText(message.mid(copied));

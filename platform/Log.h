@@ -76,6 +76,12 @@ class Log {
   // and path pass maskedNumbers() and escapedControls(). A key of
   // enumerationKeys() shows its value when it is a known one.
   static QString addressShape(const QString &address);
+  // An address that came inside a value of a link (a partner's return
+  // address, decoded by the link reader): its query and fragment are part of
+  // that value, each written "***"; the path ends at a "?" or "#" escaped at
+  // any depth, which a decoding left one level down. The rest as
+  // addressShape() shows it.
+  static QString nestedAddressShape(const QString &address);
   // The pairs of a query or fragment, without its "?" or "#", as
   // addressShape() writes them ("a=***&b").
   static QString queryShape(const QString &query);
@@ -97,7 +103,7 @@ class Log {
   // info() writes pass unchanged.
   static void installQtMessageRedaction();
   // A message of Qt's: an address in it (Qt writes it decoded, up to the
-  // quote Qt puts round it or to the end) by its shape, the rest through
-  // outsideText().
+  // quote Qt puts round it or to the end) as nestedAddressShape() shows it,
+  // the rest through outsideText().
   static QString qtMessageForLog(const QString &message);
 };

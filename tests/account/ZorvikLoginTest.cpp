@@ -176,17 +176,17 @@ TEST_F(ZorvikLoginTest, AnAddressOpenedOrRefusedIsLoggedByItsShape) {
   } rows[] = {
       {"a return address with a session and a customer's address",
        returnPage() + "?sid=SESSk1&custAddr=Room 1201", "127.0.0.1", false,
-       "key mode: opening the return address " + returnPage() + "?sid=***&custAddr=***"},
+       "key mode: opening the return address " + returnPage() + "?***"},
       {"a password before the host and a session in the fragment",
        "http://agent:PWDk2@127.0.0.1:8642/back#session_id=SESSk3&tel=139-1234-5678", "", false,
-       "key mode: opening the return address http://***@127.0.0.1:8642/back#session_id=***&tel=***"},
+       "key mode: opening the return address http://***@127.0.0.1:8642/back#***"},
       {"a host not listed", "http://partner.example/back?sid=SESSk4&n=ab%22cd", "127.0.0.1", false,
        "key mode: the return address leads to a host not listed, not opened: "
-       "http://partner.example/back?sid=***&n=***"},
+       "http://partner.example/back?***"},
       {"not a web address", "javascript:alert('SESSk5')", "", false,
        "key mode: the return address is not a web address, not opened: ***"},
       {"a download address", "https://dl.example/app.pkg?token=SESSk6&v=2", "", true,
-       "key mode: opening the download address https://dl.example/app.pkg?token=***&v=***"},
+       "key mode: opening the download address https://dl.example/app.pkg?***"},
   };
   for (const auto &row : rows) {
     SCOPED_TRACE(row.name);

@@ -306,6 +306,30 @@ TEST(LogTest, AddressesAreLoggedByTheirShape) {
   EXPECT_EQ(Log::queryShape("a=1&b&&c="), "a=***&b&c=***");
 }
 
+// An address that came inside a link's value was decoded on the way: its
+// query is that value's, and an escaped "?" or "#" left in its path starts one.
+TEST(LogTest, AnAddressFromInsideALinkShowsOnlyWhereItLeads) {
+  struct Case {
+    const char *name;
+    QString address;
+    QString logged;
+  };
+  const Case cases[] = {
+      {"a query whose value held an escaped \"&\"",
+       "http://127.0.0.1:8642/partner/return?session_id=QZJX&VYPF",
+       "http://127.0.0.1:8642/partner/return?***"},
+      {"a fragment", "http://h/r#session_id=S4&tel=1", "http://h/r#***"},
+      {"a \"#\" escaped once more", "http://h/partner/back%23session_id%3DS8", "http://h/partner/back#***"},
+      {"a \"?\" escaped twice", "http://h/p%253Fsid%253DS9", "http://h/p?***"},
+      {"a user, a number in the path", "http://u:p@h/u/13800138000/x", "http://***@h/u/***/x"},
+      {"only where it leads", "http://127.0.0.1:8642/partner/return", "http://127.0.0.1:8642/partner/return"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Log::nestedAddressShape(c.address), c.logged);
+  }
+}
+
 // A payload shows its keys and structure; a value only when it is a known
 // one of an enumeration.
 TEST(LogTest, PayloadsAreLoggedByTheirShape) {
@@ -360,15 +384,14 @@ TEST(LogTest, QtMessagesAreMaskedOnTheirWayAndLogLinesPassUnchanged) {
 
   EXPECT_EQ(
       recorded,
-      (QStringList{
-          "Unable to detect a web browser to launch 'http://127.0.0.1:8642/partner/return?session_id=***'",
-          "cannot open http://h/p?a=***&***=***", "reply for *** with phone=***",
-          "return=http%3A%2F%2Fh%2Fp%3Fsession_id%3D***",
-          "Unable to detect a web browser to launch 'http://h/r#session_id=***'",
-          "bad reply\\nforged line\\x1b[2J", "order QL201510110015 opened",
-          // Qt writes an address decoded: its spaces and quotes belong to it.
-          "Unable to detect a web browser to launch 'http://h/r?sid=***&custAddr=***'",
-          "QUrl(\"https://h/***/p?tel=***\") failed: ***"}))
+      (QStringList{"Unable to detect a web browser to launch 'http://127.0.0.1:8642/partner/return?***'",
+                   "cannot open http://h/p?***", "reply for *** with phone=***",
+                   "return=http%3A%2F%2Fh%2Fp%3Fsession_id%3D***",
+                   "Unable to detect a web browser to launch 'http://h/r#***'",
+                   "bad reply\\nforged line\\x1b[2J", "order QL201510110015 opened",
+                   // Qt writes an address decoded: its spaces and quotes belong to it.
+                   "Unable to detect a web browser to launch 'http://h/r?***'",
+                   "QUrl(\"https://h/***/p?***\") failed: ***"}))
       << recorded.join('\n').toStdString();
 }
 
