@@ -19,26 +19,14 @@
 
 #include "platform/Log.h"
 #include "platform/OutsideMessage.h"
-#include "platform/services/ChatAppSDKStandIn.h"
-#include "platform/services/ShareServiceStandIn.h"
 #include "shell/UrlParser.h"
+#include "tests/fuzz/LinkRun.h"
 #include "tests/fuzz/OutsideInputs.h"
 #include "tests/fuzz/RecordedScreens.h"
-#include "tests/support/RecordingSystemServices.h"
-
-namespace {
-
-// Addresses are opened by nothing outside the process.
-RecordingSystemServices &systemServices() {
-  static RecordingSystemServices services;
-  return services;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   RecordedScreens::setUp("link_fuzz");
-  systemServices();
+  RecordedScreens::systemServices();
   for (const char *key : OutsideInputs::kPlantedKeys) {
     if (!Log::isSecretKey(QString::fromLatin1(key)))
       RecordedScreens::fail("a planted key is not a hidden one");
@@ -53,14 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   using RecordedScreens::fail;
   const OutsideInputs::LinkInput input = OutsideInputs::linkInput(
       QByteArrayView(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)));
-  // Fresh services for each input: the stand-ins keep what they were handed.
-  ShareServiceStandIn share;
-  ChatAppSDKStandIn chatApp;
-  ShareService::setCurrent(&share);
-  ChatAppSDK::setCurrent(&chatApp);
-  RecordedScreens::reset(!input.withoutTabFrame);
-  systemServices().opened.clear();
-  RecordedScreens::takeLines();
+  const RecordedScreens::LinkRun run(!input.withoutTabFrame);
   AppDelegate &app = RecordedScreens::app();
 
   // As the channel writes a link it was handed.
@@ -81,9 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
   UrlParser::routeForUrl(input.text);
   RecordedScreens::settle();
-
-  ShareService::setCurrent(nullptr);
-  ChatAppSDK::setCurrent(nullptr);
 
   const QStringList written = RecordedScreens::takeLines();
   if (input.plantedMarkers) RecordedScreens::expectNoPlantedMarker(written);

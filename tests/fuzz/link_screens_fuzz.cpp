@@ -21,26 +21,18 @@
 #include "account/KeyMode.h"
 #include "catalog/CatalogScreens.h"
 #include "platform/Log.h"
-#include "platform/services/ChatAppSDKStandIn.h"
-#include "platform/services/ShareServiceStandIn.h"
 #include "protocol/HttpConnector.h"
 #include "protocol/bussineDataService.h"
 #include "shell/KeyModeMarker.h"
 #include "shell/ScreenRegistry.h"
+#include "tests/fuzz/LinkRun.h"
 #include "tests/fuzz/OutsideInputs.h"
 #include "tests/fuzz/RecordedScreens.h"
-#include "tests/support/RecordingSystemServices.h"
 
 namespace {
 
 // The recorded screens that write what their link carries.
 const QStringList kLinkScreens = {"ContractVC", "ProductShareVC", "FansVC", "ZorvikLogin"};
-
-// Addresses are opened by nothing outside the process.
-RecordingSystemServices &systemServices() {
-  static RecordingSystemServices services;
-  return services;
-}
 
 // The real screen for a recorded one: its factory in place for a moment.
 ViewController *realScreen(const RecordedScreens::Opened &opened) {
@@ -93,7 +85,7 @@ bool shownByDesign(const QList<RecordedScreens::Opened> &recorded) {
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   RecordedScreens::setUp("link_screens_fuzz");
-  systemServices();
+  RecordedScreens::systemServices();
   // A sign-in reaches no server.
   for (bussineDataService *service :
        {&bussineDataService::sharedDataService(), &bussineDataService::sharedDataServicee()}) {
@@ -105,14 +97,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const OutsideInputs::LinkInput input = OutsideInputs::linkInput(
       QByteArrayView(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)));
-  // Fresh services for each input: the stand-ins keep what they were handed.
-  ShareServiceStandIn share;
-  ChatAppSDKStandIn chatApp;
-  ShareService::setCurrent(&share);
-  ChatAppSDK::setCurrent(&chatApp);
-  RecordedScreens::reset(!input.withoutTabFrame);
-  systemServices().opened.clear();
-  RecordedScreens::takeLines();
+  const RecordedScreens::LinkRun run(!input.withoutTabFrame);
 
   AppDelegate &app = RecordedScreens::app();
   app.setIsShare(input.shareInProgress);
@@ -120,9 +105,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                                                        QVariant());
   loadLinkScreens();
   RecordedScreens::settle();
-
-  ShareService::setCurrent(nullptr);
-  ChatAppSDK::setCurrent(nullptr);
 
   const QStringList written = RecordedScreens::takeLines();
   if (input.plantedMarkers && !shownByDesign(RecordedScreens::opened()))
