@@ -346,12 +346,21 @@ void appendJsonShape(QString &out, const QVariant &value, const QString &key) {
     }
     default: {
       // Only a text can be one of an enumeration's known values.
-      const QString text = value.typeId() == QMetaType::QString ? value.toString() : QString();
-      out += QLatin1Char('"') +
-             (value.typeId() == QMetaType::QString ? Log::shownValue(key, text) : Log::mask()) +
-             QLatin1Char('"');
+      const bool text = value.typeId() == QMetaType::QString;
+      out +=
+          QLatin1Char('"') + (text ? Log::shownValue(key, value.toString()) : Log::mask()) + QLatin1Char('"');
       return;
     }
+  }
+}
+
+// A query key as the link readers see it: escapes decoded until none is left
+// ("session%255Fid" is "session_id").
+QString decodedQueryKey(QString key) {
+  for (;;) {
+    const QString once = QUrl::fromPercentEncoding(key.toUtf8());
+    if (once == key) return key;
+    key = once;
   }
 }
 
@@ -371,14 +380,6 @@ void redactingQtMessageHandler(QtMsgType type, const QMessageLogContext &context
 }
 
 }  // namespace
-
-QString Log::decodedKey(QString key) {
-  for (;;) {
-    const QString once = QUrl::fromPercentEncoding(key.toUtf8());
-    if (once == key) return key;
-    key = once;
-  }
-}
 
 void Log::installQtMessageRedaction() {
   const QtMessageHandler previous = qInstallMessageHandler(redactingQtMessageHandler);
@@ -440,7 +441,7 @@ QString Log::redactedQuery(const QString &text) {
       ++scan;
     }
     if (equals.what != '=' || scan == keyStart) continue;
-    if (!isSecretKey(decodedKey(text.mid(keyStart, scan - keyStart)))) continue;
+    if (!isSecretKey(decodedQueryKey(text.mid(keyStart, scan - keyStart)))) continue;
     const qsizetype valueStart = scan + equals.length;
     const qsizetype valueEnd = valueEnds.from(valueStart, equals.level);
     if (valueEnd > valueStart) hidden.append({valueStart, valueEnd});

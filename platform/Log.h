@@ -25,10 +25,6 @@ class Log {
   static QVariant redacted(const QVariant &value, const QStringList &alsoHidden = {});
   // Whether a member of this name holds a secret (case-insensitive).
   static bool isSecretKey(const QString &key);
-  // A query key as the link readers see it: escapes decoded until none is
-  // left ("session%255Fid" is "session_id").
-  static QString decodedKey(QString key);
-
   // An address or a form body with the value of every secret field of its
   // query ("a?sessionid=S&b=1", "sessionId=S&destUrl=...") or fragment
   // ("a#session_id=S") replaced by "***"; the rest stays as written, so the
