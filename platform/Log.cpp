@@ -90,10 +90,12 @@ bool isNull(const QVariant &value) { return value.typeId() == QMetaType::Nullptr
 
 QVariant redactedValue(const QVariant &value, const QStringList &alsoHidden);
 
-// A {"name": caption, "value": ...} pair (an order's details) says what its
-// value is only through the caption: the value goes with the hidden name.
+// A {"name": caption, "value": ...} pair (an order's details) or an
+// {"itemName": caption, "itemValue": ...} one (the agent's information) says
+// what its value is only through the caption: the value is hidden.
 bool isNamedValue(const QVariantMap &map, const QString &key) {
-  return key == QLatin1String("value") && map.contains(QStringLiteral("name"));
+  return (key == QLatin1String("value") && map.contains(QStringLiteral("name"))) ||
+         (key == QLatin1String("itemValue") && map.contains(QStringLiteral("itemName")));
 }
 
 QVariantMap redactedMap(const QVariantMap &map, const QStringList &alsoHidden) {

@@ -72,16 +72,21 @@ TEST(LogTest, FreeTextMembersLoseTheirLongNumbers) {
 }
 
 TEST(LogTest, TheValueOfANamedPairIsHiddenWithItsName) {
-  // An order's details as the order search answers them.
+  // An order's details as the order search answers them, and the agent's
+  // information as its reply lists it.
   const QVariantMap data{{"orderCode", "QL201510110015"},
                          {"details", QVariantList{QVariantMap{{"name", "收货人:"}, {"value", "李小华"}},
                                                   QVariantMap{{"name", "收件人手机:"}, {"value", kNull}},
-                                                  QVariantMap{{"value", "no caption"}, {"key", "k"}}}}};
+                                                  QVariantMap{{"value", "no caption"}, {"key", "k"}}}},
+                         {"items", QVariantList{QVariantMap{{"itemName", "姓名"}, {"itemValue", "张晓明"}},
+                                                QVariantMap{{"itemValue", "no caption"}}}}};
   const QVariantMap expected{
       {"orderCode", "QL201510110015"},
       {"details", QVariantList{QVariantMap{{"name", Log::mask()}, {"value", Log::mask()}},
                                QVariantMap{{"name", Log::mask()}, {"value", kNull}},
-                               QVariantMap{{"value", "no caption"}, {"key", "k"}}}}};
+                               QVariantMap{{"value", "no caption"}, {"key", "k"}}}},
+      {"items", QVariantList{QVariantMap{{"itemName", "姓名"}, {"itemValue", Log::mask()}},
+                             QVariantMap{{"itemValue", "no caption"}}}}};
   EXPECT_EQ(Log::redacted(data), QVariant(expected));
 }
 

@@ -106,6 +106,7 @@ TEST_F(CrashReportTest, TheReasonAndTheLastReplyShowNoNumberAndStartNoLine) {
         << text.toStdString();
     EXPECT_TRUE(text.contains(R"({"itemName":"手机号码","itemValue":"***"})")) << text.toStdString();
     EXPECT_FALSE(text.contains("18902001234")) << text.toStdString();
+    EXPECT_FALSE(text.contains("张晓明")) << text.toStdString();  // the agent's name, no number
     EXPECT_FALSE(text.contains("1234-5678")) << text.toStdString();
     EXPECT_EQ(text.count("\nbus.rsp:"), 1) << text.toStdString();  // the forged one starts no line
   }
