@@ -17,6 +17,7 @@
 #include "protocol/ReplyValues.h"
 #include "protocol/bussineDataService.h"
 #include "shell/AppDelegate.h"
+#include "shell/LinkQueries.h"
 #include "shell/ProDuctShareManager.h"
 #include "tools/ImageCheckVC.h"
 
@@ -36,29 +37,16 @@ QString ProductShareVC::value(const char *key) const {
   return ReplyValues::textOf(text);
 }
 
-namespace {
-
-// The pairs of a query as it was received, their values as written: a key is
-// never a piece of an escaped value there.
-QVariantMap productSharePairsAsReceived(const QString &query) {
-  QVariantMap pairs;
-  for (const QString &piece : query.split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
-    const qsizetype equals = piece.indexOf(QLatin1Char('='));
-    if (equals > 0) pairs.insert(piece.left(equals), piece.mid(equals + 1));
-  }
-  return pairs;
-}
-
-}  // namespace
-
 void ProductShareVC::viewDidLoad() {
   ProDuctShareManager &holder = ProDuctShareManager::shareInstance();
   myDic_ = holder.productShareDta();
   // The pairs are the link's, as any sender wrote them: only their keys show,
-  // as the link brought them when it is known.
+  // read from the link as it came when it is known (undecoded, an escaped "&"
+  // inside a value makes no key).
   const QString received = holder.receivedQuery();
-  Log::info(QStringLiteral("product share: %1")
-                .arg(Log::payloadShape(received.isEmpty() ? myDic_ : productSharePairsAsReceived(received))));
+  Log::info(
+      QStringLiteral("product share: %1")
+          .arg(Log::payloadShape(received.isEmpty() ? myDic_ : LinkQueries::productShareQuery(received))));
   SharePage::viewDidLoad();
 }
 
