@@ -88,6 +88,13 @@ Log::Sink &currentSink() {
 
 bool isNull(const QVariant &value) { return value.typeId() == QMetaType::Nullptr; }
 
+// A hash's members in key order, as a dictionary is written.
+QVariantMap mapOfHash(const QVariantHash &hash) {
+  QVariantMap map;
+  for (auto it = hash.constBegin(); it != hash.constEnd(); ++it) map.insert(it.key(), it.value());
+  return map;
+}
+
 QVariant redactedValue(const QVariant &value, const QStringList &alsoHidden);
 
 // A {"name": caption, "value": ...} pair (an order's details) or an
@@ -118,12 +125,8 @@ QVariant redactedValue(const QVariant &value, const QStringList &alsoHidden) {
   switch (value.typeId()) {
     case QMetaType::QVariantMap:
       return redactedMap(value.toMap(), alsoHidden);
-    case QMetaType::QVariantHash: {
-      const QVariantHash hash = value.toHash();
-      QVariantMap map;
-      for (auto it = hash.constBegin(); it != hash.constEnd(); ++it) map.insert(it.key(), it.value());
-      return redactedMap(map, alsoHidden);
-    }
+    case QMetaType::QVariantHash:
+      return redactedMap(mapOfHash(value.toHash()), alsoHidden);
     case QMetaType::QVariantList: {
       QVariantList out;
       for (const QVariant &item : value.toList()) out.append(redactedValue(item, alsoHidden));
@@ -327,13 +330,9 @@ void appendJsonShape(QString &out, const QVariant &value, const QString &key) {
     case QMetaType::QVariantMap:
       appendJsonObjectShape(out, value.toMap());
       return;
-    case QMetaType::QVariantHash: {
-      const QVariantHash hash = value.toHash();
-      QVariantMap map;
-      for (auto it = hash.constBegin(); it != hash.constEnd(); ++it) map.insert(it.key(), it.value());
-      appendJsonObjectShape(out, map);
+    case QMetaType::QVariantHash:
+      appendJsonObjectShape(out, mapOfHash(value.toHash()));
       return;
-    }
     case QMetaType::QVariantList:
     case QMetaType::QStringList: {
       out += QLatin1Char('[');
