@@ -381,6 +381,9 @@ TEST(LogTest, QtMessagesAreMaskedOnTheirWayAndLogLinesPassUnchanged) {
   qWarning("Unable to detect a web browser to launch '%s'",
            "http://h/r?sid=SESS ab'cd&custAddr=Room 1201 Bldg 3");
   qWarning("QUrl(\"https://h/13800138000/p?tel=139 1234 5678\") failed: 13800138000");
+  // The same refusal as a platform without a browser words it.
+  qWarning("This plugin does not support QPlatformServices::openUrl() for '%s'.",
+           "http://127.0.0.1:8642/partner/return?sid=SESS ab&custAddr=Room 1201");
 
   qInstallMessageHandler(nullptr);
   Log::installQtMessageRedaction();
@@ -396,7 +399,9 @@ TEST(LogTest, QtMessagesAreMaskedOnTheirWayAndLogLinesPassUnchanged) {
                    "bad reply\\nforged line\\x1b[2J", "order QL201510110015 opened",
                    // Qt writes an address decoded: its spaces and quotes belong to it.
                    "Unable to detect a web browser to launch 'http://h/r?***'",
-                   "QUrl(\"https://h/***/p?***\") failed: ***"}))
+                   "QUrl(\"https://h/***/p?***\") failed: ***",
+                   "This plugin does not support QPlatformServices::openUrl() for "
+                   "'http://127.0.0.1:8642/partner/return?***'."}))
       << recorded.join('\n').toStdString();
 }
 
