@@ -247,7 +247,7 @@ void LoginVC::openAdminPage(const QVariant &adminUrl) {
     // No page to show, or one that is not a web page: back to the start.
     if (!ReplyValues::isNothing(adminUrl))
       ::Log::info(QStringLiteral("LoginVC: the administration page is not a web address, not opened: %1")
-                      .arg(::Log::addressShape(ReplyValues::textOf(adminUrl))));
+                      .arg(::Log::webAddressShape(ReplyValues::textOf(adminUrl))));
     if (NavigationController *navigation = navigationController())
       navigation->popToRootViewControllerAnimated(true);
     return;

@@ -75,7 +75,7 @@ void SettingVC::alertView_clickedButtonAtIndex(AlertView &alert, int buttonIndex
     case kUpgradeTag: {
       if (button != QStringLiteral("确定")) break;
       const QString address = bussineDataService::sharedDataService().updateUrl();
-      Log::info(QStringLiteral("更新地址 %1").arg(Log::addressShape(address)));
+      Log::info(QStringLiteral("更新地址 %1").arg(Log::webAddressShape(address)));
       // Only a web page: the server's answer decides the address, and no
       // other kind of address is handed to the system.
       const QUrl url(address);

@@ -5,6 +5,7 @@
 #include "account/KeyMode.h"
 #include "account/ZvFirstPageVC.h"
 #include "platform/AppInfo.h"
+#include "platform/KeyModeMarker.h"
 #include "platform/Log.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ApplicationWindow.h"
@@ -17,7 +18,6 @@
 #include "protocol/bussineDataService.h"
 #include "protocol/requests/ZorVikLoginMessage.h"
 #include "shell/AppDelegate.h"
-#include "shell/KeyModeMarker.h"
 #include "shell/LinkQueries.h"
 #include "tools/ComponentsFactory.h"
 

@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/KeyModeMarker.h"
+
 namespace {
 
 // Passwords, session and device keys, SMS codes, bank-card numbers, the
@@ -209,23 +211,93 @@ class QueryValueEnds {
   QHash<int, std::pair<qsizetype, qsizetype>> walked_;
 };
 
+// A byte percent-escaped at some depth: "%41" is "A" at level 1, "%2541" at
+// level 2 (each "%25" escapes the "%" of the level below).
+struct EscapedByte {
+  int byte = -1;  // -1: no escape here
+  int level = 0;
+  qsizetype length = 0;
+};
+
+EscapedByte escapedByteAt(QStringView text, qsizetype at) {
+  if (text[at] != u'%') return {};
+  qsizetype i = at + 1;
+  int level = 1;
+  while (i + 3 < text.size() && text[i] == u'2' && text[i + 1] == u'5' && queryHexDigit(text[i + 2]) >= 0 &&
+         queryHexDigit(text[i + 3]) >= 0) {
+    i += 2;
+    ++level;
+  }
+  if (i + 1 >= text.size()) return {};
+  const int high = queryHexDigit(text[i]);
+  const int low = queryHexDigit(text[i + 1]);
+  if (high < 0 || low < 0) return {};
+  return {high * 16 + low, level, i + 2 - at};
+}
+
 // How many characters the digit at `at` spans (0: no digit there): an ASCII
 // or full-width digit, or "%3X" escaped at any depth ("%253X").
 qsizetype numberDigitLength(QStringView text, qsizetype at) {
   const char16_t c = text[at].unicode();
   if ((c >= u'0' && c <= u'9') || (c >= u'\uFF10' && c <= u'\uFF19')) return 1;
-  if (c != u'%') return 0;
-  qsizetype i = at + 1;
-  while (i + 1 < text.size() && text[i] == u'2' && text[i + 1] == u'5') i += 2;
-  if (i + 1 < text.size() && text[i] == u'3' && text[i + 1] >= u'0' && text[i + 1] <= u'9') return i + 2 - at;
-  return 0;
+  const EscapedByte escaped = escapedByteAt(text, at);
+  return escaped.byte >= '0' && escaped.byte <= '9' ? escaped.length : 0;
 }
 
-// One space or hyphen, ASCII or full-width, joins two groups of digits.
-bool isNumberJoiner(QChar c) {
-  const char16_t u = c.unicode();
-  return u == u' ' || u == u'-' || u == u'\u3000' || u == u'\uFF0D';
+// A space or a dash of any kind, the minus sign, a tab or "+": what people
+// and forms put between the groups of a phone or card number.
+bool isNumberSeparator(char32_t c) {
+  if (c == U'\t' || c == U'+' || c == U'\u2212') return true;
+  const QChar::Category category = QChar::category(c);
+  return category == QChar::Separator_Space || category == QChar::Punctuation_Dash;
 }
+
+// A separator percent-escaped at some depth, a character beyond ASCII as
+// the escapes of its UTF-8 bytes, all at that depth ("%E2%80%93").
+qsizetype escapedSeparatorLength(QStringView text, qsizetype at) {
+  const EscapedByte lead = escapedByteAt(text, at);
+  if (lead.byte < 0) return 0;
+  if (lead.byte < 0x80) return isNumberSeparator(char32_t(lead.byte)) ? lead.length : 0;
+  int following = 0;
+  char32_t code = 0;
+  if (lead.byte >= 0xC2 && lead.byte <= 0xDF) {
+    following = 1;
+    code = lead.byte & 0x1F;
+  } else if (lead.byte >= 0xE0 && lead.byte <= 0xEF) {
+    following = 2;
+    code = lead.byte & 0x0F;
+  } else if (lead.byte >= 0xF0 && lead.byte <= 0xF4) {
+    following = 3;
+    code = lead.byte & 0x07;
+  } else {
+    return 0;
+  }
+  qsizetype length = lead.length;
+  for (int n = 0; n < following; ++n) {
+    if (at + length >= text.size()) return 0;
+    const EscapedByte next = escapedByteAt(text, at + length);
+    if (next.byte < 0x80 || next.byte > 0xBF || next.level != lead.level) return 0;
+    code = (code << 6) | char32_t(next.byte & 0x3F);
+    length += next.length;
+  }
+  return isNumberSeparator(code) ? length : 0;
+}
+
+// How many characters the separator at `at` spans (0: none there).
+qsizetype numberSeparatorLength(QStringView text, qsizetype at) {
+  const QChar c = text[at];
+  // A tab as JSON writes it: server texts and request lines reach the rule
+  // as JSON.
+  if (c == u'\\' && at + 1 < text.size() && text[at + 1] == u't') return 2;
+  if (c == u'%') return escapedSeparatorLength(text, at);
+  if (c.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
+    return isNumberSeparator(QChar::surrogateToUcs4(c, text[at + 1])) ? 2 : 0;
+  }
+  return isNumberSeparator(c.unicode()) ? 1 : 0;
+}
+
+// Up to three separators in a row join two groups of digits ("139 - 1234").
+constexpr int kMostSeparatorsBetweenGroups = 3;
 
 struct DigitGroup {
   qsizetype start = 0;
@@ -253,11 +325,14 @@ QList<DigitGroup> digitRunAt(QStringView text, qsizetype at) {
       return groups;
     }
     groups.append(group);
-    if (i + 1 < text.size() && isNumberJoiner(text[i]) && numberDigitLength(text, i + 1) > 0) {
-      ++i;
-      continue;
+    qsizetype next = i;
+    for (int separators = 0; separators < kMostSeparatorsBetweenGroups && next < text.size(); ++separators) {
+      const qsizetype length = numberSeparatorLength(text, next);
+      if (length == 0) break;
+      next += length;
     }
-    return groups;
+    if (next == i || next >= text.size() || numberDigitLength(text, next) == 0) return groups;
+    i = next;
   }
 }
 
@@ -276,35 +351,71 @@ QString shownKeyName(QStringView key) {
   return isPlainKeyName(key) ? Log::maskedNumbers(key.toString()) : Log::mask();
 }
 
-// Text of an address that a shape shows as it stands (scheme, host, path).
-QString shownAddressPart(QStringView part) {
-  return Log::escapedControls(Log::maskedNumbers(part.toString()));
+bool isAsciiLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// What a host or a path shows: nothing in it can start a value or hide one.
+bool isPlainAddressChar(QChar c) {
+  return isAsciiLetter(c) || isAsciiDigit(c) || c == u'-' || c == u'.' || c == u'_' || c == u'~';
 }
 
-// "scheme://host:port/path" of an address; a user or password is left out.
-QString addressHeadShape(QStringView head) {
-  static const QRegularExpression &schemePattern =
-      *new QRegularExpression(QStringLiteral("^[A-Za-z][A-Za-z0-9+.\\-]*:"));
-  QString out;
-  const QRegularExpressionMatch scheme = schemePattern.match(head.toString());
-  if (scheme.hasMatch()) {
-    out += scheme.captured(0);
-    head = head.mid(scheme.capturedLength(0));
+bool isPlainPathChar(QChar c) { return isPlainAddressChar(c) || c == u'/'; }
+
+// The plain start of a host or a path (numbers masked), the rest "***".
+QString plainStartShape(QStringView part, bool (*isPlain)(QChar)) {
+  const auto plainEnd = std::find_if_not(part.begin(), part.end(), isPlain);
+  const qsizetype plain = plainEnd - part.begin();
+  QString out = Log::maskedNumbers(part.left(plain).toString());
+  if (plain < part.size()) out += Log::mask();
+  return out;
+}
+
+// The length of the scheme with its ":" that starts the text (0: none).
+qsizetype schemeLength(QStringView text) {
+  if (text.isEmpty() || !isAsciiLetter(text.front())) return 0;
+  for (qsizetype i = 1; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c == u':') return i + 1;
+    if (!isAsciiLetter(c) && !isAsciiDigit(c) && c != u'+' && c != u'.' && c != u'-') return 0;
   }
+  return 0;
+}
+
+// "host:port" of an address without its user or password: the host's plain
+// start, a port when it is digits.
+QString authorityShape(QStringView authority) {
+  QString out;
+  const qsizetype at = authority.lastIndexOf(u'@');
+  if (at >= 0) {
+    out += Log::mask() + QLatin1Char('@');
+    authority = authority.mid(at + 1);
+  }
+  const qsizetype hostEnd =
+      std::find_if_not(authority.begin(), authority.end(), isPlainAddressChar) - authority.begin();
+  out += Log::maskedNumbers(authority.left(hostEnd).toString());
+  const QStringView rest = authority.mid(hostEnd);
+  if (rest.isEmpty()) return out;
+  if (rest.front() != u':') return out + Log::mask();
+  const QStringView port = rest.mid(1);
+  const bool digits = std::all_of(port.begin(), port.end(), isAsciiDigit);
+  return out + QLatin1Char(':') + (digits ? Log::maskedNumbers(port.toString()) : Log::mask());
+}
+
+// "scheme://host:port/path" of an address, cut before its query: the scheme,
+// then what authorityShape() and pathShape() show.
+QString addressHeadShape(QStringView head) {
+  QString out;
+  const qsizetype scheme = schemeLength(head);
+  out += head.left(scheme);
+  head = head.mid(scheme);
   if (head.startsWith(QLatin1String("//"))) {
     out += QLatin1String("//");
     head = head.mid(2);
     const qsizetype slash = head.indexOf(u'/');
-    QStringView authority = slash < 0 ? head : head.left(slash);
+    out += authorityShape(slash < 0 ? head : head.left(slash));
     head = slash < 0 ? QStringView() : head.mid(slash);
-    const qsizetype at = authority.lastIndexOf(u'@');
-    if (at >= 0) {
-      out += Log::mask() + QLatin1Char('@');
-      authority = authority.mid(at + 1);
-    }
-    out += shownAddressPart(authority);
   }
-  return out + shownAddressPart(head);
+  return out + Log::pathShape(head);
 }
 
 void appendJsonShape(QString &out, const QVariant &value, const QString &key);
@@ -365,6 +476,70 @@ QString decodedQueryKey(QString key) {
   }
 }
 
+// A character that a terminal acts on or hides rather than shows: a control
+// (C0, DEL, C1 such as the 8-bit CSI), a line or paragraph separator, or a
+// format character (direction overrides and isolates, zero-width spaces,
+// tags).
+bool isInvisible(char32_t c) {
+  const QChar::Category category = QChar::category(c);
+  return category == QChar::Other_Control || category == QChar::Other_Format ||
+         category == QChar::Separator_Line || category == QChar::Separator_Paragraph;
+}
+
+enum class LineBreaks { Escaped, Kept };
+
+void appendEscape(QString &out, char32_t c) {
+  switch (c) {
+    case U'\n':
+      out += QLatin1String("\\n");
+      return;
+    case U'\r':
+      out += QLatin1String("\\r");
+      return;
+    case U'\t':
+      out += QLatin1String("\\t");
+      return;
+    default:
+      break;
+  }
+  if (c <= 0xff) {
+    out += QStringLiteral("\\x%1").arg(uint(c), 2, 16, QLatin1Char('0'));
+  } else if (c <= 0xffff) {
+    out += QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0'));
+  } else {
+    out += QStringLiteral("\\U%1").arg(uint(c), 8, 16, QLatin1Char('0'));
+  }
+}
+
+// The text with every invisible character written as an escape; a line the
+// application lays out itself may keep its line breaks.
+QString escapedInvisibles(const QString &text, LineBreaks lineBreaks) {
+  const auto escapes = [lineBreaks](char32_t c) {
+    return isInvisible(c) && !(lineBreaks == LineBreaks::Kept && c == U'\n');
+  };
+  const QStringView view(text);
+  QString out;
+  qsizetype copied = 0;
+  for (qsizetype at = 0; at < view.size();) {
+    char32_t c = view[at].unicode();
+    qsizetype length = 1;
+    if (view[at].isHighSurrogate() && at + 1 < view.size() && view[at + 1].isLowSurrogate()) {
+      c = QChar::surrogateToUcs4(view[at], view[at + 1]);
+      length = 2;
+    }
+    if (escapes(c)) {
+      if (copied == 0) out.reserve(text.size() + 16);
+      out += view.mid(copied, at - copied);
+      appendEscape(out, c);
+      copied = at + length;
+    }
+    at += length;
+  }
+  if (copied == 0) return text;
+  out += view.mid(copied);
+  return out;
+}
+
 // Qt's messages reach the handler that was in place, masked.
 void redactingQtMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message) {
   QString shown = message;
@@ -387,7 +562,10 @@ void Log::installQtMessageRedaction() {
   if (previous != redactingQtMessageHandler) nextQtMessageHandler().store(previous);
 }
 
-void Log::info(const QString &line) {
+void Log::info(const QString &text) {
+  // Every line, whatever its writer took in: nothing in it may act on the
+  // terminal or reorder what it shows. Line breaks are the writer's own.
+  const QString line = escapedInvisibles(text, LineBreaks::Kept);
   Sink sink;
   {
     QMutexLocker locker(&sinkLock());
@@ -517,32 +695,7 @@ QString Log::maskedNumbers(const QString &text) {
   return out;
 }
 
-QString Log::escapedControls(const QString &text) {
-  const auto isControl = [](QChar c) {
-    const QChar::Category category = c.category();
-    return category == QChar::Other_Control || category == QChar::Separator_Line ||
-           category == QChar::Separator_Paragraph;
-  };
-  if (std::none_of(text.cbegin(), text.cend(), isControl)) return text;
-  QString out;
-  out.reserve(text.size() + 16);
-  for (const QChar c : text) {
-    if (!isControl(c)) {
-      out += c;
-    } else if (c == u'\n') {
-      out += QLatin1String("\\n");
-    } else if (c == u'\r') {
-      out += QLatin1String("\\r");
-    } else if (c == u'\t') {
-      out += QLatin1String("\\t");
-    } else if (c.unicode() <= 0xff) {
-      out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-    } else {
-      out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-    }
-  }
-  return out;
-}
+QString Log::escapedControls(const QString &text) { return escapedInvisibles(text, LineBreaks::Escaped); }
 
 QString Log::outsideText(const QString &text) { return escapedControls(redactedText(redactedQuery(text))); }
 
@@ -583,12 +736,35 @@ QString Log::shownValue(const QString &key, const QString &value) {
   return known != enumerationKeys().constEnd() && known->contains(value) ? value : mask();
 }
 
+QString Log::pathShape(QStringView path) { return plainStartShape(path, isPlainPathChar); }
+
+bool Log::isLinkWord(QStringView piece) {
+  // What the handlers look for in a link: the share and open-app links, the
+  // product page's share, the reservation page, and the partner's key mode.
+  static const QStringList &words = *new QStringList{
+      QStringLiteral("qlmmallshareproduct"), QStringLiteral("qlmmallshareapp"),
+      QStringLiteral("qlmmallopenapp"),      QStringLiteral("qlmsproduct"),
+      QStringLiteral("iphone6sISAppShow"),
+  };
+  if (words.contains(piece)) return true;
+  const QString marker = keyModeMarker();
+  return !marker.isEmpty() && piece == marker;
+}
+
+QString Log::webAddressShape(const QString &text) {
+  if (text.isEmpty()) return text;
+  const qsizetype scheme = schemeLength(text);
+  return scheme > 0 && QStringView(text).mid(scheme).startsWith(QLatin1String("//")) ? addressShape(text)
+                                                                                     : mask();
+}
+
 QString Log::queryShape(const QString &query) {
   QStringList pieces;
   for (const QStringView piece : QStringView(query).split(u'&', Qt::SkipEmptyParts)) {
     const qsizetype equals = piece.indexOf(u'=');
     if (equals < 0) {
-      pieces << shownKeyName(piece);
+      // A piece without a value may still be one: "&SESSab".
+      pieces << (isLinkWord(piece) ? piece.toString() : mask());
       continue;
     }
     const QStringView key = piece.left(equals);

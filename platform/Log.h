@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVariant>
 #include <functional>
 
@@ -40,9 +41,11 @@ class Log {
   // or more digits (phone, ID and card numbers; an ID number's closing X
   // included), which no key announces.
   static QString redactedText(const QString &text);
-  // The text with every control character (and line or paragraph separator)
-  // written as an escape ("\n", "\x1b", "\u2028"), so outside text can
-  // neither start a line of its own nor reach the terminal as a command.
+  // The text with every control character, line or paragraph separator and
+  // invisible format character (a direction override, a zero-width space)
+  // written as an escape ("\n", "\x1b", "\u2028", "\u202e"), so outside
+  // text can neither start a line of its own, reach the terminal as a
+  // command, nor reorder what a line shows.
   static QString escapedControls(const QString &text);
   // Text from outside the process (a link, an address, a server's message)
   // as a log line may carry it: redactedQuery, then redactedText, then
@@ -51,10 +54,13 @@ class Log {
 
   // The number rule: every run of digits that may name a person (a phone,
   // ID or card number) replaced by "***". A digit is an ASCII or full-width
-  // one, or "%3X" escaped at any depth ("%253X"); groups joined by one space
-  // or hyphen (ASCII or full-width) form a run, which is masked when it holds
+  // one, or "%3X" escaped at any depth ("%253X"); groups joined by up to
+  // three separators in a row form a run, which is masked when it holds
   // seven digits or more and each group at least three (the last may end in
-  // "X"). A dot or a colon never joins: times, versions and addresses stay.
+  // "X"). A separator is a space or a dash of any kind (Unicode Zs, Pd), the
+  // minus sign, a tab or "+", any of these percent-escaped at any depth
+  // ("%20", "%252D", "%E2%80%93"), or a tab as JSON writes it ("\t"). A dot
+  // or a colon never joins: dates, times, versions and addresses stay.
   static QString maskedNumbers(const QString &text);
 
   // The one rule for a text a server or a device sends (a reply, a message,
@@ -68,10 +74,25 @@ class Log {
   // written "***" ("salesapp://open?marker&session_id=***#tab=***"). Keys
   // are read as the text stands, before any decoding; one that is not a
   // plain name (letters, digits, "_", "-", ".") is "***". An address nested
-  // in a value is part of that value. A user or password never shows; host
-  // and path pass maskedNumbers() and escapedControls(). A key of
-  // enumerationKeys() shows its value when it is a known one.
+  // in a value is part of that value. A user or password never shows. Host
+  // and path show only their plain start (pathShape()), a port only when it
+  // is digits. A key of enumerationKeys() shows its value when it is a known
+  // one; a piece without "=" shows only when isLinkWord() knows it.
   static QString addressShape(const QString &address);
+  // A text that stands where an address should (a server's field, a
+  // setting): its addressShape() when it starts with a scheme and "//",
+  // else "***" (empty stays empty): a text that is no address may be
+  // anything.
+  static QString webAddressShape(const QString &text);
+  // A path (or a host) as a shape shows it: its plain start (ASCII letters
+  // and digits, "/", "-", "_", "." and "~"), long numbers masked; from the
+  // first other character on, raw or escaped, the rest is "***": a value
+  // may follow a ";", an "&" or an escape in a path as in a query.
+  static QString pathShape(QStringView path);
+  // The words a link carries without a value that the link handlers read
+  // ("qlmmallshareproduct", ..., the configured key-mode marker): the only
+  // pieces without "=" a shape shows.
+  static bool isLinkWord(QStringView piece);
   // An address that came inside a value of a link (a partner's return
   // address, decoded by the link reader): its query and fragment are part of
   // that value, each written "***"; the path ends at a "?" or "#" escaped at

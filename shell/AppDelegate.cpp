@@ -13,6 +13,7 @@
 
 #include "platform/Config.h"
 #include "platform/Dispatch.h"
+#include "platform/KeyModeMarker.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Paths.h"
@@ -35,7 +36,6 @@
 #include "shell/ChildTabBarController.h"
 #include "shell/DeviceKey.h"
 #include "shell/GuidePageVC.h"
-#include "shell/KeyModeMarker.h"
 #include "shell/LinkQueries.h"
 #include "shell/MainVC.h"
 #include "shell/PercentEscapes.h"

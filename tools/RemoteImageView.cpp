@@ -140,6 +140,14 @@ QString RemoteImageView::filePathFor(const QString &address) const {
   return localFolder_ + QLatin1Char('/') + name;
 }
 
+QString RemoteImageView::storedPictureForLog(const QString &address) const {
+  // The folder is the application's own. The name is the address's last
+  // part, query and all, so it shows only when the address has none.
+  const bool withoutQuery = !address.contains(u'?') && !address.contains(u'#');
+  return localFolder_ + QLatin1Char('/') +
+         (withoutQuery ? Log::pathShape(address.section(QLatin1Char('/'), -1)) : Log::mask());
+}
+
 QImage RemoteImageView::defaultPicture() const { return Image::named(defaultImage_).bitmap(); }
 
 QImage RemoteImageView::storedPicture(const QString &path) const {
@@ -164,8 +172,7 @@ void RemoteImageView::loadImages2(const QString &address) {
   const QImage stored = storedPicture(path);
   if (!stored.isNull()) {
     cancelDownload();
-    // The file is named after the address's last part, query and all.
-    Log::info(QStringLiteral("从本地加载图片：%1").arg(remoteAddressForLog(path)));
+    Log::info(QStringLiteral("从本地加载图片：%1").arg(storedPictureForLog(address)));
     fillImage(stored);
     return;
   }

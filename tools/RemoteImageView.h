@@ -88,6 +88,8 @@ class RemoteImageView : public View, public HttpRequestDelegate {
   // Where the address's picture is kept; empty when its name cannot be a
   // file of the folder (empty, "." or "..").
   QString filePathFor(const QString &address) const;
+  // The stored file of the address as the log shows it.
+  QString storedPictureForLog(const QString &address) const;
   // Whether a download runs.
   bool isDownloading() const { return request_ != nullptr; }
 

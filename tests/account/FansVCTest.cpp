@@ -153,6 +153,12 @@ TEST_F(FansVCTest, TheLogKeepsTheTitleWithoutItsNumbersOrControls) {
       {"Tel139-1234-5678", "fans share: Tel***"},
       {"Tel１３９１２３４５６７８\n\x1b[2J", "fans share: Tel***\\n\\x1b[2J"},
       {"call 186 0000 1234 on 2015-12-15 09:41:20", "fans share: call *** on 2015-12-15 09:41:20"},
+      {"Tel139  1234 - 5678 or +86+139+1234+5678", "fans share: Tel*** or +86+***"},
+      {"Tel139\t1234\t5678", "fans share: Tel***"},
+      {"Tel139\u00a01234\u20105678, 139\u20131234\u22125678 and 139\ufe631234",
+       "fans share: Tel***, *** and ***"},
+      {"Tel139%2520%2520%25201234%252D5678", "fans share: Tel***"},
+      {"FORGED\u202edesrever\u2066x\u200by", "fans share: FORGED\\u202edesrever\\u2066x\\u200by"},
   };
   for (const auto &row : rows) {
     SCOPED_TRACE(row.title);

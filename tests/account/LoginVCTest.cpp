@@ -301,7 +301,7 @@ TEST_F(LoginVCTest, SuccessStoresWhatWasSentAndOpensTheAdministrationPage) {
 }
 
 // The address the server gave is logged by its shape: a password before its
-// host or a value in its query never shows.
+// host or a value in its query never shows, nor a text that is no address.
 TEST_F(LoginVCTest, WithoutAWebAddressToOpenItGoesBackToTheRootStillSignedOut) {
   const QString refused = "LoginVC: the administration page is not a web address, not opened: ";
   const struct {
@@ -312,10 +312,11 @@ TEST_F(LoginVCTest, WithoutAWebAddressToOpenItGoesBackToTheRootStillSignedOut) {
       {"null", {{"adminUrl", jsonNull()}}, {}},
       {"absent", {}, {}},
       {"empty", {{"adminUrl", ""}}, {refused}},
-      {"a script", {{"adminUrl", "javascript:alert(1)"}}, {refused + "javascript:alert(1)"}},
+      {"a script", {{"adminUrl", "javascript:alert(1)"}}, {refused + "***"}},
       {"a file", {{"adminUrl", "file:///etc/passwd"}}, {refused + "file:///etc/passwd"}},
       {"no host", {{"adminUrl", "http://"}}, {refused + "http://"}},
-      {"a number", {{"adminUrl", 42}}, {refused + "42"}},
+      {"a number", {{"adminUrl", 42}}, {refused + "***"}},
+      {"pairs", {{"adminUrl", "sessionId=SESS1&custName=Li Wei"}}, {refused + "***"}},
       {"a password and a customer's number",
        {{"adminUrl", "ftp://agent:PWDL2@files.example/a?tel=139-1234-5678&session_id=SESSL3#n=Li%20Wei"}},
        {refused + "ftp://***@files.example/a?tel=***&session_id=***#n=***"}},

@@ -144,11 +144,12 @@ class OutsideInputLogTest : public StandInServerTest {
 
 constexpr const char *kPhone = "13800138000";
 
-// A character that would start a line of its own or drive the terminal.
+// A character that would start a line of its own, drive the terminal or
+// reorder what the line shows.
 bool holdsControlCharacter(const QString &line) {
   return std::any_of(line.cbegin(), line.cend(), [](QChar c) {
-    return c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
-           c.category() == QChar::Separator_Paragraph;
+    return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ||
+           c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph;
   });
 }
 
@@ -324,6 +325,68 @@ TEST_F(OutsideInputLogTest, ALinkOrPushFromOutsideIsLoggedByItsShape) {
        {handedOver + "link salesapp://open?qlmmallshareapp&fuserId=***&sharetitle=***&",
         "fans share: Tel***"},
        {}},
+      {"the link's pairs after the return address's path",
+       "salesapp://open?tzpbm7381&session_id=SESSp0&return=http://127.0.0.1:8642/partner/"
+       "return&session_id=SESSp1",
+       {},
+       returnOpened,
+       {handedOver + "link salesapp://open?tzpbm7381&session_id=***&return=***&session_id=***",
+        "key mode: link salesapp://open?tzpbm7381&session_id=***&return=***&session_id=***", opening + "***"},
+       {"SESSp0", "SESSp1"}},
+      {"a \";\" and an escaped \"&\" in the return address's path",
+       "salesapp://open?tzpbm7381&session_id=SESSp2&return=http://127.0.0.1:8642/partner/"
+       "return;sid=SESSp3%2526session_id%253DSESSp4",
+       {},
+       returnOpened,
+       {handedOver + "link salesapp://open?tzpbm7381&session_id=***&return=***", opening + "***"},
+       {"SESSp2", "SESSp3", "SESSp4", "%26", "%2526"}},
+      {"pairs in the link's own path",
+       "salesapp://open/k;session_id=SESSp5%26custName%3DSESSp6?tzpbm7381&session_id=SESSp7&return=http://"
+       "127.0.0.1:8642/partner/return",
+       {},
+       returnOpened,
+       {handedOver + "link salesapp://open/k***?tzpbm7381&session_id=***&return=***",
+        "key mode: link salesapp://open/k***?tzpbm7381&session_id=***&return=***", opening},
+       {"SESSp5", "SESSp6", "SESSp7", "custName"}},
+      {"a piece without a value after the return address",
+       "salesapp://open?tzpbm7381&session_id=SESSb0&return=http://127.0.0.1:8642/partner/return?a=1&SESSbare",
+       {},
+       returnOpened,
+       {handedOver + "link salesapp://open?tzpbm7381&session_id=***&return=***&***",
+        "key mode: link salesapp://open?tzpbm7381&session_id=***&return=***&***", opening + "?***"},
+       {"SESSb0", "SESSbare"}},
+      {"a fragment without a value",
+       "salesapp://open#SESSfrag",
+       {},
+       {},
+       {handedOver + "link salesapp://open#***"},
+       {"SESSfrag"}},
+      {"a fans title with a number broken by other separators",
+       "salesapp://"
+       "open?qlmmallshareapp&fuserId=F2&sharetitle=Tel139%2520-%E2%80%931234%C2%A0%2B5678%09or%0913"
+       "9%20%20%201234%E2%88%925678&shareurl=http://127.0.0.1:8642/fans&shareimg=http://127.0.0.1:8642/img/"
+       "fans.png&return=http://127.0.0.1:8642/partner/return",
+       {},
+       fansPageShown,
+       {"fans share: Tel***\\tor\\t***"},
+       {"139", "1234", "5678"}},
+      {"a fans title and a key with characters that reorder a line",
+       "salesapp://"
+       "open?qlmmallshareapp&fuserId=F3&%E2%80%AEFORGED=1&sharetitle=FORGED%E2%80%AEdesrever%C2%9B2J"
+       "%E2%81%A6x&shareurl=http://127.0.0.1:8642/fans&shareimg=http://127.0.0.1:8642/img/fans.png&return="
+       "http://127.0.0.1:8642/partner/return",
+       {},
+       fansPageShown,
+       {"fans share: FORGED\\u202edesrever\\x9b2J\\u2066x"},
+       {}},
+      {"a key-mode key with characters that reorder a line",
+       "salesapp://open?tzpbm7381&session_id=SESSr1&FORGED%E2%80%AE%C2%85=1&return=http://127.0.0.1:8642/"
+       "partner/"
+       "return",
+       {},
+       returnOpened,
+       {handedOver + "link salesapp://open?tzpbm7381&session_id=***&***=***&return=***", opening},
+       {"SESSr1"}},
       {"a push with a number in its text",
        QString(R"({"opentype":"2","aps":{"alert":"客户%1已下单"}})").arg(kPhone),
        {},

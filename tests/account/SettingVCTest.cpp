@@ -745,7 +745,8 @@ TEST_F(SettingVCTest, TheVersionCheckOffersANewerVersionOrSaysThereIsNone) {
 }
 
 // The download address is the server's: the line shows its shape, never a
-// value of its query or a password before its host.
+// value of its query or path or a password before its host, nor a text that
+// is no address.
 TEST_F(SettingVCTest, TheDownloadAddressIsLoggedByItsShape) {
   QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
   SettingVC *settings = openSettingsFromTools();
@@ -758,6 +759,9 @@ TEST_F(SettingVCTest, TheDownloadAddressIsLoggedByItsShape) {
        "更新地址 " + server.baseUrl() + "download/salesapp.html?session_id=***&tel=***#k=***", true},
       {"ftp://agent:PWDd2@files.example/salesapp.pkg?v=SESSd3",
        "更新地址 ftp://***@files.example/salesapp.pkg?v=***", false},
+      {server.baseUrl() + "download/salesapp.html;jsessionid=SESSd4&tel=13912345678",
+       "更新地址 " + server.baseUrl() + "download/salesapp.html***", true},
+      {"sessionId=SESSd5&custName=Li Wei", "更新地址 ***", false},
   };
   int answers = 0;
   for (const auto &row : rows) {

@@ -202,6 +202,11 @@ TEST(LogTest, ControlCharactersAreWrittenAsEscapes) {
        "\\x00x\\x7f\\x9b"},
       {"line and paragraph separators", QString("a") + QChar(0x2028) + "b" + QChar(0x2029),
        "a\\u2028b\\u2029"},
+      {"direction overrides, isolates and a zero-width space",
+       QString("a") + QChar(0x202e) + "b" + QChar(0x2066) + "c" + QChar(0x2069) + "d" + QChar(0x200b) + "e",
+       "a\\u202eb\\u2066c\\u2069d\\u200be"},
+      {"a tag character beyond the first plane", "a" + QString::fromUcs4(U"\U000E0041") + "b",
+       "a\\U000e0041b"},
       {"plain text", "客户 ok \\n %0A", "客户 ok \\n %0A"},
       {"empty", "", ""},
   };
@@ -209,6 +214,17 @@ TEST(LogTest, ControlCharactersAreWrittenAsEscapes) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Log::escapedControls(c.text), c.logged);
   }
+}
+
+// Whatever a writer put in a line, nothing in it reaches the terminal as a
+// command or reorders what the line shows; the writer's own line breaks stay.
+TEST(LogTest, EveryLineHasItsInvisibleCharactersEscapedButItsLineBreaks) {
+  QStringList lines;
+  Log::setSink([&lines](const QString &line) { lines.append(line); });
+  Log::info(QString("\n\n企业下载 ") + QChar(0x202e) + "dcba" + QChar(0x7f) + QChar(0x9b) + "2J\x1b[0m\t" +
+            QChar(0x2028) + "end");
+  Log::setSink({});
+  EXPECT_EQ(lines, QStringList{"\n\n企业下载 \\u202edcba\\x7f\\x9b2J\\x1b[0m\\t\\u2028end"});
 }
 
 // What outside text brings is masked first, then escaped.
@@ -238,7 +254,21 @@ TEST(LogTest, TheNumberRuleMasksEveryFormOfALongNumber) {
       {"a version and an address", "v2.10.3 at 127.0.0.1:8642/p", "v2.10.3 at 127.0.0.1:8642/p"},
       {"dots and colons never join", "1234.5678:1234.567", "1234.5678:1234.567"},
       {"a short group ends the run", "12-345-6789 and 1234-56", "12-*** and 1234-56"},
-      {"two joiners do not join", "139  1234 5678", "139  ***"},
+      {"two spaces join", "139  1234 5678", "***"},
+      {"spaced dashes and plus signs", "Tel139 - 1234 - 5678 or +86+139+1234+5678", "Tel*** or +86+***"},
+      {"a no-break space and other dashes", QString("139") + QChar(0xa0) + "1234" + QChar(0x2010) + "5678",
+       "***"},
+      {"an en dash and minus signs",
+       QString("139") + QChar(0x2013) + "1234" + QChar(0x2212) + "5678" + QChar(0xfe63) + "9012", "***"},
+      {"a tab, raw and as JSON writes it", "139\t1234\t5678 {\"n\":\"139\\t1234\\t5678\"}",
+       "*** {\"n\":\"***\"}"},
+      {"separators escaped once or more", "a=139%201234%2D5678&b=139%25201234%252D5678&c=139%2B1234",
+       "a=***&b=***&c=***"},
+      {"escaped separators beyond ASCII", "139%E2%80%931234%C2%A05678 or 139%25E2%2580%25931234",
+       "*** or ***"},
+      {"escapes of different depths are no separator", "139%E2%2580%931234", "139%E2%2580%931234"},
+      {"four separators do not join", "139    1234 5678", "139    ***"},
+      {"a date with spaced dashes", "2015 - 12 - 15", "2015 - 12 - 15"},
       {"six digits stay", "code 123456", "code 123456"},
       {"an X only at the end", "123X4567890", "123X***"},
       {"empty", "", ""},
@@ -269,6 +299,8 @@ TEST(LogTest, ServerTextsPassOneRule) {
       {"JSON as text", R"({"passWord":"p1","msg":"a\nb"})", R"({"msg":"a\nb","passWord":"***"})"},
       {"text that only looks like JSON", "{not json 13800138000", "{not json ***"},
       {"secret fields written in the text", "sessionId: S2 passWord=P3", "sessionId: *** passWord=***"},
+      {"a number broken by tabs, as JSON writes them", R"({"n":"139\t1234\t5678"})", R"({"n":"***"})"},
+      {"a number broken by escaped separators", "code=139%201234%2D5678", "code=***"},
       {"nothing", QVariant(), ""},
   };
   for (const Case &c : cases) {
@@ -296,8 +328,22 @@ TEST(LogTest, AddressesAreLoggedByTheirShape) {
        "http://h:80/p/q?a=***#tab=***&***=***"},
       {"keys that are not plain names", "s://o?session%5Fid=1&a b=2&13800138000=3&=4",
        "s://o?***=***&***=***&***=***&***=***"},
-      {"a user and password", "https://agent:secret@h.example/p?q", "https://***@h.example/p?q"},
-      {"numbers and controls in host and path", "http://h/u/13800138000/\nx?a", "http://h/u/***/\\nx?a"},
+      {"a user and password", "https://agent:secret@h.example/p?q", "https://***@h.example/p?***"},
+      {"numbers and controls in host and path", "http://h/u/13800138000/\nx?a", "http://h/u/***/***?***"},
+      {"a path that runs on into pairs", "http://127.0.0.1:8642/partner/return&session_id=SESSab",
+       "http://127.0.0.1:8642/partner/return***"},
+      {"a \";\" and an escaped \"&\" in paths", "salesapp://open/p;session_id=SESSab?x=1#/q%26sid%3DSESScd",
+       "salesapp://open/p***?x=***#***"},
+      {"a link's own path", "salesapp://open/a%26session_id%3DSESSab", "salesapp://open/a***"},
+      {"a port that is not digits", "salesapp://open:SESSab/", "salesapp://open:***/"},
+      {"a host that runs on", "http://h%20SESSab:80/p", "http://h***/p"},
+      {"a bare piece after a nested address",
+       "salesapp://open?tzpbm7381&return=http://127.0.0.1:8642/partner/return?a=1&SESSbare",
+       "salesapp://open?tzpbm7381&return=***&***"},
+      {"a bare fragment", "salesapp://open#SESSfrag", "salesapp://open#***"},
+      {"the words the link handlers read",
+       "s://open?qlmmallshareproduct&qlmsproduct&iphone6sISAppShow&QLMSPRODUCT",
+       "s://open?qlmmallshareproduct&qlmsproduct&iphone6sISAppShow&***"},
       {"known enumeration values", "s://o?showtype=2&opentype=1&OpenType=3",
        "s://o?showtype=2&opentype=1&OpenType=***"},
       {"no scheme", "open?x=1", "open?x=***"},
@@ -308,7 +354,31 @@ TEST(LogTest, AddressesAreLoggedByTheirShape) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Log::addressShape(c.address), c.logged);
   }
-  EXPECT_EQ(Log::queryShape("a=1&b&&c="), "a=***&b&c=***");
+  EXPECT_EQ(Log::queryShape("a=1&b&&c=&qlmmallshareapp&qlmmallopenapp"),
+            "a=***&***&c=***&qlmmallshareapp&qlmmallopenapp");
+}
+
+// A text that stands where an address should is shown only when it is one:
+// anything else may be anything.
+TEST(LogTest, ATextWhereAnAddressShouldStandShowsOnlyAsAnAddress) {
+  struct Case {
+    const char *name;
+    QString text;
+    QString logged;
+  };
+  const Case cases[] = {
+      {"pairs", "sessionId=SESS1&custName=Li Wei", "***"},
+      {"a script", "javascript:alert(document.cookie)", "***"},
+      {"a number", "13800138000", "***"},
+      {"no scheme", "//h/p?sessionId=S1", "***"},
+      {"a space first", " http://h/p", "***"},
+      {"an address", "http://h/admin/p;jsessionid=S1?sessionId=S2", "http://h/admin/p***?sessionId=***"},
+      {"empty", "", ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Log::webAddressShape(c.text), c.logged);
+  }
 }
 
 // An address that came inside a link's value was decoded on the way: its
@@ -328,6 +398,10 @@ TEST(LogTest, AnAddressFromInsideALinkShowsOnlyWhereItLeads) {
       {"a \"?\" escaped twice", "http://h/p%253Fsid%253DS9", "http://h/p?***"},
       {"a user, a number in the path", "http://u:p@h/u/13800138000/x", "http://***@h/u/***/x"},
       {"only where it leads", "http://127.0.0.1:8642/partner/return", "http://127.0.0.1:8642/partner/return"},
+      {"the link's pairs after its path", "http://127.0.0.1:8642/partner/return&session_id=SESSab",
+       "http://127.0.0.1:8642/partner/return***"},
+      {"a \";\" in its path", "http://h/p;jsessionid=SESSab", "http://h/p***"},
+      {"a port that is not digits", "http://h:SESSab/p", "http://h:***/p"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -384,6 +458,10 @@ TEST(LogTest, QtMessagesAreMaskedOnTheirWayAndLogLinesPassUnchanged) {
   // The same refusal as a platform without a browser words it.
   qWarning("This plugin does not support QPlatformServices::openUrl() for '%s'.",
            "http://127.0.0.1:8642/partner/return?sid=SESS ab&custAddr=Room 1201");
+  // Without quotes an address runs to the end: what follows its path is no part of it to show.
+  qWarning("error at http://h/p, sessionId: S123 passWord=P456");
+  qWarning("Unable to detect a web browser to launch '%s'",
+           "http://127.0.0.1:8642/partner/return&session_id=SESSab");
 
   qInstallMessageHandler(nullptr);
   Log::installQtMessageRedaction();
@@ -401,7 +479,9 @@ TEST(LogTest, QtMessagesAreMaskedOnTheirWayAndLogLinesPassUnchanged) {
                    "Unable to detect a web browser to launch 'http://h/r?***'",
                    "QUrl(\"https://h/***/p?***\") failed: ***",
                    "This plugin does not support QPlatformServices::openUrl() for "
-                   "'http://127.0.0.1:8642/partner/return?***'."}))
+                   "'http://127.0.0.1:8642/partner/return?***'.",
+                   "error at http://h/p***",
+                   "Unable to detect a web browser to launch 'http://127.0.0.1:8642/partner/return***'"}))
       << recorded.join('\n').toStdString();
 }
 

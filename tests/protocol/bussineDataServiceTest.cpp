@@ -380,6 +380,11 @@ TEST_F(DispatcherTest, TheShareReportsProductIdReachesTheLogWithItsNumberMasked)
       {"grouped by hyphens", "P139-1234-5678", "P***"},
       {"full-width digits", "１３９１２３４５６７８", "***"},
       {"a product id", "P3001", "P3001"},
+      {"grouped by escaped spaces and dashes", "P139%201234%2D5678", "P***"},
+      {"grouped by tabs", "P139\t1234\t5678", "P***"},
+      {"characters that reorder a line or drive the terminal",
+       QString("P3001") + QChar(0x202e) + "FORGED" + QChar(0x85) + QChar(0x2028),
+       "P3001\\u202eFORGED\\x85\\u2028"},
   };
   int reports = 0;
   for (const auto &c : cases) {

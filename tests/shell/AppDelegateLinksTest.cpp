@@ -666,6 +666,12 @@ TEST_F(AppDelegateLinksTest, APushIsLoggedOnceWithoutTheNumbersOrFieldsInItsText
        {{"opentype", "1"},
         {"items", QVariantList{"call 186 0000 1234", QVariantMap{{"note", "passWord=PWDY3\nFORGED"}}, 7}}},
        R"({"items":["call ***",{"note":"passWord=***\\nFORGED"},7],"opentype":"1"})"},
+      // The JSON writer leaves these as they are, in keys and texts alike.
+      {"characters that reorder a line, and a number broken by tabs",
+       {{"opentype", "1"},
+        {QString("FORGED") + QChar(0x202e) + QChar(0x85) + QChar(0x2028), QString("x") + QChar(0x2066) + "y"},
+        {"n", "139\t1234\t5678"}},
+       R"({"FORGED\u202e\x85\u2028":"x\\u2066y","n":"***","opentype":"1"})"},
   };
   for (const auto &row : rows) {
     SCOPED_TRACE(row.name);

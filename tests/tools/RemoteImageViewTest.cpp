@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -123,8 +124,8 @@ TEST_F(RemoteImageViewTest, DownloadsOnceAndShowsTheStoredFileAfterwards) {
 }
 
 // A picture's address may carry a session or a customer's number in its
-// query: every line shows it by its shape, the stored file's name (the
-// address's last part) included.
+// query: every line shows it by its shape, and the stored file (named after
+// the address's last part, query and all) by its folder alone.
 TEST_F(RemoteImageViewTest, TheLogShowsAPicturesAddressByItsShape) {
   const QString folder = RemoteImageView::defaultPath();
   QDir(folder).removeRecursively();
@@ -138,7 +139,16 @@ TEST_F(RemoteImageViewTest, TheLogShowsAPicturesAddressByItsShape) {
   log.lines.clear();
   newView()->loadImageNamed_isRomate(address(kOther) + query, true);
   ASSERT_TRUE(waitForPicture());
-  EXPECT_EQ(log.lines, QStringList{"从本地加载图片：" + folder + "/" + kOther + shown});
+  EXPECT_EQ(log.lines, QStringList{"从本地加载图片：" + folder + "/***"});
+  // A "/" in the query names the file after a piece of a value.
+  const QString slashed = address(kOther) + "?session_id=SESSab/SESScd";
+  newView()->loadImageNamed_isRomate(slashed, true);
+  ASSERT_TRUE(waitForPicture());
+  log.lines.clear();
+  newView()->loadImageNamed_isRomate(slashed, true);
+  ASSERT_TRUE(waitForPicture());
+  EXPECT_EQ(log.lines, QStringList{"从本地加载图片：" + folder + "/***"});
+  EXPECT_TRUE(QFileInfo::exists(folder + "/SESScd"));
 
   // Nothing listens there: the connection is refused.
   log.lines.clear();

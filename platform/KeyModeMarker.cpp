@@ -1,4 +1,4 @@
-#include "shell/KeyModeMarker.h"
+#include "platform/KeyModeMarker.h"
 
 #include "platform/Config.h"
 
