@@ -65,8 +65,10 @@ const QString kCommitPhotoFailed = QStringLiteral("上传图片失败，请重�
 QVariant commitNull() { return QVariant::fromValue(nullptr); }
 
 // The photo as the server takes it: JPEG of the lowest quality, as Base64
-// text; empty when it cannot be encoded (wider or taller than JPEG allows).
+// text; empty when it cannot be encoded (none was read, or it is wider or
+// taller than JPEG allows).
 QString commitPhotoText(const QImage &photo) {
+  if (photo.isNull()) return {};
   QByteArray jpeg;
   QBuffer buffer(&jpeg);
   buffer.open(QIODevice::WriteOnly);
@@ -200,8 +202,8 @@ void CommitVC::imagePickerController_didFinishPickingMediaWithInfo(ImagePickerCo
   picker.dismissViewControllerAnimated_completion(true);
   const QImage photo =
       info.value(QString::fromLatin1(ImagePickerController::kInfoOriginalImage)).value<QImage>();
-  if (photo.isNull()) return;
-  // Encoded before it shows: a photo that cannot be sent leaves its button as it was.
+  // Encoded before it shows: a photo that cannot be sent (nor one the album
+  // could not read) leaves its button as it was.
   const QString photoText = commitPhotoText(photo);
   if (photoText.isEmpty()) {
     showNotice(kCommitPhotoFailed);

@@ -120,8 +120,9 @@ class CommitVC : public PushedScreen,
   void showProtocal(const QVariantMap &nameAndCodeRemark) override;
 
   // ImagePickerControllerDelegate: the picked photo goes on the side of the
-  // card still to come, and out to the server; one that cannot be encoded
-  // leaves the side as it was and says the upload failed.
+  // card still to come, and out to the server; one that cannot be encoded,
+  // or a null one (the album could not read the file), leaves the side as it
+  // was and says the upload failed.
   void imagePickerController_didFinishPickingMediaWithInfo(ImagePickerController &picker,
                                                            const QVariantMap &info) override;
 

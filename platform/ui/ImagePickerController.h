@@ -16,6 +16,8 @@ class ScrollView;
 // album (PhotoAlbum) in every format Qt reads, by name (the album's own
 // oldest first), four to a row under a bar with "照片" and "取消". A tap on a
 // picture chooses it; "取消" chooses nothing. There is no camera here.
+// Pictures are read upright, as a camera's orientation tag says, each
+// thumbnail at the size it shows.
 class ImagePickerController : public ViewController {
   Q_OBJECT
 
@@ -63,6 +65,9 @@ class ImagePickerController : public ViewController {
 
   // What the taps do: tell the delegate (or dismiss) with the picture of
   // that index, or with nothing chosen. An index out of range does nothing.
+  // The picture is whole, at full size unless it is over Qt's reading limit
+  // (QImageReader::allocationLimit()), then scaled down within it; a file
+  // that cannot be read is handed over as a null picture.
   void pickPictureAtIndex(int index);
   void cancel();
 

@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "orders/ChooseAreaVC.h"
@@ -28,6 +29,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/ShowWebVC.h"
 #include "tests/orders/OrderFormTest.h"
+#include "tests/support/AlbumPhotos.h"
 #include "tests/support/AlertSummaries.h"
 #include "tests/support/ChatAppOnDevice.h"
 #include "tests/support/Screenshots.h"
@@ -848,15 +850,16 @@ class CommitPhotoTest : public CommitOrderTest {
     }
     return found;
   }
-  // The album's picture as the server is to get it: JPEG of quality 1 of
-  // 100, in Base64 of the standard alphabet.
-  QString sentForm(int index) const {
+  // The picture as the server is to get it: JPEG of quality 1 of 100, in
+  // Base64 of the standard alphabet.
+  static QString sentForm(const QImage &picture) {
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(QImage(album.value(index)).save(&buffer, "JPG", 1));
+    EXPECT_TRUE(picture.save(&buffer, "JPG", 1));
     return QString::fromLatin1(jpeg.toBase64());
   }
+  QString sentForm(int index) const { return sentForm(QImage(album.value(index))); }
   static QVariant keptIds(CommitVC *form) { return form->makeProductInfoData({}).value("fileId"); }
 
   QStringList album;
@@ -922,10 +925,10 @@ TEST_F(CommitPhotoTest, EachPickedPhotoGoesOutAtOnceAndTheOrderCarriesTheIds) {
 TEST_F(CommitPhotoTest, UploadRepliesKeepTheIdsOrSayWhatWentWrong) {
   // One upload: answered with that text, failed on its way, a result
   // without "saveId" (which no server reply gives) handed to the screen, or
-  // a photo that cannot be made a JPEG (wider than JPEG allows), which is
-  // never sent.
+  // a photo that cannot be made a JPEG (wider than JPEG allows) or a file
+  // the album cannot read, which are never sent.
   struct Upload {
-    enum Kind { Answered, Failed, WithoutId, Unencodable } kind;
+    enum Kind { Answered, Failed, WithoutId, Unencodable, Unreadable } kind;
     QByteArray id;
   };
   const QString failed = QStringLiteral("0|提示信息|上传图片失败，请重新上传！|确定");
@@ -961,11 +964,16 @@ TEST_F(CommitPhotoTest, UploadRepliesKeepTheIdsOrSayWhatWentWrong) {
        true,
        1,
        {failed}},
+      {"a picture that cannot be read", {{Upload::Unreadable, ""}}, jsonNull(), false, 0, {failed}},
   };
   QImage tooWide(65501, 1, QImage::Format_RGB32);
   tooWide.fill(Qt::gray);
   const int unencodable = static_cast<int>(album.size());
   album << PhotoAlbum::saveImage(tooWide);
+  ASSERT_FALSE(album.last().isEmpty());
+  // A camera's file cut short in its header; by name after the album's own.
+  const int unreadable = static_cast<int>(album.size());
+  album << putInAlbum("unreadable.jpg", jpegFile(cornerMarkedPicture({320, 200})).left(64));
   ASSERT_FALSE(album.last().isEmpty());
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
@@ -982,8 +990,11 @@ TEST_F(CommitPhotoTest, UploadRepliesKeepTheIdsOrSayWhatWentWrong) {
                                                                       : server.baseUrl());
       server.setOverride("imgBase64", {.rawBody = upload.id});
       const SendMark before = sendMark();
-      ASSERT_NO_FATAL_FAILURE(pickPicture(form, upload.kind == Upload::Unencodable ? unencodable : 0));
-      if (upload.kind == Upload::Unencodable) {
+      const int picture = upload.kind == Upload::Unencodable  ? unencodable
+                          : upload.kind == Upload::Unreadable ? unreadable
+                                                              : 0;
+      ASSERT_NO_FATAL_FAILURE(pickPicture(form, picture));
+      if (upload.kind == Upload::Unencodable || upload.kind == Upload::Unreadable) {
         EXPECT_TRUE(sentNothingSince(before));
       }
       ASSERT_TRUE(waitForLastSends());
@@ -1004,6 +1015,44 @@ TEST_F(CommitPhotoTest, UploadRepliesKeepTheIdsOrSayWhatWentWrong) {
     qDeleteAll(AlertView::visibleAlerts());
     closePages();
     Config::shared().set(kMainServer, server.baseUrl());
+  }
+}
+
+// A camera's portrait photo shows and goes out upright, and one over Qt's
+// reading limit scaled down within it; either is sent as any photo is, the
+// picture shown as JPEG of the lowest quality.
+TEST_F(CommitPhotoTest, ACameraPhotoShowsAndGoesOutUprightAndWithinTheReadingLimit) {
+  // A photo of a few hundred pixels is over a megabyte (four bytes a pixel as read).
+  const ImageAllocationLimit limit(1);
+  const struct {
+    const char *name;  // by name after the album's own
+    QSize upright;
+    QSize shown;
+  } rows[] = {
+      {"a-portrait.jpg", {20, 40}, {20, 40}},
+      {"b-portrait-over-the-limit.jpg", {800, 1000}, {400, 500}},
+  };
+  const int first = static_cast<int>(album.size());
+  for (const auto &row : rows) {
+    album << putInAlbum(QString::fromLatin1(row.name), portraitCameraJpeg(cornerMarkedPicture(row.upright)));
+    ASSERT_FALSE(album.last().isEmpty());
+  }
+  for (int i = 0; i < static_cast<int>(std::size(rows)); ++i) {
+    SCOPED_TRACE(rows[i].name);
+    CommitVC *form = photoForm();
+    ASSERT_NE(form, nullptr);
+    server.setOverride("imgBase64", {.rawBody = QByteArray("F-1")});
+    const qsizetype uploadsBefore = uploads().size();
+    ASSERT_NO_FATAL_FAILURE(pickPicture(form, first + i));
+    const QImage shown = photoOn(form, CommitView::kPhotoFrontButtonTag).bitmap();
+    EXPECT_EQ(sizeText(shown.size()), sizeText(rows[i].shown));
+    EXPECT_EQ(quarterColours(shown), "red white / white white");
+    ASSERT_TRUE(waitForLastSends());
+    ASSERT_EQ(uploads().size(), uploadsBefore + 1);
+    EXPECT_EQ(uploads().last().form, (QList<QPair<QString, QString>>{{"imgBase64", sentForm(shown)}}));
+    EXPECT_EQ(keptIds(form), "F-1");
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+    closePages();
   }
 }
 

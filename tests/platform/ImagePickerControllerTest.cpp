@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/ScreenMetrics.h"
 #include "platform/ui/ApplicationWindow.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ControlGallery.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/PhotoAlbum.h"
 #include "platform/ui/View.h"
+#include "tests/support/AlbumPhotos.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestHome.h"
 
@@ -168,6 +170,71 @@ TEST_F(ImagePickerControllerTest, OffersEveryPictureFormatInTheAlbumFolder) {
   ASSERT_EQ(journal.picked.size(), 1);
   EXPECT_EQ(journal.picked.first().value("UIImagePickerControllerOriginalImage").value<QImage>().size(),
             QSize(60, 30));
+  root->dismissViewControllerAnimated_completion(false);
+}
+
+// A camera's photos as they come into the album folder: each shows and is
+// handed over upright, as its orientation tag says; a thumbnail is the middle
+// square read at the size it shows (a smaller picture as it is); a photo over
+// Qt's reading limit shows all the same and is handed over scaled down
+// within the limit; a file that cannot be read shows nothing and hands over a
+// null picture.
+TEST_F(ImagePickerControllerTest, PhotosAreReadUprightThumbnailsAtTheirSizeAndWithinTheReadingLimit) {
+  // A photo of a few hundred pixels is over a megabyte (four bytes a pixel as read).
+  const ImageAllocationLimit limit(1);
+  const int thumbnail = 91 * ScreenMetrics::scale();
+  const QSize none(0, 0);  // a null picture's
+  const struct {
+    const char *name;
+    QByteArray bytes;
+    QSize thumbnail;  // none: a blank button
+    QSize picked;     // none: a null picture
+  } rows[] = {
+      {"a-portrait.jpg", portraitCameraJpeg(cornerMarkedPicture({20, 40})), {20, 20}, {20, 40}},
+      // 960,000 bytes: at full size.
+      {"b-within-the-limit.jpg",
+       jpegFile(cornerMarkedPicture({600, 400})),
+       {thumbnail, thumbnail},
+       {600, 400}},
+      // 1,049,600 bytes: by whole eighths, the largest that fits.
+      {"c-just-over-the-limit.jpg",
+       jpegFile(cornerMarkedPicture({640, 410})),
+       {thumbnail, thumbnail},
+       {560, 358}},
+      {"d-portrait-over-the-limit.jpg",
+       portraitCameraJpeg(cornerMarkedPicture({800, 1000})),
+       {thumbnail, thumbnail},
+       {400, 500}},
+      {"e-cut-short.jpg", jpegFile(cornerMarkedPicture({600, 400})).left(64), none, none},
+      {"f-not-a-picture.jpg", "not a picture", none, none},
+  };
+  QStringList files;
+  for (const auto &row : rows) files << putInAlbum(QString::fromLatin1(row.name), row.bytes);
+  ASSERT_FALSE(files.contains(QString()));
+  // What the portrait photo holds: its pixels on their side, as QImage(path) reads them.
+  EXPECT_EQ(sizeText(QImage(files.first()).size()), "40x20");
+  EXPECT_EQ(quarterColours(QImage(files.first())), "white white / red white");
+
+  PickerJournal journal(true);
+  auto *picker = new ImagePickerController();
+  picker->setDelegate(&journal);
+  present(picker);
+  ASSERT_EQ(picker->pictureFiles(), files);
+  for (int i = 0; i < files.size(); ++i) {
+    const auto &row = rows[i];
+    SCOPED_TRACE(row.name);
+    const QImage shown = picker->pictureButtons().at(i)->backgroundImageForState(Button::Normal).bitmap();
+    EXPECT_EQ(sizeText(shown.size()), sizeText(row.thumbnail));
+    click(picker->pictureButtons().at(i));
+    ASSERT_EQ(journal.picked.size(), i + 1);
+    const QVariant original = journal.picked.last().value("UIImagePickerControllerOriginalImage");
+    ASSERT_EQ(original.typeId(), QMetaType::QImage);
+    EXPECT_EQ(sizeText(original.value<QImage>().size()), sizeText(row.picked));
+    if (!row.picked.isEmpty()) {
+      EXPECT_EQ(quarterColours(shown), "red white / white white");
+      EXPECT_EQ(quarterColours(original.value<QImage>()), "red white / white white");
+    }
+  }
   root->dismissViewControllerAnimated_completion(false);
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImageReader>
 #include <QTest>
 
 #include "platform/Clock.h"
@@ -37,6 +38,8 @@ TEST(SharedStateResetTest, TakesAwayWhatATestLeftAndNamesIt) {
   Clock::setVirtual(true);
   View::setAnimationsInstant(true);
   ApplicationWindow::setScreenSize({320, 568});
+  const int allocationLimit = QImageReader::allocationLimit();
+  QImageReader::setAllocationLimit(allocationLimit + 1);
   // Another window took the keys and went.
   {
     QWidget other;
@@ -49,9 +52,10 @@ TEST(SharedStateResetTest, TakesAwayWhatATestLeftAndNamesIt) {
   popup.show();
 
   const QStringList left = putSharedStateBack();
-  for (const char *named : {"the virtual clock", "1 overlays", "the status overlay", "1 alerts",
-                            "screens at the window's root", "instant animations", "another screen size",
-                            "other windows shown (QWidget)"}) {
+  for (const char *named :
+       {"the virtual clock", "1 overlays", "the status overlay", "1 alerts", "screens at the window's root",
+        "instant animations", "another image allocation limit", "another screen size",
+        "other windows shown (QWidget)"}) {
     EXPECT_TRUE(left.contains(QString::fromUtf8(named))) << named << " in " << left.join(", ").toStdString();
   }
   EXPECT_FALSE(Clock::isVirtual());
@@ -62,6 +66,7 @@ TEST(SharedStateResetTest, TakesAwayWhatATestLeftAndNamesIt) {
   EXPECT_EQ(Responder::firstResponderView(), nullptr);
   EXPECT_FALSE(Keyboard::isVisible());
   EXPECT_FALSE(View::animationsInstant());
+  EXPECT_EQ(QImageReader::allocationLimit(), allocationLimit);
   EXPECT_EQ(ApplicationWindow::screenSize(), QSize(375, 667));
   EXPECT_FALSE(popup.isVisible());
   EXPECT_EQ(QApplication::activeWindow(), &window);

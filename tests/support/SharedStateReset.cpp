@@ -1,6 +1,7 @@
 #include "tests/support/SharedStateReset.h"
 
 #include <QApplication>
+#include <QImageReader>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
@@ -29,6 +30,12 @@ const QSize kUsualScreen(375, 667);
 class SharedStateResetListener : public ::testing::EmptyTestEventListener {
   void OnTestEnd(const ::testing::TestInfo &test) override { failTestThatLeftSharedState(test); }
 };
+
+// Qt's image allocation limit as the program started, before any test.
+int usualImageAllocationLimit() {
+  static const int limit = QImageReader::allocationLimit();
+  return limit;
+}
 
 }  // namespace
 
@@ -79,6 +86,10 @@ QStringList putSharedStateBack() {
     bar->setStatusBarHidden(true);
     bar->setStatusBarStyle(StatusBar::kDefault);
   }
+  if (QImageReader::allocationLimit() != usualImageAllocationLimit()) {
+    left << QStringLiteral("another image allocation limit");
+    QImageReader::setAllocationLimit(usualImageAllocationLimit());
+  }
   if (ApplicationWindow::screenSize() != kUsualScreen) {
     left << QStringLiteral("another screen size");
     ApplicationWindow::setScreenSize(kUsualScreen);
@@ -111,6 +122,7 @@ void failTestThatLeftSharedState(const ::testing::TestInfo &test) {
 }
 
 void SharedStateResetEnvironment::SetUp() {
+  (void)usualImageAllocationLimit();
   ::testing::UnitTest::GetInstance()->listeners().Append(new SharedStateResetListener());
 }
 

@@ -8,8 +8,9 @@
 // have left behind: a request still on its way (its answer, or its failure
 // alert, would land in the next test), the overlays and alerts on the window,
 // the screens at its root (with the keyboard of their fields), the virtual
-// clock, instant animations and the screen size. A test that left any of it
-// fails itself, naming what it left, instead of a later test failing on it.
+// clock, instant animations, Qt's image allocation limit and the screen size.
+// A test that left any of it fails itself, naming what it left, instead of a
+// later test failing on it.
 class SharedStateResetEnvironment : public ::testing::Environment {
  public:
   void SetUp() override;
