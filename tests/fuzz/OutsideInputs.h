@@ -28,8 +28,12 @@
 //                whole, or its halves around a space, a tab, a quote, "%20",
 //                "%22", "%23", "%26" or "%3D", escaped as deep as the pair
 // A marker is kMarkerHalves[0] and a letter, then kMarkerHalves[1] and the
-// same letter; a line fails that shows either half. A plant counts only
-// where a value stands: after the link's first "?" or "#".
+// same letter; a line fails that shows either half, as written or decoded,
+// with a planted marker's letter or with no letter after it. A plant counts
+// wherever it lands, in the path or host as well as in the query. Excused
+// are only a marker that the unplanted bytes spell themselves (by its
+// letter), and a half that lies in a part of the text that a line shows by
+// design, on that line (the targets say which).
 //
 // A push input is a JSON object as a payload arrives (--push, the hand-over
 // channel); any other bytes are read as a map built from them (see
@@ -45,16 +49,20 @@
 //   third byte   where the marker is cut, as in a link; in the alert text a
 //                marker cut by a space, a tab or a quote is quoted, as free
 //                text marks where such a value ends
+// A marker the payload's bytes spell themselves is excused.
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QUrl>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
 #include <algorithm>
+#include <bitset>
 #include <cstring>
 #include <iterator>
 #include <optional>
@@ -64,13 +72,21 @@
 
 namespace OutsideInputs {
 
+// The halves of the markers a text shows: bit half * kPieceLetters + letter
+// (0 for "A" ... 25 for "Z", kNoLetter when no letter follows the half), so
+// that a check tells the markers apart by their letter.
+inline constexpr int kPieceLetters = 27;
+inline constexpr int kNoLetter = 26;
+using MarkerPieces = std::bitset<2 * kPieceLetters>;
+
 struct LinkInput {
   QString text;
   bool shareInProgress = false;
   bool withoutTabFrame = false;
-  // Pairs were planted, and the rest of the link does not spell the marker
-  // itself: no line may show the marker.
-  bool plantedMarkers = false;
+  // The halves no line may show: those of the planted markers, but for the
+  // markers the rest of the link spells itself. Empty when nothing was
+  // planted.
+  MarkerPieces hidden;
 };
 
 // Secret and personal keys that links carry or may be made to carry.
@@ -138,22 +154,88 @@ inline QString fullyDecoded(const QString &text) {
   return decoded;
 }
 
-// Whether the text holds either half of a marker, as written or decoded.
-inline bool showsPlantedMarker(const QString &text) {
-  const auto holdsHalf = [](const QString &candidate) {
-    return std::any_of(std::begin(kMarkerHalves), std::end(kMarkerHalves), [&candidate](const char *half) {
-      return candidate.contains(QLatin1String(half), Qt::CaseInsensitive);
-    });
-  };
-  return holdsHalf(text) || holdsHalf(fullyDecoded(text));
+// Both halves of the marker with the letter (or kNoLetter).
+inline MarkerPieces markerOf(int letter) {
+  MarkerPieces pieces;
+  pieces.set(letter);
+  pieces.set(kPieceLetters + letter);
+  return pieces;
 }
 
-// An address up to its query or fragment: what a line may show of it.
-inline QString addressHead(const QString &address) {
-  for (qsizetype i = 0; i < address.size(); ++i) {
-    if (address[i] == u'?' || address[i] == u'#') return address.left(i);
+// The halves of markers the text holds, as written or decoded, each with the
+// ASCII letter after it, in either case.
+inline MarkerPieces markerPieces(const QString &text) {
+  MarkerPieces pieces;
+  const auto collect = [&pieces](const QString &candidate) {
+    for (int half = 0; half < 2; ++half) {
+      const QLatin1String name(kMarkerHalves[half]);
+      for (qsizetype at = candidate.indexOf(name, 0, Qt::CaseInsensitive); at >= 0;
+           at = candidate.indexOf(name, at + 1, Qt::CaseInsensitive)) {
+        const qsizetype next = at + name.size();
+        const char16_t after = next < candidate.size() ? candidate[next].unicode() : 0;
+        int letter = kNoLetter;
+        if (after >= u'A' && after <= u'Z') letter = after - u'A';
+        if (after >= u'a' && after <= u'z') letter = after - u'a';
+        pieces.set(half * kPieceLetters + letter);
+      }
+    }
+  };
+  collect(text);
+  const QString decoded = fullyDecoded(text);
+  if (decoded != text) collect(decoded);
+  return pieces;
+}
+
+// The markers that halves belong to, whole. A half with no letter after it
+// may be any marker cut short, so any half also stands for those.
+inline MarkerPieces wholeMarkers(const MarkerPieces &pieces) {
+  MarkerPieces whole;
+  for (int letter = 0; letter < kPieceLetters; ++letter) {
+    if (pieces[letter] || pieces[kPieceLetters + letter]) whole |= markerOf(letter);
   }
-  return address;
+  if (pieces.any()) whole |= markerOf(kNoLetter);
+  return whole;
+}
+
+// What a line that shows an address by its shape shows of it as it stands,
+// as the log's rule has it: the host up to its first character that is not
+// an ASCII letter or digit, "-", ".", "_" or "~" (past a user and password,
+// which never show), and the path up to its first character that is not one
+// of those or "/". The scheme is left out: no plant can land in it, as each
+// starts with a character no scheme holds.
+inline QStringList addressPartsShown(const QString &address) {
+  const auto plainLength = [](QStringView text, bool slashes) {
+    qsizetype n = 0;
+    for (; n < text.size(); ++n) {
+      const char16_t c = text[n].unicode();
+      const bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+                         c == u'-' || c == u'.' || c == u'_' || c == u'~' || (slashes && c == u'/');
+      if (!plain) break;
+    }
+    return n;
+  };
+  static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.\\-]*:"));
+  QStringView rest = QStringView(address).mid(scheme.match(address).capturedLength());
+  QStringList parts;
+  if (rest.startsWith(u"//")) {
+    rest = rest.mid(2);
+    qsizetype end = 0;
+    while (end < rest.size() && rest[end] != u'/' && rest[end] != u'?' && rest[end] != u'#') ++end;
+    const QStringView authority = rest.left(end);
+    const QStringView host = authority.mid(authority.lastIndexOf(u'@') + 1);
+    parts << host.left(plainLength(host, false)).toString();
+    rest = rest.mid(end);
+  }
+  parts << rest.left(plainLength(rest, true)).toString();
+  return parts;
+}
+
+// The halves that lie wholly inside what a line showing the address's shape
+// shows of it by design.
+inline MarkerPieces addressPiecesShown(const QString &address) {
+  MarkerPieces pieces;
+  for (const QString &part : addressPartsShown(address)) pieces |= markerPieces(part);
+  return pieces;
 }
 
 // The starts a selector picks, with %scheme, %marker, %pay, %weibo and %qq
@@ -187,7 +269,7 @@ inline LinkInput linkInput(QByteArrayView bytes) {
   const bool selected = !bytes.isEmpty() && static_cast<quint8>(bytes.front()) < 0x20;
   QByteArray text;       // with the pairs planted
   QByteArray unplanted;  // without them
-  int plants = 0;
+  MarkerPieces planted;
   int markers = 0;
   for (qsizetype i = selected ? 1 : 0; i < bytes.size(); ++i) {
     if (bytes[i] != kPlantByte) {
@@ -199,14 +281,12 @@ inline LinkInput linkInput(QByteArrayView bytes) {
       return at < bytes.size() ? static_cast<quint8>(bytes[at]) : quint8(0);
     };
     const quint8 keyChoice = parameter(i + 1);
-    if (keyChoice < 0x80) {
-      const QByteArray key(kPlantedKeys[keyChoice % std::size(kPlantedKeys)]);
-      text += plantedPair(key, parameter(i + 2), parameter(i + 3), markers++);
-    } else {
-      const QByteArray key(kRepeatKeys[(keyChoice & 0x0F) % std::size(kRepeatKeys)]);
-      text += plantedPair(key, parameter(i + 2), parameter(i + 3), (keyChoice >> 4) & 0x07);
-    }
-    ++plants;
+    const bool repeat = keyChoice >= 0x80;
+    const QByteArray key(repeat ? kRepeatKeys[(keyChoice & 0x0F) % std::size(kRepeatKeys)]
+                                : kPlantedKeys[keyChoice % std::size(kPlantedKeys)]);
+    const int index = repeat ? (keyChoice >> 4) & 0x07 : markers++;
+    text += plantedPair(key, parameter(i + 2), parameter(i + 3), index);
+    planted |= markerOf(index % 26) | markerOf(kNoLetter);
     i += 3;
   }
   input.text = QString::fromUtf8(text);
@@ -216,9 +296,7 @@ inline LinkInput linkInput(QByteArrayView bytes) {
     input.shareInProgress = (selector & 0x08) != 0;
     input.withoutTabFrame = (selector & 0x10) != 0;
   }
-  // A marker in the scheme, host or path is no value: a line shows those.
-  input.plantedMarkers = plants > 0 && !showsPlantedMarker(QString::fromUtf8(unplanted)) &&
-                         !showsPlantedMarker(addressHead(input.text));
+  input.hidden = planted & ~wholeMarkers(markerPieces(QString::fromUtf8(unplanted)));
   return input;
 }
 
@@ -306,9 +384,9 @@ class PushMapReader {
 
 struct PushInput {
   QVariantMap payload;
-  // Markers were planted, and the rest of the input does not spell one
-  // itself: no line may show a marker.
-  bool plantedMarkers = false;
+  // The halves no line may show: those of the planted markers, but for the
+  // markers the rest of the input spells itself.
+  MarkerPieces hidden;
 };
 
 // A marker as a field of free text: a value cut by a space, a tab or a quote
@@ -373,9 +451,11 @@ inline PushInput pushInput(QByteArrayView bytes) {
   };
   // Bytes between plants are passed over.
   for (qsizetype i = plantsAt; i >= 0; i = bytes.indexOf(kPlantByte, i + 4)) {
-    plantInPayload(input.payload, parameter(i + 1), parameter(i + 2), parameter(i + 3), markers++);
+    const int index = markers++;
+    plantInPayload(input.payload, parameter(i + 1), parameter(i + 2), parameter(i + 3), index);
+    input.hidden |= markerOf(index % 26) | markerOf(kNoLetter);
   }
-  input.plantedMarkers = !showsPlantedMarker(QString::fromUtf8(payloadBytes));
+  input.hidden &= ~wholeMarkers(markerPieces(QString::fromUtf8(payloadBytes)));
   return input;
 }
 

@@ -96,15 +96,34 @@ inline QStringList takeLines() {
   return taken;
 }
 
-// Every line that shows a planted marker is named before the input fails.
-inline void expectNoPlantedMarker(const QStringList &written) {
+// Names every line that shows a half it must hide (hiddenOn(line) says
+// which halves); whether there was one. The input fails once every line that
+// shows one is named.
+template <class HiddenOn>
+bool namesPlantedMarkers(const QStringList &written, const HiddenOn &hiddenOn) {
   bool shown = false;
   for (const QString &line : written) {
-    if (!OutsideInputs::showsPlantedMarker(line)) continue;
+    const OutsideInputs::MarkerPieces hidden = hiddenOn(line);
+    if (hidden.none() || (OutsideInputs::markerPieces(line) & hidden).none()) continue;
     std::fprintf(stderr, "a planted marker reached the log: %s\n", qPrintable(line));
     shown = true;
   }
-  if (shown) std::abort();
+  return shown;
+}
+
+inline bool namesPlantedMarkers(const QStringList &written, const OutsideInputs::MarkerPieces &hidden) {
+  return namesPlantedMarkers(written, [&hidden](const QString &) { return hidden; });
+}
+
+// The keys planted as hidden ones are hidden, and those repeated as keys no
+// list names are not.
+inline void expectPlantedKeysAsListed() {
+  for (const char *key : OutsideInputs::kPlantedKeys) {
+    if (!Log::isSecretKey(QString::fromLatin1(key))) fail("a planted key is not a hidden one");
+  }
+  for (const char *key : OutsideInputs::kRepeatKeys) {
+    if (Log::isSecretKey(QString::fromLatin1(key))) fail("a repeat key is a hidden one");
+  }
 }
 
 // The screens of kScreens recorded instead of made (again, after a target

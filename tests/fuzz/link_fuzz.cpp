@@ -8,16 +8,19 @@
 // without the tab frame, or through the older entry, no screen opens.
 //
 // Every line written while the link is handled (the hand-over line, the
-// delegate's, Qt's own messages) is kept: none may show a planted marker or
-// either of its halves, as written or decoded. link_screens_fuzz makes the
-// screens the link opens and checks their lines; made here, they would take
-// most of each input's time.
+// delegate's, Qt's own messages) is kept: none may show either half of a
+// planted marker, as written or decoded, but for a half that lies inside the
+// link's host or path as the log's rule shows them, on the hand-over line,
+// and a marker the link spells itself. link_screens_fuzz makes the screens
+// the link opens and checks their lines; made here, they would take most of
+// each input's time.
 
+#include <QStringList>
 #include <QUrl>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 
-#include "platform/Log.h"
 #include "platform/OutsideMessage.h"
 #include "shell/UrlParser.h"
 #include "tests/fuzz/LinkRun.h"
@@ -27,13 +30,7 @@
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   RecordedScreens::setUp("link_fuzz");
   RecordedScreens::systemServices();
-  for (const char *key : OutsideInputs::kPlantedKeys) {
-    if (!Log::isSecretKey(QString::fromLatin1(key)))
-      RecordedScreens::fail("a planted key is not a hidden one");
-  }
-  for (const char *key : OutsideInputs::kRepeatKeys) {
-    if (Log::isSecretKey(QString::fromLatin1(key))) RecordedScreens::fail("a repeat key is a hidden one");
-  }
+  RecordedScreens::expectPlantedKeysAsListed();
   return 0;
 }
 
@@ -44,9 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const RecordedScreens::LinkRun run(!input.withoutTabFrame);
   AppDelegate &app = RecordedScreens::app();
 
-  // As the channel writes a link it was handed.
+  // As the channel writes a link it was handed: by its shape, which shows
+  // the host and the path by design.
+  QStringList handOver;
   if (const std::optional<OutsideMessage> message = OutsideMessage::fromLink(input.text))
-    RecordedScreens::keepLine(message->forLog());
+    handOver << message->forLog();
 
   // As a link is read when it is handed over.
   const QUrl url(input.text, QUrl::TolerantMode);
@@ -64,6 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   RecordedScreens::settle();
 
   const QStringList written = RecordedScreens::takeLines();
-  if (input.plantedMarkers) RecordedScreens::expectNoPlantedMarker(written);
+  if (input.hidden.none()) return 0;
+  const bool handOverShows = RecordedScreens::namesPlantedMarkers(
+      handOver, input.hidden & ~OutsideInputs::addressPiecesShown(input.text));
+  if (RecordedScreens::namesPlantedMarkers(written, input.hidden) || handOverShows) std::abort();
   return 0;
 }

@@ -6,16 +6,20 @@
 // key-mode sign-in goes nowhere, and goes back to the partner as a successful
 // one does. Nothing may crash, hang or leak.
 //
-// Every line written meanwhile is kept: none may show a planted marker or
-// either of its halves, as written or decoded, but where a line shows a part
-// by design: the title of a fans share, the host and path of a key-mode
-// return address. What the link readers make of the pairs is not enough to
-// go by: the key-mode reader takes all after "return" as one value.
+// Every line written meanwhile is kept: none may show either half of a
+// planted marker, as written or decoded, but for a half that lies inside a
+// part the line shows by design, as the log's rule has it: the title of a
+// fans share on the "fans share:" line, the host and path of the link on the
+// key-mode link line and of its return address on the lines that open it or
+// refuse its host. A marker the link spells itself is excused too. What the
+// link readers make of the pairs is not enough to go by: the key-mode reader
+// takes all after "return" as one value.
 
 #include <QList>
 #include <QStringList>
 #include <QUrl>
 #include <cstdint>
+#include <cstdlib>
 
 #include "account/AccountScreens.h"
 #include "account/KeyMode.h"
@@ -63,23 +67,47 @@ void loadLinkScreens() {
   }
 }
 
-// Whether a marker stands where a screen's line shows the text by design.
-bool shownByDesign(const QList<RecordedScreens::Opened> &recorded) {
-  for (const RecordedScreens::Opened &opened : recorded) {
-    QString shown;
-    if (opened.name == QLatin1String("FansVC")) {
-      shown = opened.arguments.value(QLatin1String(ScreenRegistry::kParamsArgument))
-                  .toMap()
-                  .value(QStringLiteral("sharetitle"))
-                  .toString();
-    } else if (opened.name == QLatin1String("ZorvikLogin")) {
-      shown = OutsideInputs::addressHead(
-          opened.arguments.value(QLatin1String(ScreenRegistry::kReturnUrlArgument)).toString());
+// The halves that lie inside the parts of the link that its screens' lines
+// show by design.
+struct ShownByDesign {
+  OutsideInputs::MarkerPieces fansTitle;
+  OutsideInputs::MarkerPieces link;
+  OutsideInputs::MarkerPieces returnAddress;
+
+  explicit ShownByDesign(const QList<RecordedScreens::Opened> &recorded) {
+    for (const RecordedScreens::Opened &opened : recorded) {
+      const auto argument = [&opened](const char *name) {
+        return opened.arguments.value(QLatin1String(name)).toString();
+      };
+      if (opened.name == QLatin1String("FansVC")) {
+        fansTitle |=
+            OutsideInputs::markerPieces(opened.arguments.value(QLatin1String(ScreenRegistry::kParamsArgument))
+                                            .toMap()
+                                            .value(QStringLiteral("sharetitle"))
+                                            .toString());
+      } else if (opened.name == QLatin1String("ZorvikLogin")) {
+        // The link as it came, else as decoded, as the sign-in logs it.
+        const QString received = argument(ScreenRegistry::kReceivedLinkArgument);
+        link |= OutsideInputs::addressPiecesShown(
+            received.isEmpty() ? argument(ScreenRegistry::kPassUrlArgument) : received);
+        returnAddress |= OutsideInputs::addressPiecesShown(argument(ScreenRegistry::kReturnUrlArgument));
+      }
     }
-    if (OutsideInputs::showsPlantedMarker(shown)) return true;
   }
-  return false;
-}
+
+  // What the line shows by design, told by how it starts.
+  OutsideInputs::MarkerPieces on(const QString &line) const {
+    const auto starts = [&line](const char *text) { return line.startsWith(QLatin1String(text)); };
+    if (starts("fans share: ")) return fansTitle;
+    if (starts("key mode: link pairs ")) return {};
+    if (starts("key mode: link ")) return link;
+    if (starts("key mode: opening the return address ") ||
+        starts("key mode: the return address leads to a host not listed")) {
+      return returnAddress;
+    }
+    return {};
+  }
+};
 
 }  // namespace
 
@@ -107,7 +135,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   RecordedScreens::settle();
 
   const QStringList written = RecordedScreens::takeLines();
-  if (input.plantedMarkers && !shownByDesign(RecordedScreens::opened()))
-    RecordedScreens::expectNoPlantedMarker(written);
+  if (input.hidden.none()) return 0;
+  const ShownByDesign shown(RecordedScreens::opened());
+  if (RecordedScreens::namesPlantedMarkers(
+          written, [&](const QString &line) { return input.hidden & ~shown.on(line); }))
+    std::abort();
   return 0;
 }

@@ -6,13 +6,15 @@
 // hears "no new data" exactly once.
 //
 // Every line written meanwhile (the hand-over line the channel writes, the
-// delegate's, Qt's own messages) is kept: none may show a marker planted as
-// a value of the payload, or either of its halves, as written or decoded.
+// delegate's, Qt's own messages) is kept: none may show either half of a
+// marker planted as a value of the payload, as written or decoded, but for a
+// marker the payload spells itself.
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 
 #include "platform/OutsideMessage.h"
@@ -60,7 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   deliverBoth(input.payload, false);
   PushService::setCurrent(nullptr);
 
-  const QStringList written = RecordedScreens::takeLines();
-  if (input.plantedMarkers) RecordedScreens::expectNoPlantedMarker(written);
+  if (RecordedScreens::namesPlantedMarkers(RecordedScreens::takeLines(), input.hidden)) std::abort();
   return 0;
 }
