@@ -49,7 +49,8 @@
 //   third byte   where the marker is cut, as in a link; in the alert text a
 //                marker cut by a space, a tab or a quote is quoted, as free
 //                text marks where such a value ends
-// A marker the payload's bytes spell themselves is excused.
+// The markers the payload spells itself, as written or as the application
+// receives it (its keys and texts after JSON decoding), are excused.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -435,6 +436,30 @@ inline void plantInPayload(QVariantMap &payload, quint8 keyChoice, quint8 where,
   }
 }
 
+// The halves of markers the keys and texts of a payload hold, at any depth.
+inline MarkerPieces payloadPieces(const QVariant &value) {
+  switch (value.typeId()) {
+    case QMetaType::QVariantMap: {
+      MarkerPieces pieces;
+      const QVariantMap map = value.toMap();
+      for (auto it = map.constBegin(); it != map.constEnd(); ++it)
+        pieces |= markerPieces(it.key()) | payloadPieces(it.value());
+      return pieces;
+    }
+    case QMetaType::QVariantList: {
+      MarkerPieces pieces;
+      for (const QVariant &item : value.toList()) pieces |= payloadPieces(item);
+      return pieces;
+    }
+    case QMetaType::QString:
+      return markerPieces(value.toString());
+    case QMetaType::QByteArray:
+      return markerPieces(QString::fromUtf8(value.toByteArray()));
+    default:
+      return {};
+  }
+}
+
 inline PushInput pushInput(QByteArrayView bytes) {
   PushInput input;
   const qsizetype plantsAt = bytes.indexOf(kPlantByte);
@@ -445,6 +470,10 @@ inline PushInput pushInput(QByteArrayView bytes) {
     input.payload = PushMapReader(payloadBytes).map();
   }
   if (plantsAt < 0) return input;
+  // What the payload spells itself, before the plants join it: as written, or
+  // as the application receives it ("\u0051" in JSON is a "Q").
+  const MarkerPieces spelled =
+      wholeMarkers(markerPieces(QString::fromUtf8(payloadBytes)) | payloadPieces(input.payload));
   int markers = 0;
   const auto parameter = [&bytes](qsizetype at) {
     return at < bytes.size() ? static_cast<quint8>(bytes[at]) : quint8(0);
@@ -455,7 +484,7 @@ inline PushInput pushInput(QByteArrayView bytes) {
     plantInPayload(input.payload, parameter(i + 1), parameter(i + 2), parameter(i + 3), index);
     input.hidden |= markerOf(index % 26) | markerOf(kNoLetter);
   }
-  input.hidden &= ~wholeMarkers(markerPieces(QString::fromUtf8(payloadBytes)));
+  input.hidden &= ~spelled;
   return input;
 }
 

@@ -8,7 +8,7 @@
 // Every line written meanwhile (the hand-over line the channel writes, the
 // delegate's, Qt's own messages) is kept: none may show either half of a
 // marker planted as a value of the payload, as written or decoded, but for a
-// marker the payload spells itself.
+// marker the payload spells itself, as written or as received.
 
 #include <QJsonDocument>
 #include <QJsonObject>
