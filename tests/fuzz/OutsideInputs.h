@@ -40,8 +40,12 @@
 // PushMapReader), so that values of every type and depth reach the handlers.
 // From its first byte 0x1E on, it plants markers as values of the payload,
 // each plant that byte and the three after it (other bytes between plants
-// are passed over):
-//   first byte   the key: one of kPlantedKeys
+// are passed over), each with a new marker:
+//   first byte   the key: below 0x80 one of kPlantedKeys, whose value no
+//                line may show; from 0x80 one of kRepeatKeys (bits 0-3),
+//                which no list names: the completion handler's line shows
+//                its value by design, the hand-over line (no value at all)
+//                may not
 //   second byte  bits 0-1  where: a member of the payload, a member of its
 //                          "aps", a field of the "aps"/"alert" text (put
 //                          first), or a member of a map in the list "ext"
@@ -385,9 +389,11 @@ class PushMapReader {
 
 struct PushInput {
   QVariantMap payload;
-  // The halves no line may show: those of the planted markers, but for the
-  // markers the rest of the input spells itself.
+  // The halves of the markers planted under secret keys, which no line may
+  // show, and of those under keys no list names, which the hand-over line may
+  // not; but for the markers the payload spells itself.
   MarkerPieces hidden;
+  MarkerPieces hiddenOnHandOver;
 };
 
 // A marker as a field of free text: a value cut by a space, a tab or a quote
@@ -402,7 +408,9 @@ inline QString markerField(const QString &key, const QString &marker, quint8 cut
 }
 
 inline void plantInPayload(QVariantMap &payload, quint8 keyChoice, quint8 where, quint8 cut, int index) {
-  const QString key = QString::fromLatin1(kPlantedKeys[keyChoice % std::size(kPlantedKeys)]);
+  const QString key =
+      QString::fromLatin1(keyChoice >= 0x80 ? kRepeatKeys[(keyChoice & 0x0F) % std::size(kRepeatKeys)]
+                                            : kPlantedKeys[keyChoice % std::size(kPlantedKeys)]);
   const QString marker = QString::fromUtf8(plantedMarker(index, cut, 0, false));
   const QString apsKey = QStringLiteral("aps");
   switch (where & 0x03) {
@@ -482,9 +490,11 @@ inline PushInput pushInput(QByteArrayView bytes) {
   for (qsizetype i = plantsAt; i >= 0; i = bytes.indexOf(kPlantByte, i + 4)) {
     const int index = markers++;
     plantInPayload(input.payload, parameter(i + 1), parameter(i + 2), parameter(i + 3), index);
-    input.hidden |= markerOf(index % 26) | markerOf(kNoLetter);
+    MarkerPieces &hidden = parameter(i + 1) >= 0x80 ? input.hiddenOnHandOver : input.hidden;
+    hidden |= markerOf(index % 26) | markerOf(kNoLetter);
   }
   input.hidden &= ~spelled;
+  input.hiddenOnHandOver &= ~spelled;
   return input;
 }
 

@@ -7,8 +7,11 @@
 //
 // Every line written meanwhile (the hand-over line the channel writes, the
 // delegate's, Qt's own messages) is kept: none may show either half of a
-// marker planted as a value of the payload, as written or decoded, but for a
-// marker the payload spells itself, as written or as received.
+// marker planted as a value under a secret key, as written or decoded. One
+// planted under a key no list names shows on the completion handler's line
+// by design, which writes the payload with only secret values hidden: only
+// the hand-over line, which shows no value at all, may not show it. A marker
+// the payload spells itself, as written or as received, is excused.
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -44,6 +47,7 @@ void deliverBoth(const QVariantMap &payload, bool withTabFrame) {
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   RecordedScreens::setUp("push_fuzz");
+  RecordedScreens::expectPlantedKeysAsListed();
   return 0;
 }
 
@@ -53,8 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   RecordedScreens::takeLines();
   // As the channel writes a payload it was handed.
   const QByteArray json = QJsonDocument(QJsonObject::fromVariantMap(input.payload)).toJson();
+  QStringList handOver;
   if (const std::optional<OutsideMessage> message = OutsideMessage::fromPushJson(json))
-    RecordedScreens::keepLine(message->forLog());
+    handOver << message->forLog();
   // A fresh service for each input: the stand-in keeps what it was handed.
   PushServiceStandIn push;
   PushService::setCurrent(&push);
@@ -62,6 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   deliverBoth(input.payload, false);
   PushService::setCurrent(nullptr);
 
-  if (RecordedScreens::namesPlantedMarkers(RecordedScreens::takeLines(), input.hidden)) std::abort();
+  const QStringList written = RecordedScreens::takeLines();
+  const bool handOverShows =
+      RecordedScreens::namesPlantedMarkers(handOver, input.hidden | input.hiddenOnHandOver);
+  if (RecordedScreens::namesPlantedMarkers(written, input.hidden) || handOverShows) std::abort();
   return 0;
 }
