@@ -32,8 +32,8 @@
 // with a planted marker's letter or with no letter after it. A plant counts
 // wherever it lands, in the path or host as well as in the query. Excused
 // are only a marker that the unplanted bytes spell themselves (by its
-// letter), and a half that lies in a part of the text that a line shows by
-// design, on that line (the targets say which).
+// letter), and a marker that lies wholly in a part of the text that a line
+// shows by design, on that line (the targets say which).
 //
 // A push input is a JSON object as a payload arrives (--push, the hand-over
 // channel); any other bytes are read as a map built from them (see
@@ -202,6 +202,17 @@ inline MarkerPieces wholeMarkers(const MarkerPieces &pieces) {
   return whole;
 }
 
+// The markers both of whose halves, each with its letter, lie in a part a
+// line shows by design: only a marker wholly inside such a part is excused,
+// never a half whose other half lies beyond it.
+inline MarkerPieces markersWhollyIn(const MarkerPieces &pieces) {
+  MarkerPieces whole;
+  for (int letter = 0; letter < kNoLetter; ++letter) {
+    if (pieces[letter] && pieces[kPieceLetters + letter]) whole |= markerOf(letter);
+  }
+  return whole;
+}
+
 // What a line that shows an address by its shape shows of it as it stands,
 // as the log's rule has it: the host up to its first character that is not
 // an ASCII letter or digit, "-", ".", "_" or "~" (past a user and password,
@@ -235,11 +246,11 @@ inline QStringList addressPartsShown(const QString &address) {
   return parts;
 }
 
-// The halves that lie wholly inside what a line showing the address's shape
+// The markers that lie wholly inside what a line showing the address's shape
 // shows of it by design.
 inline MarkerPieces addressPiecesShown(const QString &address) {
   MarkerPieces pieces;
-  for (const QString &part : addressPartsShown(address)) pieces |= markerPieces(part);
+  for (const QString &part : addressPartsShown(address)) pieces |= markersWhollyIn(markerPieces(part));
   return pieces;
 }
 

@@ -9,11 +9,11 @@
 //
 // Every line written while the link is handled (the hand-over line, the
 // delegate's, Qt's own messages) is kept: none may show either half of a
-// planted marker, as written or decoded, but for a half that lies inside the
-// link's host or path as the log's rule shows them, on the hand-over line,
-// and a marker the link spells itself. link_screens_fuzz makes the screens
-// the link opens and checks their lines; made here, they would take most of
-// each input's time.
+// planted marker, as written or decoded, but for a marker that lies wholly
+// inside the link's host or path as the log's rule shows them, on the
+// hand-over line, and a marker the link spells itself. link_screens_fuzz
+// makes the screens the link opens and checks their lines; made here, they
+// would take most of each input's time.
 
 #include <QStringList>
 #include <QUrl>

@@ -7,8 +7,8 @@
 // one does. Nothing may crash, hang or leak.
 //
 // Every line written meanwhile is kept: none may show either half of a
-// planted marker, as written or decoded, but for a half that lies inside a
-// part the line shows by design, as the log's rule has it: the title of a
+// planted marker, as written or decoded, but for a marker that lies wholly
+// inside a part the line shows by design, as the log's rule has it: the title of a
 // fans share on the "fans share:" line, the host and path of the link on the
 // key-mode link line and of its return address on the lines that open it or
 // refuse its host. A marker the link spells itself is excused too. What the
@@ -67,8 +67,8 @@ void loadLinkScreens() {
   }
 }
 
-// The halves that lie inside the parts of the link that its screens' lines
-// show by design.
+// The markers that lie wholly inside the parts of the link that its screens'
+// lines show by design.
 struct ShownByDesign {
   OutsideInputs::MarkerPieces fansTitle;
   OutsideInputs::MarkerPieces link;
@@ -80,11 +80,11 @@ struct ShownByDesign {
         return opened.arguments.value(QLatin1String(name)).toString();
       };
       if (opened.name == QLatin1String("FansVC")) {
-        fansTitle |=
+        fansTitle |= OutsideInputs::markersWhollyIn(
             OutsideInputs::markerPieces(opened.arguments.value(QLatin1String(ScreenRegistry::kParamsArgument))
                                             .toMap()
                                             .value(QStringLiteral("sharetitle"))
-                                            .toString());
+                                            .toString()));
       } else if (opened.name == QLatin1String("ZorvikLogin")) {
         // The link as it came, else as decoded, as the sign-in logs it.
         const QString received = argument(ScreenRegistry::kReceivedLinkArgument);
