@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -365,6 +366,71 @@ QString decodedQueryKey(QString key) {
   }
 }
 
+// Whitespace between a field's key, its ":" or "=" and its value: ASCII
+// only (a space, a tab, a line break, a vertical tab or a form feed).
+bool isFieldSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+
+bool isFieldKeyStart(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_'; }
+
+bool isFieldKeyChar(char16_t c) { return isFieldKeyStart(c) || (c >= u'0' && c <= u'9'); }
+
+// A field written in free text: key = value, key: value, "key": "value",
+// 'key'='value', key=value&...
+struct TextField {
+  qsizetype keyStart = 0;
+  qsizetype keyEnd = 0;
+  qsizetype valueStart = 0;
+  qsizetype valueEnd = 0;
+  bool quotedValue = false;
+};
+
+// The field that starts at `at` (its key, or the quote before its key), if
+// one does. The key runs to the end of its letters, digits and "_" (and its
+// closing quote is of the opening kind); the value is a quoted text, whose
+// quote a backslash escapes and which holds no line break, or runs up to a
+// space or one of , ; & } ] ".
+std::optional<TextField> textFieldAt(QStringView text, qsizetype at) {
+  const qsizetype size = text.size();
+  qsizetype i = at;
+  const char16_t quote = text[i].unicode();
+  const bool quotedKey = quote == u'"' || quote == u'\'';
+  if (quotedKey) ++i;
+  if (i >= size || !isFieldKeyStart(text[i].unicode())) return std::nullopt;
+  TextField field;
+  field.keyStart = i;
+  while (i < size && isFieldKeyChar(text[i].unicode())) ++i;
+  field.keyEnd = i;
+  if (quotedKey) {
+    if (i >= size || text[i] != quote) return std::nullopt;
+    ++i;
+  }
+  while (i < size && isFieldSpace(text[i].unicode())) ++i;
+  if (i >= size || (text[i] != u':' && text[i] != u'=')) return std::nullopt;
+  ++i;
+  while (i < size && isFieldSpace(text[i].unicode())) ++i;
+  field.valueStart = i;
+  if (i < size && text[i] == u'"') {
+    field.quotedValue = true;
+    for (++i;; ++i) {
+      if (i >= size || text[i] == u'\n') return std::nullopt;
+      if (text[i] == u'"') break;
+      if (text[i] == u'\\') {
+        if (i + 1 >= size || text[i + 1] == u'\n') return std::nullopt;
+        ++i;
+      }
+    }
+    field.valueEnd = i + 1;
+    return field;
+  }
+  const auto endsValue = [](char16_t c) {
+    return isFieldSpace(c) || c == u',' || c == u';' || c == u'&' || c == u'}' || c == u']' || c == u'"';
+  };
+  while (i < size && !endsValue(text[i].unicode())) ++i;
+  if (i == field.valueStart) return std::nullopt;
+  field.valueEnd = i;
+  return field;
+}
+
 // Qt's messages reach the handler that was in place, masked.
 void redactingQtMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message) {
   QString shown = message;
@@ -463,21 +529,38 @@ QString Log::redactedQuery(const QString &text) {
 }
 
 QString Log::redactedFields(const QString &text) {
-  // key = value, key: value, "key": "value", key=value&...
-  static const QRegularExpression &field = *new QRegularExpression(
-      QStringLiteral(R"((["']?)([A-Za-z_][A-Za-z0-9_]*)\1(\s*[:=]\s*)("(?:[^"\\\n]|\\.)*"|[^\s,;&}\]"]+))"));
+  // Each character is read a bounded number of times: a run of letters and
+  // digits is tried as a key once bare and once quoted, and a quoted value
+  // that never closes holds no quote that a later value could open with.
+  const QStringView view(text);
   QString out;
   qsizetype copied = 0;
-  for (auto it = field.globalMatch(text); it.hasNext();) {
-    const QRegularExpressionMatch match = it.next();
-    if (!isSecretKey(match.captured(2))) continue;
-    const QString value = match.captured(4);
-    const bool quoted = value.startsWith(QLatin1Char('"'));
-    out += text.mid(copied, match.capturedStart(4) - copied);
-    out += quoted ? QStringLiteral("\"%1\"").arg(mask()) : mask();
-    copied = match.capturedEnd(4);
+  for (qsizetype at = 0; at < view.size();) {
+    const char16_t c = view[at].unicode();
+    qsizetype start = at;
+    if (isFieldKeyChar(c)) {
+      // A key starts at the run's first letter or "_": one starting later in
+      // the run would end where this one ends, and fare as it does.
+      while (start < view.size() && view[start] >= u'0' && view[start] <= u'9') ++start;
+      at = start;
+      while (at < view.size() && isFieldKeyChar(view[at].unicode())) ++at;
+      if (start == at) continue;
+    } else if (c == u'"' || c == u'\'') {
+      ++at;
+    } else {
+      ++at;
+      continue;
+    }
+    const std::optional<TextField> field = textFieldAt(view, start);
+    if (!field) continue;
+    at = field->valueEnd;
+    if (!isSecretKey(text.mid(field->keyStart, field->keyEnd - field->keyStart))) continue;
+    out += view.mid(copied, field->valueStart - copied);
+    out += field->quotedValue ? QStringLiteral("\"%1\"").arg(mask()) : mask();
+    copied = field->valueEnd;
   }
-  out += text.mid(copied);
+  if (copied == 0) return text;
+  out += view.mid(copied);
   return out;
 }
 

@@ -187,6 +187,44 @@ TEST(LogTest, FreeTextLosesLongNumbersAndSecretFields) {
   }
 }
 
+// A field's key is a whole name (letters, digits and "_", starting at its
+// first letter or "_"), bare or in quotes of one kind; its value is quoted
+// text or runs to a space or one of , ; & } ] ". What does not make a field
+// is passed over, and the search goes on after it.
+TEST(LogTest, FreeTextFieldsRunFromAWholeKeyToTheEndOfTheirValue) {
+  struct Case {
+    const char *name;
+    QString text;
+    QString logged;
+  };
+  const Case cases[] = {
+      {"a key after digits", "2sessionId=S1", "2sessionId=***"},
+      {"a secret name inside a longer one", "xsessionId=S1", "xsessionId=S1"},
+      {"other names around a secret one", "_code=1 code_=1 code=", "_code=1 code_=1 code="},
+      {"a quoted key and value", R"("sessionId": "S1", "n": 1)", R"("sessionId": "***", "n": 1)"},
+      {"a single-quoted key, a bare value", "'sessionId'='S1'", "'sessionId'=***"},
+      {"a key in quotes of two kinds", R"("sessionId': S1)", R"("sessionId': S1)"},
+      {"spaces and a tab before the colon", "sessionId \t : S1", "sessionId \t : ***"},
+      {"a no-break space is no field's space", QString("sessionId") + QChar(0xa0) + ": S1",
+       QString("sessionId") + QChar(0xa0) + ": S1"},
+      {"an escaped quote in a quoted value", R"(passWord="a\"b" next)", R"(passWord="***" next)"},
+      {"a quoted value that never closes, then a field", R"(code="abc sessionId=S1)",
+       R"(code="abc sessionId=***)"},
+      {"a line break in a quoted value, then a field", "code=\"a\nsessionId=S1", "code=\"a\nsessionId=***"},
+      {"a key right after a quoted value", R"(a="x"code=1)", R"(a="x"code=***)"},
+      {"where bare values end", "code=S1}code:S2]code=S3;phone=4&name=5,x \"code\"=6\"",
+       "code=***}code:***]code=***;phone=***&name=***,x \"code\"=***\""},
+      {"a field in a field's value is part of that value", "name=code=S1&x=1", "name=***&x=1"},
+      // A broken character elsewhere in the text hides nothing.
+      {"a lone surrogate", "sessionId=S1 " + QString(QChar(0xd800)),
+       "sessionId=*** " + QString(QChar(0xd800))},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Log::redactedFields(c.text), c.logged);
+  }
+}
+
 // Outside text cannot start a line of its own or reach the terminal as a
 // command; everything else stays as written.
 TEST(LogTest, ControlCharactersAreWrittenAsEscapes) {
