@@ -8,7 +8,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringView>
-#include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include <cstdio>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -182,33 +182,47 @@ bool isQueryKeyChar(QChar c) {
          u == u'.' || u == u'-' || u == u'~' || u == u'%' || u == u'+';
 }
 
-// Where a value whose "=" stands at `level` ends: at an "&" or "#" of its
-// level or one below, or where the text leaves the address (a space, a quote).
-class QueryValueEnds {
- public:
-  explicit QueryValueEnds(QStringView text) : text_(text) {}
-
-  qsizetype from(qsizetype start, int level) {
-    // A later value of the same level inside a span already walked ends
-    // where that span ends: every text is walked once per level.
-    auto known = walked_.find(level);
-    if (known != walked_.end() && start >= known->first && start <= known->second) return known->second;
-    qsizetype at = start;
-    while (at < text_.size()) {
-      const QChar c = text_[at];
-      if (c.isSpace() || c == u'"' || c == u'\'') break;
-      const QueryMark mark = queryMarkAt(text_, at);
-      if ((mark.what == '&' || mark.what == '#') && mark.level <= level) break;
-      at += mark.what != 0 ? mark.length : 1;
-    }
-    walked_.insert(level, {start, at});
-    return at;
-  }
-
- private:
-  QStringView text_;
-  QHash<int, std::pair<qsizetype, qsizetype>> walked_;
+// A value of a secret field in a query: where it starts, and the level of its "=".
+struct QueryValue {
+  qsizetype start = 0;
+  int level = 0;
 };
+
+// Where each value ends (`values` in the order of their starts): a value whose
+// "=" stands at level L ends at its first "&" or "#" of level L or below, or
+// where the text leaves the address (a space, a quote). One sweep from the
+// text's end answers them all, however many values and levels there are.
+QList<qsizetype> queryValueEnds(QStringView text, const QList<QueryValue> &values) {
+  struct Stop {
+    qsizetype at = 0;
+    int level = 0;  // ends the values of this level and above
+  };
+  QList<qsizetype> ends(values.size(), text.size());
+  // The stops after the sweep's place that no nearer stop of a level as low
+  // hides: the nearest on top, the levels rising toward it, so the nearest of
+  // level L or below is found by a binary search.
+  std::vector<Stop> nearest;
+  qsizetype at = text.size();
+  for (qsizetype value = values.size() - 1; value >= 0; --value) {
+    while (at > values[value].start) {
+      --at;
+      const QChar c = text[at];
+      int level = -1;
+      if (c.isSpace() || c == u'"' || c == u'\'') {
+        level = 0;
+      } else if (const QueryMark mark = queryMarkAt(text, at); mark.what == '&' || mark.what == '#') {
+        level = mark.level;
+      }
+      if (level < 0) continue;
+      while (!nearest.empty() && nearest.back().level >= level) nearest.pop_back();
+      nearest.push_back({at, level});
+    }
+    const auto above = std::upper_bound(nearest.begin(), nearest.end(), values[value].level,
+                                        [](int level, const Stop &stop) { return level < stop.level; });
+    if (above != nearest.begin()) ends[value] = std::prev(above)->at;
+  }
+  return ends;
+}
 
 // How many characters the digit at `at` spans (0: no digit there): an ASCII
 // or full-width digit, or "%3X" escaped at any depth ("%253X").
@@ -356,14 +370,107 @@ void appendJsonShape(QString &out, const QVariant &value, const QString &key) {
   }
 }
 
-// A query key as the link readers see it: escapes decoded until none is left
-// ("session%255Fid" is "session_id").
-QString decodedQueryKey(QString key) {
-  for (;;) {
-    const QString once = QUrl::fromPercentEncoding(key.toUtf8());
-    if (once == key) return key;
-    key = once;
+// A byte as Qt's percent decoding reads a digit of an escape: a hex digit's
+// value, any other byte as its char's value, so that "%2s" is "s".
+int laxEscapeDigit(char byte) {
+  if (byte >= '0' && byte <= '9') return byte - '0';
+  if (byte >= 'a' && byte <= 'f') return byte - 'a' + 10;
+  if (byte >= 'A' && byte <= 'F') return byte - 'A' + 10;
+  return byte;
+}
+
+bool isUtf8Continuation(char byte) { return (uchar(byte) & 0xC0) == 0x80; }
+
+// The bytes of a query key decoded by Qt's percent decoding until nothing
+// changes. That decoding takes the two bytes after any "%", hex digits or
+// not, and each pass goes back to text, where bytes that make no character
+// become U+FFFD. Passing over the whole key again for each level of escaping
+// would take time quadratic in its length; but after the first pass only a
+// "%" that the previous pass decoded can start an escape (every other one
+// took its two bytes, or has fewer than two after it for good), so each pass
+// visits only those, in a list of the key's bytes where an escape's bytes
+// give way to the one they stand for. `Index` numbers the bytes.
+template <typename Index>
+QString percentDecodedToTheEnd(QByteArray bytes) {
+  std::vector<Index> next(bytes.size());
+  std::vector<Index> escapes;  // each "%" that may start an escape in this pass, in order
+  for (qsizetype at = 0; at < bytes.size(); ++at) {
+    next[at] = Index(at + 1 < bytes.size() ? at + 1 : -1);
+    if (bytes[at] == '%') escapes.push_back(Index(at));
   }
+  std::vector<Index> decoded;
+  std::vector<Index> read;  // the bytes read back as text with the last decoded byte
+  while (!escapes.empty()) {
+    decoded.clear();
+    Index taken[2] = {-1, -1};  // the two bytes the last escape took
+    for (const Index at : escapes) {
+      if (at == taken[0] || at == taken[1]) continue;
+      const Index high = next[at];
+      const Index low = high < 0 ? Index(-1) : next[high];
+      if (low < 0) continue;
+      // Unsigned: a byte above 0x7f may read as a negative digit.
+      bytes[at] = char((unsigned(laxEscapeDigit(bytes[high])) << 4) | unsigned(laxEscapeDigit(bytes[low])));
+      next[at] = next[low];
+      taken[0] = high;
+      taken[1] = low;
+      decoded.push_back(at);
+    }
+    // Back to text, as between Qt's passes. The bytes were UTF-8 before this
+    // pass, so only a decoded byte, or a continuation byte after it (left of
+    // a character whose first bytes an escape took), may now make no
+    // character. They are read as text up to the next byte that is no
+    // continuation byte, for which an "x" stands: a character cut short then
+    // reads as it does in the whole key. A decoded byte among those read with
+    // the one before it is done.
+    read.clear();
+    qsizetype readUpTo = 0;
+    for (const Index at : decoded) {
+      while (readUpTo < qsizetype(read.size()) && read[readUpTo] != at) ++readUpTo;
+      if (readUpTo < qsizetype(read.size())) continue;
+      Index after = next[at];
+      if (uchar(bytes[at]) < 0x80 && (after < 0 || !isUtf8Continuation(bytes[after]))) continue;
+      read.assign(1, at);
+      readUpTo = 0;
+      QByteArray before(1, bytes[at]);
+      for (; after >= 0 && isUtf8Continuation(bytes[after]); after = next[after]) {
+        read.push_back(after);
+        before += bytes[after];
+      }
+      QByteArray text = QString::fromUtf8(after >= 0 ? before + 'x' : before).toUtf8();
+      if (after >= 0) text.chop(1);
+      // A byte that makes no character becomes U+FFFD: the bytes only grow.
+      for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i < qsizetype(read.size())) {
+          bytes[read[i]] = text[i];
+          continue;
+        }
+        bytes += text[i];
+        next.push_back(next[read.back()]);
+        next[read.back()] = Index(bytes.size() - 1);
+        read.push_back(Index(bytes.size() - 1));
+      }
+    }
+    escapes.clear();
+    for (const Index at : decoded) {
+      if (bytes[at] == '%') escapes.push_back(at);
+    }
+  }
+  QByteArray out;
+  out.reserve(bytes.size());
+  for (Index at = 0; at >= 0; at = next[at]) out += bytes[at];
+  return QString::fromUtf8(out);
+}
+
+// A query key as the link readers see it: decoded until nothing changes
+// ("session%255Fid" is "session_id").
+QString decodedQueryKey(QStringView key) {
+  QByteArray bytes = key.toUtf8();
+  if (!bytes.contains('%')) return QString::fromUtf8(bytes);
+  // Indices of 32 bits halve the list. A byte that makes no character can
+  // grow to three, at most a few times per escape: a key below 2^26 bytes
+  // stays below 2^31.
+  if (bytes.size() < (qsizetype(1) << 26)) return percentDecodedToTheEnd<qint32>(std::move(bytes));
+  return percentDecodedToTheEnd<qsizetype>(std::move(bytes));
 }
 
 // Whitespace between a field's key, its ":" or "=" and its value: ASCII
@@ -486,14 +593,13 @@ QString Log::redactedQuery(const QString &text) {
   // level (a fragment may hold pairs as well); the value of a secret one is
   // masked up to where it ends.
   const QStringView view(text);
-  QueryValueEnds valueEnds(view);
   QList<qsizetype> keyStarts{0};
   for (qsizetype at = 0; at < view.size();) {
     const QueryMark mark = queryMarkAt(view, at);
     if (mark.what == '&' || mark.what == '?' || mark.what == '#') keyStarts.append(at + mark.length);
     at += mark.what != 0 ? mark.length : 1;
   }
-  QList<std::pair<qsizetype, qsizetype>> hidden;
+  QList<QueryValue> values;
   for (const qsizetype keyStart : std::as_const(keyStarts)) {
     // The key up to its "=", if the piece has one.
     qsizetype scan = keyStart;
@@ -508,16 +614,18 @@ QString Log::redactedQuery(const QString &text) {
       ++scan;
     }
     if (equals.what != '=' || scan == keyStart) continue;
-    if (!isSecretKey(decodedQueryKey(text.mid(keyStart, scan - keyStart)))) continue;
-    const qsizetype valueStart = scan + equals.length;
-    const qsizetype valueEnd = valueEnds.from(valueStart, equals.level);
-    if (valueEnd > valueStart) hidden.append({valueStart, valueEnd});
+    if (!isSecretKey(decodedQueryKey(view.mid(keyStart, scan - keyStart)))) continue;
+    values.append({scan + equals.length, equals.level});
   }
+  if (values.isEmpty()) return text;
+  const QList<qsizetype> ends = queryValueEnds(view, values);
   QString out;
   qsizetype copied = 0;
-  for (const auto &[start, end] : std::as_const(hidden)) {
-    // A value inside a masked one is gone with it.
-    if (end <= copied) continue;
+  for (qsizetype value = 0; value < values.size(); ++value) {
+    const qsizetype start = values[value].start;
+    const qsizetype end = ends[value];
+    // Nothing to hide; a value inside a masked one is gone with it.
+    if (end <= start || end <= copied) continue;
     if (start >= copied) {
       out += view.mid(copied, start - copied);
       out += mask();

@@ -225,6 +225,33 @@ TEST(LogTest, FreeTextFieldsRunFromAWholeKeyToTheEndOfTheirValue) {
   }
 }
 
+// A query's key counts as Qt's percent decoding reads it, decoded until
+// nothing changes: a "%" takes the two bytes after it whatever they are, and
+// what a pass decodes may form an escape for the next one. A value ends at an
+// "&" or "#" of its own level or one below.
+TEST(LogTest, QueryKeysCountAsDecodedAgainAndAgain) {
+  struct Case {
+    const char *name;
+    const char *text;
+    const char *logged;
+  };
+  const Case cases[] = {
+      {"a \"%\" before two bytes that are no hex digits", "x?%2session_id=S1&b=1", "x?%2session_id=***&b=1"},
+      {"escapes that form one for the next pass", "x?co%25%36%34e=S1", "x?co%25%36%34e=***"},
+      {"a letter escaped five times", "x?c%25252525256Fde=S1", "x?c%25252525256Fde=***"},
+      {"a Kelvin sign for the K", "x?auth%E2%84%AAey=S1", "x?auth%E2%84%AAey=***"},
+      {"a letter that is no ASCII one", "x?%C3%A9code=S1", "x?%C3%A9code=S1"},
+      {"an \"&\" of a deeper level inside a value", "x?r=h%3Fcode%3DA%2526B%26d%3D1",
+       "x?r=h%3Fcode%3D***%26d%3D1"},
+      {"values at two levels", "x?r=h%253Fcode%253DA%2526B%26code=C",
+       "x?r=h%253Fcode%253D***%2526B%26code=***"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Log::redactedQuery(c.text), QString(c.logged));
+  }
+}
+
 // Outside text cannot start a line of its own or reach the terminal as a
 // command; everything else stays as written.
 TEST(LogTest, ControlCharactersAreWrittenAsEscapes) {
