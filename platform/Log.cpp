@@ -538,6 +538,32 @@ std::optional<TextField> textFieldAt(QStringView text, qsizetype at) {
   return field;
 }
 
+bool isSchemeLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+// A character of an address's scheme after its first letter.
+bool isSchemeChar(char16_t c) {
+  return isSchemeLetter(c) || (c >= u'0' && c <= u'9') || c == u'+' || c == u'.' || c == u'-';
+}
+
+// Where the first address at or after `from` starts, or -1: the first letter
+// of a run of scheme characters that "://" follows.
+qsizetype addressStartFrom(QStringView text, qsizetype from) {
+  for (qsizetype at = from; at < text.size();) {
+    if (!isSchemeChar(text[at].unicode())) {
+      ++at;
+      continue;
+    }
+    qsizetype letter = -1;
+    qsizetype end = at;
+    for (; end < text.size() && isSchemeChar(text[end].unicode()); ++end) {
+      if (letter < 0 && isSchemeLetter(text[end].unicode())) letter = end;
+    }
+    if (letter >= 0 && text.mid(end).startsWith(u"://")) return letter;
+    at = end;
+  }
+  return -1;
+}
+
 // Qt's messages reach the handler that was in place, masked.
 void redactingQtMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message) {
   QString shown = message;
@@ -824,14 +850,11 @@ QString Log::qtMessageForLog(const QString &message) {
   // Qt quotes an address, or ends the message with it; it writes the address
   // decoded, so quotes and spaces of the address itself may stand inside:
   // the address runs to the last quote of the kind that opened it.
-  static const QRegularExpression &addressStart =
-      *new QRegularExpression(QStringLiteral("[A-Za-z][A-Za-z0-9+.\\-]*://"));
   QString out;
   qsizetype copied = 0;
   for (;;) {
-    const QRegularExpressionMatch match = addressStart.match(message, copied);
-    if (!match.hasMatch()) break;
-    const qsizetype start = match.capturedStart(0);
+    const qsizetype start = addressStartFrom(message, copied);
+    if (start < 0) break;
     const QChar before = start > 0 ? message[start - 1] : QChar();
     qsizetype end = message.size();
     if (before == u'"' || before == u'\'') {

@@ -417,6 +417,29 @@ TEST(LogTest, PayloadsAreLoggedByTheirShape) {
   EXPECT_EQ(Log::payloadShape(QVariantMap{}), "{}");
 }
 
+// In a message of Qt's, an address starts at the first letter of the scheme
+// characters (letters, digits, "+", "." and "-") that "://" follows.
+TEST(LogTest, AnAddressInAQtMessageStartsAtItsSchemesFirstLetter) {
+  struct Case {
+    const char *name;
+    const char *message;
+    const char *logged;
+  };
+  const Case cases[] = {
+      {"after a digit", "see 1http://h/p?session_id=S1", "see 1http://h/p?***"},
+      {"after a hyphen", "-http://h/p?a", "-http://h/p?***"},
+      {"a scheme of every kind of character", "open 'x+y.z-1://h/p?a=1' failed",
+       "open 'x+y.z-1://h/p?***' failed"},
+      {"two addresses in quotes of two kinds", R"(two: 'http://a/p?x' and "s://b/q?y")",
+       R"(two: 'http://a/p?***' and "s://b/q?***")"},
+      {"no scheme before \"://\"", "none: a+b.c:/x and 1://h", "none: a+b.c:/x and 1://h"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Log::qtMessageForLog(c.message), QString(c.logged));
+  }
+}
+
 QStringList *recordedQtMessages = nullptr;
 
 void recordQtMessage(QtMsgType, const QMessageLogContext &, const QString &text) {
