@@ -111,13 +111,16 @@ QVariantMap redactedMap(const QVariantMap &map, const QStringList &alsoHidden) {
   for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
     const bool hidden = Log::isSecretKey(it.key()) || alsoHidden.contains(it.key(), Qt::CaseInsensitive) ||
                         isNamedValue(map, it.key());
+    QVariant shown;
     if (hidden && it.value().isValid() && !isNull(it.value())) {
-      out.insert(it.key(), Log::mask());
+      shown = Log::mask();
     } else if (isFreeTextKey(it.key()) && it.value().typeId() == QMetaType::QString) {
-      out.insert(it.key(), Log::redactedText(it.value().toString()));
+      shown = Log::redactedText(it.value().toString());
     } else {
-      out.insert(it.key(), redactedValue(it.value(), alsoHidden));
+      shown = redactedValue(it.value(), alsoHidden);
     }
+    // In key order, each member goes at the end without a search.
+    out.insert(out.cend(), it.key(), shown);
   }
   return out;
 }
