@@ -54,3 +54,22 @@ void RatioReporter::printRatios(double target) const {
                 ours / 1000.0, baseline / 1000.0, ratio > target ? "  above target" : "");
   }
 }
+
+void RatioReporter::printGrowth(const std::string &small, const std::string &large, double limit) const {
+  const std::string smallSuffix = "/" + small;
+  bool headerPrinted = false;
+  for (const std::string &name : order_) {
+    if (!name.ends_with(smallSuffix)) continue;
+    const std::string path = name.substr(0, name.size() - smallSuffix.size());
+    const double smallTime = nanosecondsOf(name);
+    const double largeTime = nanosecondsOf(path + "/" + large);
+    if (smallTime <= 0 || largeTime <= 0) continue;
+    if (!headerPrinted) {
+      std::printf("\ntime(%s) / time(%s) (limit: %.0f)\n", large.c_str(), small.c_str(), limit);
+    }
+    headerPrinted = true;
+    const double ratio = largeTime / smallTime;
+    std::printf("%s: ratio %.1f (%s: %.1f us, %s: %.1f us)%s\n", path.c_str(), ratio, large.c_str(),
+                largeTime / 1000.0, small.c_str(), smallTime / 1000.0, ratio > limit ? "  above limit" : "");
+  }
+}

@@ -8,7 +8,8 @@
 
 // Console output as usual; keeps the time of every benchmark (its "min"
 // aggregate over repetitions when it has one) so that each "<path>/ours/<size>" can be
-// set against its "<path>/baseline/<size>" at the end.
+// set against its "<path>/baseline/<size>" at the end, or a "<path>/<large size>"
+// against its "<path>/<small size>".
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   // Colours only on a terminal.
@@ -16,6 +17,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run> &runs) override;
 
   void printRatios(double target) const;
+  // Each "<path>/<large>" over its "<path>/<small>": how a case grows with its size.
+  void printGrowth(const std::string &small, const std::string &large, double limit) const;
 
  private:
   double nanosecondsOf(const std::string &name) const;

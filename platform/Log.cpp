@@ -8,13 +8,14 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringView>
-#include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/KeyModeMarker.h"
 
@@ -112,13 +113,16 @@ QVariantMap redactedMap(const QVariantMap &map, const QStringList &alsoHidden) {
   for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
     const bool hidden = Log::isSecretKey(it.key()) || alsoHidden.contains(it.key(), Qt::CaseInsensitive) ||
                         isNamedValue(map, it.key());
+    QVariant shown;
     if (hidden && it.value().isValid() && !isNull(it.value())) {
-      out.insert(it.key(), Log::mask());
+      shown = Log::mask();
     } else if (isFreeTextKey(it.key()) && it.value().typeId() == QMetaType::QString) {
-      out.insert(it.key(), Log::redactedText(it.value().toString()));
+      shown = Log::redactedText(it.value().toString());
     } else {
-      out.insert(it.key(), redactedValue(it.value(), alsoHidden));
+      shown = redactedValue(it.value(), alsoHidden);
     }
+    // In key order, each member goes at the end without a search.
+    out.insert(out.cend(), it.key(), shown);
   }
   return out;
 }
@@ -156,61 +160,6 @@ int queryHexDigit(QChar c) {
   return -1;
 }
 
-QueryMark queryMarkAt(QStringView text, qsizetype at) {
-  const char16_t c = text[at].unicode();
-  if (c == u'=' || c == u'&' || c == u'?' || c == u'#') return {char(c), 0, 1};
-  if (c != u'%') return {};
-  qsizetype i = at + 1;
-  int level = 1;
-  // "%25" escapes the "%" of the level below.
-  while (i + 3 < text.size() && text[i] == u'2' && text[i + 1] == u'5' && queryHexDigit(text[i + 2]) >= 0 &&
-         queryHexDigit(text[i + 3]) >= 0) {
-    i += 2;
-    ++level;
-  }
-  if (i + 1 >= text.size()) return {};
-  const int high = queryHexDigit(text[i]);
-  const int low = queryHexDigit(text[i + 1]);
-  if (high < 0 || low < 0) return {};
-  const char what = char(high * 16 + low);
-  if (what != '=' && what != '&' && what != '?' && what != '#') return {};
-  return {what, level, i + 2 - at};
-}
-
-bool isQueryKeyChar(QChar c) {
-  const char16_t u = c.unicode();
-  return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_' ||
-         u == u'.' || u == u'-' || u == u'~' || u == u'%' || u == u'+';
-}
-
-// Where a value whose "=" stands at `level` ends: at an "&" or "#" of its
-// level or one below, or where the text leaves the address (a space, a quote).
-class QueryValueEnds {
- public:
-  explicit QueryValueEnds(QStringView text) : text_(text) {}
-
-  qsizetype from(qsizetype start, int level) {
-    // A later value of the same level inside a span already walked ends
-    // where that span ends: every text is walked once per level.
-    auto known = walked_.find(level);
-    if (known != walked_.end() && start >= known->first && start <= known->second) return known->second;
-    qsizetype at = start;
-    while (at < text_.size()) {
-      const QChar c = text_[at];
-      if (c.isSpace() || c == u'"' || c == u'\'') break;
-      const QueryMark mark = queryMarkAt(text_, at);
-      if ((mark.what == '&' || mark.what == '#') && mark.level <= level) break;
-      at += mark.what != 0 ? mark.length : 1;
-    }
-    walked_.insert(level, {start, at});
-    return at;
-  }
-
- private:
-  QStringView text_;
-  QHash<int, std::pair<qsizetype, qsizetype>> walked_;
-};
-
 // A byte percent-escaped at some depth: "%41" is "A" at level 1, "%2541" at
 // level 2 (each "%25" escapes the "%" of the level below).
 struct EscapedByte {
@@ -233,6 +182,62 @@ EscapedByte escapedByteAt(QStringView text, qsizetype at) {
   const int low = queryHexDigit(text[i + 1]);
   if (high < 0 || low < 0) return {};
   return {high * 16 + low, level, i + 2 - at};
+}
+
+QueryMark queryMarkAt(QStringView text, qsizetype at) {
+  const char16_t c = text[at].unicode();
+  if (c == u'=' || c == u'&' || c == u'?' || c == u'#') return {char(c), 0, 1};
+  const EscapedByte escaped = escapedByteAt(text, at);
+  if (escaped.byte != '=' && escaped.byte != '&' && escaped.byte != '?' && escaped.byte != '#') return {};
+  return {char(escaped.byte), escaped.level, escaped.length};
+}
+
+bool isQueryKeyChar(QChar c) {
+  const char16_t u = c.unicode();
+  return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_' ||
+         u == u'.' || u == u'-' || u == u'~' || u == u'%' || u == u'+';
+}
+
+// A value of a secret field in a query: where it starts, and the level of its "=".
+struct QueryValue {
+  qsizetype start = 0;
+  int level = 0;
+};
+
+// Where each value ends (`values` in the order of their starts): a value whose
+// "=" stands at level L ends at its first "&" or "#" of level L or below, or
+// where the text leaves the address (a space, a quote). One sweep from the
+// text's end answers them all, however many values and levels there are.
+QList<qsizetype> queryValueEnds(QStringView text, const QList<QueryValue> &values) {
+  struct Stop {
+    qsizetype at = 0;
+    int level = 0;  // ends the values of this level and above
+  };
+  QList<qsizetype> ends(values.size(), text.size());
+  // The stops after the sweep's place that no nearer stop of a level as low
+  // hides: the nearest on top, the levels rising toward it, so the nearest of
+  // level L or below is found by a binary search.
+  std::vector<Stop> nearest;
+  qsizetype at = text.size();
+  for (qsizetype value = values.size() - 1; value >= 0; --value) {
+    while (at > values[value].start) {
+      --at;
+      const QChar c = text[at];
+      int level = -1;
+      if (c.isSpace() || c == u'"' || c == u'\'') {
+        level = 0;
+      } else if (const QueryMark mark = queryMarkAt(text, at); mark.what == '&' || mark.what == '#') {
+        level = mark.level;
+      }
+      if (level < 0) continue;
+      while (!nearest.empty() && nearest.back().level >= level) nearest.pop_back();
+      nearest.push_back({at, level});
+    }
+    const auto above = std::upper_bound(nearest.begin(), nearest.end(), values[value].level,
+                                        [](int level, const Stop &stop) { return level < stop.level; });
+    if (above != nearest.begin()) ends[value] = std::prev(above)->at;
+  }
+  return ends;
 }
 
 // How many characters the digit at `at` spans (0: no digit there): an ASCII
@@ -466,14 +471,198 @@ void appendJsonShape(QString &out, const QVariant &value, const QString &key) {
   }
 }
 
-// A query key as the link readers see it: escapes decoded until none is left
-// ("session%255Fid" is "session_id").
-QString decodedQueryKey(QString key) {
-  for (;;) {
-    const QString once = QUrl::fromPercentEncoding(key.toUtf8());
-    if (once == key) return key;
-    key = once;
+// A byte as Qt's percent decoding reads a digit of an escape: a hex digit's
+// value, any other byte as its char's value, so that "%2s" is "s".
+int laxEscapeDigit(char byte) {
+  if (byte >= '0' && byte <= '9') return byte - '0';
+  if (byte >= 'a' && byte <= 'f') return byte - 'a' + 10;
+  if (byte >= 'A' && byte <= 'F') return byte - 'A' + 10;
+  return byte;
+}
+
+bool isUtf8Continuation(char byte) { return (uchar(byte) & 0xC0) == 0x80; }
+
+// The bytes of a query key decoded by Qt's percent decoding until nothing
+// changes. That decoding takes the two bytes after any "%", hex digits or
+// not, and each pass goes back to text, where bytes that make no character
+// become U+FFFD. Passing over the whole key again for each level of escaping
+// would take time quadratic in its length; but after the first pass only a
+// "%" that the previous pass decoded can start an escape (every other one
+// took its two bytes, or has fewer than two after it for good), so each pass
+// visits only those, in a list of the key's bytes where an escape's bytes
+// give way to the one they stand for. `Index` numbers the bytes.
+template <typename Index>
+QString percentDecodedToTheEnd(QByteArray bytes) {
+  std::vector<Index> next(bytes.size());
+  std::vector<Index> escapes;  // each "%" that may start an escape in this pass, in order
+  for (qsizetype at = 0; at < bytes.size(); ++at) {
+    next[at] = Index(at + 1 < bytes.size() ? at + 1 : -1);
+    if (bytes[at] == '%') escapes.push_back(Index(at));
   }
+  std::vector<Index> decoded;
+  std::vector<Index> read;  // the bytes read back as text with the last decoded byte
+  while (!escapes.empty()) {
+    decoded.clear();
+    Index taken[2] = {-1, -1};  // the two bytes the last escape took
+    for (const Index at : escapes) {
+      if (at == taken[0] || at == taken[1]) continue;
+      const Index high = next[at];
+      const Index low = high < 0 ? Index(-1) : next[high];
+      if (low < 0) continue;
+      // Unsigned: a byte above 0x7f may read as a negative digit.
+      bytes[at] = char((unsigned(laxEscapeDigit(bytes[high])) << 4) | unsigned(laxEscapeDigit(bytes[low])));
+      next[at] = next[low];
+      taken[0] = high;
+      taken[1] = low;
+      decoded.push_back(at);
+    }
+    // Back to text, as between Qt's passes. The bytes were UTF-8 before this
+    // pass, so only a decoded byte, or a continuation byte after it (left of
+    // a character whose first bytes an escape took), may now make no
+    // character. They are read as text up to the next byte that is no
+    // continuation byte, for which an "x" stands: a character cut short then
+    // reads as it does in the whole key. A decoded byte among those read with
+    // the one before it is done.
+    read.clear();
+    qsizetype readUpTo = 0;
+    for (const Index at : decoded) {
+      while (readUpTo < qsizetype(read.size()) && read[readUpTo] != at) ++readUpTo;
+      if (readUpTo < qsizetype(read.size())) continue;
+      Index after = next[at];
+      if (uchar(bytes[at]) < 0x80 && (after < 0 || !isUtf8Continuation(bytes[after]))) continue;
+      read.assign(1, at);
+      readUpTo = 0;
+      QByteArray before(1, bytes[at]);
+      for (; after >= 0 && isUtf8Continuation(bytes[after]); after = next[after]) {
+        read.push_back(after);
+        before += bytes[after];
+      }
+      QByteArray text = QString::fromUtf8(after >= 0 ? before + 'x' : before).toUtf8();
+      if (after >= 0) text.chop(1);
+      // A byte that makes no character becomes U+FFFD: the bytes only grow.
+      for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i < qsizetype(read.size())) {
+          bytes[read[i]] = text[i];
+          continue;
+        }
+        bytes += text[i];
+        next.push_back(next[read.back()]);
+        next[read.back()] = Index(bytes.size() - 1);
+        read.push_back(Index(bytes.size() - 1));
+      }
+    }
+    escapes.clear();
+    for (const Index at : decoded) {
+      if (bytes[at] == '%') escapes.push_back(at);
+    }
+  }
+  QByteArray out;
+  out.reserve(bytes.size());
+  for (Index at = 0; at >= 0; at = next[at]) out += bytes[at];
+  return QString::fromUtf8(out);
+}
+
+// A query key as the link readers see it: decoded until nothing changes
+// ("session%255Fid" is "session_id").
+QString decodedQueryKey(QStringView key) {
+  QByteArray bytes = key.toUtf8();
+  if (!bytes.contains('%')) return QString::fromUtf8(bytes);
+  // Indices of 32 bits halve the list. A byte that makes no character can
+  // grow to three, at most a few times per escape: a key below 2^26 bytes
+  // stays below 2^31.
+  if (bytes.size() < (qsizetype(1) << 26)) return percentDecodedToTheEnd<qint32>(std::move(bytes));
+  return percentDecodedToTheEnd<qsizetype>(std::move(bytes));
+}
+
+// Whitespace between a field's key, its ":" or "=" and its value: ASCII
+// only (a space, a tab, a line break, a vertical tab or a form feed).
+bool isFieldSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+
+bool isFieldKeyStart(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_'; }
+
+bool isFieldKeyChar(char16_t c) { return isFieldKeyStart(c) || (c >= u'0' && c <= u'9'); }
+
+// A field written in free text: key = value, key: value, "key": "value",
+// 'key'='value', key=value&...
+struct TextField {
+  qsizetype keyStart = 0;
+  qsizetype keyEnd = 0;
+  qsizetype valueStart = 0;
+  qsizetype valueEnd = 0;
+  bool quotedValue = false;
+};
+
+// The field that starts at `at` (its key, or the quote before its key), if
+// one does. The key runs to the end of its letters, digits and "_" (and its
+// closing quote is of the opening kind); the value is a quoted text, whose
+// quote a backslash escapes and which holds no line break, or runs up to a
+// space or one of , ; & } ] ".
+std::optional<TextField> textFieldAt(QStringView text, qsizetype at) {
+  const qsizetype size = text.size();
+  qsizetype i = at;
+  const char16_t quote = text[i].unicode();
+  const bool quotedKey = quote == u'"' || quote == u'\'';
+  if (quotedKey) ++i;
+  if (i >= size || !isFieldKeyStart(text[i].unicode())) return std::nullopt;
+  TextField field;
+  field.keyStart = i;
+  while (i < size && isFieldKeyChar(text[i].unicode())) ++i;
+  field.keyEnd = i;
+  if (quotedKey) {
+    if (i >= size || text[i] != quote) return std::nullopt;
+    ++i;
+  }
+  while (i < size && isFieldSpace(text[i].unicode())) ++i;
+  if (i >= size || (text[i] != u':' && text[i] != u'=')) return std::nullopt;
+  ++i;
+  while (i < size && isFieldSpace(text[i].unicode())) ++i;
+  field.valueStart = i;
+  if (i < size && text[i] == u'"') {
+    field.quotedValue = true;
+    for (++i;; ++i) {
+      if (i >= size || text[i] == u'\n') return std::nullopt;
+      if (text[i] == u'"') break;
+      if (text[i] == u'\\') {
+        if (i + 1 >= size || text[i + 1] == u'\n') return std::nullopt;
+        ++i;
+      }
+    }
+    field.valueEnd = i + 1;
+    return field;
+  }
+  const auto endsValue = [](char16_t c) {
+    return isFieldSpace(c) || c == u',' || c == u';' || c == u'&' || c == u'}' || c == u']' || c == u'"';
+  };
+  while (i < size && !endsValue(text[i].unicode())) ++i;
+  if (i == field.valueStart) return std::nullopt;
+  field.valueEnd = i;
+  return field;
+}
+
+bool isSchemeLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+// A character of an address's scheme after its first letter.
+bool isSchemeChar(char16_t c) {
+  return isSchemeLetter(c) || (c >= u'0' && c <= u'9') || c == u'+' || c == u'.' || c == u'-';
+}
+
+// Where the first address at or after `from` starts, or -1: the first letter
+// of a run of scheme characters that "://" follows.
+qsizetype addressStartFrom(QStringView text, qsizetype from) {
+  for (qsizetype at = from; at < text.size();) {
+    if (!isSchemeChar(text[at].unicode())) {
+      ++at;
+      continue;
+    }
+    qsizetype letter = -1;
+    qsizetype end = at;
+    for (; end < text.size() && isSchemeChar(text[end].unicode()); ++end) {
+      if (letter < 0 && isSchemeLetter(text[end].unicode())) letter = end;
+    }
+    if (letter >= 0 && text.mid(end).startsWith(u"://")) return letter;
+    at = end;
+  }
+  return -1;
 }
 
 // A character that a terminal acts on or hides rather than shows: a control
@@ -598,14 +787,13 @@ QString Log::redactedQuery(const QString &text) {
   // level (a fragment may hold pairs as well); the value of a secret one is
   // masked up to where it ends.
   const QStringView view(text);
-  QueryValueEnds valueEnds(view);
   QList<qsizetype> keyStarts{0};
   for (qsizetype at = 0; at < view.size();) {
     const QueryMark mark = queryMarkAt(view, at);
     if (mark.what == '&' || mark.what == '?' || mark.what == '#') keyStarts.append(at + mark.length);
     at += mark.what != 0 ? mark.length : 1;
   }
-  QList<std::pair<qsizetype, qsizetype>> hidden;
+  QList<QueryValue> values;
   for (const qsizetype keyStart : std::as_const(keyStarts)) {
     // The key up to its "=", if the piece has one.
     qsizetype scan = keyStart;
@@ -620,16 +808,18 @@ QString Log::redactedQuery(const QString &text) {
       ++scan;
     }
     if (equals.what != '=' || scan == keyStart) continue;
-    if (!isSecretKey(decodedQueryKey(text.mid(keyStart, scan - keyStart)))) continue;
-    const qsizetype valueStart = scan + equals.length;
-    const qsizetype valueEnd = valueEnds.from(valueStart, equals.level);
-    if (valueEnd > valueStart) hidden.append({valueStart, valueEnd});
+    if (!isSecretKey(decodedQueryKey(view.mid(keyStart, scan - keyStart)))) continue;
+    values.append({scan + equals.length, equals.level});
   }
+  if (values.isEmpty()) return text;
+  const QList<qsizetype> ends = queryValueEnds(view, values);
   QString out;
   qsizetype copied = 0;
-  for (const auto &[start, end] : std::as_const(hidden)) {
-    // A value inside a masked one is gone with it.
-    if (end <= copied) continue;
+  for (qsizetype value = 0; value < values.size(); ++value) {
+    const qsizetype start = values[value].start;
+    const qsizetype end = ends[value];
+    // Nothing to hide; a value inside a masked one is gone with it.
+    if (end <= start || end <= copied) continue;
     if (start >= copied) {
       out += view.mid(copied, start - copied);
       out += mask();
@@ -641,21 +831,38 @@ QString Log::redactedQuery(const QString &text) {
 }
 
 QString Log::redactedFields(const QString &text) {
-  // key = value, key: value, "key": "value", key=value&...
-  static const QRegularExpression &field = *new QRegularExpression(
-      QStringLiteral(R"((["']?)([A-Za-z_][A-Za-z0-9_]*)\1(\s*[:=]\s*)("(?:[^"\\\n]|\\.)*"|[^\s,;&}\]"]+))"));
+  // Each character is read a bounded number of times: a run of letters and
+  // digits is tried as a key once bare and once quoted, and a quoted value
+  // that never closes holds no quote that a later value could open with.
+  const QStringView view(text);
   QString out;
   qsizetype copied = 0;
-  for (auto it = field.globalMatch(text); it.hasNext();) {
-    const QRegularExpressionMatch match = it.next();
-    if (!isSecretKey(match.captured(2))) continue;
-    const QString value = match.captured(4);
-    const bool quoted = value.startsWith(QLatin1Char('"'));
-    out += text.mid(copied, match.capturedStart(4) - copied);
-    out += quoted ? QStringLiteral("\"%1\"").arg(mask()) : mask();
-    copied = match.capturedEnd(4);
+  for (qsizetype at = 0; at < view.size();) {
+    const char16_t c = view[at].unicode();
+    qsizetype start = at;
+    if (isFieldKeyChar(c)) {
+      // A key starts at the run's first letter or "_": one starting later in
+      // the run would end where this one ends, and fare as it does.
+      while (start < view.size() && view[start] >= u'0' && view[start] <= u'9') ++start;
+      at = start;
+      while (at < view.size() && isFieldKeyChar(view[at].unicode())) ++at;
+      if (start == at) continue;
+    } else if (c == u'"' || c == u'\'') {
+      ++at;
+    } else {
+      ++at;
+      continue;
+    }
+    const std::optional<TextField> field = textFieldAt(view, start);
+    if (!field) continue;
+    at = field->valueEnd;
+    if (!isSecretKey(text.mid(field->keyStart, field->keyEnd - field->keyStart))) continue;
+    out += view.mid(copied, field->valueStart - copied);
+    out += field->quotedValue ? QStringLiteral("\"%1\"").arg(mask()) : mask();
+    copied = field->valueEnd;
   }
-  out += text.mid(copied);
+  if (copied == 0) return text;
+  out += view.mid(copied);
   return out;
 }
 
@@ -809,14 +1016,11 @@ QString Log::qtMessageForLog(const QString &message) {
   // Qt quotes an address, or ends the message with it; it writes the address
   // decoded, so quotes and spaces of the address itself may stand inside:
   // the address runs to the last quote of the kind that opened it.
-  static const QRegularExpression &addressStart =
-      *new QRegularExpression(QStringLiteral("[A-Za-z][A-Za-z0-9+.\\-]*://"));
   QString out;
   qsizetype copied = 0;
   for (;;) {
-    const QRegularExpressionMatch match = addressStart.match(message, copied);
-    if (!match.hasMatch()) break;
-    const qsizetype start = match.capturedStart(0);
+    const qsizetype start = addressStartFrom(message, copied);
+    if (start < 0) break;
     const QChar before = start > 0 ? message[start - 1] : QChar();
     qsizetype end = message.size();
     if (before == u'"' || before == u'\'') {

@@ -187,6 +187,71 @@ TEST(LogTest, FreeTextLosesLongNumbersAndSecretFields) {
   }
 }
 
+// A field's key is a whole name (letters, digits and "_", starting at its
+// first letter or "_"), bare or in quotes of one kind; its value is quoted
+// text or runs to a space or one of , ; & } ] ". What does not make a field
+// is passed over, and the search goes on after it.
+TEST(LogTest, FreeTextFieldsRunFromAWholeKeyToTheEndOfTheirValue) {
+  struct Case {
+    const char *name;
+    QString text;
+    QString logged;
+  };
+  const Case cases[] = {
+      {"a key after digits", "2sessionId=S1", "2sessionId=***"},
+      {"a secret name inside a longer one", "xsessionId=S1", "xsessionId=S1"},
+      {"other names around a secret one", "_code=1 code_=1 code=", "_code=1 code_=1 code="},
+      {"a quoted key and value", R"("sessionId": "S1", "n": 1)", R"("sessionId": "***", "n": 1)"},
+      {"a single-quoted key, a bare value", "'sessionId'='S1'", "'sessionId'=***"},
+      {"a key in quotes of two kinds", R"("sessionId': S1)", R"("sessionId': S1)"},
+      {"spaces and a tab before the colon", "sessionId \t : S1", "sessionId \t : ***"},
+      {"a no-break space is no field's space", QString("sessionId") + QChar(0xa0) + ": S1",
+       QString("sessionId") + QChar(0xa0) + ": S1"},
+      {"an escaped quote in a quoted value", R"(passWord="a\"b" next)", R"(passWord="***" next)"},
+      {"a quoted value that never closes, then a field", R"(code="abc sessionId=S1)",
+       R"(code="abc sessionId=***)"},
+      {"a line break in a quoted value, then a field", "code=\"a\nsessionId=S1", "code=\"a\nsessionId=***"},
+      {"a key right after a quoted value", R"(a="x"code=1)", R"(a="x"code=***)"},
+      {"where bare values end", "code=S1}code:S2]code=S3;phone=4&name=5,x \"code\"=6\"",
+       "code=***}code:***]code=***;phone=***&name=***,x \"code\"=***\""},
+      {"a field in a field's value is part of that value", "name=code=S1&x=1", "name=***&x=1"},
+      // A broken character elsewhere in the text hides nothing.
+      {"a lone surrogate", "sessionId=S1 " + QString(QChar(0xd800)),
+       "sessionId=*** " + QString(QChar(0xd800))},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Log::redactedFields(c.text), c.logged);
+  }
+}
+
+// A query's key counts as Qt's percent decoding reads it, decoded until
+// nothing changes: a "%" takes the two bytes after it whatever they are, and
+// what a pass decodes may form an escape for the next one. A value ends at an
+// "&" or "#" of its own level or one below.
+TEST(LogTest, QueryKeysCountAsDecodedAgainAndAgain) {
+  struct Case {
+    const char *name;
+    const char *text;
+    const char *logged;
+  };
+  const Case cases[] = {
+      {"a \"%\" before two bytes that are no hex digits", "x?%2session_id=S1&b=1", "x?%2session_id=***&b=1"},
+      {"escapes that form one for the next pass", "x?co%25%36%34e=S1", "x?co%25%36%34e=***"},
+      {"a letter escaped five times", "x?c%25252525256Fde=S1", "x?c%25252525256Fde=***"},
+      {"a Kelvin sign for the K", "x?auth%E2%84%AAey=S1", "x?auth%E2%84%AAey=***"},
+      {"a letter that is no ASCII one", "x?%C3%A9code=S1", "x?%C3%A9code=S1"},
+      {"an \"&\" of a deeper level inside a value", "x?r=h%3Fcode%3DA%2526B%26d%3D1",
+       "x?r=h%3Fcode%3D***%26d%3D1"},
+      {"values at two levels", "x?r=h%253Fcode%253DA%2526B%26code=C",
+       "x?r=h%253Fcode%253D***%2526B%26code=***"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Log::redactedQuery(c.text), QString(c.logged));
+  }
+}
+
 // Outside text cannot start a line of its own or reach the terminal as a
 // command; everything else stays as written.
 TEST(LogTest, ControlCharactersAreWrittenAsEscapes) {
@@ -424,6 +489,29 @@ TEST(LogTest, PayloadsAreLoggedByTheirShape) {
             R"("opentype":"2","showtype":"***"})");
   EXPECT_EQ(Log::payloadShape(QVariantMap{{"opentype", 2}}), R"({"opentype":"***"})");
   EXPECT_EQ(Log::payloadShape(QVariantMap{}), "{}");
+}
+
+// In a message of Qt's, an address starts at the first letter of the scheme
+// characters (letters, digits, "+", "." and "-") that "://" follows.
+TEST(LogTest, AnAddressInAQtMessageStartsAtItsSchemesFirstLetter) {
+  struct Case {
+    const char *name;
+    const char *message;
+    const char *logged;
+  };
+  const Case cases[] = {
+      {"after a digit", "see 1http://h/p?session_id=S1", "see 1http://h/p?***"},
+      {"after a hyphen", "-http://h/p?a", "-http://h/p?***"},
+      {"a scheme of every kind of character", "open 'x+y.z-1://h/p?a=1' failed",
+       "open 'x+y.z-1://h/p?***' failed"},
+      {"two addresses in quotes of two kinds", R"(two: 'http://a/p?x' and "s://b/q?y")",
+       R"(two: 'http://a/p?***' and "s://b/q?***")"},
+      {"no scheme before \"://\"", "none: a+b.c:/x and 1://h", "none: a+b.c:/x and 1://h"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Log::qtMessageForLog(c.message), QString(c.logged));
+  }
 }
 
 QStringList *recordedQtMessages = nullptr;
