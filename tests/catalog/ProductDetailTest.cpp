@@ -487,10 +487,12 @@ TEST_F(ProductDetailTest, EvaluationBlockSummaryAndRetry) {
     SCOPED_TRACE(r.name);
     server.clearRequests();
     // The evaluations answer first: the detail waits until the page has
-    // asked again or said there are no more.
+    // asked again ("null") or said there are no more ("empty"). The first two
+    // requests reach the server before either, so their count alone would
+    // release the detail early.
     const auto evaluationsAnswered = [&](NewProductDetailVC &shown) {
-      return server.requests().size() >= r.codes.size() ||
-             pageOverlayTexts(&shown).contains("没有更多评论了！");
+      return r.saysNoMore ? pageOverlayTexts(&shown).contains("没有更多评论了！")
+                          : server.requests().size() >= r.codes.size();
     };
     NewProductDetailVC *page = openDetail(detailReply("1004"), {{"productId", "10245"}},
                                           evaluations(r.evaluates), evaluationsAnswered);
