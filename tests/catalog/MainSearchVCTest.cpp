@@ -178,8 +178,12 @@ TEST_F(MainSearchVCTest, HistoryIsReadAgainEachTimeThePageAppears) {
   openPage();
   EXPECT_TRUE(page->searchHistoryTable()->hidden());
   EXPECT_FALSE(page->noSearchHistoryImageview()->hidden());
+  const int before = static_cast<int>(server.requests().size());
   ASSERT_NO_FATAL_FAILURE(searchFor("nokia"));
   ASSERT_NE(openedList(), nullptr);
+  // The list's answer first: otherwise the next list asks while this one's
+  // request still runs, and one of them may end in an alert.
+  ASSERT_TRUE(waitForAnswers(before + 1));
   // Written meanwhile by the other search page.
   SearchHistoryFile::write({"x", "nokia"});
   ASSERT_NO_FATAL_FAILURE(returnToPage());
