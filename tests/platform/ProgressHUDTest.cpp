@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/StatusHUD.h"
+#include "tests/support/VirtualAnimations.h"
 
 class ProgressHUDTest : public ::testing::Test {
  protected:
@@ -23,6 +24,7 @@ class ProgressHUDTest : public ::testing::Test {
 };
 
 TEST_F(ProgressHUDTest, AnimatedHideLeavesTheViewWithoutOverlay) {
+  VirtualAnimations clock;
   ProgressHUD::showHUDAddedTo(&view, true);
   ProgressHUD::showHUDAddedTo(&view, true);
   EXPECT_EQ(ProgressHUD::allHUDsForView(&view).size(), 2);
@@ -32,16 +34,22 @@ TEST_F(ProgressHUDTest, AnimatedHideLeavesTheViewWithoutOverlay) {
   EXPECT_EQ(ProgressHUD::hideAllHUDsForView(&view, false), 1);
   EXPECT_EQ(ProgressHUD::HUDForView(&view), nullptr);
   EXPECT_FALSE(ProgressHUD::hideHUDForView(&view, true));
-  // The faded overlays are gone from the widget tree in the end.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return view.findChildren<ProgressHUD *>().isEmpty(); }, 5000));
+  // The faded overlays are gone from the widget tree once the fade is over
+  // (it starts at the animation timer's next frame).
+  clock.advanceBy(299);
+  EXPECT_FALSE(view.findChildren<ProgressHUD *>().isEmpty());
+  clock.advanceBy(2 * VirtualAnimations::kFrameMs);
+  EXPECT_TRUE(view.findChildren<ProgressHUD *>().isEmpty());
 }
 
 TEST_F(ProgressHUDTest, TextOverlayHidesItselfAfterTheDelay) {
+  VirtualAnimations clock;
   ProgressHUD::setAnimationDurationMs(0);
   ProgressHUD *hud = ProgressHUD::showText(&view, "已复制", 50);
   EXPECT_EQ(hud->mode(), ProgressHUD::Mode::Text);
   EXPECT_EQ(hud->labelText(), "已复制");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return ProgressHUD::HUDForView(&view) == nullptr; }, 5000));
+  clock.advanceBy(50);
+  EXPECT_EQ(ProgressHUD::HUDForView(&view), nullptr);
 }
 
 // The delays run on the platform clock: under a virtual clock an overlay
@@ -74,6 +82,7 @@ TEST_F(ProgressHUDTest, OnlyADoubleTapInTheTopStripRunsTheAction) {
 }
 
 TEST_F(ProgressHUDTest, StatusOverlayShowsOneFormAtATime) {
+  VirtualAnimations clock;
   StatusHUD::showWithStatus("加载中");
   ASSERT_NE(StatusHUD::current(), nullptr);
   EXPECT_EQ(StatusHUD::current()->kind(), StatusHUD::Kind::Progress);
@@ -83,7 +92,8 @@ TEST_F(ProgressHUDTest, StatusOverlayShowsOneFormAtATime) {
   StatusHUD::showSuccessWithStatus("成功");
   EXPECT_EQ(StatusHUD::current()->kind(), StatusHUD::Kind::Success);
   // The marks go away by themselves.
-  EXPECT_TRUE(QTest::qWaitFor([] { return StatusHUD::current() == nullptr; }, 5000));
+  clock.advanceBy(StatusHUD::kMarkShownMs);
+  EXPECT_EQ(StatusHUD::current(), nullptr);
   StatusHUD::showWithStatus("加载中");
   StatusHUD::dismiss();
   EXPECT_EQ(StatusHUD::current(), nullptr);
