@@ -30,6 +30,7 @@
 #include "shell/ModulesManager.h"
 #include "shell/ScreenRegistry.h"
 #include "tests/support/AlertSummaries.h"
+#include "tests/support/ClockHeldStill.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/JsonNull.h"
 
@@ -387,6 +388,8 @@ TEST_F(MainViewTest, WithoutNetworkNothingIsSentAndOtherRepliesLeaveTheRefreshRu
 }
 
 TEST_F(MainViewTest, ScreenshotsOfEveryModuleTypeAtThreeWidths) {
+  // The banner turns on the clock: held, it stays on its first page for the pictures.
+  const ClockHeldStill bannerStays;
   // Pictures at twice the size of their slot at 375 points, as the server
   // sends them; the tall slots of types 5 and 7 get tall pictures.
   const struct {

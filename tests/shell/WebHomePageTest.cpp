@@ -35,6 +35,7 @@
 #include "shell/TopVC.h"
 #include "shell/webVC.h"
 #include "tests/shell/NamedScreen.h"
+#include "tests/support/ClockHeldStill.h"
 #include "tests/support/RecordingSystemServices.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestHome.h"
@@ -436,6 +437,8 @@ TEST_F(WebHomePageTest, TheAdminPageOpensOnlyForAWebAddress) {
 // ---- home data ----
 
 TEST_F(WebHomePageTest, TheHomeDataLaysOutTheBannerTheDotsAndTheGrid) {
+  // The banner turns on the clock: held, it stays on its first page for the picture.
+  const ClockHeldStill bannerStays;
   open();
   pullForHomeData();
   EXPECT_EQ(businessCodes(), QStringList{"c0002"});
