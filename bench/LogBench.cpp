@@ -131,22 +131,12 @@ int main(int argc, char **argv) {
   // Unless told otherwise: ten repetitions of each benchmark, interleaved
   // with those of the others. Fewer for a slow case
   // (--benchmark_repetitions=3).
-  std::vector<char *> args(argv, argv + argc);
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  char repetitions[] = "--benchmark_repetitions=10";
-  for (char *flag : {interleave, repetitions}) {
-    const std::string_view name = std::string_view(flag).substr(0, std::string_view(flag).find('='));
-    const bool given = std::any_of(args.begin() + 1, args.end(), [name](const char *arg) {
-      return std::string_view(arg).starts_with(name);
-    });
-    if (!given) args.insert(args.begin() + 1, flag);
-  }
-  int argCount = static_cast<int>(args.size());
-  benchmark::Initialize(&argCount, args.data());
-  if (benchmark::ReportUnrecognizedArguments(argCount, args.data())) return 1;
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  if (!runBenchmarks(argc, argv,
+                     {"--benchmark_enable_random_interleaving=true", "--benchmark_repetitions=10"},
+                     reporter)) {
+    return 1;
+  }
   // Linear growth is 10 and 100 times; the limits leave room for the caches of a larger text.
   reporter.printGrowth(std::to_string(kSizes[0]), std::to_string(kSizes[1]), kGrowthLimit / 10);
   reporter.printGrowth(std::to_string(kSizes[0]), std::to_string(kSizes[2]), kGrowthLimit);

@@ -176,18 +176,8 @@ int main(int argc, char **argv) {
   }
 
   // Interleave the repetitions of all benchmarks unless told otherwise.
-  std::vector<char *> args(argv, argv + argc);
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  const bool interleaveGiven = std::any_of(args.begin(), args.end(), [](const char *arg) {
-    return std::string_view(arg).starts_with("--benchmark_enable_random_interleaving");
-  });
-  if (!interleaveGiven) args.insert(args.begin() + 1, interleave);
-  int argCount = static_cast<int>(args.size());
-  benchmark::Initialize(&argCount, args.data());
-  if (benchmark::ReportUnrecognizedArguments(argCount, args.data())) return 1;
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  if (!runBenchmarks(argc, argv, {"--benchmark_enable_random_interleaving=true"}, reporter)) return 1;
   reporter.printRatios(1.3);
   return 0;
 }

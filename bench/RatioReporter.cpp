@@ -15,6 +15,23 @@ double nanoseconds(const benchmark::BenchmarkReporter::Run &run) {
 }
 }  // namespace
 
+bool runBenchmarks(int argc, char **argv, std::vector<std::string> defaults, RatioReporter &reporter) {
+  std::vector<char *> args(argv, argv + argc);
+  for (std::string &flag : defaults) {
+    const std::string_view name = std::string_view(flag).substr(0, flag.find('='));
+    const bool given = std::any_of(args.begin() + 1, args.end(), [name](const char *arg) {
+      return std::string_view(arg).starts_with(name);
+    });
+    if (!given) args.insert(args.begin() + 1, flag.data());
+  }
+  int argCount = static_cast<int>(args.size());
+  benchmark::Initialize(&argCount, args.data());
+  if (benchmark::ReportUnrecognizedArguments(argCount, args.data())) return false;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return true;
+}
+
 RatioReporter::RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
 
 void RatioReporter::ReportRuns(const std::vector<Run> &runs) {

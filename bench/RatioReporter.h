@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Console output as usual; keeps the time of every benchmark (its "min"
@@ -27,3 +28,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> fastest_;
   std::map<std::string, double> singles_;
 };
+
+// Runs the registered benchmarks through `reporter`, with each of `defaults`
+// ("--flag=value") put in unless the command line gives that flag itself.
+// False, having run nothing, on an argument the library does not know.
+bool runBenchmarks(int argc, char **argv, std::vector<std::string> defaults, RatioReporter &reporter);
