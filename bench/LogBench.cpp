@@ -13,7 +13,6 @@
 #include <functional>
 #include <random>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "bench/RatioReporter.h"

@@ -366,6 +366,11 @@ bool isPlainAddressChar(QChar c) {
 
 bool isPlainPathChar(QChar c) { return isPlainAddressChar(c) || c == u'/'; }
 
+// A character that may stand in an address's scheme (whose first one is a letter).
+bool isSchemeChar(QChar c) {
+  return isAsciiLetter(c) || isAsciiDigit(c) || c == u'+' || c == u'.' || c == u'-';
+}
+
 // The plain start of a host or a path (numbers masked), the rest "***".
 QString plainStartShape(QStringView part, bool (*isPlain)(QChar)) {
   const auto plainEnd = std::find_if_not(part.begin(), part.end(), isPlain);
@@ -381,7 +386,7 @@ qsizetype schemeLength(QStringView text) {
   for (qsizetype i = 1; i < text.size(); ++i) {
     const QChar c = text[i];
     if (c == u':') return i + 1;
-    if (!isAsciiLetter(c) && !isAsciiDigit(c) && c != u'+' && c != u'.' && c != u'-') return 0;
+    if (!isSchemeChar(c)) return 0;
   }
   return 0;
 }
@@ -639,25 +644,18 @@ std::optional<TextField> textFieldAt(QStringView text, qsizetype at) {
   return field;
 }
 
-bool isSchemeLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-
-// A character of an address's scheme after its first letter.
-bool isSchemeChar(char16_t c) {
-  return isSchemeLetter(c) || (c >= u'0' && c <= u'9') || c == u'+' || c == u'.' || c == u'-';
-}
-
 // Where the first address at or after `from` starts, or -1: the first letter
 // of a run of scheme characters that "://" follows.
 qsizetype addressStartFrom(QStringView text, qsizetype from) {
   for (qsizetype at = from; at < text.size();) {
-    if (!isSchemeChar(text[at].unicode())) {
+    if (!isSchemeChar(text[at])) {
       ++at;
       continue;
     }
     qsizetype letter = -1;
     qsizetype end = at;
-    for (; end < text.size() && isSchemeChar(text[end].unicode()); ++end) {
-      if (letter < 0 && isSchemeLetter(text[end].unicode())) letter = end;
+    for (; end < text.size() && isSchemeChar(text[end]); ++end) {
+      if (letter < 0 && isAsciiLetter(text[end])) letter = end;
     }
     if (letter >= 0 && text.mid(end).startsWith(u"://")) return letter;
     at = end;

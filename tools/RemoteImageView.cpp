@@ -42,6 +42,9 @@ QImage remotePictureFrom(const QByteArray &bytes) { return QImage::fromData(byte
 // A picture's address by its shape: its query may carry a session.
 QString remoteAddressForLog(const QString &address) { return Log::addressShape(address); }
 
+// The name a picture is kept under: its address's last part, query and all.
+QString storedName(const QString &address) { return address.section(QLatin1Char('/'), -1); }
+
 }  // namespace
 
 RemoteImageView::RemoteImageView(const QRectF &frame, QWidget *parent)
@@ -135,17 +138,16 @@ void RemoteImageView::loadSubImageNamed_isRomate(const QString &name, bool remot
 }
 
 QString RemoteImageView::filePathFor(const QString &address) const {
-  const QString name = address.section(QLatin1Char('/'), -1);
+  const QString name = storedName(address);
   if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return QString();
   return localFolder_ + QLatin1Char('/') + name;
 }
 
 QString RemoteImageView::storedPictureForLog(const QString &address) const {
-  // The folder is the application's own. The name is the address's last
-  // part, query and all, so it shows only when the address has none.
+  // The folder is the application's own. The name may hold the address's query,
+  // so it shows only when the address has none.
   const bool withoutQuery = !address.contains(u'?') && !address.contains(u'#');
-  return localFolder_ + QLatin1Char('/') +
-         (withoutQuery ? Log::pathShape(address.section(QLatin1Char('/'), -1)) : Log::mask());
+  return localFolder_ + QLatin1Char('/') + (withoutQuery ? Log::pathShape(storedName(address)) : Log::mask());
 }
 
 QImage RemoteImageView::defaultPicture() const { return Image::named(defaultImage_).bitmap(); }

@@ -103,6 +103,13 @@ inline const char *const kPlantedKeys[] = {
 // Keys that no list names and no screen reads, under which a marker may come
 // again.
 inline const char *const kRepeatKeys[] = {"sid", "x", "ref", "state", "tag", "from"};
+
+// Whether a plant's key byte chooses a key of kRepeatKeys, and that key.
+inline bool isRepeatKey(quint8 keyChoice) { return keyChoice >= 0x80; }
+inline const char *plantedKey(quint8 keyChoice) {
+  return isRepeatKey(keyChoice) ? kRepeatKeys[(keyChoice & 0x0F) % std::size(kRepeatKeys)]
+                                : kPlantedKeys[keyChoice % std::size(kPlantedKeys)];
+}
 // Letters alone: masking numbers leaves them as they are, escaping changes
 // their spelling but never what they decode to, and no word holds either.
 inline constexpr const char *kMarkerHalves[] = {"QZJXWK", "VYPFQB"};
@@ -166,6 +173,10 @@ inline MarkerPieces markerOf(int letter) {
   pieces.set(kPieceLetters + letter);
   return pieces;
 }
+
+// The halves the marker of a plant's index may show: with its letter (as
+// plantedMarker() spells it), or with none after them, cut short.
+inline MarkerPieces plantedPieces(int index) { return markerOf(index % 26) | markerOf(kNoLetter); }
 
 // The halves of markers the text holds, as written or decoded, each with the
 // ASCII letter after it, in either case.
@@ -297,12 +308,9 @@ inline LinkInput linkInput(QByteArrayView bytes) {
       return at < bytes.size() ? static_cast<quint8>(bytes[at]) : quint8(0);
     };
     const quint8 keyChoice = parameter(i + 1);
-    const bool repeat = keyChoice >= 0x80;
-    const QByteArray key(repeat ? kRepeatKeys[(keyChoice & 0x0F) % std::size(kRepeatKeys)]
-                                : kPlantedKeys[keyChoice % std::size(kPlantedKeys)]);
-    const int index = repeat ? (keyChoice >> 4) & 0x07 : markers++;
-    text += plantedPair(key, parameter(i + 2), parameter(i + 3), index);
-    planted |= markerOf(index % 26) | markerOf(kNoLetter);
+    const int index = isRepeatKey(keyChoice) ? (keyChoice >> 4) & 0x07 : markers++;
+    text += plantedPair(plantedKey(keyChoice), parameter(i + 2), parameter(i + 3), index);
+    planted |= plantedPieces(index);
     i += 3;
   }
   input.text = QString::fromUtf8(text);
@@ -419,9 +427,7 @@ inline QString markerField(const QString &key, const QString &marker, quint8 cut
 }
 
 inline void plantInPayload(QVariantMap &payload, quint8 keyChoice, quint8 where, quint8 cut, int index) {
-  const QString key =
-      QString::fromLatin1(keyChoice >= 0x80 ? kRepeatKeys[(keyChoice & 0x0F) % std::size(kRepeatKeys)]
-                                            : kPlantedKeys[keyChoice % std::size(kPlantedKeys)]);
+  const QString key = QString::fromLatin1(plantedKey(keyChoice));
   const QString marker = QString::fromUtf8(plantedMarker(index, cut, 0, false));
   const QString apsKey = QStringLiteral("aps");
   switch (where & 0x03) {
@@ -501,8 +507,8 @@ inline PushInput pushInput(QByteArrayView bytes) {
   for (qsizetype i = plantsAt; i >= 0; i = bytes.indexOf(kPlantByte, i + 4)) {
     const int index = markers++;
     plantInPayload(input.payload, parameter(i + 1), parameter(i + 2), parameter(i + 3), index);
-    MarkerPieces &hidden = parameter(i + 1) >= 0x80 ? input.hiddenOnHandOver : input.hidden;
-    hidden |= markerOf(index % 26) | markerOf(kNoLetter);
+    MarkerPieces &hidden = isRepeatKey(parameter(i + 1)) ? input.hiddenOnHandOver : input.hidden;
+    hidden |= plantedPieces(index);
   }
   input.hidden &= ~spelled;
   input.hiddenOnHandOver &= ~spelled;
